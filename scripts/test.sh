@@ -26,6 +26,10 @@ UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --preset asan -j"$jobs"
 
 echo "== benchmark smoke run"
-build/default/bench/tierfall_bench --benchmark_min_time=0.01 >build/default/bench-smoke.txt 2>&1 ||
-  { cat build/default/bench-smoke.txt; echo "the benchmark smoke run failed" >&2; exit 1; }
-tail -n +1 build/default/bench-smoke.txt | grep -E '^(BM_|Run on)' || true
+for bench in build/default/bench/tierfall_bench build/default/bench/tierfall_view_bench; do
+  [ -x "$bench" ] || continue
+  out="$bench-smoke.txt"
+  "$bench" --benchmark_min_time=0.01 >"$out" 2>&1 ||
+    { cat "$out"; echo "the benchmark smoke run of $bench failed" >&2; exit 1; }
+  grep -E '^BM_' "$out" || true
+done
