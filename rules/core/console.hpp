@@ -1,0 +1,16 @@
+// Diagnostic lines for developers (never shown to the player). The rules write no files: the
+// lines go to a sink that the program sets (standard error by default; tests may capture them).
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+namespace tierfall {
+
+using ConsoleSink = std::function<void(std::string_view line)>;
+
+void console_line(std::string_view line);
+// Replaces the sink; returns the previous one. An empty sink drops the lines.
+ConsoleSink set_console_sink(ConsoleSink sink);
+
+}  // namespace tierfall
