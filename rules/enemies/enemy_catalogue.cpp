@@ -9,7 +9,8 @@ namespace {
 // Adds without overflowing: the sum is held at the largest 64-bit value instead.
 std::int64_t saturating_add(std::int64_t a, std::int64_t b) {
     std::int64_t sum = 0;
-    if (__builtin_add_overflow(a, b, &sum)) return b > 0 ? int_limit : std::numeric_limits<std::int64_t>::min();
+    if (__builtin_add_overflow(a, b, &sum))
+        return b > 0 ? int_limit : std::numeric_limits<std::int64_t>::min();
     return sum;
 }
 
@@ -36,7 +37,9 @@ const EnemyKind* find_enemy_kind(std::string_view name) {
     return it == enemies_metadata.end() ? nullptr : &*it;
 }
 
-bool is_enemy_kind(std::string_view name) { return find_enemy_kind(name) != nullptr; }
+bool is_enemy_kind(std::string_view name) {
+    return find_enemy_kind(name) != nullptr;
+}
 
 int enemy_position(std::string_view name) {
     const EnemyKind* kind = find_enemy_kind(name);
@@ -76,7 +79,9 @@ std::int64_t get_fibbonacci(std::int64_t index) {
     return fibbonacci_sequence[static_cast<std::size_t>(index)];
 }
 
-std::int64_t wave_cycle(std::int64_t wave) { return wave <= 0 ? 0 : (wave - 1) / 15; }
+std::int64_t wave_cycle(std::int64_t wave) {
+    return wave <= 0 ? 0 : (wave - 1) / 15;
+}
 
 bool is_boss_spawn(const SpawnFacts& facts) {
     return wave_boss_rule(facts) || facts.boss_indicator;
@@ -95,7 +100,8 @@ std::int64_t enemy_health_index(const EnemyKind& kind, const SpawnFacts& facts) 
     return index;
 }
 
-std::int64_t enemy_health(const EnemyKind& kind, const SpawnFacts& facts, std::int64_t custom_health) {
+std::int64_t enemy_health(const EnemyKind& kind, const SpawnFacts& facts,
+                          std::int64_t custom_health) {
     if (custom_health != 0) return custom_health;
     return get_fibbonacci(enemy_health_index(kind, facts));
 }
@@ -110,7 +116,8 @@ std::vector<std::string> spawn_abilities(const EnemyKind& kind, const SpawnFacts
     // A boss-chain stage above difficulty 7 brings one more copy of its abilities for every two
     // steps of difficulty.
     std::int64_t copies = 1;
-    if (facts.boss_indicator && facts.difficulty > 7) copies += (std::int64_t{facts.difficulty} - 7) / 2;
+    if (facts.boss_indicator && facts.difficulty > 7)
+        copies += (std::int64_t{facts.difficulty} - 7) / 2;
     for (std::int64_t i = 0; i < copies; ++i) {
         for (std::string_view name : kind.ability.names()) abilities.emplace_back(name);
     }

@@ -43,7 +43,9 @@ struct EnemyKind {
 
 namespace enemy_detail {
 
-constexpr EnemyAbilityEntry no_ability() { return {}; }
+constexpr EnemyAbilityEntry no_ability() {
+    return {};
+}
 
 constexpr EnemyAbilityEntry one_ability(std::string_view name) {
     EnemyAbilityEntry entry;
@@ -69,49 +71,49 @@ inline constexpr std::size_t kEnemyKindCount = 43;
 inline constexpr std::array<EnemyKind, kEnemyKindCount> enemies_metadata = [] {
     using namespace enemy_detail;
     return std::array<EnemyKind, kEnemyKindCount>{
-        EnemyKind{"Eternity", 15, ability_list({"Smoke", "Chill"})},          // 0
-        EnemyKind{"Evil", 14, ability_list({"Pill", "Exchange"})},            // 1
-        EnemyKind{"Mad", 13, ability_list({"Sigil"})},                        // 2
+        EnemyKind{"Eternity", 15, ability_list({"Smoke", "Chill"})},             // 0
+        EnemyKind{"Evil", 14, ability_list({"Pill", "Exchange"})},               // 1
+        EnemyKind{"Mad", 13, ability_list({"Sigil"})},                           // 2
         EnemyKind{"Annoyed", 12, ability_list({"NoLittering", "NoLittering"})},  // 3
-        EnemyKind{"Dazed", 11, ability_list({"CannedSoup", "CannedSoup"})},   // 4
-        EnemyKind{"Worried", 10, ability_list({"Fly", "Fly", "Fly"})},        // 5
-        EnemyKind{"Blushing", 9, one_ability("Candy")},                       // 6
-        EnemyKind{"Chill", 8, one_ability("IceCube")},                        // 7
-        EnemyKind{"Djinn", 11, one_ability("Wishes")},                        // 8
-        EnemyKind{"Sauropod", 10, one_ability("Egg")},                        // 9
-        EnemyKind{"Dragon", 11, one_ability("FireBreath")},                   // 10
-        EnemyKind{"Ninja", 9, one_ability("Polarity")},                       // 11
-        EnemyKind{"BadRobot", 11, one_ability("Cog")},                        // 12
-        EnemyKind{"GiantSquid", 10, one_ability("Pill")},                     // 13
-        EnemyKind{"OgreMask", 9, one_ability("Sigil")},                       // 14
-        EnemyKind{"Inferno", 9, one_ability("Candle")},                       // 15
-        EnemyKind{"T-Rex", 9, one_ability("Axe")},                            // 16
-        EnemyKind{"EvilMonkey", 8, one_ability("BananaBunch")},               // 17
-        EnemyKind{"Troll", 8, one_ability("Plunger")},                        // 18
-        EnemyKind{"Shark", 8, one_ability("Vest")},                           // 19
-        EnemyKind{"Alienoid", 7, one_ability("NoLittering")},                 // 20
-        EnemyKind{"Blob", 7, one_ability("QuestionMark")},                    // 21
-        EnemyKind{"Crocodile", 7, one_ability("TopHat")},                     // 22
-        EnemyKind{"NestingDoll", 6, one_ability("Lizard")},                   // 23
-        EnemyKind{"Snowman", 6, one_ability("IceCube")},                      // 24
-        EnemyKind{"Snake", 6, one_ability("Disease")},                        // 25
-        EnemyKind{"Locusts", 5, one_ability("Crickets")},                     // 26
-        EnemyKind{"Cockroach", 5, one_ability("Gi")},                         // 27
-        EnemyKind{"PufferFish", 5, one_ability("Poison")},                    // 28
-        EnemyKind{"Wraith", 4, one_ability("Gust")},                          // 29
-        EnemyKind{"Bee", 4, one_ability("Needle")},                           // 30
-        EnemyKind{"Scorpion", 4, one_ability("Repair")},                      // 31
-        EnemyKind{"Beetle", 3, one_ability("CannedSoup")},                    // 32
-        EnemyKind{"DeathCap", 3, one_ability("PoisonApple")},                 // 33
-        EnemyKind{"Spider", 3, one_ability("Scarf")},                         // 34
-        EnemyKind{"Piranha", 1, one_ability("Razor")},                        // 35
-        EnemyKind{"Snail", 2, one_ability("Helmet")},                         // 36
-        EnemyKind{"Lizard", 2, one_ability("Fly")},                           // 37
-        EnemyKind{"Ladybug", 2, one_ability("PureHeart")},                    // 38
-        EnemyKind{"Caterpillar", 1, one_ability("Bandage")},                  // 39
-        EnemyKind{"Ant", 1, one_ability("Candy")},                            // 40
-        EnemyKind{"Fly", 1, no_ability()},                                    // 41
-        EnemyKind{"Boulder", 10, one_ability("Rock")},                        // 42
+        EnemyKind{"Dazed", 11, ability_list({"CannedSoup", "CannedSoup"})},      // 4
+        EnemyKind{"Worried", 10, ability_list({"Fly", "Fly", "Fly"})},           // 5
+        EnemyKind{"Blushing", 9, one_ability("Candy")},                          // 6
+        EnemyKind{"Chill", 8, one_ability("IceCube")},                           // 7
+        EnemyKind{"Djinn", 11, one_ability("Wishes")},                           // 8
+        EnemyKind{"Sauropod", 10, one_ability("Egg")},                           // 9
+        EnemyKind{"Dragon", 11, one_ability("FireBreath")},                      // 10
+        EnemyKind{"Ninja", 9, one_ability("Polarity")},                          // 11
+        EnemyKind{"BadRobot", 11, one_ability("Cog")},                           // 12
+        EnemyKind{"GiantSquid", 10, one_ability("Pill")},                        // 13
+        EnemyKind{"OgreMask", 9, one_ability("Sigil")},                          // 14
+        EnemyKind{"Inferno", 9, one_ability("Candle")},                          // 15
+        EnemyKind{"T-Rex", 9, one_ability("Axe")},                               // 16
+        EnemyKind{"EvilMonkey", 8, one_ability("BananaBunch")},                  // 17
+        EnemyKind{"Troll", 8, one_ability("Plunger")},                           // 18
+        EnemyKind{"Shark", 8, one_ability("Vest")},                              // 19
+        EnemyKind{"Alienoid", 7, one_ability("NoLittering")},                    // 20
+        EnemyKind{"Blob", 7, one_ability("QuestionMark")},                       // 21
+        EnemyKind{"Crocodile", 7, one_ability("TopHat")},                        // 22
+        EnemyKind{"NestingDoll", 6, one_ability("Lizard")},                      // 23
+        EnemyKind{"Snowman", 6, one_ability("IceCube")},                         // 24
+        EnemyKind{"Snake", 6, one_ability("Disease")},                           // 25
+        EnemyKind{"Locusts", 5, one_ability("Crickets")},                        // 26
+        EnemyKind{"Cockroach", 5, one_ability("Gi")},                            // 27
+        EnemyKind{"PufferFish", 5, one_ability("Poison")},                       // 28
+        EnemyKind{"Wraith", 4, one_ability("Gust")},                             // 29
+        EnemyKind{"Bee", 4, one_ability("Needle")},                              // 30
+        EnemyKind{"Scorpion", 4, one_ability("Repair")},                         // 31
+        EnemyKind{"Beetle", 3, one_ability("CannedSoup")},                       // 32
+        EnemyKind{"DeathCap", 3, one_ability("PoisonApple")},                    // 33
+        EnemyKind{"Spider", 3, one_ability("Scarf")},                            // 34
+        EnemyKind{"Piranha", 1, one_ability("Razor")},                           // 35
+        EnemyKind{"Snail", 2, one_ability("Helmet")},                            // 36
+        EnemyKind{"Lizard", 2, one_ability("Fly")},                              // 37
+        EnemyKind{"Ladybug", 2, one_ability("PureHeart")},                       // 38
+        EnemyKind{"Caterpillar", 1, one_ability("Bandage")},                     // 39
+        EnemyKind{"Ant", 1, one_ability("Candy")},                               // 40
+        EnemyKind{"Fly", 1, no_ability()},                                       // 41
+        EnemyKind{"Boulder", 10, one_ability("Rock")},                           // 42
     };
 }();
 
@@ -159,17 +161,17 @@ std::string_view base_of_variant(std::string_view variant);
 
 // Kinds whose abilities never join the pool of discovered abilities.
 inline constexpr std::array<std::string_view, 20> not_discovers = {
-    "Ant",   "Lizard",   "Fly",   "Spider",  "Scorpion", "PufferFish", "Snake",
-    "Crocodile", "Shark", "T-Rex", "GiantSquid", "Dragon", "Eternity", "Chill",
-    "Worried", "Dazed", "Annoyed", "Mad", "Evil", "Boulder",
+    "Ant",       "Lizard", "Fly",     "Spider",     "Scorpion", "PufferFish", "Snake",
+    "Crocodile", "Shark",  "T-Rex",   "GiantSquid", "Dragon",   "Eternity",   "Chill",
+    "Worried",   "Dazed",  "Annoyed", "Mad",        "Evil",     "Boulder",
 };
 
 // The variants in the order in which runs introduce them, one every two finished runs.
 inline constexpr std::array<std::string_view, 22> discover_track = {
-    "Caterpillar", "Beetle", "Cockroach", "NestingDoll", "Locusts", "Snail",
-    "Troll",       "Alienoid", "Inferno", "BadRobot",  "Sauropod", "Bee",
-    "Piranha",     "Wraith", "DeathCap", "Snowman",  "Ladybug",  "EvilMonkey",
-    "Blob",        "OgreMask", "Ninja", "Djinn",
+    "Caterpillar", "Beetle",   "Cockroach", "NestingDoll", "Locusts",  "Snail",
+    "Troll",       "Alienoid", "Inferno",   "BadRobot",    "Sauropod", "Bee",
+    "Piranha",     "Wraith",   "DeathCap",  "Snowman",     "Ladybug",  "EvilMonkey",
+    "Blob",        "OgreMask", "Ninja",     "Djinn",
 };
 
 // The pool of enemy abilities that random picks draw from, before a run adds the abilities of

@@ -22,7 +22,8 @@ void add_discovered_abilities(std::span<const std::string> discovered_enemies,
         const EnemyKind* kind = find_enemy_kind(name);
         if (!kind || contains(not_discovers, name)) continue;
         if (base_of_variant(name) == "Dragon" || name == "Ninja") continue;
-        for (std::string_view ability : kind->ability.names()) discovered_abilities.emplace_back(ability);
+        for (std::string_view ability : kind->ability.names())
+            discovered_abilities.emplace_back(ability);
     }
 }
 
@@ -49,7 +50,8 @@ void apply_discovery_track(const EnemySetupFacts& facts, EnemyMapping& mapping) 
 
 EnemyMapping::EnemyMapping() {
     pairs_.reserve(enemy_mapping.size());
-    for (const EnemyVariants& row : enemy_mapping) pairs_.push_back({std::string(row.base), std::string(row.base)});
+    for (const EnemyVariants& row : enemy_mapping)
+        pairs_.push_back({std::string(row.base), std::string(row.base)});
 }
 
 std::string_view EnemyMapping::kind_for(std::string_view name) const {
@@ -89,7 +91,8 @@ EnemyMapping choose_enemy_mapping(RandomGenerator& rng, const SeedByName& seed_b
     for (const EnemyVariants& row : enemy_mapping) {
         std::vector<std::string_view> choices = {row.base};
         for (std::string_view variant : row.variants()) {
-            if (contains(candidates, variant) && !contains(blacklist, variant)) choices.push_back(variant);
+            if (contains(candidates, variant) && !contains(blacklist, variant))
+                choices.push_back(variant);
         }
         mapping.set(row.base, choices[rng.pick_index(choices.size())]);
     }
@@ -98,7 +101,8 @@ EnemyMapping choose_enemy_mapping(RandomGenerator& rng, const SeedByName& seed_b
 
     for (const auto& [base, kind] : forced_mapping) {
         if (!mapping.set(base, kind)) {
-            console_line("enemy mapping: cannot force \"" + base + "\" to \"" + kind + "\"; ignored");
+            console_line("enemy mapping: cannot force \"" + base + "\" to \"" + kind +
+                         "\"; ignored");
         }
     }
     return mapping;

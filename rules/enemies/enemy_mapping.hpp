@@ -28,7 +28,7 @@ struct MappingPair {
 // Base kind -> the kind that stands for it in this run, for the twelve base kinds in their fixed
 // order. Saved with the run.
 class EnemyMapping {
-public:
+  public:
     // Every base stands for itself.
     EnemyMapping();
 
@@ -41,7 +41,7 @@ public:
 
     bool operator==(const EnemyMapping&) const = default;
 
-private:
+  private:
     std::vector<MappingPair> pairs_;
 };
 

@@ -89,12 +89,14 @@ constexpr std::array<WaveSpec, 16> kWavePhase4 = {{
 }};
 
 template <std::size_t N>
-void fill(std::array<std::vector<WaveEntry>, kBossKey>& waves, const std::array<WaveSpec, N>& specs) {
+void fill(std::array<std::vector<WaveEntry>, kBossKey>& waves,
+          const std::array<WaveSpec, N>& specs) {
     for (const WaveSpec& spec : specs) {
         std::vector<WaveEntry>& entries = waves[static_cast<std::size_t>(spec.key - 1)];
         entries.clear();
         for (const EntryRun& run : spec.runs) {
-            for (int i = 0; i < run.count; ++i) entries.push_back({std::string(run.kind), run.group_size});
+            for (int i = 0; i < run.count; ++i)
+                entries.push_back({std::string(run.kind), run.group_size});
         }
     }
 }
@@ -163,7 +165,9 @@ int cycle_wave(std::int64_t wave) {
     return static_cast<int>((wave - 1) % kWavesPerCycle) + 1;
 }
 
-int wave_max_for(std::int64_t wave) { return cycle_wave(wave) > 9 ? 6 : 4; }
+int wave_max_for(std::int64_t wave) {
+    return cycle_wave(wave) > 9 ? 6 : 4;
+}
 
 std::span<const WaveEntry> WaveDraw::arrivals() const {
     const auto count = std::min(options.size(), static_cast<std::size_t>(std::max(wave_max, 0)));

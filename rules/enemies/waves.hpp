@@ -33,9 +33,10 @@ inline constexpr int kWavesPerCycle = 15;
 inline constexpr int kBossKey = 16;
 
 class WaveTable {
-public:
+  public:
     WaveTable() = default;
-    explicit WaveTable(std::array<std::vector<WaveEntry>, kBossKey> waves) : waves_(std::move(waves)) {}
+    explicit WaveTable(std::array<std::vector<WaveEntry>, kBossKey> waves)
+        : waves_(std::move(waves)) {}
 
     // The entries of a key (1 to 15 a wave of the cycle, 16 the boss), in table order; empty
     // for any other key.
@@ -46,7 +47,7 @@ public:
 
     bool operator==(const WaveTable&) const = default;
 
-private:
+  private:
     std::array<std::vector<WaveEntry>, kBossKey> waves_;
 };
 
