@@ -6,11 +6,13 @@ namespace tierfall {
 
 namespace {
 
-// Adds without overflowing: the sum is held at the largest 64-bit value instead.
+// Sums and products that would overflow are held at the nearest 64-bit limit instead, so that
+// the health index of a very late endless wave only ever grows.
 std::int64_t saturating_add(std::int64_t a, std::int64_t b) {
     std::int64_t sum = 0;
-    if (__builtin_add_overflow(a, b, &sum))
+    if (__builtin_add_overflow(a, b, &sum)) {
         return b > 0 ? int_limit : std::numeric_limits<std::int64_t>::min();
+    }
     return sum;
 }
 
