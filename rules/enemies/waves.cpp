@@ -14,13 +14,13 @@ struct EntryRun {
 };
 
 // The entries of one key, written as up to three runs in table order.
-struct WaveSpec {
+struct WaveRuns {
     int key = 0;
     EntryRun runs[3]{};
 };
 
 // wave_phase_1
-constexpr std::array<WaveSpec, 16> kWavePhase1 = {{
+constexpr std::array<WaveRuns, 16> kWavePhase1 = {{
     {1, {{3, "Ant", 2}, {3, "Lizard", 1}, {1, "Spider", 1}}},
     {2, {{3, "Ant", 2}, {3, "Lizard", 1}, {2, "Spider", 1}}},
     {3, {{2, "Ant", 2}, {4, "Lizard", 2}, {3, "Spider", 1}}},
@@ -40,7 +40,7 @@ constexpr std::array<WaveSpec, 16> kWavePhase1 = {{
 }};
 
 // wave_phase_2
-constexpr std::array<WaveSpec, 16> kWavePhase2 = {{
+constexpr std::array<WaveRuns, 16> kWavePhase2 = {{
     {1, {{3, "Ant", 2}, {3, "Lizard", 1}, {2, "Spider", 1}}},
     {2, {{2, "Ant", 2}, {3, "Lizard", 2}, {3, "Spider", 1}}},
     {3, {{4, "Lizard", 2}, {4, "Spider", 1}, {2, "Scorpion", 1}}},
@@ -60,7 +60,7 @@ constexpr std::array<WaveSpec, 16> kWavePhase2 = {{
 }};
 
 // wave_phase_3 (waves 1 to 11 are those of wave_phase_2)
-constexpr std::array<WaveSpec, 5> kWavePhase3 = {{
+constexpr std::array<WaveRuns, 5> kWavePhase3 = {{
     {12, {{3, "Snake", 3}, {3, "Crocodile", 2}, {4, "Shark", 1}}},
     {13, {{4, "Crocodile", 2}, {4, "Shark", 2}, {2, "T-Rex", 1}}},
     {14, {{5, "Shark", 2}, {2, "T-Rex", 1}, {2, "GiantSquid", 1}}},
@@ -69,7 +69,7 @@ constexpr std::array<WaveSpec, 5> kWavePhase3 = {{
 }};
 
 // wave_phase_4
-constexpr std::array<WaveSpec, 16> kWavePhase4 = {{
+constexpr std::array<WaveRuns, 16> kWavePhase4 = {{
     {1, {{4, "Ant", 2}, {4, "Lizard", 1}, {2, "Spider", 1}}},
     {2, {{2, "Ant", 2}, {4, "Lizard", 2}, {3, "Spider", 1}}},
     {3, {{4, "Lizard", 2}, {4, "Spider", 1}, {2, "Scorpion", 1}}},
@@ -90,11 +90,11 @@ constexpr std::array<WaveSpec, 16> kWavePhase4 = {{
 
 template <std::size_t N>
 void fill(std::array<std::vector<WaveEntry>, kBossKey>& waves,
-          const std::array<WaveSpec, N>& specs) {
-    for (const WaveSpec& spec : specs) {
-        std::vector<WaveEntry>& entries = waves[static_cast<std::size_t>(spec.key - 1)];
+          const std::array<WaveRuns, N>& rows) {
+    for (const WaveRuns& row : rows) {
+        std::vector<WaveEntry>& entries = waves[static_cast<std::size_t>(row.key - 1)];
         entries.clear();
-        for (const EntryRun& run : spec.runs) {
+        for (const EntryRun& run : row.runs) {
             for (int i = 0; i < run.count; ++i)
                 entries.push_back({std::string(run.kind), run.group_size});
         }
