@@ -10,13 +10,15 @@ namespace tierfall {
 
 namespace {
 
-// Stat buffs whose animations may overlap: they are performed together with their neighbours.
-bool never_waits(const Event& event) {
-    if (event._type != TYPES::buff) return false;
+// Stat buffs whose animations may overlap do not wait: they are performed together with their
+// neighbours. Every other event keeps the wait its builder gave it.
+void skip_wait_check(Event& event) {
+    if (event._type != TYPES::buff) return;
     const auto buff = event._payload.buff_type();
-    return buff && (*buff == BUFF_TYPES::damage || *buff == BUFF_TYPES::base_damage ||
-                    *buff == BUFF_TYPES::permanent_damage || *buff == BUFF_TYPES::multistrike ||
-                    *buff == BUFF_TYPES::permanent_multistrike);
+    if (buff && (*buff == BUFF_TYPES::damage || *buff == BUFF_TYPES::base_damage ||
+                 *buff == BUFF_TYPES::permanent_damage || *buff == BUFF_TYPES::multistrike ||
+                 *buff == BUFF_TYPES::permanent_multistrike))
+        event._wait = false;
 }
 
 class FlagScope {
@@ -181,7 +183,7 @@ StepResult EventsRunner::run_next_event() {
         console_line("events runner: an event cannot be run while another one is being handled");
         return StepResult::held;
     }
-    if (handling_) return continue_handling();
+    if (handling_) return handle_event();
     if (events_.empty()) return StepResult::idle;
 
     EventPtr head = events_.front();
@@ -193,10 +195,10 @@ StepResult EventsRunner::run_next_event() {
         if (head->_quantity < 1) return StepResult::stepped;  // dropped unperformed
         handling_.emplace(Handling{std::move(head), false, HandleStep::begin, {}});
     }
-    return continue_handling();
+    return handle_event();
 }
 
-StepResult EventsRunner::continue_handling() {
+StepResult EventsRunner::handle_event() {
     FlagScope in_progress(handling_in_progress_);
     Handling& handling = *handling_;
     Event& event = *handling.event;
@@ -209,37 +211,37 @@ StepResult EventsRunner::continue_handling() {
                     handling.next = HandleStep::latch_flush;
                     break;
                 }
-                if (never_waits(event)) event._wait = false;
+                skip_wait_check(event);
                 ++event_count_;
                 if (event._wait) {
                     handling.own = Performance{handling.event, PerformStep::show_text};
-                    handling.next = batch_.empty() ? HandleStep::perform : HandleStep::flush_before;
+                    handling.next = skip_waited_events_.empty() ? HandleStep::perform : HandleStep::flush_before;
                 } else {
-                    batch_.push_back(Performance{handling.event, PerformStep::show_text});
+                    skip_waited_events_.push_back(Performance{handling.event, PerformStep::show_text});
                     handling.next = HandleStep::check_empty;
                 }
                 break;
             case HandleStep::latch_flush:
                 // The collected performances finish; everything still queued is dropped.
-                if (!flush_batch()) return StepResult::held;
+                if (!flush_skip_waited()) return StepResult::held;
                 event_count_ = 0;
                 set_end_button(false);
                 events_.clear();
                 handling.next = HandleStep::done;
                 break;
             case HandleStep::flush_before:
-                if (!flush_batch()) return StepResult::held;
+                if (!flush_skip_waited()) return StepResult::held;
                 handling.next = HandleStep::perform;
                 break;
             case HandleStep::perform:
-                if (!continue_performance(handling.own)) return StepResult::held;
+                if (!perform_event(handling.own)) return StepResult::held;
                 handling.next = HandleStep::check_empty;
                 break;
             case HandleStep::check_empty:
                 handling.next = events_.empty() ? HandleStep::flush_after : HandleStep::death_check;
                 break;
             case HandleStep::flush_after:
-                if (!flush_batch()) return StepResult::held;
+                if (!flush_skip_waited()) return StepResult::held;
                 handling.next = HandleStep::death_check;
                 break;
             case HandleStep::death_check:
@@ -260,7 +262,7 @@ bool EventsRunner::perform_by_type(const EventPtr& event) {
     return !links_.run.is_finished();
 }
 
-bool EventsRunner::continue_performance(Performance& performance) {
+bool EventsRunner::perform_event(Performance& performance) {
     const EventPtr event = performance.event;
     Event& e = *event;
     for (;;) {
@@ -315,27 +317,27 @@ bool EventsRunner::continue_performance(Performance& performance) {
     }
 }
 
-bool EventsRunner::flush_batch() {
-    if (batch_.empty()) return true;
-    if (!batch_open_) {
-        batch_open_ = true;
-        batch_next_ = 0;
+bool EventsRunner::flush_skip_waited() {
+    if (skip_waited_events_.empty()) return true;
+    if (!skip_waited_open_) {
+        skip_waited_open_ = true;
+        skip_waited_next_ = 0;
         lane_open_ = false;
-        links_.stage.play({BatchStartCue{static_cast<int>(batch_.size())}, false});
+        links_.stage.play({BatchStartCue{static_cast<int>(skip_waited_events_.size())}, false});
     }
-    while (batch_next_ < batch_.size()) {
+    while (skip_waited_next_ < skip_waited_events_.size()) {
         if (!lane_open_) {
             lane_open_ = true;
-            links_.stage.play({BatchLaneCue{static_cast<int>(batch_next_)}, false});
+            links_.stage.play({BatchLaneCue{static_cast<int>(skip_waited_next_)}, false});
         }
-        if (!continue_performance(batch_[batch_next_])) return false;
+        if (!perform_event(skip_waited_events_[skip_waited_next_])) return false;
         lane_open_ = false;
-        ++batch_next_;
+        ++skip_waited_next_;
     }
     links_.stage.play({BatchEndCue{}, true});
-    batch_.clear();
-    batch_open_ = false;
-    batch_next_ = 0;
+    skip_waited_events_.clear();
+    skip_waited_open_ = false;
+    skip_waited_next_ = 0;
     return true;
 }
 

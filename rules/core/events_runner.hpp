@@ -83,7 +83,8 @@ private:
 enum class StepResult : std::uint8_t {
     idle,     // nothing to do (no chain is running; for run_next_event: the list is empty)
     stepped,  // an event was handled or dropped, or a phase begun
-    held,     // the run is finished: the runner stands where it is until the run goes on
+    held,     // the run is finished: the runner stands where it is until the run goes on (also
+              // the answer to a call made from inside the handling of an event, which is refused)
 };
 
 class EventsRunner {
@@ -185,11 +186,11 @@ private:
         Performance own;
     };
 
-    StepResult continue_handling();
+    StepResult handle_event();
     // False when the run became finished after a performer; the performance resumes later.
-    bool continue_performance(Performance& performance);
+    bool perform_event(Performance& performance);
     bool perform_by_type(const EventPtr& event);
-    bool flush_batch();
+    bool flush_skip_waited();
     void notify(ListenerGroup group, const EventPtr& event);
     void begin_action_start();
     void hand_back();
@@ -206,9 +207,9 @@ private:
     bool handling_in_progress_ = false;
 
     // The collected performances of non-waiting events, and how far a flush has got.
-    std::vector<Performance> batch_;
-    std::size_t batch_next_ = 0;
-    bool batch_open_ = false;
+    std::vector<Performance> skip_waited_events_;
+    std::size_t skip_waited_next_ = 0;
+    bool skip_waited_open_ = false;
     bool lane_open_ = false;
 
     bool end_latch_ = false;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "rules/core/console.hpp"
+
 namespace tierfall::testing {
 namespace {
 
@@ -271,6 +273,23 @@ TEST_F(RunnerTest, RunEventsDuringAChainOnlyResetsTheSpeedAndWaits) {
     runner.run_out();
     EXPECT_EQ(run.waiting_calls, 2);
     EXPECT_EQ(lines_starting({"run takes action"}).size(), 1u);
+}
+
+TEST_F(RunnerTest, AnEventCannotBeRunFromInsideTheHandlingOfAnother) {
+    std::vector<std::string> console;
+    const auto previous = set_console_sink([&](std::string_view line) { console.emplace_back(line); });
+    journal_performances(TYPES::nothing, [this](const EventPtr& event) {
+        if (event->_text == "outer") {
+            EXPECT_EQ(runner.run_next_event(), StepResult::held);
+        }
+    });
+    runner.add_event(labelled("outer"));
+    runner.add_event(labelled("inner"));
+    runner.run_events();
+    runner.run_out();
+    set_console_sink(previous);
+    EXPECT_EQ(lines_starting({"performs"}), (Lines{"performs outer", "performs inner"}));
+    EXPECT_EQ(console.size(), 1u);
 }
 
 // ---- The end latch --------------------------------------------------------------------------
