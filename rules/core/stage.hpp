@@ -1,0 +1,99 @@
+// How the rules report what the player should see.
+//
+// The rules never wait for an animation. Where the game would wait, the rules hand a cue to the
+// Stage and go on; the view plays the cues of one runner step, in order, before it asks for the
+// next step. Each cue carries the values it shows (so the view never reads rules state that has
+// already moved on) and says whether the runner would wait for it to finish: waiting cues are
+// played one after another, the others alongside the cues that follow them.
+//
+// Adding a cue kind: declare a plain struct below and add it to `CueBody`.
+#pragma once
+
+#include <cstddef>
+#include <variant>
+#include <vector>
+
+namespace tierfall {
+
+// The event counter label shows this number of handled events.
+struct EventCounterCue {
+    int count = 0;
+    bool operator==(const EventCounterCue&) const = default;
+};
+
+// The button that drops the rest of a long chain is shown or hidden.
+struct EndEventsButtonCue {
+    bool visible = false;
+    bool operator==(const EndEventsButtonCue&) const = default;
+};
+
+// The shared animation speed: every animation divides its durations by it.
+struct AnimationSpeedCue {
+    double speed = 1.0;
+    bool operator==(const AnimationSpeedCue&) const = default;
+};
+
+// The action counter spins (red panel, narrowed vignette) while a turn ends, or stops spinning.
+struct ActionCounterSpinCue {
+    bool spinning = false;
+    bool operator==(const ActionCounterSpinCue&) const = default;
+};
+
+// A batch of performances that start together: after BatchStartCue, each BatchLaneCue opens the
+// cues of one performance; the lanes play side by side and BatchEndCue waits for all of them.
+struct BatchStartCue {
+    int performances = 0;
+    bool operator==(const BatchStartCue&) const = default;
+};
+struct BatchLaneCue {
+    int lane = 0;
+    bool operator==(const BatchLaneCue&) const = default;
+};
+struct BatchEndCue {
+    bool operator==(const BatchEndCue&) const = default;
+};
+
+using CueBody = std::variant<EventCounterCue, EndEventsButtonCue, AnimationSpeedCue,
+                             ActionCounterSpinCue, BatchStartCue, BatchLaneCue, BatchEndCue>;
+
+struct Cue {
+    CueBody body;
+    // The runner would wait until this cue has finished before going on.
+    bool wait = false;
+    bool operator==(const Cue&) const = default;
+};
+
+class Stage {
+public:
+    virtual ~Stage() = default;
+    virtual void play(const Cue& cue) = 0;
+};
+
+// Drops every cue (headless runs, benchmarks).
+class NullStage final : public Stage {
+public:
+    void play(const Cue&) override {}
+};
+
+// Keeps every cue in order (tests, the scenario driver).
+class RecordingStage final : public Stage {
+public:
+    void play(const Cue& cue) override { cues_.push_back(cue); }
+
+    const std::vector<Cue>& cues() const { return cues_; }
+    void clear() { cues_.clear(); }
+
+    // The recorded cues of one kind, in order.
+    template <typename Kind>
+    std::vector<Kind> of_kind() const {
+        std::vector<Kind> found;
+        for (const Cue& cue : cues_)
+            if (const Kind* kind = std::get_if<Kind>(&cue.body)) found.push_back(*kind);
+        return found;
+    }
+
+private:
+    std::vector<Cue> cues_;
+};
+
+}  // namespace tierfall
