@@ -15,14 +15,14 @@
 #include <string_view>
 #include <vector>
 
+#include "rules/core/event.hpp"
+#include "rules/core/events_runner.hpp"
+#include "rules/core/stage.hpp"
 #include "rules/core/tags.hpp"
 
 namespace tierfall {
 
 class Token;
-struct Event;
-using EventPtr = std::shared_ptr<Event>;
-class InsertAt;
 
 class RunContext {
 public:
@@ -54,6 +54,9 @@ public:
     virtual std::string translate(std::string_view key) const = 0;
     // Unlocks an emotion unless it is unlocked already.
     virtual void unlock_emotion(std::string_view name) = 0;
+
+    // Where the pieces send what the player should see.
+    virtual Stage& stage() = 0;
 };
 
 }  // namespace tierfall

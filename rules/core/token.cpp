@@ -5,26 +5,12 @@
 #include "rules/core/console.hpp"
 #include "rules/core/registry.hpp"
 #include "rules/core/run_context.hpp"
+#include "rules/core/translations.hpp"
+#include "rules/core/utils.hpp"
 
 namespace tierfall {
 
 // ---- Text helpers ------------------------------------------------------------------------------
-
-std::string first_field(std::string_view entry) {
-    return std::string(entry.substr(0, entry.find('|')));
-}
-
-std::vector<std::string> split_fields(std::string_view entry) {
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t bar = entry.find('|', start);
-        fields.emplace_back(entry.substr(start, bar == std::string_view::npos ? bar : bar - start));
-        if (bar == std::string_view::npos) break;
-        start = bar + 1;
-    }
-    return fields;
-}
 
 std::string to_capitals(std::string_view name) {
     std::string capitals(name);
@@ -145,10 +131,10 @@ void Token::setup(const Handle<TokenHolder>& holder, std::string_view name, int 
 
     _tier = tier;
     _old_tier = tier;
+    status_check();
 }
 
 void Token::resetup(Token& other, bool animate) {
-    (void)animate;
     // Taken first, so that a piece copied from itself loses nothing.
     const std::shared_ptr<Token> sub_copy = other._sub_token ? other._sub_token->clone() : nullptr;
     const ExtraData data_copy = other._extra_data;
@@ -196,6 +182,8 @@ void Token::resetup(Token& other, bool animate) {
         if (kept_max_countdown != 0) _max_countdown = std::min(_max_countdown, kept_max_countdown);
         if (kept_countdown != 0) _countdown = std::min(_countdown, kept_countdown);
     }
+    status_check();
+    if (animate) idle();
 }
 
 std::shared_ptr<Token> Token::clone() {
@@ -226,6 +214,7 @@ void Token::copy_properties(const Token& from, Token& to) {
 
 void Token::upgraded(bool flag) {
     _upgraded = flag;
+    report_look();
     if (_token_ability && _token_ability->_upgraded != flag) {
         _token_ability->_upgraded = flag;
         _token_ability->initialize();
@@ -233,14 +222,46 @@ void Token::upgraded(bool flag) {
     }
 }
 
-void Token::activate(bool flag) { _active = flag; }
+void Token::activate(bool flag) {
+    _active = flag;
+    report_look();
+}
 
 void Token::change_sub_token(std::shared_ptr<Token> piece) {
     // The old one is freed once nothing else holds it; handles to it report it gone.
     _sub_token = std::move(piece);
+    if (_sub_token) {
+        _sub_token->hidden_ = true;
+        _sub_token->report_look();
+    }
 }
 
 // ---- Forwarded hooks ---------------------------------------------------------------------------
+
+void Token::first_appear() {
+    if (_token_ability) _token_ability->first_appear(*this);
+}
+void Token::appear() {
+    if (_token_ability) _token_ability->appear(*this);
+}
+void Token::created() {
+    if (_token_ability) _token_ability->created(*this);
+}
+void Token::destroy() {
+    if (_token_ability) _token_ability->destroy(*this);
+}
+void Token::passive(const EventPtr& cause) {
+    if (_token_ability) _token_ability->passive(*this, cause);
+}
+void Token::event_check(const EventPtr& event) {
+    if (_token_ability) _token_ability->event_check(*this, event);
+}
+void Token::callback(const Subject& payload) {
+    if (_token_ability) _token_ability->callback(*this, payload);
+}
+void Token::attack() {
+    if (_token_ability) _token_ability->attack(*this);
+}
 
 void Token::support(Token& other) {
     if (_token_ability) _token_ability->support(*this, other);
@@ -286,6 +307,100 @@ void Token::reset_temporary_buffs() {
     if (_token_ability) _token_ability->reset_temporary_buffs(*this);
 }
 
+// ---- Queueing, countdowns and uses ------------------------------------------------------------
+
+void Token::add_events(std::vector<EventPtr> events, const InsertAt& at) {
+    std::erase(events, nullptr);
+    if (events.empty() || !run_) return;
+    for (const EventPtr& event : events)
+        if (event->_source_token.is_none()) event->_source_token = as_subject();
+    run_->add_event(std::move(events), at);
+}
+
+void Token::set_countdown(Stat value, const EventPtr&) {
+    if (_max_countdown == 0) return;
+    value = std::max<Stat>(value, 0);
+    _countdown = value;
+    if (value > 0) {
+        cue(CountdownLabelCue{handle(), "ShowCountdown", value}, true);
+        return;
+    }
+    EventPtr completion = make_event(SOURCE_TYPES::comp, TYPES::trigger);
+    completion->_payload = TRIGGER_TYPES::complete_countdown;
+    completion->_primary = as_subject();
+    completion->_animate = false;
+    add_events({std::move(completion)}, InsertAt::front());
+    cue(CountdownLabelCue{handle(), "CompleteCountdown", value}, true);
+    if (_token_ability) _token_ability->complete_countdown(*this);
+    _countdown = _max_countdown;
+}
+
+void Token::set_uses(Stat value) {
+    value = std::max<Stat>(value, 0);
+    _countdown = value;
+    cue(CountdownLabelCue{handle(), "ShowCountdown", value}, true);
+    if (value > 0) return;
+    EventPtr exhaust = make_event(SOURCE_TYPES::appear, TYPES::trigger);
+    exhaust->_payload = TRIGGER_TYPES::exhaust;
+    exhaust->_primary = as_subject();
+    exhaust->_animate = false;
+    add_events({std::move(exhaust)}, InsertAt::front());
+}
+
+// ---- Look --------------------------------------------------------------------------------------
+
+void Token::cue(CueBody body, bool wait) {
+    if (run_) run_->stage().play(Cue{std::move(body), wait});
+}
+
+void Token::play(std::string name, PieceAnimationCue::Player player, std::string unless_playing,
+                 std::string sound, bool wait) {
+    cue(PieceAnimationCue{handle(), player, std::move(name), std::move(unless_playing),
+                          std::move(sound)},
+        wait);
+}
+
+void Token::report_look() {
+    if (!run_) return;
+    const bool glow = has_tag(TAG_TYPES::attack) &&
+                      (temporary_damage_ != 0 || !_extra_targets.empty() || _extra_multistrike != 0);
+    cue(PieceLookCue{handle(), without_blanks(_token_name), _upgraded, !_active, glow, ready_,
+                     queued_, hidden_});
+}
+
+void Token::status_check() {
+    ready_ = _is_ready ||
+             (has_tag(TAG_TYPES::countdown) && _countdown <= 1 &&
+              (held_by(HolderKind::board) || held_by(HolderKind::persistents)));
+    report_look();
+}
+
+void Token::show_text(const std::string& text) { cue(PieceTextCue{handle(), text}); }
+
+void Token::show_queued(bool flag) {
+    queued_ = flag;
+    report_look();
+}
+
+void Token::hide_countdown() { cue(CountdownLabelCue{handle(), "HideCountdown", std::nullopt}); }
+
+void Token::return_home() {
+    if (auto holder = source.lock()) holder->return_home(*this);
+}
+
+void Token::spawn() { play("Spawn"); }
+void Token::morph() { play("Morph", PieceAnimationCue::Player::main, "Spawn", "pop"); }
+void Token::act_animation(bool force) {
+    play("Morph", PieceAnimationCue::Player::main, force ? "" : "Spawn");
+}
+void Token::idle() { play("Idle"); }
+void Token::reset() { play("RESET"); }
+void Token::buff() { play("Morph", PieceAnimationCue::Player::main, "", "buff", true); }
+void Token::die() { play("Die", PieceAnimationCue::Player::main, "", "die", true); }
+void Token::protected_die() { play("Flash", PieceAnimationCue::Player::extra, "", "die"); }
+void Token::consumed() { play("Die", PieceAnimationCue::Player::main, "", "", true); }
+void Token::attack_animation() { play("Attack"); }
+
 // ---- Text --------------------------------------------------------------------------------------
 
 namespace {
@@ -296,7 +411,7 @@ std::string translate(const RunContext* run, std::string_view key) {
 
 std::string Token::translation_key() const { return "TOKEN_" + to_capitals(_token_name); }
 
-std::string Token::get_local_name() { return first_field(translate(run_, translation_key())); }
+std::string Token::get_local_name() { return Utils::get_base_name(translate(run_, translation_key())); }
 
 std::string Token::get_description() {
     std::string text = _token_ability ? _token_ability->get_description(*this) : std::string();
@@ -435,6 +550,7 @@ void Token::load_token(const TokenSave& save, bool parent) {
     upgraded(save._upgraded);
     activate(save._active);
     _token_ability->property_setup(*this);
+    status_check();
 }
 
 }  // namespace tierfall

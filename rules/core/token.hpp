@@ -17,9 +17,13 @@
 #include <vector>
 
 #include "rules/core/board_index.hpp"
+#include "rules/core/event.hpp"
+#include "rules/core/events_runner.hpp"
 #include "rules/core/extra_data.hpp"
 #include "rules/core/handle.hpp"
+#include "rules/core/runner_seams.hpp"
 #include "rules/core/saturating.hpp"
+#include "rules/core/stage.hpp"
 #include "rules/core/tags.hpp"
 #include "rules/core/token_ability.hpp"
 #include "rules/core/token_save.hpp"
@@ -61,12 +65,12 @@ struct EyeLine {
     bool operator==(const EyeLine&) const = default;
 };
 
-class Token : public std::enable_shared_from_this<Token> {
+class Token : public EventListener, public std::enable_shared_from_this<Token> {
 public:
     explicit Token(RunContext* run = nullptr) : run_(run) {}
     Token(const Token&) = delete;
     Token& operator=(const Token&) = delete;
-    virtual ~Token() = default;
+    ~Token() override = default;
 
     static std::shared_ptr<Token> create(RunContext* run = nullptr) {
         return std::make_shared<Token>(run);
@@ -128,6 +132,8 @@ public:
     void set_run(RunContext* run) { run_ = run; }
     // Null for a piece that no shared owner holds.
     Handle<Token> handle() { return Handle<Token>(weak_from_this().lock()); }
+    // The piece as an event's subject or source (persistents override it).
+    virtual Subject as_subject() { return Subject(handle()); }
     // The kind of the holder, or none while the piece has no live holder.
     std::optional<HolderKind> holder_kind() const;
     bool held_by(HolderKind kind) const { return holder_kind() == kind; }
@@ -155,6 +161,15 @@ public:
 
     // ---- Forwarded hooks ---------------------------------------------------------------------
 
+    void first_appear();
+    void appear();
+    void created();
+    void destroy();
+    void passive(const EventPtr& cause);
+    // Heard as a listener: the kind's reaction (its triggers go to the end of the list).
+    void event_check(const EventPtr& event) override;
+    void callback(const Subject& payload = {});
+    void attack();
     void support(Token& other);
     bool replace(Token& other);
     void absorb(Token& other);
@@ -171,6 +186,40 @@ public:
     std::vector<std::string> get_others();
     // A tier card's or offer's token keeps its temporary buffs.
     void reset_temporary_buffs();
+
+    // ---- Queueing, countdowns and uses --------------------------------------------------------
+
+    // Fills in this piece as the source of every event without one and hands the list to the
+    // run's insertion rule. A piece outside a run queues nothing.
+    void add_events(std::vector<EventPtr> events, const InsertAt& at = InsertAt::front());
+    // Nothing for a piece without a countdown (maximum 0). A negative value counts as 0. At 0 the
+    // completion trigger is queued in front, the kind's `complete_countdown` runs at once and
+    // the countdown restarts from its maximum.
+    virtual void set_countdown(Stat value, const EventPtr& cause = nullptr);
+    // Uses left (a negative value counts as 0); at 0 an exhaust trigger is queued in front.
+    void set_uses(Stat value);
+
+    // ---- Look --------------------------------------------------------------------------------
+
+    // Refreshes the glow and the ready light (and reports the whole look).
+    void status_check();
+    void show_text(const std::string& text);
+    void show_queued(bool flag);
+    void hide_countdown();
+    // Asks the holder to put the piece back.
+    void return_home();
+    // Named animations of the piece.
+    void spawn();
+    void morph();
+    void act_animation(bool force = false);
+    void idle();
+    // The "RESET" animation (not to be confused with resetting a pointer to the piece).
+    void reset();
+    void buff();
+    void die();
+    void protected_die();
+    void consumed();
+    void attack_animation();
 
     // ---- Text --------------------------------------------------------------------------------
 
@@ -206,15 +255,19 @@ protected:
 
 private:
     void setup_ability_from_registry(AbilityFamily family);
+    void cue(CueBody body, bool wait = false);
+    void play(std::string name, PieceAnimationCue::Player player = PieceAnimationCue::Player::main,
+              std::string unless_playing = {}, std::string sound = {}, bool wait = false);
+    void report_look();
 
     RunContext* run_ = nullptr;
     Stat temporary_damage_ = 0;
+    // The last reported look.
+    bool ready_ = false;
+    bool queued_ = false;
+    bool hidden_ = false;
 };
 
-// The display text of a translation entry's field: the text before the first "|".
-std::string first_field(std::string_view entry);
-// Splits a translation entry at "|".
-std::vector<std::string> split_fields(std::string_view entry);
 // ASCII capitals ("T-Rex" -> "T-REX"), for translation keys.
 std::string to_capitals(std::string_view name);
 // Replaces every occurrence of `from` with `to`, left to right, in one pass.

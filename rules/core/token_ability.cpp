@@ -6,6 +6,7 @@
 #include "rules/core/registry.hpp"
 #include "rules/core/run_context.hpp"
 #include "rules/core/token.hpp"
+#include "rules/core/translations.hpp"
 
 namespace tierfall {
 
@@ -58,6 +59,63 @@ bool register_token_rows(const KindDef* rows, std::size_t count) {
 }
 
 // ---- Hooks -------------------------------------------------------------------------------------
+
+void TokenAbility::first_appear(Token& piece, std::vector<EventPtr> events) {
+    add_event(piece, std::move(events));
+}
+void TokenAbility::appear(Token& piece, std::vector<EventPtr> events) {
+    add_event(piece, std::move(events));
+}
+void TokenAbility::created(Token& piece, std::vector<EventPtr> events) {
+    add_event(piece, std::move(events));
+}
+void TokenAbility::destroy(Token& piece, std::vector<EventPtr> events) {
+    add_event(piece, std::move(events));
+}
+void TokenAbility::complete_countdown(Token& piece, std::vector<EventPtr> events) {
+    add_event(piece, std::move(events));
+}
+
+void TokenAbility::event_check(Token& piece, const EventPtr& event, const InsertAt& at) {
+    RunContext* run = piece.run();
+    if (!run || !event) return;
+    const auto queue_trigger = [&](TRIGGER_TYPES trigger_type) {
+        EventPtr trigger = make_event(SOURCE_TYPES::comp, TYPES::trigger);
+        trigger->_payload = trigger_type;
+        trigger->_primary = piece.as_subject();
+        trigger->_secondary_event = event;
+        trigger->_no_overtake = event->_no_overtake;
+        if (trigger_type == TRIGGER_TYPES::countdown) trigger->_damage = event->_damage;
+        run->add_event({std::move(trigger)}, at);
+    };
+    if (has_tag(TAG_TYPES::passive) || has_tag(TAG_TYPES::end_passive))
+        queue_trigger(TRIGGER_TYPES::passive);
+    if (has_tag(TAG_TYPES::countdown)) queue_trigger(TRIGGER_TYPES::countdown);
+}
+
+void TokenAbility::passive(Token&, const EventPtr&) {}
+void TokenAbility::callback(Token&, const Subject&) {}
+
+void TokenAbility::attack(Token& piece) {
+    add_event(piece, {get_standard_attack_event(piece, SOURCE_TYPES::trigger)});
+}
+
+void TokenAbility::add_event(Token& piece, std::vector<EventPtr> events, const InsertAt& at) {
+    std::erase(events, nullptr);
+    if (events.empty()) return;
+    for (const EventPtr& event : events)
+        if (event->_type == TYPES::attack)
+            event->_quantity =
+                saturate_to_int(sat_add(event->_quantity, get_multistrike(piece)));
+    piece.add_events(std::move(events), at);
+}
+
+EventPtr TokenAbility::get_standard_attack_event(Token& piece, SOURCE_TYPES source_type) {
+    EventPtr attack_event = make_event(source_type, TYPES::attack);
+    attack_event->_damage = get_damage(piece);
+    attack_event->_targets = SharedTargets(get_targets(piece));
+    return attack_event;
+}
 
 void TokenAbility::reset_temporary_buffs(Token& piece) {
     piece.set_temporary_damage(0);

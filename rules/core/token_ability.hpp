@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "rules/core/event.hpp"
+#include "rules/core/events_runner.hpp"
 #include "rules/core/extra_data.hpp"
 #include "rules/core/kind_def.hpp"
 #include "rules/core/saturating.hpp"
@@ -101,6 +103,38 @@ public:
     virtual void resetup(Token& piece);
 
     // ---- Hooks ---------------------------------------------------------------------------------
+
+    // Each of these queues what it is given, in front: subclasses build their events and queue
+    // them through the base (or through `add_event`).
+    virtual void first_appear(Token& piece, std::vector<EventPtr> events = {});
+    virtual void appear(Token& piece, std::vector<EventPtr> events = {});
+    virtual void created(Token& piece, std::vector<EventPtr> events = {});
+    virtual void destroy(Token& piece, std::vector<EventPtr> events = {});
+    // Called at once when the piece's countdown reaches 0.
+    virtual void complete_countdown(Token& piece, std::vector<EventPtr> events = {});
+    // The listener reaction, for every event queued while the piece listens: a kind tagged
+    // passive or end_passive queues a passive trigger, a kind tagged countdown a countdown trigger
+    // (passive first), at `at`, straight into the run (no multistrike, no source). It answers
+    // every event, its own triggers included, so a listener kind tests the event before it
+    // calls this.
+    virtual void event_check(Token& piece, const EventPtr& event,
+                             const InsertAt& at = InsertAt::end());
+    // The passive hook, run by a passive trigger with the event that caused it (a `nil` event
+    // when there was none). The base does nothing: it never queues its cause again.
+    virtual void passive(Token& piece, const EventPtr& cause);
+    // Run when a callback event aimed at the piece is performed.
+    virtual void callback(Token& piece, const Subject& payload = {});
+    // Queues the standard attack (source type trigger) in front.
+    virtual void attack(Token& piece);
+    // Queues events for the piece: nothing for an empty list; every attack's quantity grows by
+    // the piece's multistrike (read afresh for each); the piece becomes the source of every event
+    // without one; then the run's insertion rule places the list.
+    virtual void add_event(Token& piece, std::vector<EventPtr> events,
+                           const InsertAt& at = InsertAt::front());
+    // A new attack of that source type with the piece's damage and targets as they are now;
+    // its quantity stays 1 until it is queued.
+    virtual EventPtr get_standard_attack_event(Token& piece,
+                                               SOURCE_TYPES source_type = SOURCE_TYPES::appear);
 
     virtual void reset_temporary_buffs(Token& piece);
     // The tokens and persistents (a name starting with "_") whose descriptions the info panel

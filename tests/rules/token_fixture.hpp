@@ -13,7 +13,7 @@
 #include "rules/core/run_context.hpp"
 #include "rules/core/token.hpp"
 
-namespace tierfall::testing {
+namespace tierfall::token_testing {
 
 // Collects the console lines written while it lives.
 class ConsoleCapture {
@@ -110,7 +110,14 @@ public:
     std::map<std::string, std::shared_ptr<Token>, std::less<>> tier_9s;
     std::map<std::string, std::string, std::less<>> translations;
     std::vector<std::string> unlocked;
-    std::vector<std::vector<EventPtr>> queued;
+    // Every list handed to the insertion rule, with its place.
+    struct Queued {
+        std::vector<EventPtr> events;
+        InsertAt::Kind place;
+        EventPtr anchor;
+    };
+    std::vector<Queued> queued;
+    RecordingStage recorded;
 
     std::shared_ptr<FakeHolder> board = std::make_shared<FakeHolder>(HolderKind::board);
     std::shared_ptr<FakeHolder> card_holder = std::make_shared<FakeHolder>(HolderKind::card);
@@ -179,8 +186,15 @@ public:
         tier_9s.emplace(std::string(name), made);
         return made;
     }
-    void add_event(std::vector<EventPtr> events, const InsertAt&) override {
-        queued.push_back(std::move(events));
+    void add_event(std::vector<EventPtr> events, const InsertAt& at) override {
+        queued.push_back({std::move(events), at.kind(), at.anchor()});
+    }
+    Stage& stage() override { return recorded; }
+    // Every queued event, in the order the lists came.
+    std::vector<EventPtr> all_queued() const {
+        std::vector<EventPtr> all;
+        for (const auto& q : queued) all.insert(all.end(), q.events.begin(), q.events.end());
+        return all;
     }
     std::string translate(std::string_view key) const override {
         auto it = translations.find(key);
@@ -189,4 +203,4 @@ public:
     void unlock_emotion(std::string_view name) override { unlocked.emplace_back(name); }
 };
 
-}  // namespace tierfall::testing
+}  // namespace tierfall::token_testing

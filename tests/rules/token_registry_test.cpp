@@ -8,7 +8,7 @@
 #include "rules/core/token_ability.hpp"
 #include "tests/rules/token_fixture.hpp"
 
-namespace tierfall::testing {
+namespace tierfall::token_testing {
 namespace {
 
 class TestRegistered : public TokenAbility {
@@ -42,7 +42,7 @@ struct TestRules {
     static constexpr std::string_view label = "test rule";
     static std::shared_ptr<TestRule> inert() { return std::make_shared<TestRule>(); }
 };
-TIERFALL_REGISTER(::tierfall::testing::TestRules, "Strong", TestStrongRule)
+TIERFALL_REGISTER(::tierfall::token_testing::TestRules, "Strong", TestStrongRule)
 
 namespace {
 
@@ -132,4 +132,4 @@ TEST(Tags, KeepTheirStoredPositions) {
 }
 
 }  // namespace
-}  // namespace tierfall::testing
+}  // namespace tierfall::token_testing

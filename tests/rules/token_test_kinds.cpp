@@ -2,7 +2,7 @@
 #include "rules/core/registry.hpp"
 #include "tests/rules/token_fixture.hpp"
 
-namespace tierfall::testing {
+namespace tierfall::token_testing {
 namespace {
 constexpr KindDef kRows[] = {kTestBasic, kTestStriker, kTestCounter, kTestUses,
                              kTestFood,  kTestBuffer,  kTestPlain};
@@ -10,4 +10,4 @@ constexpr KindDef kRows[] = {kTestBasic, kTestStriker, kTestCounter, kTestUses,
 REGISTER_TOKEN_ROWS(kRows)
 REGISTER_TOKEN("TestAura", TestAura)
 REGISTER_TOKEN("TestShift", TestShift)
-}  // namespace tierfall::testing
+}  // namespace tierfall::token_testing
