@@ -136,7 +136,8 @@ public:
     std::shared_ptr<Token> place(BoardIndex cell, std::string_view name, int tier = 1) {
         auto piece = make(name, tier, false, board);
         piece->_index = cell;
-        cells[static_cast<std::size_t>(cell.reading_position())] = piece;
+        const int position = cell.reading_position();
+        if (position >= 0 && position < 16) cells[static_cast<std::size_t>(position)] = piece;
         return piece;
     }
     // A persistent beside the board: a piece with the persistents holder as its source and the
