@@ -150,7 +150,9 @@ struct Reader {
 
     bool object(const json& j, Value& out, int depth) {
         if (j.size() == 1) {
-            const auto& [key, inner] = *j.items().begin();
+            const auto first = j.begin();
+            const std::string& key = first.key();
+            const json& inner = first.value();
             if (key == kCellTag) {
                 BoardIndex at;
                 if (!cell(inner, at, "extra data cell")) return false;
