@@ -30,8 +30,7 @@ public:
     Value(std::nullptr_t) {}
     Value(bool flag) : data_(flag) {}
     template <std::integral N>
-        requires(!std::same_as<N, bool>)
-    Value(N number) : data_(static_cast<std::int64_t>(number)) {}
+    requires(!std::same_as<N, bool>) Value(N number) : data_(static_cast<std::int64_t>(number)) {}
     Value(double real) : data_(real) {}
     Value(const char* text) : data_(std::string(text ? text : "")) {}
     Value(std::string text) : data_(std::move(text)) {}

@@ -84,10 +84,10 @@ bool register_token_rows(const KindDef (&rows)[N]) {
 
 }  // namespace tierfall
 
-#define REGISTER_TOKEN_ROWS(rows)                                                         \
-    namespace {                                                                           \
-    [[maybe_unused]] const bool TIERFALL_KIND_ROWS_JOIN(tierfall_rows_, __COUNTER__) =    \
-        ::tierfall::register_token_rows(rows);                                            \
+#define REGISTER_TOKEN_ROWS(rows)                                                      \
+    namespace {                                                                        \
+    [[maybe_unused]] const bool TIERFALL_KIND_ROWS_JOIN(tierfall_rows_, __COUNTER__) = \
+        ::tierfall::register_token_rows(rows);                                         \
     }
 #define TIERFALL_KIND_ROWS_JOIN2(a, b) a##b
 #define TIERFALL_KIND_ROWS_JOIN(a, b) TIERFALL_KIND_ROWS_JOIN2(a, b)

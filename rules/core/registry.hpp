@@ -124,13 +124,12 @@ using ChallengeRegistry = Registry<ChallengeKinds>;
 #define TIERFALL_REGISTRY_JOIN(a, b) TIERFALL_REGISTRY_JOIN2(a, b)
 
 // Registers `Class` (default-constructible, derived from the family's base) under `name`.
-#define TIERFALL_REGISTER(Family, name, Class)                                                 \
-    namespace {                                                                                \
-    [[maybe_unused]] const bool TIERFALL_REGISTRY_JOIN(tierfall_registered_, __COUNTER__) =    \
-        ::tierfall::Registry<Family>::instance().add(                                          \
-            name, []() -> std::shared_ptr<typename Family::Base> {                             \
-                return std::make_shared<Class>();                                              \
-            });                                                                                \
+#define TIERFALL_REGISTER(Family, name, Class)                                                     \
+    namespace {                                                                                    \
+    [[maybe_unused]] const bool TIERFALL_REGISTRY_JOIN(tierfall_registered_, __COUNTER__) =        \
+        ::tierfall::Registry<Family>::instance().add(                                              \
+            name,                                                                                  \
+            []() -> std::shared_ptr<typename Family::Base> { return std::make_shared<Class>(); }); \
     }
 
 #define REGISTER_TOKEN(name, Class) TIERFALL_REGISTER(::tierfall::TokenKinds, name, Class)

@@ -6,20 +6,24 @@ namespace tierfall {
 
 namespace {
 constexpr std::array<std::string_view, kTagCount> kTagNames = {
-    "appear",          "destroy",          "passive",        "support",
-    "consumeable",     "countdown",        "created",        "uses",
-    "attack",          "damage_check",     "buff",           "immovable",
-    "invincible",      "enemy",            "start_game",     "start_passive",
-    "end_passive",     "spawn_enemy",      "enemy_death",    "market",
-    "trinket_market",  "skipped",          "card_selected",  "market_opened",
-    "nightmare",       "challenge",        "practiced",      "researched",
-    "combineable",     "die_enemy",        "ongoing",        "enemy_attack",
-    "untransformable", "unexhaustable",    "destroyer",      "researcher",
-    "trinket",         "attain",           "ability_selected", "after_passive",
-    "power_check",     "board",            "infect",         "show_buff",
-    "emotion",         "daily",            "enemy_turn",     "take_emotion",
-    "absorb",          "replace",          "multistrike_check", "wave_end",
-    "reroll",          "notpassiveattack"};
+    "appear",        "destroy",       "passive",
+    "support",       "consumeable",   "countdown",
+    "created",       "uses",          "attack",
+    "damage_check",  "buff",          "immovable",
+    "invincible",    "enemy",         "start_game",
+    "start_passive", "end_passive",   "spawn_enemy",
+    "enemy_death",   "market",        "trinket_market",
+    "skipped",       "card_selected", "market_opened",
+    "nightmare",     "challenge",     "practiced",
+    "researched",    "combineable",   "die_enemy",
+    "ongoing",       "enemy_attack",  "untransformable",
+    "unexhaustable", "destroyer",     "researcher",
+    "trinket",       "attain",        "ability_selected",
+    "after_passive", "power_check",   "board",
+    "infect",        "show_buff",     "emotion",
+    "daily",         "enemy_turn",    "take_emotion",
+    "absorb",        "replace",       "multistrike_check",
+    "wave_end",      "reroll",        "notpassiveattack"};
 }  // namespace
 
 std::string_view to_string(TAG_TYPES tag) {

@@ -76,7 +76,9 @@ static_assert(static_cast<std::size_t>(TAG_TYPES::notpassiveattack) + 1 == kTagC
 using TagList = std::vector<TAG_TYPES>;
 
 // The stored position of a tag.
-constexpr int tag_position(TAG_TYPES tag) { return static_cast<int>(tag); }
+constexpr int tag_position(TAG_TYPES tag) {
+    return static_cast<int>(tag);
+}
 // The tag stored at a position, or none for a position outside the enumeration.
 constexpr std::optional<TAG_TYPES> tag_from_position(std::int64_t position) {
     if (position < 0 || position >= static_cast<std::int64_t>(kTagCount)) return std::nullopt;

@@ -71,11 +71,15 @@ void Token::set_temporary_damage(Stat value) {
 void Token::setup_ability_from_registry(AbilityFamily family) {
     const std::string class_name = without_blanks(_token_name);
     switch (family) {
-        case AbilityFamily::token: _token_ability = TokenRegistry::instance().create(class_name); break;
+        case AbilityFamily::token:
+            _token_ability = TokenRegistry::instance().create(class_name);
+            break;
         case AbilityFamily::persistent:
             _token_ability = PersistentRegistry::instance().create(class_name);
             break;
-        case AbilityFamily::daily: _token_ability = DailyRegistry::instance().create(class_name); break;
+        case AbilityFamily::daily:
+            _token_ability = DailyRegistry::instance().create(class_name);
+            break;
     }
 }
 
@@ -84,7 +88,8 @@ void Token::setup(const Handle<TokenHolder>& holder, std::string_view name, int 
     // What the kind and the piece had gained, kept when the same kind is upgraded.
     const bool had_ability = _token_ability != nullptr;
     const Stat kept_extra_damage = had_ability ? _token_ability->_extra_damage : 0;
-    const std::vector<int> kept_targets = had_ability ? _token_ability->_targets : std::vector<int>{};
+    const std::vector<int> kept_targets =
+        had_ability ? _token_ability->_targets : std::vector<int>{};
     const Stat kept_multistrike = had_ability ? _token_ability->_multistrike : 0;
     const Stat kept_power = had_ability ? _token_ability->_power : 0;
     const Stat kept_max_countdown = _max_countdown;
@@ -193,6 +198,8 @@ std::shared_ptr<Token> Token::clone() {
     return copy;
 }
 
+// Lists are copied as values: each piece owns its own target lists, so a change to one piece's
+// targets never reaches another piece.
 void Token::copy_properties(const Token& from, Token& to) {
     to._tier = from._tier;
     to.source = from.source;
@@ -214,12 +221,12 @@ void Token::copy_properties(const Token& from, Token& to) {
 
 void Token::upgraded(bool flag) {
     _upgraded = flag;
-    report_look();
     if (_token_ability && _token_ability->_upgraded != flag) {
         _token_ability->_upgraded = flag;
         _token_ability->initialize();
         _token_ability->setup(*this);
     }
+    report_look();
 }
 
 void Token::activate(bool flag) {
@@ -290,8 +297,12 @@ void Token::post_attack(bool did_attack, int enemies_killed, bool keep_buffs,
 Stat Token::get_damage(Stat amount) {
     return _token_ability ? _token_ability->get_damage(*this, amount) : 0;
 }
-Stat Token::get_multistrike() { return _token_ability ? _token_ability->get_multistrike(*this) : 0; }
-Stat Token::get_power() { return _token_ability ? _token_ability->get_power(*this) : 0; }
+Stat Token::get_multistrike() {
+    return _token_ability ? _token_ability->get_multistrike(*this) : 0;
+}
+Stat Token::get_power() {
+    return _token_ability ? _token_ability->get_power(*this) : 0;
+}
 std::vector<int> Token::get_targets() {
     return _token_ability ? _token_ability->get_targets(*this) : std::vector<int>{};
 }
@@ -362,44 +373,70 @@ void Token::play(std::string name, PieceAnimationCue::Player player, std::string
 
 void Token::report_look() {
     if (!run_) return;
-    const bool glow = has_tag(TAG_TYPES::attack) &&
-                      (temporary_damage_ != 0 || !_extra_targets.empty() || _extra_multistrike != 0);
+    const bool glow =
+        has_tag(TAG_TYPES::attack) &&
+        (temporary_damage_ != 0 || !_extra_targets.empty() || _extra_multistrike != 0);
     cue(PieceLookCue{handle(), without_blanks(_token_name), _upgraded, !_active, glow, ready_,
                      queued_, hidden_});
 }
 
 void Token::status_check() {
-    ready_ = _is_ready ||
-             (has_tag(TAG_TYPES::countdown) && _countdown <= 1 &&
-              (held_by(HolderKind::board) || held_by(HolderKind::persistents)));
+    ready_ = _is_ready || (has_tag(TAG_TYPES::countdown) && _countdown <= 1 &&
+                           (held_by(HolderKind::board) || held_by(HolderKind::persistents)));
     report_look();
 }
 
-void Token::show_text(const std::string& text) { cue(PieceTextCue{handle(), text}); }
+void Token::show_text(const std::string& text) {
+    cue(PieceTextCue{handle(), text});
+}
 
 void Token::show_queued(bool flag) {
     queued_ = flag;
     report_look();
 }
 
-void Token::hide_countdown() { cue(CountdownLabelCue{handle(), "HideCountdown", std::nullopt}); }
+void Token::show_persistent_value(Stat value) {
+    cue(CountdownLabelCue{handle(), value == 0 ? "ShowPersistent" : "Persistent", value}, true);
+}
+
+void Token::hide_countdown() {
+    cue(CountdownLabelCue{handle(), "HideCountdown", std::nullopt});
+}
 
 void Token::return_home() {
     if (auto holder = source.lock()) holder->return_home(*this);
 }
 
-void Token::spawn() { play("Spawn"); }
-void Token::morph() { play("Morph", PieceAnimationCue::Player::main, "Spawn", "pop"); }
+void Token::spawn() {
+    play("Spawn");
+}
+void Token::morph() {
+    play("Morph", PieceAnimationCue::Player::main, "Spawn", "pop");
+}
 void Token::act_animation(bool force) {
     play("Morph", PieceAnimationCue::Player::main, force ? "" : "Spawn");
 }
-void Token::idle() { play("Idle"); }
-void Token::reset() { play("RESET"); }
-void Token::buff() { play("Morph", PieceAnimationCue::Player::main, "", "buff", true); }
-void Token::die() { play("Die", PieceAnimationCue::Player::main, "", "die", true); }
-void Token::protected_die() { play("Flash", PieceAnimationCue::Player::extra, "", "die"); }
-void Token::consumed() { play("Die", PieceAnimationCue::Player::main, "", "", true); }
-void Token::attack_animation() { play("Attack"); }
+void Token::idle() {
+    play("Idle");
+}
+void Token::reset() {
+    play("RESET");
+}
+void Token::buff() {
+    play("Morph", PieceAnimationCue::Player::main, "", "buff", true);
+}
+void Token::die() {
+    play("Die", PieceAnimationCue::Player::main, "", "die", true);
+}
+void Token::protected_die() {
+    play("Flash", PieceAnimationCue::Player::extra, "", "die");
+}
+void Token::consumed() {
+    play("Die", PieceAnimationCue::Player::main, "", "", true);
+}
+void Token::attack_animation() {
+    play("Attack");
+}
 
 // ---- Text --------------------------------------------------------------------------------------
 
@@ -409,9 +446,13 @@ std::string translate(const RunContext* run, std::string_view key) {
 }
 }  // namespace
 
-std::string Token::translation_key() const { return "TOKEN_" + to_capitals(_token_name); }
+std::string Token::translation_key() const {
+    return "TOKEN_" + to_capitals(_token_name);
+}
 
-std::string Token::get_local_name() { return Utils::get_base_name(translate(run_, translation_key())); }
+std::string Token::get_local_name() {
+    return Utils::get_base_name(translate(run_, translation_key()));
+}
 
 std::string Token::get_description() {
     std::string text = _token_ability ? _token_ability->get_description(*this) : std::string();
@@ -427,7 +468,8 @@ std::string Token::get_local_description(
     if (fields.size() < 2) return "";
     const bool use_upgraded = fields.size() == 3 && _token_ability && _token_ability->_upgraded;
     std::string text = use_upgraded ? fields[2] : fields[1];
-    for (const auto& [placeholder, value] : overrides) text = replace_all(std::move(text), placeholder, value);
+    for (const auto& [placeholder, value] : overrides)
+        text = replace_all(std::move(text), placeholder, value);
     if (!format || !_token_ability) return text;
     const auto fill = [&text](std::string_view placeholder, auto&& make) {
         if (text.find(placeholder) != std::string::npos)
@@ -449,7 +491,8 @@ std::vector<EyeLine> Token::stat_eye_lines() {
     std::vector<EyeLine> lines;
     if (!_token_ability) return lines;
     if (has_tag(TAG_TYPES::countdown) || has_tag(TAG_TYPES::uses))
-        lines.push_back({std::to_string(_countdown) + "/" + std::to_string(_max_countdown), "#9c9c9c"});
+        lines.push_back(
+            {std::to_string(_countdown) + "/" + std::to_string(_max_countdown), "#9c9c9c"});
     if (has_tag(TAG_TYPES::attack)) lines.push_back({std::to_string(get_damage()), "#ff2016"});
     if (has_tag(TAG_TYPES::infect)) lines.push_back({std::to_string(get_damage()), "#00d26a"});
     if (has_tag(TAG_TYPES::consumeable) &&

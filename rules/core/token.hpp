@@ -36,8 +36,8 @@ class RunContext;
 enum class HolderKind : std::uint8_t {
     board,
     spawner,
-    card,         // a tier card, a market offer or a book entry
-    cards,        // the reference tokens of the tier cards
+    card,   // a tier card, a market offer or a book entry
+    cards,  // the reference tokens of the tier cards
     graveyard,
     persistents,  // the persistents holder
     daily,        // the daily controller
@@ -205,6 +205,8 @@ public:
     void status_check();
     void show_text(const std::string& text);
     void show_queued(bool flag);
+    // A persistent's points on the countdown label.
+    void show_persistent_value(Stat value);
     void hide_countdown();
     // Asks the holder to put the piece back.
     void return_home();

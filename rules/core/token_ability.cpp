@@ -10,21 +10,33 @@
 
 namespace tierfall {
 
-std::shared_ptr<TokenAbility> TokenKinds::inert() { return std::make_shared<InertAbility>(); }
-std::shared_ptr<TokenAbility> PersistentKinds::inert() { return std::make_shared<InertAbility>(); }
-std::shared_ptr<TokenAbility> DailyKinds::inert() { return std::make_shared<InertAbility>(); }
+std::shared_ptr<TokenAbility> TokenKinds::inert() {
+    return std::make_shared<InertAbility>();
+}
+std::shared_ptr<TokenAbility> PersistentKinds::inert() {
+    return std::make_shared<InertAbility>();
+}
+std::shared_ptr<TokenAbility> DailyKinds::inert() {
+    return std::make_shared<InertAbility>();
+}
 
 void StatCheck::add(double change) {
     amount += change;
     if (!subject) return;
-    if (stat == StatKind::damage) subject->_aura_damage += change;
-    else if (stat == StatKind::power) subject->_aura_power += change;
+    if (stat == StatKind::damage)
+        subject->_aura_damage += change;
+    else if (stat == StatKind::power)
+        subject->_aura_power += change;
 }
 
 // ---- Set-up ----------------------------------------------------------------------------------
 
-void TokenAbility::property_setup(Token& piece) { _main = piece.run(); }
-void TokenAbility::setup(Token& piece) { property_setup(piece); }
+void TokenAbility::property_setup(Token& piece) {
+    _main = piece.run();
+}
+void TokenAbility::setup(Token& piece) {
+    property_setup(piece);
+}
 void TokenAbility::resetup(Token&) {}
 
 void TokenAbility::apply_kind(const KindDef& def) {
@@ -36,7 +48,9 @@ void TokenAbility::apply_kind(const KindDef& def) {
     _targets = stats.targets.to_vector();
 }
 
-void KindAbility::initialize() { apply_kind(*def_); }
+void KindAbility::initialize() {
+    apply_kind(*def_);
+}
 
 void KindAbility::setup(Token& piece) {
     TokenAbility::setup(piece);
@@ -105,8 +119,7 @@ void TokenAbility::add_event(Token& piece, std::vector<EventPtr> events, const I
     if (events.empty()) return;
     for (const EventPtr& event : events)
         if (event->_type == TYPES::attack)
-            event->_quantity =
-                saturate_to_int(sat_add(event->_quantity, get_multistrike(piece)));
+            event->_quantity = saturate_to_int(sat_add(event->_quantity, get_multistrike(piece)));
     piece.add_events(std::move(events), at);
 }
 
@@ -123,7 +136,9 @@ void TokenAbility::reset_temporary_buffs(Token& piece) {
     piece._extra_targets.clear();
 }
 
-std::vector<std::string> TokenAbility::get_others() { return {}; }
+std::vector<std::string> TokenAbility::get_others() {
+    return {};
+}
 
 void TokenAbility::post_attack(Token& piece, bool did_attack, int, bool keep_buffs, int) {
     if (did_attack && !keep_buffs) piece.reset_temporary_buffs();
@@ -133,9 +148,13 @@ void TokenAbility::damage_check(Token&, StatCheck&) {}
 void TokenAbility::consume(Token&, Token&) {}
 void TokenAbility::combine(Token&, Token&, Token*) {}
 void TokenAbility::support(Token&, Token&) {}
-bool TokenAbility::replace(Token&, Token&) { return false; }
+bool TokenAbility::replace(Token&, Token&) {
+    return false;
+}
 void TokenAbility::absorb(Token&, Token&) {}
-std::any TokenAbility::take_action(Token&, const std::any&) { return {}; }
+std::any TokenAbility::take_action(Token&, const std::any&) {
+    return {};
+}
 void TokenAbility::start_game(Token&) {}
 void TokenAbility::set_persistent_value(Token&, Stat) {}
 void TokenAbility::setup_game(RunContext&) {}
@@ -229,7 +248,9 @@ std::string signed_text(Stat amount) {
 }
 
 std::string trim(const std::string& text) {
-    const auto is_blank = [](unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    const auto is_blank = [](unsigned char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+    };
     std::size_t begin = 0;
     std::size_t end = text.size();
     while (begin < end && is_blank(static_cast<unsigned char>(text[begin]))) ++begin;
@@ -355,8 +376,8 @@ std::array<std::string, 3> TokenAbility::get_extra_research_descriptions(Token& 
     std::array<std::string, 3> lines;
     for (int level = 3; level >= 1; --level) {
         // Bold is marked "[b]...[/b]" for the info panel's rich text.
-        std::string text = "[b]" + tr(piece, kNames[level - 1]) + "[/b]: " +
-                           field(static_cast<std::size_t>(level));
+        std::string text = "[b]" + tr(piece, kNames[level - 1]) +
+                           "[/b]: " + field(static_cast<std::size_t>(level));
         if (_power < level) text += " " + tr(piece, "UNDISCOVERED");
         lines[static_cast<std::size_t>(3 - level)] = std::move(text);
     }
@@ -377,8 +398,10 @@ TagList tags_at(const std::vector<int>& positions) {
     TagList tags;
     tags.reserve(positions.size());
     for (int position : positions) {
-        if (auto tag = tag_from_position(position)) tags.push_back(*tag);
-        else console_line("Saved ability names no tag at position " + std::to_string(position));
+        if (auto tag = tag_from_position(position))
+            tags.push_back(*tag);
+        else
+            console_line("Saved ability names no tag at position " + std::to_string(position));
     }
     return tags;
 }

@@ -121,8 +121,12 @@ struct Reader {
     bool value(const json& j, Value& out, int depth) {
         if (depth > kMaxValueDepth) return fail("extra data nested too deeply");
         switch (j.type()) {
-            case json::value_t::null: out = Value(); return true;
-            case json::value_t::boolean: out = Value(j.get<bool>()); return true;
+            case json::value_t::null:
+                out = Value();
+                return true;
+            case json::value_t::boolean:
+                out = Value(j.get<bool>());
+                return true;
             case json::value_t::number_integer:
             case json::value_t::number_unsigned: {
                 std::int64_t number = 0;
@@ -130,8 +134,12 @@ struct Reader {
                 out = Value(number);
                 return true;
             }
-            case json::value_t::number_float: out = Value(j.get<double>()); return true;
-            case json::value_t::string: out = Value(j.get<std::string>()); return true;
+            case json::value_t::number_float:
+                out = Value(j.get<double>());
+                return true;
+            case json::value_t::string:
+                out = Value(j.get<std::string>());
+                return true;
             case json::value_t::array: {
                 Value::List list;
                 list.reserve(j.size());
@@ -143,8 +151,10 @@ struct Reader {
                 out = Value(std::move(list));
                 return true;
             }
-            case json::value_t::object: return object(j, out, depth);
-            default: return fail("extra data: unsupported value");
+            case json::value_t::object:
+                return object(j, out, depth);
+            default:
+                return fail("extra data: unsupported value");
         }
     }
 
@@ -162,10 +172,14 @@ struct Reader {
             if (key == kRealTag) {
                 const std::string* name = inner.get_ptr<const std::string*>();
                 if (!name) return fail("extra data real: expected a text");
-                if (*name == "nan") out = Value(std::numeric_limits<double>::quiet_NaN());
-                else if (*name == "inf") out = Value(std::numeric_limits<double>::infinity());
-                else if (*name == "-inf") out = Value(-std::numeric_limits<double>::infinity());
-                else return fail("extra data real: unknown value " + *name);
+                if (*name == "nan")
+                    out = Value(std::numeric_limits<double>::quiet_NaN());
+                else if (*name == "inf")
+                    out = Value(std::numeric_limits<double>::infinity());
+                else if (*name == "-inf")
+                    out = Value(-std::numeric_limits<double>::infinity());
+                else
+                    return fail("extra data real: unknown value " + *name);
                 return true;
             }
             if (key == kMapTag) {
@@ -296,9 +310,13 @@ std::optional<TokenSave> read_token(Reader& reader, const json& j, int depth) {
 
 #undef READ_FIELD
 
-json cell_to_json(BoardIndex cell) { return json::array({cell.column, cell.row}); }
+json cell_to_json(BoardIndex cell) {
+    return json::array({cell.column, cell.row});
+}
 
-json extra_data_to_json(const ExtraData& data) { return value_to_json(Value(data)); }
+json extra_data_to_json(const ExtraData& data) {
+    return value_to_json(Value(data));
+}
 
 }  // namespace
 

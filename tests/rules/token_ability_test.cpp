@@ -48,23 +48,41 @@ struct DamageCase {
 TEST_F(AbilityTest, DamagePipelineCases) {
     const DamageCase cases[] = {
         {.name = "kind and piece parts are summed",
-         .kind_damage = 3, .kind_extra = 2, .piece_extra = 1, .piece_temporary = 4, .piece_base = 5,
+         .kind_damage = 3,
+         .kind_extra = 2,
+         .piece_extra = 1,
+         .piece_temporary = 4,
+         .piece_base = 5,
          .expected = 15},
         {.name = "active board checks add, exhausted ones are skipped",
-         .active_auras = 2, .exhausted_auras = 1, .expected = 5},
-        {.name = "board pieces not tagged for the stat do not check", .plain_board = 3, .expected = 1},
+         .active_auras = 2,
+         .exhausted_auras = 1,
+         .expected = 5},
+        {.name = "board pieces not tagged for the stat do not check",
+         .plain_board = 3,
+         .expected = 1},
         {.name = "persistents check after the board, active or not",
-         .active_auras = 1, .persistent_shifts = {4, 1}, .expected = 8},
+         .active_auras = 1,
+         .persistent_shifts = {4, 1},
+         .expected = 8},
         {.name = "a negative sum reads 0", .piece_temporary = -3, .expected = 0},
         {.name = "checks that push below 0 read 0", .persistent_shifts = {-7}, .expected = 0},
         {.name = "a fraction is cut toward zero", .persistent_shifts = {0.75}, .expected = 1},
         {.name = "a small negative fraction reads 0", .persistent_shifts = {-1.5}, .expected = 0},
-        {.name = "the sum saturates", .kind_damage = kStatMax, .piece_extra = kStatMax,
+        {.name = "the sum saturates",
+         .kind_damage = kStatMax,
+         .piece_extra = kStatMax,
          .expected = kStatMax},
-        {.name = "saturated parts with hooks stay in range", .kind_damage = kStatMax,
-         .piece_extra = kStatMax, .active_auras = 1, .expected = kStatMax},
-        {.name = "outside a run no check is asked", .active_auras = 2,
-         .persistent_shifts = {100}, .in_run = false, .expected = 1},
+        {.name = "saturated parts with hooks stay in range",
+         .kind_damage = kStatMax,
+         .piece_extra = kStatMax,
+         .active_auras = 1,
+         .expected = kStatMax},
+        {.name = "outside a run no check is asked",
+         .active_auras = 2,
+         .persistent_shifts = {100},
+         .in_run = false,
+         .expected = 1},
     };
     for (const DamageCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -238,7 +256,8 @@ TEST_F(AbilityTextTest, MultistrikeAndInfectionPhrases) {
 }
 
 TEST_F(AbilityTextTest, AutoDescriptionsAreKeywordsAndTheAttack) {
-    run.translations["TOKEN_TESTBASIC"] = "Basic|Hits for {DMG} ({PWR}) {CDN} {UNKNOWN}|Upgraded {DMG}";
+    run.translations["TOKEN_TESTBASIC"] =
+        "Basic|Hits for {DMG} ({PWR}) {CDN} {UNKNOWN}|Upgraded {DMG}";
     auto piece = run.make("TestBasic");
     EXPECT_EQ(piece->get_description(), "Hits for 1 (@0@) 0 {UNKNOWN}");
     piece->_token_ability->_added_text = {"KEYWORD_APPEAR", "plain note"};

@@ -19,7 +19,8 @@ namespace tierfall::token_testing {
 class ConsoleCapture {
 public:
     ConsoleCapture()
-        : previous_(set_console_sink([this](std::string_view line) { lines.emplace_back(line); })) {}
+        : previous_(set_console_sink([this](std::string_view line) { lines.emplace_back(line); })) {
+    }
     ~ConsoleCapture() { set_console_sink(std::move(previous_)); }
     ConsoleCapture(const ConsoleCapture&) = delete;
     ConsoleCapture& operator=(const ConsoleCapture&) = delete;
@@ -32,9 +33,8 @@ private:
 // Synthetic kinds, registered in token_test_kinds.cpp. Their names start with "Test" so that
 // they never meet real content in the registry.
 using T = TAG_TYPES;
-inline constexpr KindDef kTestBasic{"TestBasic",
-                                    {.tags = {T::attack}, .damage = 1},
-                                    {.tags = {T::attack, T::appear}, .damage = 2}};
+inline constexpr KindDef kTestBasic{
+    "TestBasic", {.tags = {T::attack}, .damage = 1}, {.tags = {T::attack, T::appear}, .damage = 2}};
 inline constexpr KindDef kTestStriker{"TestStriker",
                                       {.tags = {T::attack}, .damage = 3, .multistrike = 0},
                                       {.tags = {T::attack}, .damage = 6, .multistrike = 2}};
@@ -51,7 +51,8 @@ inline constexpr KindDef kTestFood{"TestFood",
 inline constexpr KindDef kTestBuffer{"TestBuffer",
                                      {.tags = {T::buff}, .damage = 0, .power = 3},
                                      {.tags = {T::buff}, .damage = 0, .power = 6}};
-inline constexpr KindDef kTestPlain{"TestPlain", {.tags = {}, .damage = 1}, {.tags = {}, .damage = 1}};
+inline constexpr KindDef kTestPlain{
+    "TestPlain", {.tags = {}, .damage = 1}, {.tags = {}, .damage = 1}};
 
 // A check kind: adds its power (times `_doubled`, while the kind is active) to the damage of
 // attackers, 10 to every power read and 1 to every multistrike read, and remembers which stats
@@ -69,10 +70,15 @@ public:
         if (!_active || !check.subject) return;
         switch (check.stat) {
             case StatKind::damage:
-                if (check.subject->has_tag(T::attack)) check.add(static_cast<double>(_power * _doubled));
+                if (check.subject->has_tag(T::attack))
+                    check.add(static_cast<double>(_power * _doubled));
                 break;
-            case StatKind::power: check.add(10); break;
-            case StatKind::multistrike: check.add(1); break;
+            case StatKind::power:
+                check.add(10);
+                break;
+            case StatKind::multistrike:
+                check.add(1);
+                break;
         }
     }
     std::vector<StatKind> seen;

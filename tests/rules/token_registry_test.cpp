@@ -83,8 +83,9 @@ TEST(Registry, RefusesASecondRegistrationOfANameAndKeepsTheFirst) {
         return std::shared_ptr<TokenAbility>(std::make_shared<TestRegisteredAgain>());
     }));
     EXPECT_EQ(console.lines.size(), 1u);
-    EXPECT_NE(dynamic_cast<TestRegistered*>(TokenRegistry::instance().create("TestRegistered").get()),
-              nullptr);
+    EXPECT_NE(
+        dynamic_cast<TestRegistered*>(TokenRegistry::instance().create("TestRegistered").get()),
+        nullptr);
 }
 
 TEST(Registry, TableRowsAreKindsThatReadTheirEdition) {
@@ -104,20 +105,24 @@ TEST(Registry, TableRowsAreKindsThatReadTheirEdition) {
 // The order of the tags is part of the saved-run format.
 TEST(Tags, KeepTheirStoredPositions) {
     constexpr std::array<std::string_view, 54> kOrder = {
-        "appear",          "destroy",        "passive",          "support",
-        "consumeable",     "countdown",      "created",          "uses",
-        "attack",          "damage_check",   "buff",             "immovable",
-        "invincible",      "enemy",          "start_game",       "start_passive",
-        "end_passive",     "spawn_enemy",    "enemy_death",      "market",
-        "trinket_market",  "skipped",        "card_selected",    "market_opened",
-        "nightmare",       "challenge",      "practiced",        "researched",
-        "combineable",     "die_enemy",      "ongoing",          "enemy_attack",
-        "untransformable", "unexhaustable",  "destroyer",        "researcher",
-        "trinket",         "attain",         "ability_selected", "after_passive",
-        "power_check",     "board",          "infect",           "show_buff",
-        "emotion",         "daily",          "enemy_turn",       "take_emotion",
-        "absorb",          "replace",        "multistrike_check", "wave_end",
-        "reroll",          "notpassiveattack"};
+        "appear",        "destroy",       "passive",
+        "support",       "consumeable",   "countdown",
+        "created",       "uses",          "attack",
+        "damage_check",  "buff",          "immovable",
+        "invincible",    "enemy",         "start_game",
+        "start_passive", "end_passive",   "spawn_enemy",
+        "enemy_death",   "market",        "trinket_market",
+        "skipped",       "card_selected", "market_opened",
+        "nightmare",     "challenge",     "practiced",
+        "researched",    "combineable",   "die_enemy",
+        "ongoing",       "enemy_attack",  "untransformable",
+        "unexhaustable", "destroyer",     "researcher",
+        "trinket",       "attain",        "ability_selected",
+        "after_passive", "power_check",   "board",
+        "infect",        "show_buff",     "emotion",
+        "daily",         "enemy_turn",    "take_emotion",
+        "absorb",        "replace",       "multistrike_check",
+        "wave_end",      "reroll",        "notpassiveattack"};
     ASSERT_EQ(kTagCount, kOrder.size());
     for (std::size_t i = 0; i < kOrder.size(); ++i) {
         const auto tag = tag_from_position(static_cast<std::int64_t>(i));

@@ -37,7 +37,8 @@ TEST(ExtraData, EveryValueKeepsItsTypeThroughTheFileFormat) {
         Value(Value::Map{{"$cell", 1}}),  // a text key that looks like a wrapper
         Value(Value::Map{{"History", Value::List{Value(BoardIndex{1, 2})}}}),
     };
-    for (const Value& value : cases) EXPECT_EQ(round_trip(value), value) << value_to_json(value).dump();
+    for (const Value& value : cases)
+        EXPECT_EQ(round_trip(value), value) << value_to_json(value).dump();
 
     const Value nan = round_trip(Value(std::numeric_limits<double>::quiet_NaN()));
     ASSERT_NE(nan.real(), nullptr);
@@ -50,14 +51,9 @@ TEST(ExtraData, EveryValueKeepsItsTypeThroughTheFileFormat) {
 
 TEST(ExtraData, MalformedValuesAreRefused) {
     const char* bad[] = {
-        R"({"$cell": [1]})",
-        R"({"$cell": [1.5, 2]})",
-        R"({"$real": "big"})",
-        R"({"$map": [[1, 2, 3]]})",
-        R"({"$map": [[1, 2], [1, 3]]})",
-        R"({"$map": [[true, 2]]})",
-        R"({"$other": 1, "x": 2})",
-        "18446744073709551615",
+        R"({"$cell": [1]})",        R"({"$cell": [1.5, 2]})",        R"({"$real": "big"})",
+        R"({"$map": [[1, 2, 3]]})", R"({"$map": [[1, 2], [1, 3]]})", R"({"$map": [[true, 2]]})",
+        R"({"$other": 1, "x": 2})", "18446744073709551615",
     };
     for (const char* text : bad) {
         std::string error;
@@ -125,7 +121,8 @@ TEST(TokenSave, ADamagedRecordIsRefusedWhole) {
         {"real for a whole number", [](json& j) { j["_countdown"] = 1.5; }},
         {"tier out of range", [](json& j) { j["_tier"] = 1LL << 40; }},
         {"unknown tag position", [](json& j) { j["_token_ability"]["_tags"] = json::array({54}); }},
-        {"negative tag position", [](json& j) { j["_token_ability"]["_added_tags"] = json::array({-1}); }},
+        {"negative tag position",
+         [](json& j) { j["_token_ability"]["_added_tags"] = json::array({-1}); }},
         {"extra data not a dictionary", [](json& j) { j["_extra_data"] = json::array(); }},
         {"damaged sub-token", [](json& j) { j["_sub_token"]["_token_name"] = 5; }},
         {"not an object", [](json& j) { j = json::array(); }},

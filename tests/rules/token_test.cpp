@@ -347,7 +347,8 @@ TEST_F(TokenTest, SaveThenLoadOfAPieceWithASubTokenAndExtraDataGivesAnEqualPiece
 
     // Through the file format and back.
     std::string error;
-    const auto read = token_save_from_json(nlohmann::json::parse(token_save_to_json(saved).dump()), &error);
+    const auto read =
+        token_save_from_json(nlohmann::json::parse(token_save_to_json(saved).dump()), &error);
     ASSERT_TRUE(read.has_value()) << error;
     EXPECT_EQ(*read, saved);
 
