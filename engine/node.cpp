@@ -328,12 +328,16 @@ void SceneTree::draw(SDL_Renderer* renderer) {
     draw_list_.clear();
     collect(*root_, canvas_, Color{}, 0, false);
     sort_draw_list();
-    for (const DrawItem& item : draw_list_) {
+    // Taken out while drawing, so that a node may query the tree from draw().
+    auto list = std::move(draw_list_);
+    for (const DrawItem& item : list) {
         // A fully transparent modulate hides the node and, as it multiplies down, its subtree.
         if (item.modulate.a <= 0.0f) continue;
         DrawContext ctx{renderer, item.transform, item.modulate};
         item.node->draw(ctx);
     }
+    list.clear();
+    draw_list_ = std::move(list);
 }
 
 std::vector<Node*> SceneTree::draw_order(bool include_hidden) {

@@ -2,7 +2,8 @@
 // groups, pausing, deferred freeing, tweens and owned sequences.
 //
 // Nodes are owned by their parent through shared pointers (make them with std::make_shared or
-// make_child); everything else refers to a node by a Handle, which tells when it has gone. A
+// make_child, never on the stack); everything else refers to a node by a Handle, which tells
+// when it has gone. A
 // node is freed with queue_free(): it stays valid until the end of the frame, then leaves the
 // tree, its sequences are cancelled and the callbacks connected for it are cut.
 //
@@ -57,9 +58,9 @@ public:
     // std::logic_error for a node that has been freed.
     template <typename T>
     T& add_child(std::shared_ptr<T> child) {
-        T& ref = *child;
+        T* added = child.get();
         attach(std::move(child));
-        return ref;
+        return *added;
     }
     template <typename T, typename... A>
     T& make_child(A&&... args) {
@@ -103,8 +104,8 @@ public:
         return signal.connect(connections_, std::forward<F>(callback));
     }
     // Takes a sequence into this node and runs it up to its first wait. It is cancelled when
-    // the node is freed. A sequence that throws lets its exception out of the next frame's
-    // process() of the tree, or of the next start() when the node is outside a tree.
+    // the node is freed. A sequence that throws lets its exception out of the tree's next
+    // process() or this node's next start(), whichever comes first.
     void start(Task<> task);
     // Sequences started here that have not finished.
     std::size_t running_tasks() const;

@@ -72,7 +72,9 @@ Tween& Tween::property(Node& target, std::string_view name, Value to, double sec
     part.target = target.handle();
     part.access = target.property(name);
     part.to = to;
-    if (!part.access) {
+    if (!part.target.alive()) {
+        console_line("tween: node '" + target.name() + "' is not owned by a shared pointer; it will not move");
+    } else if (!part.access) {
         console_line("tween: node '" + target.name() + "' has no property '" + std::string(name) + "'");
     } else if (const Value now = part.access.get(); now.index() != to.index()) {
         console_line("tween: property '" + std::string(name) + "' of '" + target.name() + "' is a " +
