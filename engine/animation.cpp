@@ -27,7 +27,8 @@ Value sample_track(const PropertyTrack& track, double time) {
                                  [](double t, const Keyframe& k) { return t < k.time; });
     if (next == keys.begin()) return keys.front().value;
     const Keyframe& key = *(next - 1);
-    if (next == keys.end() || track.discrete || std::holds_alternative<bool>(key.value)) return key.value;
+    if (next == keys.end() || track.discrete || std::holds_alternative<bool>(key.value))
+        return key.value;
     const double span = next->time - key.time;
     if (span <= 0) return next->value;
     const float w = static_cast<float>((time - key.time) / span);
@@ -45,7 +46,9 @@ void AnimationPlayer::add_clip(std::string name, AnimationClip clip) {
     clips_[std::move(name)] = std::make_shared<const AnimationClip>(std::move(clip));
 }
 
-bool AnimationPlayer::has_clip(std::string_view name) const { return clips_.find(name) != clips_.end(); }
+bool AnimationPlayer::has_clip(std::string_view name) const {
+    return clips_.find(name) != clips_.end();
+}
 
 const AnimationClip* AnimationPlayer::clip(std::string_view name) const {
     auto it = clips_.find(name);
@@ -64,7 +67,8 @@ void AnimationPlayer::bind(std::string method, std::function<void()> call) {
 bool AnimationPlayer::play(std::string_view name, double speed) {
     auto it = clips_.find(name);
     if (it == clips_.end()) {
-        console_line("animation player '" + this->name() + "' has no animation '" + std::string(name) + "'");
+        console_line("animation player '" + this->name() + "' has no animation '" +
+                     std::string(name) + "'");
         return false;
     }
     play_speed_ = std::max(0.0, speed);
@@ -109,13 +113,14 @@ void AnimationPlayer::resolve() {
         const auto [node_path, property_name] = split_path(track.path);
         Node* target = base ? base->get_node(node_path) : nullptr;
         if (!target) {
-            console_line("animation '" + current_name_ + "': no node at '" + std::string(node_path) + "'");
+            console_line("animation '" + current_name_ + "': no node at '" +
+                         std::string(node_path) + "'");
             continue;
         }
         Property access = target->property(property_name);
         if (!access) {
-            console_line("animation '" + current_name_ + "': node '" + target->name() + "' has no property '" +
-                         std::string(property_name) + "'");
+            console_line("animation '" + current_name_ + "': node '" + target->name() +
+                         "' has no property '" + std::string(property_name) + "'");
             continue;
         }
         if (access.get().index() != track.keys.front().value.index()) {
@@ -139,7 +144,8 @@ bool AnimationPlayer::run_calls(double from, double to, bool from_start) {
     const std::shared_ptr<const AnimationClip> clip = playing_clip_;
     const unsigned serial = serial_;
     for (const CallKey& key : clip->calls) {
-        const bool after_from = from_start ? key.time + kTimeEpsilon >= from : key.time > from + kTimeEpsilon;
+        const bool after_from =
+            from_start ? key.time + kTimeEpsilon >= from : key.time > from + kTimeEpsilon;
         if (!after_from) continue;
         if (key.time > to + kTimeEpsilon) break;
         if (key.call) {
@@ -148,7 +154,8 @@ bool AnimationPlayer::run_calls(double from, double to, bool from_start) {
             auto call = m->second;  // it may rebind itself
             call();
         } else {
-            console_line("animation '" + current_name_ + "' calls '" + key.method + "', which is not bound");
+            console_line("animation '" + current_name_ + "' calls '" + key.method +
+                         "', which is not bound");
         }
         if (serial != serial_) return false;
     }

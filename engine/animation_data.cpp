@@ -13,7 +13,9 @@ struct Fault {
     std::string text;
 };
 
-[[noreturn]] void fail(const std::string& text) { throw Fault{text}; }
+[[noreturn]] void fail(const std::string& text) {
+    throw Fault{text};
+}
 
 double number(const json& j, const char* field, const std::string& where) {
     if (!j.is_number()) fail(where + ": '" + field + "' must be a number");
@@ -31,7 +33,8 @@ Value value_of(const json& j, const std::string& where) {
     }
     if (j.is_array() && j.size() >= 2 && j.size() <= 4) {
         float v[4] = {0, 0, 0, 1};
-        for (std::size_t i = 0; i < j.size(); ++i) v[i] = static_cast<float>(number(j[i], "value", where));
+        for (std::size_t i = 0; i < j.size(); ++i)
+            v[i] = static_cast<float>(number(j[i], "value", where));
         if (j.size() == 2) return Vec2{v[0], v[1]};
         return Color{v[0], v[1], v[2], v[3]};
     }
@@ -93,13 +96,15 @@ AnimationClip clip_of(const json& j, const std::string& where) {
             const json* path = member(t, "path");
             if (!path) fail(at + ": 'path' is missing");
             track.path = text_of(*path, "path", at);
-            if (track.path.find(':') == std::string::npos) fail(at + ": the path names no property (\"Node:property\")");
+            if (track.path.find(':') == std::string::npos)
+                fail(at + ": the path names no property (\"Node:property\")");
             if (const json* d = member(t, "discrete")) {
                 if (!d->is_boolean()) fail(at + ": 'discrete' must be true or false");
                 track.discrete = d->get<bool>();
             }
             const json* keys = member(t, "keys");
-            if (!keys || !keys->is_array() || keys->empty()) fail(at + ": 'keys' must be a list with a key");
+            if (!keys || !keys->is_array() || keys->empty())
+                fail(at + ": 'keys' must be a list with a key");
             for (std::size_t k = 0; k < keys->size(); ++k) {
                 const json& key = (*keys)[k];
                 const std::string key_at = at + ", key " + std::to_string(k + 1);
@@ -109,11 +114,14 @@ AnimationClip clip_of(const json& j, const std::string& where) {
                 const json* v = member(key, "value");
                 if (!v) fail(key_at + ": 'value' is missing");
                 frame.value = value_of(*v, key_at);
-                if (!track.keys.empty() && frame.value.index() != track.keys.front().value.index()) {
+                if (!track.keys.empty() &&
+                    frame.value.index() != track.keys.front().value.index()) {
                     fail(key_at + ": the keys of a track must be of one kind");
                 }
-                if (const json* tr = member(key, "trans")) frame.trans = transition_of(text_of(*tr, "trans", key_at), key_at);
-                if (const json* e = member(key, "ease")) frame.ease = ease_of(text_of(*e, "ease", key_at), key_at);
+                if (const json* tr = member(key, "trans"))
+                    frame.trans = transition_of(text_of(*tr, "trans", key_at), key_at);
+                if (const json* e = member(key, "ease"))
+                    frame.ease = ease_of(text_of(*e, "ease", key_at), key_at);
                 track.keys.push_back(std::move(frame));
             }
             clip.tracks.push_back(std::move(track));
@@ -152,7 +160,8 @@ bool parse_animation_clips(std::string_view json_text,
     }
     std::vector<std::pair<std::string, AnimationClip>> read;
     try {
-        for (const auto& [name, clip] : document.items()) read.emplace_back(name, clip_of(clip, "clip '" + name + "'"));
+        for (const auto& [name, clip] : document.items())
+            read.emplace_back(name, clip_of(clip, "clip '" + name + "'"));
     } catch (const Fault& fault) {
         error = "animation clips: " + fault.text;
         return false;

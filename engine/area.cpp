@@ -5,7 +5,8 @@
 namespace tierfall::engine {
 
 bool Area::contains(Vec2 canvas_point) const {
-    const Transform2D t = (tree() ? tree()->canvas_transform() : Transform2D{}) * global_transform();
+    const Transform2D t =
+        (tree() ? tree()->canvas_transform() : Transform2D{}) * global_transform();
     const auto inverse = t.inverse();
     if (!inverse) return false;
     return Rect{0, 0, size_.x, size_.y}.contains(inverse->apply(canvas_point));
@@ -27,7 +28,8 @@ std::vector<Area*> areas_at(SceneTree& tree, Vec2 point, std::uint32_t mask) {
     std::vector<Area*> out;
     for (Node* n : tree.draw_order()) {
         auto* area = dynamic_cast<Area*>(n);
-        if (area && area->enabled() && (area->layers() & mask) != 0 && area->contains(point)) out.push_back(area);
+        if (area && area->enabled() && (area->layers() & mask) != 0 && area->contains(point))
+            out.push_back(area);
     }
     return out;
 }

@@ -46,7 +46,8 @@ void DrawContext::fill_rect(const Rect& local, Color color) const {
     SDL_RenderGeometry(renderer, nullptr, v.data(), 4, kQuadIndices.data(), 6);
 }
 
-void DrawContext::draw_texture(SDL_Texture* texture, const SDL_Rect* source, const Rect& local) const {
+void DrawContext::draw_texture(SDL_Texture* texture, const SDL_Rect* source,
+                               const Rect& local) const {
     if (!texture || local.w <= 0 || local.h <= 0) return;
     const SDL_Color c = modulate.to_sdl();
     if (c.a == 0) return;
@@ -63,13 +64,15 @@ void DrawContext::draw_texture(SDL_Texture* texture, const SDL_Rect* source, con
         SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(texture, c.a);
         const int flip = (fx ? SDL_FLIP_HORIZONTAL : 0) | (fy ? SDL_FLIP_VERTICAL : 0);
-        SDL_RenderCopyExF(renderer, texture, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        SDL_RenderCopyExF(renderer, texture, &src, &dst, 0.0, nullptr,
+                          static_cast<SDL_RendererFlip>(flip));
         SDL_SetTextureColorMod(texture, r0, g0, b0);
         SDL_SetTextureAlphaMod(texture, a0);
         return;
     }
     const float u0 = static_cast<float>(src.x) / tw, v0 = static_cast<float>(src.y) / th;
-    const float u1 = static_cast<float>(src.x + src.w) / tw, v1 = static_cast<float>(src.y + src.h) / th;
+    const float u1 = static_cast<float>(src.x + src.w) / tw,
+                v1 = static_cast<float>(src.y + src.h) / th;
     const std::array<SDL_Vertex, 4> v{
         vertex(transform.apply({local.x, local.y}), c, u0, v0),
         vertex(transform.apply({local.x + local.w, local.y}), c, u1, v0),

@@ -14,11 +14,15 @@ constexpr std::array<std::string_view, kActionCount> kActionNames{
 // Stick directions as codes of held inputs.
 enum StickCode : std::int32_t { kStickLeft, kStickRight, kStickUp, kStickDown };
 
-float axis_value(Sint16 raw) { return std::clamp(static_cast<float>(raw) / 32767.0f, -1.0f, 1.0f); }
+float axis_value(Sint16 raw) {
+    return std::clamp(static_cast<float>(raw) / 32767.0f, -1.0f, 1.0f);
+}
 
 }  // namespace
 
-std::string_view action_name(Action action) { return kActionNames[static_cast<std::size_t>(action)]; }
+std::string_view action_name(Action action) {
+    return kActionNames[static_cast<std::size_t>(action)];
+}
 
 std::optional<Action> action_from_name(std::string_view name) {
     for (std::size_t i = 0; i < kActionNames.size(); ++i) {
@@ -83,7 +87,9 @@ Input::~Input() {
     if (gamepads_started_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
-void Input::bind_key(Action action, SDL_Keycode key) { keys_.push_back(KeyBinding{key, action}); }
+void Input::bind_key(Action action, SDL_Keycode key) {
+    keys_.push_back(KeyBinding{key, action});
+}
 
 void Input::bind_button(Action action, SDL_GameControllerButton button) {
     buttons_.push_back(ButtonBinding{button, action});
@@ -115,7 +121,8 @@ void Input::new_frame() {
     just_released_.fill(false);
 }
 
-void Input::press(Action action, InputSource source, std::int32_t code, std::vector<InputEvent>& out) {
+void Input::press(Action action, InputSource source, std::int32_t code,
+                  std::vector<InputEvent>& out) {
     auto& held = held_[index(action)];
     const Held h = held_code(source, code);
     if (std::find(held.begin(), held.end(), h) != held.end()) return;
@@ -125,7 +132,8 @@ void Input::press(Action action, InputSource source, std::int32_t code, std::vec
     out.push_back(InputEvent{InputEvent::Type::Pressed, action, source, pointer_});
 }
 
-void Input::release(Action action, InputSource source, std::int32_t code, std::vector<InputEvent>& out) {
+void Input::release(Action action, InputSource source, std::int32_t code,
+                    std::vector<InputEvent>& out) {
     auto& held = held_[index(action)];
     const Held h = held_code(source, code);
     auto it = std::find(held.begin(), held.end(), h);
@@ -136,8 +144,8 @@ void Input::release(Action action, InputSource source, std::int32_t code, std::v
     out.push_back(InputEvent{InputEvent::Type::Released, action, source, pointer_});
 }
 
-void Input::stick(float value, Action negative, Action positive, bool& negative_held, bool& positive_held,
-                  std::vector<InputEvent>& out) {
+void Input::stick(float value, Action negative, Action positive, bool& negative_held,
+                  bool& positive_held, std::vector<InputEvent>& out) {
     const std::int32_t neg_code = negative == Action::Left ? kStickLeft : kStickUp;
     const std::int32_t pos_code = positive == Action::Right ? kStickRight : kStickDown;
     if (value > kStickDeadZone) {
@@ -163,7 +171,8 @@ void Input::stick(float value, Action negative, Action positive, bool& negative_
 // --- Gamepads ---
 
 void Input::gamepad_connected(SDL_JoystickID id) {
-    if (std::find(gamepads_.begin(), gamepads_.end(), id) == gamepads_.end()) gamepads_.push_back(id);
+    if (std::find(gamepads_.begin(), gamepads_.end(), id) == gamepads_.end())
+        gamepads_.push_back(id);
 }
 
 std::vector<InputEvent> Input::gamepad_disconnected(SDL_JoystickID id) {
@@ -184,7 +193,8 @@ std::vector<InputEvent> Input::gamepad_disconnected(SDL_JoystickID id) {
         for (Held h : held) {
             const auto source = static_cast<InputSource>(h >> 32);
             if (source == InputSource::GamepadButton || source == InputSource::GamepadStick) {
-                release(static_cast<Action>(a), source, static_cast<std::int32_t>(static_cast<std::uint32_t>(h)), out);
+                release(static_cast<Action>(a), source,
+                        static_cast<std::int32_t>(static_cast<std::uint32_t>(h)), out);
             }
         }
     }
@@ -219,31 +229,41 @@ std::vector<InputEvent> Input::handle(const SDL_Event& event) {
     const bool from_first_pad = [&] {
         if (gamepads_.empty()) return false;
         switch (event.type) {
-            case SDL_CONTROLLERAXISMOTION: return event.caxis.which == gamepads_.front();
+            case SDL_CONTROLLERAXISMOTION:
+                return event.caxis.which == gamepads_.front();
             case SDL_CONTROLLERBUTTONDOWN:
-            case SDL_CONTROLLERBUTTONUP: return event.cbutton.which == gamepads_.front();
-            default: return false;
+            case SDL_CONTROLLERBUTTONUP:
+                return event.cbutton.which == gamepads_.front();
+            default:
+                return false;
         }
     }();
 
     switch (event.type) {
         case SDL_MOUSEMOTION:
             if (event.motion.which == SDL_TOUCH_MOUSEID) break;
-            pointer_ = mapping_.to_design(Vec2{static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
-            out.push_back(InputEvent{InputEvent::Type::PointerMoved, Action::LeftClick, InputSource::Mouse, pointer_});
+            pointer_ = mapping_.to_design(
+                Vec2{static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
+            out.push_back(InputEvent{InputEvent::Type::PointerMoved, Action::LeftClick,
+                                     InputSource::Mouse, pointer_});
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
-            pointer_ = mapping_.to_design(Vec2{static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
-            if (event.type == SDL_MOUSEBUTTONDOWN) press(Action::LeftClick, InputSource::Mouse, 0, out);
-            else release(Action::LeftClick, InputSource::Mouse, 0, out);
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
+                break;
+            pointer_ = mapping_.to_design(
+                Vec2{static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
+            if (event.type == SDL_MOUSEBUTTONDOWN)
+                press(Action::LeftClick, InputSource::Mouse, 0, out);
+            else
+                release(Action::LeftClick, InputSource::Mouse, 0, out);
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
             if (finger_ ? *finger_ != event.tfinger.fingerId : event.type != SDL_FINGERDOWN) break;
-            pointer_ = mapping_.to_design(Vec2{event.tfinger.x * mapping_.window.x, event.tfinger.y * mapping_.window.y});
+            pointer_ = mapping_.to_design(
+                Vec2{event.tfinger.x * mapping_.window.x, event.tfinger.y * mapping_.window.y});
             if (event.type == SDL_FINGERDOWN) {
                 finger_ = event.tfinger.fingerId;
                 press(Action::LeftClick, InputSource::Touch, 0, out);
@@ -251,7 +271,8 @@ std::vector<InputEvent> Input::handle(const SDL_Event& event) {
                 finger_.reset();
                 release(Action::LeftClick, InputSource::Touch, 0, out);
             } else {
-                out.push_back(InputEvent{InputEvent::Type::PointerMoved, Action::LeftClick, InputSource::Touch, pointer_});
+                out.push_back(InputEvent{InputEvent::Type::PointerMoved, Action::LeftClick,
+                                         InputSource::Touch, pointer_});
             }
             break;
         }
@@ -260,8 +281,10 @@ std::vector<InputEvent> Input::handle(const SDL_Event& event) {
             if (event.key.repeat) break;
             for (const KeyBinding& b : keys_) {
                 if (b.key != event.key.keysym.sym) continue;
-                if (event.type == SDL_KEYDOWN) press(b.action, InputSource::Keyboard, b.key, out);
-                else release(b.action, InputSource::Keyboard, b.key, out);
+                if (event.type == SDL_KEYDOWN)
+                    press(b.action, InputSource::Keyboard, b.key, out);
+                else
+                    release(b.action, InputSource::Keyboard, b.key, out);
             }
             break;
         case SDL_CONTROLLERBUTTONDOWN:
@@ -269,16 +292,20 @@ std::vector<InputEvent> Input::handle(const SDL_Event& event) {
             if (!from_first_pad) break;
             for (const ButtonBinding& b : buttons_) {
                 if (b.button != event.cbutton.button) continue;
-                if (event.type == SDL_CONTROLLERBUTTONDOWN) press(b.action, InputSource::GamepadButton, b.button, out);
-                else release(b.action, InputSource::GamepadButton, b.button, out);
+                if (event.type == SDL_CONTROLLERBUTTONDOWN)
+                    press(b.action, InputSource::GamepadButton, b.button, out);
+                else
+                    release(b.action, InputSource::GamepadButton, b.button, out);
             }
             break;
         case SDL_CONTROLLERAXISMOTION:
             if (!from_first_pad) break;
             if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
-                stick(axis_value(event.caxis.value), Action::Left, Action::Right, stick_left_, stick_right_, out);
+                stick(axis_value(event.caxis.value), Action::Left, Action::Right, stick_left_,
+                      stick_right_, out);
             } else if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
-                stick(axis_value(event.caxis.value), Action::Up, Action::Down, stick_up_, stick_down_, out);
+                stick(axis_value(event.caxis.value), Action::Up, Action::Down, stick_up_,
+                      stick_down_, out);
             }
             break;
         case SDL_CONTROLLERDEVICEADDED:

@@ -24,7 +24,17 @@
 
 namespace tierfall::engine {
 
-enum class Action : std::uint8_t { LeftClick, SimulatedClick, Esc, Back, Eye, Up, Down, Left, Right };
+enum class Action : std::uint8_t {
+    LeftClick,
+    SimulatedClick,
+    Esc,
+    Back,
+    Eye,
+    Up,
+    Down,
+    Left,
+    Right
+};
 inline constexpr std::size_t kActionCount = 9;
 
 // "left_click", "simulated_click", "esc", "back", "eye", "up", "down", "left", "right".
@@ -113,9 +123,10 @@ private:
     static Held held_code(InputSource source, std::int32_t code);
 
     void press(Action action, InputSource source, std::int32_t code, std::vector<InputEvent>& out);
-    void release(Action action, InputSource source, std::int32_t code, std::vector<InputEvent>& out);
-    void stick(float value, Action negative, Action positive, bool& negative_held, bool& positive_held,
-               std::vector<InputEvent>& out);
+    void release(Action action, InputSource source, std::int32_t code,
+                 std::vector<InputEvent>& out);
+    void stick(float value, Action negative, Action positive, bool& negative_held,
+               bool& positive_held, std::vector<InputEvent>& out);
     void open_gamepad(int device_index);
 
     struct KeyBinding {

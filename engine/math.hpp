@@ -36,7 +36,9 @@ struct Rect {
     constexpr Vec2 size() const { return {w, h}; }
     constexpr Vec2 center() const { return {x + w / 2, y + h / 2}; }
     // Half-open on the right and bottom edges, so two touching rectangles never share a point.
-    constexpr bool contains(Vec2 p) const { return p.x >= x && p.y >= y && p.x < x + w && p.y < y + h; }
+    constexpr bool contains(Vec2 p) const {
+        return p.x >= x && p.y >= y && p.x < x + w && p.y < y + h;
+    }
     constexpr bool operator==(const Rect&) const = default;
 };
 
@@ -56,7 +58,9 @@ struct Color {
     constexpr Color operator*(const Color& o) const { return {r * o.r, g * o.g, b * o.b, a * o.a}; }
     constexpr bool operator==(const Color&) const = default;
     SDL_Color to_sdl() const {
-        auto channel = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+        auto channel = [](float v) {
+            return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+        };
         return SDL_Color{channel(r), channel(g), channel(b), channel(a)};
     }
 };
@@ -81,7 +85,7 @@ struct Transform2D {
     constexpr Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     // This transform after `inner`: (outer * inner).apply(p) == outer.apply(inner.apply(p)).
     constexpr Transform2D operator*(const Transform2D& m) const {
-        return {a * m.a + c * m.b, b * m.a + d * m.b, a * m.c + c * m.d,
+        return {a * m.a + c * m.b, b * m.a + d * m.b,        a * m.c + c * m.d,
                 b * m.c + d * m.d, a * m.tx + c * m.ty + tx, b * m.tx + d * m.ty + ty};
     }
     // Nothing when the transform squashes the plane to a line or a point (a zero scale).

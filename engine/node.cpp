@@ -36,9 +36,11 @@ Node::~Node() {
 
 void Node::attach(std::shared_ptr<Node> child) {
     if (!child) throw std::invalid_argument("add_child: no node given");
-    if (child->freed_) throw std::logic_error("add_child: node '" + child->name_ + "' has been freed");
+    if (child->freed_)
+        throw std::logic_error("add_child: node '" + child->name_ + "' has been freed");
     for (const Node* n = this; n; n = n->parent_) {
-        if (n == child.get()) throw std::invalid_argument("add_child: a node cannot be its own descendant");
+        if (n == child.get())
+            throw std::invalid_argument("add_child: a node cannot be its own descendant");
     }
     if (child->parent_) {
         auto keep = child->parent_->remove_child(*child);
@@ -240,23 +242,46 @@ int Node::global_z_index() const {
 }
 
 Property Node::property(std::string_view name) {
-    if (name == "position") return make_property<Vec2>([this] { return position_; }, [this](Vec2 v) { position_ = v; });
-    if (name == "position:x") return make_property<float>([this] { return position_.x; }, [this](float v) { position_.x = v; });
-    if (name == "position:y") return make_property<float>([this] { return position_.y; }, [this](float v) { position_.y = v; });
-    if (name == "scale") return make_property<Vec2>([this] { return scale_; }, [this](Vec2 v) { scale_ = v; });
-    if (name == "scale:x") return make_property<float>([this] { return scale_.x; }, [this](float v) { scale_.x = v; });
-    if (name == "scale:y") return make_property<float>([this] { return scale_.y; }, [this](float v) { scale_.y = v; });
-    if (name == "rotation") return make_property<float>([this] { return rotation_; }, [this](float v) { rotation_ = v; });
-    if (name == "pivot") return make_property<Vec2>([this] { return pivot_; }, [this](Vec2 v) { pivot_ = v; });
-    if (name == "modulate") return make_property<Color>([this] { return modulate_; }, [this](Color v) { modulate_ = v; });
-    if (name == "modulate:r") return make_property<float>([this] { return modulate_.r; }, [this](float v) { modulate_.r = v; });
-    if (name == "modulate:g") return make_property<float>([this] { return modulate_.g; }, [this](float v) { modulate_.g = v; });
-    if (name == "modulate:b") return make_property<float>([this] { return modulate_.b; }, [this](float v) { modulate_.b = v; });
-    if (name == "modulate:a") return make_property<float>([this] { return modulate_.a; }, [this](float v) { modulate_.a = v; });
-    if (name == "visible") return make_property<bool>([this] { return visible_; }, [this](bool v) { visible_ = v; });
+    if (name == "position")
+        return make_property<Vec2>([this] { return position_; }, [this](Vec2 v) { position_ = v; });
+    if (name == "position:x")
+        return make_property<float>([this] { return position_.x; },
+                                    [this](float v) { position_.x = v; });
+    if (name == "position:y")
+        return make_property<float>([this] { return position_.y; },
+                                    [this](float v) { position_.y = v; });
+    if (name == "scale")
+        return make_property<Vec2>([this] { return scale_; }, [this](Vec2 v) { scale_ = v; });
+    if (name == "scale:x")
+        return make_property<float>([this] { return scale_.x; }, [this](float v) { scale_.x = v; });
+    if (name == "scale:y")
+        return make_property<float>([this] { return scale_.y; }, [this](float v) { scale_.y = v; });
+    if (name == "rotation")
+        return make_property<float>([this] { return rotation_; },
+                                    [this](float v) { rotation_ = v; });
+    if (name == "pivot")
+        return make_property<Vec2>([this] { return pivot_; }, [this](Vec2 v) { pivot_ = v; });
+    if (name == "modulate")
+        return make_property<Color>([this] { return modulate_; },
+                                    [this](Color v) { modulate_ = v; });
+    if (name == "modulate:r")
+        return make_property<float>([this] { return modulate_.r; },
+                                    [this](float v) { modulate_.r = v; });
+    if (name == "modulate:g")
+        return make_property<float>([this] { return modulate_.g; },
+                                    [this](float v) { modulate_.g = v; });
+    if (name == "modulate:b")
+        return make_property<float>([this] { return modulate_.b; },
+                                    [this](float v) { modulate_.b = v; });
+    if (name == "modulate:a")
+        return make_property<float>([this] { return modulate_.a; },
+                                    [this](float v) { modulate_.a = v; });
+    if (name == "visible")
+        return make_property<bool>([this] { return visible_; }, [this](bool v) { visible_ = v; });
     if (name == "z_index") {
-        return make_property<float>([this] { return static_cast<float>(z_index_); },
-                                    [this](float v) { z_index_ = static_cast<int>(std::lround(v)); });
+        return make_property<float>(
+            [this] { return static_cast<float>(z_index_); },
+            [this](float v) { z_index_ = static_cast<int>(std::lround(v)); });
     }
     return {};
 }
@@ -268,7 +293,9 @@ Tween& Node::create_tween() {
 
 // --- Tree ---
 
-SceneTree::SceneTree() : root_(std::make_shared<Node>("root")) { root_->set_tree(this); }
+SceneTree::SceneTree() : root_(std::make_shared<Node>("root")) {
+    root_->set_tree(this);
+}
 
 SceneTree::~SceneTree() {
     tearing_down_ = true;
@@ -292,7 +319,8 @@ void SceneTree::process(double dt) {
         Node* n = stack.back();
         stack.pop_back();
         pass_.push_back(n->shared_from_this());
-        for (auto it = n->children_.rbegin(); it != n->children_.rend(); ++it) stack.push_back(it->get());
+        for (auto it = n->children_.rbegin(); it != n->children_.rend(); ++it)
+            stack.push_back(it->get());
     }
     std::exception_ptr error;
     auto pass = std::move(pass_);
@@ -385,7 +413,8 @@ std::vector<Node*> SceneTree::group(std::string_view name) const {
         Node* n = stack.back();
         stack.pop_back();
         if (n->in_group(name)) out.push_back(n);
-        for (auto it = n->children_.rbegin(); it != n->children_.rend(); ++it) stack.push_back(it->get());
+        for (auto it = n->children_.rbegin(); it != n->children_.rend(); ++it)
+            stack.push_back(it->get());
     }
     return out;
 }
@@ -393,12 +422,16 @@ std::vector<Node*> SceneTree::group(std::string_view name) const {
 // --- Drawn nodes ---
 
 Property ColorRect::property(std::string_view name) {
-    if (name == "size") return make_property<Vec2>([this] { return size_; }, [this](Vec2 v) { size_ = v; });
-    if (name == "color") return make_property<Color>([this] { return color_; }, [this](Color v) { color_ = v; });
+    if (name == "size")
+        return make_property<Vec2>([this] { return size_; }, [this](Vec2 v) { size_ = v; });
+    if (name == "color")
+        return make_property<Color>([this] { return color_; }, [this](Color v) { color_ = v; });
     return Node::property(name);
 }
 
-void ColorRect::draw(DrawContext& ctx) { ctx.fill_rect(Rect{0, 0, size_.x, size_.y}, color_); }
+void ColorRect::draw(DrawContext& ctx) {
+    ctx.fill_rect(Rect{0, 0, size_.x, size_.y}, color_);
+}
 
 Vec2 Sprite::drawn_size() const {
     if (size_.x != 0 || size_.y != 0) return size_;
@@ -411,7 +444,8 @@ Vec2 Sprite::drawn_size() const {
 }
 
 Property Sprite::property(std::string_view name) {
-    if (name == "size") return make_property<Vec2>([this] { return size_; }, [this](Vec2 v) { size_ = v; });
+    if (name == "size")
+        return make_property<Vec2>([this] { return size_; }, [this](Vec2 v) { size_ = v; });
     return Node::property(name);
 }
 

@@ -251,7 +251,8 @@ private:
         Transform2D transform;
         Color modulate;
     };
-    void collect(Node& node, const Transform2D& parent, const Color& modulate, int z, bool include_hidden);
+    void collect(Node& node, const Transform2D& parent, const Color& modulate, int z,
+                 bool include_hidden);
     void sort_draw_list();
 
     std::shared_ptr<Node> root_;
@@ -264,7 +265,9 @@ private:
 };
 
 // `co_await next_frame(tree)` resumes at the start of the next frame's process().
-inline SignalAwaiter<> next_frame(SceneTree& tree) { return SignalAwaiter<>(tree.process_frame); }
+inline SignalAwaiter<> next_frame(SceneTree& tree) {
+    return SignalAwaiter<>(tree.process_frame);
+}
 
 // A filled rectangle of `size` at the local origin.
 class ColorRect : public Node {

@@ -52,7 +52,8 @@ class ScopedConnection {
 public:
     ScopedConnection() = default;
     ScopedConnection(Connection c) : connection_(std::move(c)) {}
-    ScopedConnection(ScopedConnection&& o) noexcept : connection_(std::exchange(o.connection_, {})) {}
+    ScopedConnection(ScopedConnection&& o) noexcept
+        : connection_(std::exchange(o.connection_, {})) {}
     ScopedConnection& operator=(ScopedConnection&& o) noexcept {
         if (this != &o) {
             connection_.disconnect();
@@ -117,8 +118,10 @@ public:
         });
     }
     auto await_resume() {
-        if constexpr (sizeof...(Args) == 1) return std::move(std::get<0>(*result_));
-        else if constexpr (sizeof...(Args) > 1) return std::move(*result_);
+        if constexpr (sizeof...(Args) == 1)
+            return std::move(std::get<0>(*result_));
+        else if constexpr (sizeof...(Args) > 1)
+            return std::move(*result_);
     }
 
 private:

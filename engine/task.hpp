@@ -13,6 +13,8 @@
 // A task does nothing until it is started or awaited. A task started on a node belongs to that
 // node and is cancelled when the node is freed: its frame is destroyed at its current wait,
 // which disconnects what it waited on, and everything it awaited is cancelled with it.
+// A wait on a signal whose object goes without emitting it never ends; the task still goes
+// with its own node.
 // Write sequences as functions taking their arguments by value (or pointers/handles to nodes):
 // a coroutine lambda's captures die with the lambda object, before the sequence resumes.
 #pragma once
@@ -126,8 +128,10 @@ public:
             }
             T await_resume() {
                 if (!h) {
-                    if constexpr (std::is_void_v<T>) return;
-                    else throw std::logic_error("awaited an empty task");
+                    if constexpr (std::is_void_v<T>)
+                        return;
+                    else
+                        throw std::logic_error("awaited an empty task");
                 }
                 h.promise().continuation = {};
                 if (h.promise().error) std::rethrow_exception(h.promise().error);

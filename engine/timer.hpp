@@ -61,6 +61,8 @@ private:
     ScopedConnection connection_;
 };
 
-inline DelayAwaiter delay(Node& owner, double seconds) { return DelayAwaiter(owner, seconds); }
+inline DelayAwaiter delay(Node& owner, double seconds) {
+    return DelayAwaiter(owner, seconds);
+}
 
 }  // namespace tierfall::engine

@@ -17,10 +17,14 @@ constexpr double kTimeEpsilon = 1e-9;
 
 float ease_in(float t, Transition transition) {
     switch (transition) {
-        case Transition::Linear: return t;
-        case Transition::Quad: return t * t;
-        case Transition::Cubic: return t * t * t;
-        case Transition::Quart: return t * t * t * t;
+        case Transition::Linear:
+            return t;
+        case Transition::Quad:
+            return t * t;
+        case Transition::Cubic:
+            return t * t * t;
+        case Transition::Quart:
+            return t * t * t * t;
         case Transition::Back: {
             constexpr float s = 1.70158f;
             return t * t * ((s + 1) * t - s);
@@ -43,10 +47,13 @@ float ease_in(float t, Transition transition) {
 float ease(float t, Transition transition, Ease mode) {
     t = std::clamp(t, 0.0f, 1.0f);
     switch (mode) {
-        case Ease::In: return ease_in(t, transition);
-        case Ease::Out: return 1 - ease_in(1 - t, transition);
+        case Ease::In:
+            return ease_in(t, transition);
+        case Ease::Out:
+            return 1 - ease_in(1 - t, transition);
         case Ease::InOut:
-            return t < 0.5f ? ease_in(2 * t, transition) / 2 : 1 - ease_in(2 - 2 * t, transition) / 2;
+            return t < 0.5f ? ease_in(2 * t, transition) / 2
+                            : 1 - ease_in(2 - 2 * t, transition) / 2;
     }
     return t;
 }
@@ -63,8 +70,8 @@ Tween::Part& Tween::add(Part part) {
     return stage.parts.back();
 }
 
-Tween& Tween::property(Node& target, std::string_view name, Value to, double seconds, Transition trans,
-                       Ease ease_mode) {
+Tween& Tween::property(Node& target, std::string_view name, Value to, double seconds,
+                       Transition trans, Ease ease_mode) {
     Part part;
     part.seconds = seconds;
     part.trans = trans;
@@ -73,20 +80,23 @@ Tween& Tween::property(Node& target, std::string_view name, Value to, double sec
     part.access = target.property(name);
     part.to = to;
     if (!part.target.alive()) {
-        console_line("tween: node '" + target.name() + "' is not owned by a shared pointer; it will not move");
+        console_line("tween: node '" + target.name() +
+                     "' is not owned by a shared pointer; it will not move");
     } else if (!part.access) {
-        console_line("tween: node '" + target.name() + "' has no property '" + std::string(name) + "'");
+        console_line("tween: node '" + target.name() + "' has no property '" + std::string(name) +
+                     "'");
     } else if (const Value now = part.access.get(); now.index() != to.index()) {
-        console_line("tween: property '" + std::string(name) + "' of '" + target.name() + "' is a " +
-                     std::string(value_kind_name(now)) + ", not a " + std::string(value_kind_name(to)));
+        console_line("tween: property '" + std::string(name) + "' of '" + target.name() +
+                     "' is a " + std::string(value_kind_name(now)) + ", not a " +
+                     std::string(value_kind_name(to)));
         part.access = {};
     }
     add(std::move(part));
     return *this;
 }
 
-Tween& Tween::method(std::function<void(float)> apply, float start, float to, double seconds, Transition trans,
-                     Ease ease_mode) {
+Tween& Tween::method(std::function<void(float)> apply, float start, float to, double seconds,
+                     Transition trans, Ease ease_mode) {
     Part part;
     part.seconds = seconds;
     part.trans = trans;

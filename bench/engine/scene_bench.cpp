@@ -28,7 +28,8 @@ struct Screen {
         surface.reset(SDL_CreateRGBSurfaceWithFormat(0, 1920, 1080, 32, SDL_PIXELFORMAT_ARGB8888));
         renderer = SDL_CreateSoftwareRenderer(surface.get());
         std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> image(
-            SDL_CreateRGBSurfaceWithFormat(0, 109, 109, 32, SDL_PIXELFORMAT_ARGB8888), &SDL_FreeSurface);
+            SDL_CreateRGBSurfaceWithFormat(0, 109, 109, 32, SDL_PIXELFORMAT_ARGB8888),
+            &SDL_FreeSurface);
         SDL_FillRect(image.get(), nullptr, SDL_MapRGBA(image->format, 220, 60, 40, 255));
         picture = SDL_CreateTextureFromSurface(renderer, image.get());
         SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_BLEND);
@@ -43,15 +44,19 @@ struct Screen {
         AnimationClip idle;
         idle.length = 2.0;
         idle.loop = true;
-        idle.tracks.push_back({"Icon:scale", false,
+        idle.tracks.push_back({"Icon:scale",
+                               false,
                                {{0.0, Vec2{0.85f, 0.85f}, Transition::Quad, Ease::InOut},
                                 {1.0, Vec2{0.9f, 0.9f}, Transition::Quad, Ease::InOut},
                                 {2.0, Vec2{0.85f, 0.85f}}}});
-        auto& board = tree.root().make_child<ColorRect>("Board", Vec2{500, 500}, Color::rgb8(86, 140, 92));
+        auto& board =
+            tree.root().make_child<ColorRect>("Board", Vec2{500, 500}, Color::rgb8(86, 140, 92));
         board.set_position({710, 290});
         for (int i = 0; i < 16; ++i) {
-            auto& cell = board.make_child<ColorRect>("Cell" + std::to_string(i), Vec2{110, 110}, Color::rgb8(232, 238, 226));
-            cell.set_position({20.0f + 120.0f * static_cast<float>(i % 4), 20.0f + 120.0f * static_cast<float>(i / 4)});
+            auto& cell = board.make_child<ColorRect>("Cell" + std::to_string(i), Vec2{110, 110},
+                                                     Color::rgb8(232, 238, 226));
+            cell.set_position({20.0f + 120.0f * static_cast<float>(i % 4),
+                               20.0f + 120.0f * static_cast<float>(i / 4)});
             auto& icon = cell.make_child<Sprite>("Icon", picture);
             icon.set_size({109, 109});
             icon.set_pivot({54.5f, 54.5f});
@@ -62,7 +67,8 @@ struct Screen {
             player.seek(0.1 * i);
         }
         for (int i = 0; i < 8; ++i) {
-            auto& card = tree.root().make_child<ColorRect>("Card" + std::to_string(i), Vec2{200, 290}, Color::rgb8(250, 230, 160));
+            auto& card = tree.root().make_child<ColorRect>(
+                "Card" + std::to_string(i), Vec2{200, 290}, Color::rgb8(250, 230, 160));
             card.set_position({80.0f + 225.0f * static_cast<float>(i), 800});
             card.set_rotation(0.02f * static_cast<float>(i - 4));
             card.set_pivot({100, 145});
@@ -71,8 +77,10 @@ struct Screen {
             card.make_child<Area>("Area", Vec2{200, 290}, 2u);
         }
         for (int i = 0; i < 60; ++i) {
-            auto& label = tree.root().make_child<ColorRect>("Label" + std::to_string(i), Vec2{180, 28}, Color{1, 1, 1, 0.8f});
-            label.set_position({20.0f + 190.0f * static_cast<float>(i % 10), 20.0f + 40.0f * static_cast<float>(i / 10)});
+            auto& label = tree.root().make_child<ColorRect>("Label" + std::to_string(i),
+                                                            Vec2{180, 28}, Color{1, 1, 1, 0.8f});
+            label.set_position({20.0f + 190.0f * static_cast<float>(i % 10),
+                                20.0f + 40.0f * static_cast<float>(i / 10)});
         }
     }
 };

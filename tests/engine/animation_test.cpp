@@ -16,12 +16,14 @@ namespace {
 class AnimationTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        previous_sink_ = tierfall::set_console_sink([this](std::string_view line) { console.emplace_back(line); });
+        previous_sink_ = tierfall::set_console_sink(
+            [this](std::string_view line) { console.emplace_back(line); });
         icon.set_scale({0.85f, 0.85f});
 
         AnimationClip spawn;
         spawn.length = 0.4;
-        spawn.tracks.push_back({"Icon:scale", false,
+        spawn.tracks.push_back({"Icon:scale",
+                                false,
                                 {{0.0, Vec2{0, 0}, Transition::Linear, Ease::InOut},
                                  {0.2, Vec2{1.2f, 1.2f}, Transition::Quad, Ease::Out},
                                  {0.4, Vec2{0.85f, 0.85f}}}});
@@ -46,9 +48,11 @@ protected:
         player.add_clip("RESET", reset);
 
         player.bind("pop", [this] { calls.push_back("pop"); });
-        player.animation_finished.connect([this](const std::string& name) { finished.push_back(name); });
-        player.animation_ended.connect(
-            [this](const std::string& name, bool completed) { ended.push_back(name + (completed ? "+" : "-")); });
+        player.animation_finished.connect(
+            [this](const std::string& name) { finished.push_back(name); });
+        player.animation_ended.connect([this](const std::string& name, bool completed) {
+            ended.push_back(name + (completed ? "+" : "-"));
+        });
     }
     void TearDown() override { tierfall::set_console_sink(previous_sink_); }
 
@@ -211,12 +215,17 @@ TEST(AnimationData, FaultyDataIsRefusedWithTheClipNamed) {
         {"[1, 2]", "map clip names"},
         {R"({"A": {"loop": true}})", "'length' is missing"},
         {R"({"A": {"length": -1}})", "must not be negative"},
-        {R"({"A": {"length": 1, "tracks": [{"path": "Icon", "keys": [{"time": 0, "value": 1}]}]}})", "names no property"},
+        {R"({"A": {"length": 1, "tracks": [{"path": "Icon", "keys": [{"time": 0, "value": 1}]}]}})",
+         "names no property"},
         {R"({"A": {"length": 1, "tracks": [{"path": ":x", "keys": []}]}})", "with a key"},
-        {R"({"A": {"length": 1, "tracks": [{"path": ":x", "keys": [{"time": 2, "value": 1}]}]}})", "outside the clip"},
-        {R"({"A": {"length": 1, "tracks": [{"path": ":x", "keys": [{"time": 0, "value": 1}, {"time": 1, "value": [1, 2]}]}]}})", "one kind"},
-        {R"({"A": {"length": 1, "tracks": [{"path": ":x", "keys": [{"time": 0, "value": "#12"}]}]}})", "not a colour"},
-        {R"({"A": {"length": 1, "tracks": [{"path": ":x", "keys": [{"time": 0, "value": 1, "trans": "bouncy"}]}]}})", "unknown transition"},
+        {R"({"A": {"length": 1, "tracks": [{"path": ":x", "keys": [{"time": 2, "value": 1}]}]}})",
+         "outside the clip"},
+        {R"({"A": {"length": 1, "tracks": [{"path": ":x", "keys": [{"time": 0, "value": 1}, {"time": 1, "value": [1, 2]}]}]}})",
+         "one kind"},
+        {R"({"A": {"length": 1, "tracks": [{"path": ":x", "keys": [{"time": 0, "value": "#12"}]}]}})",
+         "not a colour"},
+        {R"({"A": {"length": 1, "tracks": [{"path": ":x", "keys": [{"time": 0, "value": 1, "trans": "bouncy"}]}]}})",
+         "unknown transition"},
         {R"({"A": {"length": 1, "calls": [{"time": 0.5}]}})", "'method' is missing"},
     };
     for (const auto& [text, fault] : cases) {

@@ -64,8 +64,10 @@ TEST(Areas, HoverEntersEveryFrameOnTheAreaAndLeavesOnce) {
     b.set_position({10, 0});
     std::vector<std::string> log;
     for (Area* area : {&a, &b}) {
-        area->hover.connect([&log, area](bool on) { log.push_back(area->name() + (on ? " on" : " off")); });
-        area->hover_changed.connect([&log, area](bool on) { log.push_back(area->name() + (on ? " enter" : " leave")); });
+        area->hover.connect(
+            [&log, area](bool on) { log.push_back(area->name() + (on ? " on" : " off")); });
+        area->hover_changed.connect(
+            [&log, area](bool on) { log.push_back(area->name() + (on ? " enter" : " leave")); });
     }
     HoverTracker tracker;
     tracker.update(areas_at(tree, {5, 5}, 2u));

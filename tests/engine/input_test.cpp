@@ -70,8 +70,11 @@ SDL_Event button(SDL_JoystickID pad, SDL_GameControllerButton which, bool down) 
 std::vector<std::string> describe(const std::vector<InputEvent>& events) {
     std::vector<std::string> out;
     for (const InputEvent& e : events) {
-        if (e.type == InputEvent::Type::PointerMoved) out.push_back("move");
-        else out.push_back((e.type == InputEvent::Type::Pressed ? "+" : "-") + std::string(action_name(e.action)));
+        if (e.type == InputEvent::Type::PointerMoved)
+            out.push_back("move");
+        else
+            out.push_back((e.type == InputEvent::Type::Pressed ? "+" : "-") +
+                          std::string(action_name(e.action)));
     }
     return out;
 }
@@ -83,9 +86,9 @@ using Strings = std::vector<std::string>;
 TEST(ViewMapping, LetterboxedDesignAreaMapsBothWays) {
     // (window, design point of the window point (x, y), window point)
     const std::vector<std::tuple<Vec2, Vec2, Vec2>> cases{
-        {{1920, 1080}, {100, 200}, {100, 200}},  // same size
-        {{960, 540}, {200, 400}, {100, 200}},    // half size
-        {{1920, 1200}, {0, 0}, {0, 60}},         // bars above and below
+        {{1920, 1080}, {100, 200}, {100, 200}},      // same size
+        {{960, 540}, {200, 400}, {100, 200}},        // half size
+        {{1920, 1200}, {0, 0}, {0, 60}},             // bars above and below
         {{2400, 1080}, {1920, 1080}, {2160, 1080}},  // bars left and right
     };
     for (const auto& [window, design_point, window_point] : cases) {
@@ -137,9 +140,11 @@ TEST(Input, TheMouseClicksAtThePointerMappedToDesignPixels) {
 TEST(Input, TouchesClickOnceAndTheMouseThatSdlMakesOfThemIsLeftOut) {
     Input input;
     input.set_mapping(ViewMapping::letterbox({720, 1340}, {720, 1340}));
-    EXPECT_EQ(describe(input.handle(finger(SDL_FINGERDOWN, 5, 0.5f, 0.25f))), Strings{"+left_click"});
+    EXPECT_EQ(describe(input.handle(finger(SDL_FINGERDOWN, 5, 0.5f, 0.25f))),
+              Strings{"+left_click"});
     EXPECT_EQ(input.pointer(), (Vec2{360, 335}));
-    EXPECT_TRUE(input.handle(mouse_button(true, 360, 335, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID)).empty());
+    EXPECT_TRUE(
+        input.handle(mouse_button(true, 360, 335, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID)).empty());
     EXPECT_TRUE(input.handle(mouse_motion(1, 1, SDL_TOUCH_MOUSEID)).empty());
     EXPECT_TRUE(input.handle(finger(SDL_FINGERDOWN, 6, 0.9f, 0.9f)).empty());  // a second finger
     EXPECT_EQ(describe(input.handle(finger(SDL_FINGERMOTION, 5, 0.5f, 0.5f))), Strings{"move"});
@@ -151,12 +156,20 @@ TEST(Input, TouchesClickOnceAndTheMouseThatSdlMakesOfThemIsLeftOut) {
 TEST(Input, KeysPressTheirActionsOnceWhileAnyOfThemIsHeld) {
     Input input;
     const std::vector<std::pair<SDL_Keycode, const char*>> defaults{
-        {SDLK_SPACE, "simulated_click"}, {SDLK_RETURN, "simulated_click"}, {SDLK_ESCAPE, "esc"},
-        {SDLK_BACKSPACE, "back"},        {SDLK_TAB, "eye"},                {SDLK_UP, "up"},
-        {SDLK_s, "down"},                {SDLK_LEFT, "left"},              {SDLK_d, "right"}};
+        {SDLK_SPACE, "simulated_click"},
+        {SDLK_RETURN, "simulated_click"},
+        {SDLK_ESCAPE, "esc"},
+        {SDLK_BACKSPACE, "back"},
+        {SDLK_TAB, "eye"},
+        {SDLK_UP, "up"},
+        {SDLK_s, "down"},
+        {SDLK_LEFT, "left"},
+        {SDLK_d, "right"}};
     for (const auto& [sym, action] : defaults) {
-        EXPECT_EQ(describe(input.handle(key(true, sym))), Strings{std::string("+") + action}) << action;
-        EXPECT_EQ(describe(input.handle(key(false, sym))), Strings{std::string("-") + action}) << action;
+        EXPECT_EQ(describe(input.handle(key(true, sym))), Strings{std::string("+") + action})
+            << action;
+        EXPECT_EQ(describe(input.handle(key(false, sym))), Strings{std::string("-") + action})
+            << action;
     }
 
     // Two keys of one action: pressed with the first, released with the last.
@@ -178,16 +191,16 @@ TEST(Input, TheLeftStickStepsOncePerPushPastTheDeadZone) {
     Input input;
     input.gamepad_connected(7);
     const std::vector<std::tuple<SDL_GameControllerAxis, Sint16, Strings>> steps{
-        {SDL_CONTROLLER_AXIS_LEFTX, 10000, {}},               // inside the dead zone
-        {SDL_CONTROLLER_AXIS_LEFTX, 20000, {"+right"}},       // past 0.5
-        {SDL_CONTROLLER_AXIS_LEFTX, 32767, {}},               // held: no second step
-        {SDL_CONTROLLER_AXIS_LEFTX, 16383, {"-right"}},       // 0.5 or below clears it
-        {SDL_CONTROLLER_AXIS_LEFTX, 16384, {"+right"}},       // out again: steps again
+        {SDL_CONTROLLER_AXIS_LEFTX, 10000, {}},                    // inside the dead zone
+        {SDL_CONTROLLER_AXIS_LEFTX, 20000, {"+right"}},            // past 0.5
+        {SDL_CONTROLLER_AXIS_LEFTX, 32767, {}},                    // held: no second step
+        {SDL_CONTROLLER_AXIS_LEFTX, 16383, {"-right"}},            // 0.5 or below clears it
+        {SDL_CONTROLLER_AXIS_LEFTX, 16384, {"+right"}},            // out again: steps again
         {SDL_CONTROLLER_AXIS_LEFTX, -32768, {"-right", "+left"}},  // straight across
-        {SDL_CONTROLLER_AXIS_LEFTY, 30000, {"+down"}},        // diagonal: once on each axis
+        {SDL_CONTROLLER_AXIS_LEFTY, 30000, {"+down"}},             // diagonal: once on each axis
         {SDL_CONTROLLER_AXIS_LEFTX, 0, {"-left"}},
         {SDL_CONTROLLER_AXIS_LEFTY, -30000, {"-down", "+up"}},
-        {SDL_CONTROLLER_AXIS_RIGHTX, 30000, {}},              // the right stick steps nothing
+        {SDL_CONTROLLER_AXIS_RIGHTX, 30000, {}},  // the right stick steps nothing
     };
     for (const auto& [which, value, want] : steps) {
         EXPECT_EQ(describe(input.handle(axis(7, which, value))), want) << value;
@@ -203,7 +216,8 @@ TEST(Input, OnlyTheFirstGamepadCountsAndItsUnplugReleasesWhatItHeld) {
     EXPECT_EQ(input.first_gamepad(), 3);
     EXPECT_TRUE(input.handle(button(4, SDL_CONTROLLER_BUTTON_A, true)).empty());
     EXPECT_TRUE(input.handle(axis(4, SDL_CONTROLLER_AXIS_LEFTX, 30000)).empty());
-    EXPECT_EQ(describe(input.handle(button(3, SDL_CONTROLLER_BUTTON_A, true))), Strings{"+simulated_click"});
+    EXPECT_EQ(describe(input.handle(button(3, SDL_CONTROLLER_BUTTON_A, true))),
+              Strings{"+simulated_click"});
     EXPECT_EQ(describe(input.handle(button(3, SDL_CONTROLLER_BUTTON_Y, true))), Strings{"+eye"});
     EXPECT_EQ(describe(input.handle(axis(3, SDL_CONTROLLER_AXIS_LEFTX, 30000))), Strings{"+right"});
 

@@ -133,7 +133,8 @@ TEST(SceneTree, DrawOrderFollowsZIndexAndKeepsTreeOrderAmongEquals) {
 
     EXPECT_EQ(cursor.global_z_index(), -3);
     EXPECT_EQ(names(tree.draw_order()),
-              (std::vector<std::string>{"Cursor", "root", "Board", "Token1", "Token2", "Back", "Raised", "Panel"}));
+              (std::vector<std::string>{"Cursor", "root", "Board", "Token1", "Token2", "Back",
+                                        "Raised", "Panel"}));
     tree.root().move_child(panel, 0);
     board.set_z_index(100);
     EXPECT_EQ(names(tree.draw_order()).back(), "Token2");

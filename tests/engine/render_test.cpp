@@ -80,14 +80,14 @@ TEST_F(RenderTest, ZOrderModulateAndVisibilityShowInThePixels) {
 
     tree.frame(0, renderer_);
     EXPECT_EQ(pixel(10, 10), (Rgb{255, 0, 0}));
-    EXPECT_EQ(pixel(25, 25), (Rgb{255, 0, 0}));    // red over green: lower z under
+    EXPECT_EQ(pixel(25, 25), (Rgb{255, 0, 0}));  // red over green: lower z under
     EXPECT_EQ(pixel(50, 50), (Rgb{0, 255, 0}));
     EXPECT_EQ(pixel(35, 35), (Rgb{255, 255, 0}));  // same z: tree order
     const Rgb tinted = pixel(70, 10);
     EXPECT_NEAR(tinted.r, 128, 2);
     EXPECT_EQ(tinted.g, 0);
     EXPECT_NEAR(tinted.b, 128, 2);
-    EXPECT_EQ(pixel(10, 70), (Rgb{0, 0, 0}));      // hidden subtree
+    EXPECT_EQ(pixel(10, 70), (Rgb{0, 0, 0}));  // hidden subtree
 }
 
 TEST_F(RenderTest, RotatedRectanglesAreDrawnAsTriangles) {

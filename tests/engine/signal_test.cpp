@@ -13,8 +13,10 @@ using namespace tierfall::engine;
 TEST(Signal, CallsInConnectionOrderWithTheArguments) {
     Signal<int, const std::string&> signal;
     std::vector<std::string> calls;
-    signal.connect([&](int n, const std::string& s) { calls.push_back("a" + std::to_string(n) + s); });
-    signal.connect([&](int n, const std::string& s) { calls.push_back("b" + std::to_string(n) + s); });
+    signal.connect(
+        [&](int n, const std::string& s) { calls.push_back("a" + std::to_string(n) + s); });
+    signal.connect(
+        [&](int n, const std::string& s) { calls.push_back("b" + std::to_string(n) + s); });
     signal.emit(7, "x");
     EXPECT_EQ(calls, (std::vector<std::string>{"a7x", "b7x"}));
 }
@@ -26,8 +28,8 @@ TEST(Signal, ChangesDuringAnEmissionTakeEffectSafely) {
     Connection self;
     self = signal.connect([&] {
         calls.push_back("first");
-        self.disconnect();   // itself
-        second.disconnect(); // one not yet called
+        self.disconnect();    // itself
+        second.disconnect();  // one not yet called
         signal.connect([&] { calls.push_back("late"); });
     });
     second = signal.connect([&] { calls.push_back("second"); });

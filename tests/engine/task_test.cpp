@@ -170,7 +170,9 @@ TEST_F(TaskTest, ACutAnimationEndsTheWaitWithFalse) {
     player.add_clip("Hide", clip);
     bool result = true;
     struct Runner {
-        static Task<> run(AnimationPlayer* p, bool* out) { *out = co_await play_and_wait(*p, "Show"); }
+        static Task<> run(AnimationPlayer* p, bool* out) {
+            *out = co_await play_and_wait(*p, "Show");
+        }
     };
     owner.start(Runner::run(&player, &result));
     tree.frame(0.5, nullptr);
@@ -180,7 +182,9 @@ TEST_F(TaskTest, ACutAnimationEndsTheWaitWithFalse) {
 
     bool missing = true;
     struct Missing {
-        static Task<> run(AnimationPlayer* p, bool* out) { *out = co_await play_and_wait(*p, "Dance"); }
+        static Task<> run(AnimationPlayer* p, bool* out) {
+            *out = co_await play_and_wait(*p, "Dance");
+        }
     };
     owner.start(Missing::run(&player, &missing));
     EXPECT_FALSE(missing);

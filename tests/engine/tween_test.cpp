@@ -16,7 +16,8 @@ namespace {
 class TweenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        previous_sink_ = tierfall::set_console_sink([this](std::string_view line) { console.emplace_back(line); });
+        previous_sink_ = tierfall::set_console_sink(
+            [this](std::string_view line) { console.emplace_back(line); });
     }
     void TearDown() override { tierfall::set_console_sink(previous_sink_); }
 
@@ -42,15 +43,16 @@ TEST(Easing, CurvesStartAtZeroEndAtOneAndBendAsNamed) {
         {Transition::Quart, Ease::Out, 0.5f, 0.9375f},
         {Transition::Quad, Ease::InOut, 0.25f, 0.125f},
         {Transition::Quad, Ease::InOut, 0.75f, 0.875f},
-        {Transition::Back, Ease::In, 0.5f, -0.0876975f},   // pulls back before going
-        {Transition::Back, Ease::Out, 0.5f, 1.0876975f},   // overshoots
-        {Transition::Elastic, Ease::Out, 0.1f, 1.25f},     // springs past the end
+        {Transition::Back, Ease::In, 0.5f, -0.0876975f},  // pulls back before going
+        {Transition::Back, Ease::Out, 0.5f, 1.0876975f},  // overshoots
+        {Transition::Elastic, Ease::Out, 0.1f, 1.25f},    // springs past the end
     };
     for (const auto& [trans, mode, t, want] : cases) {
-        EXPECT_NEAR(ease(t, trans, mode), want, 1e-4) << static_cast<int>(trans) << "/" << static_cast<int>(mode) << " at " << t;
+        EXPECT_NEAR(ease(t, trans, mode), want, 1e-4)
+            << static_cast<int>(trans) << "/" << static_cast<int>(mode) << " at " << t;
     }
-    for (Transition trans : {Transition::Linear, Transition::Quad, Transition::Cubic, Transition::Quart,
-                             Transition::Back, Transition::Elastic}) {
+    for (Transition trans : {Transition::Linear, Transition::Quad, Transition::Cubic,
+                             Transition::Quart, Transition::Back, Transition::Elastic}) {
         for (Ease mode : {Ease::In, Ease::Out, Ease::InOut}) {
             EXPECT_NEAR(ease(0, trans, mode), 0, 1e-6);
             EXPECT_NEAR(ease(1, trans, mode), 1, 1e-6);
@@ -125,7 +127,7 @@ TEST_F(TweenTest, DelaysIntervalsAndGivenStartValues) {
         .from(5.0f);
     tree.frame(0.9, nullptr);
     EXPECT_FLOAT_EQ(node.position().x, 0);  // still waiting
-    tree.frame(0.6, nullptr);                // 0.5 s into the move
+    tree.frame(0.6, nullptr);               // 0.5 s into the move
     EXPECT_FLOAT_EQ(node.position().x, 7.5f);
 }
 
