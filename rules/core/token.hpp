@@ -145,8 +145,9 @@ public:
 
     // Sets the piece up as a kind: a new name makes a new ability; the same name keeps it, and an
     // upgrade of the same kind keeps what the kind and the piece had gained.
-    void setup(const Handle<TokenHolder>& holder, std::string_view name, int tier,
-               bool upgraded = false);
+    // Persistents have a set-up of their own.
+    virtual void setup(const Handle<TokenHolder>& holder, std::string_view name, int tier,
+                       bool upgraded = false);
     // Makes this piece a copy of another piece's kind and state.
     void resetup(Token& other, bool animate = true);
     // A new piece in the same run sharing this piece's ability, a copy of its state.
@@ -250,10 +251,6 @@ public:
     // tier card of its tier (tiers 1 to 8, not spawnable), else the spawnable reference of its
     // name. Null outside a run.
     std::shared_ptr<Token> find_parent_token();
-
-protected:
-    // Sets the stored temporary damage without the raise rule (loading).
-    void store_temporary_damage(Stat value) { temporary_damage_ = value; }
 
 private:
     void setup_ability_from_registry(AbilityFamily family);
