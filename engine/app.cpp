@@ -168,11 +168,11 @@ void App::bind_frame() {
                        static_cast<float>(frame_size_.y) / letterbox_.design_height);
 }
 
-void App::begin_frame() {
+void App::begin_frame(SDL_Color background) {
     if (in_frame_) return;
     if (!ensure_frame_target()) return;
     bind_frame();
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
     SDL_RenderClear(renderer_);
     in_frame_ = true;
 }
@@ -219,7 +219,7 @@ bool App::step(const Callbacks& callbacks) {
     }
     const double dt = clock_.tick(SDL_GetPerformanceCounter());
     if (callbacks.update) callbacks.update(dt);
-    begin_frame();
+    begin_frame(callbacks.background);
     if (callbacks.draw) callbacks.draw();
     end_frame();
     return !quitting_;

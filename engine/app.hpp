@@ -72,6 +72,7 @@ public:
         std::function<void(const SDL_Event&)> event;  // every event, after the app's own handling
         std::function<void(double)> update;           // once a frame, with the step in seconds
         std::function<void()> draw;                   // draws the frame at design coordinates
+        SDL_Color background{0, 0, 0, 255};           // what the frame is cleared to
     };
     using ResizeListener = std::function<void(SDL_Point window_size)>;
 
@@ -90,9 +91,9 @@ public:
     void request_quit() { quitting_ = true; }
     bool quitting() const { return quitting_; }
 
-    // Starts a frame (clears it); drawing goes to design coordinates until end_frame(), which
-    // puts the frame into the window and presents it.
-    void begin_frame();
+    // Starts a frame cleared to a colour; drawing goes to design coordinates until
+    // end_frame(), which puts the frame into the window and presents it.
+    void begin_frame(SDL_Color background = SDL_Color{0, 0, 0, 255});
     void end_frame();
     // Points drawing at the frame again with its design scale, for code that drew into a target
     // of its own in between (setting a render target resets SDL's scale).

@@ -19,4 +19,15 @@ bool draw_texture(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* 
     return SDL_RenderCopyExF(renderer, texture, src, &dst, options.angle, pivot, options.flip) == 0;
 }
 
+bool fill_rect(SDL_Renderer* renderer, const SDL_FRect& rect, SDL_Color colour) {
+    if (!renderer || colour.a == 0 || rect.w <= 0 || rect.h <= 0) return false;
+    SDL_BlendMode previous = SDL_BLENDMODE_BLEND;
+    SDL_GetRenderDrawBlendMode(renderer, &previous);
+    SDL_SetRenderDrawBlendMode(renderer, colour.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer, colour.r, colour.g, colour.b, colour.a);
+    const bool ok = SDL_RenderFillRectF(renderer, &rect) == 0;
+    SDL_SetRenderDrawBlendMode(renderer, previous);
+    return ok;
+}
+
 }  // namespace tierfall::engine

@@ -40,4 +40,8 @@ SDL_Color multiply(SDL_Color a, SDL_Color b);
 bool draw_texture(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* src,
                   const SDL_FRect& dst, const DrawOptions& options = {});
 
+// Fills a rectangle in a colour, blending only when the colour is translucent (the software
+// renderer fills opaque rectangles far faster unblended). The draw blend mode is restored.
+bool fill_rect(SDL_Renderer* renderer, const SDL_FRect& rect, SDL_Color colour);
+
 }  // namespace tierfall::engine

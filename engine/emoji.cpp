@@ -92,19 +92,14 @@ std::optional<SDL_Rect> ShelfPacker::insert(int w, int h) {
 }
 
 int EmojiAtlas::size_class(int pixels) {
-    static constexpr std::array<int, 9> kClasses = {16, 24, 32, 48, 64, 96, 128, 192, 256};
-    for (int size : kClasses) {
-        if (pixels <= size) return size;
-    }
-    return kClasses.back();
+    const int rounded = (std::max(pixels, 1) + kSizeStep - 1) / kSizeStep * kSizeStep;
+    return std::min(rounded, kMaxSize);
 }
 
 bool EmojiAtlas::add_page() {
-    TexturePtr texture(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                         kPageSize, kPageSize));
+    TexturePtr texture(SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STATIC, kPageSize, kPageSize));
     if (!texture) return false;
-    const std::vector<std::uint8_t> clear(static_cast<std::size_t>(kPageSize) * kPageSize * 4, 0);
-    SDL_UpdateTexture(texture.get(), nullptr, clear.data(), kPageSize * 4);
+    if (!upload_image(texture.get(), nullptr, RgbaImage(kPageSize, kPageSize))) return false;
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     pages_.push_back(Page{std::move(texture), ShelfPacker(kPageSize, kPageSize)});
     return true;
@@ -139,8 +134,7 @@ std::optional<EmojiAtlas::Picture> EmojiAtlas::picture(const std::string& emoji,
             if (spot) {
                 const SDL_Rect inner{spot->x + 1, spot->y + 1, size, size};
                 SDL_Texture* page = pages_.back().texture.get();
-                SDL_UpdateTexture(page, &inner, image.pixels.data(), image.width * 4);
-                result = Picture{page, inner};
+                if (upload_image(page, &inner, image)) result = Picture{page, inner};
             }
         }
         if (!result) tierfall::console_line(std::string("An emoji could not be drawn: ") + SDL_GetError());

@@ -70,8 +70,11 @@ public:
     EmojiAtlas(const EmojiAtlas&) = delete;
     EmojiAtlas& operator=(const EmojiAtlas&) = delete;
 
-    // The size in pixels a picture of `pixels` is kept at: the next of 16, 24, 32, 48, 64, 96,
-    // 128, 192, 256 (at most 256), so an animated size does not fill the atlas.
+    static constexpr int kSizeStep = 8;
+    static constexpr int kMaxSize = 256;
+    // The size in pixels a picture of `pixels` is kept at: rounded up to a multiple of 8, at
+    // most 256. A steady size is usually drawn without scaling; an animated size makes at most
+    // 32 pictures of an emoji.
     static int size_class(int pixels);
 
     struct Picture {

@@ -151,12 +151,20 @@ SurfacePtr surface_from_image(const RgbaImage& image) {
     return surface;
 }
 
+bool upload_image(SDL_Texture* texture, const SDL_Rect* area, const RgbaImage& image) {
+    if (!texture || image.empty()) return false;
+    std::vector<Uint32> argb(static_cast<std::size_t>(image.width) * image.height);
+    for (std::size_t i = 0; i < argb.size(); ++i) {
+        const std::uint8_t* p = &image.pixels[i * 4];
+        argb[i] = (Uint32{p[3]} << 24) | (Uint32{p[0]} << 16) | (Uint32{p[1]} << 8) | Uint32{p[2]};
+    }
+    return SDL_UpdateTexture(texture, area, argb.data(), image.width * 4) == 0;
+}
+
 TexturePtr texture_from_image(SDL_Renderer* renderer, const RgbaImage& image) {
     if (!renderer || image.empty()) return nullptr;
-    TexturePtr texture(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                         image.width, image.height));
-    if (!texture) return nullptr;
-    SDL_UpdateTexture(texture.get(), nullptr, image.pixels.data(), image.width * 4);
+    TexturePtr texture(SDL_CreateTexture(renderer, kTextureFormat, SDL_TEXTUREACCESS_STATIC, image.width, image.height));
+    if (!texture || !upload_image(texture.get(), nullptr, image)) return nullptr;
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     return texture;
 }

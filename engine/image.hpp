@@ -38,6 +38,12 @@ RgbaImage fit_into_square(const RgbaImage& image, int size);
 // The same outline in one flat colour: the colour of `tint`, the image's alpha times tint's.
 RgbaImage silhouette(const RgbaImage& image, SDL_Color tint);
 
+// The pixel format of the engine's textures: the one the frame uses, so that the software
+// renderer copies them on its fast path.
+inline constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
+// Writes an image into (part of) a texture of kTextureFormat.
+bool upload_image(SDL_Texture* texture, const SDL_Rect* area, const RgbaImage& image);
+
 // Conversions. image_from_surface accepts any pixel format; an empty image on failure.
 RgbaImage image_from_surface(SDL_Surface* surface);
 SurfacePtr surface_from_image(const RgbaImage& image);

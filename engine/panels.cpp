@@ -159,6 +159,7 @@ Panels::Panels(SDL_Renderer* renderer, const PanelStyles& styles) : renderer_(re
             entry.texture = texture_from_image(renderer_, image);
             entry.slice = panel_slice(style);
             entry.size = image.width;
+            entry.fill = style.fill;
             if (!entry.texture) {
                 tierfall::console_line("The panel " + name + " could not be built: " + SDL_GetError());
             }
@@ -199,8 +200,14 @@ bool Panels::draw(std::string_view style, const SDL_FRect& rect, const DrawOptio
         SDL_SetTextureColorMod(texture, options.modulate.r, options.modulate.g, options.modulate.b);
         SDL_SetTextureAlphaMod(texture, options.modulate.a);
         bool ok = true;
+        // The middle is plain fill: a filled rectangle is much cheaper than a stretched copy.
+        const SDL_FRect middle{rect.x + xs[1], rect.y + ys[1], xs[2] - xs[1], ys[2] - ys[1]};
+        if (panel->fill.a == 255 && middle.w > 0 && middle.h > 0) {
+            ok = fill_rect(renderer_, middle, multiply(panel->fill, options.modulate));
+        }
         for (int row = 0; row < 3; ++row) {
             for (int column = 0; column < 3; ++column) {
+                if (row == 1 && column == 1 && panel->fill.a == 255) continue;
                 const SDL_Rect src{us[column], us[row], us[column + 1] - us[column], us[row + 1] - us[row]};
                 const SDL_FRect dst{rect.x + xs[column], rect.y + ys[row], xs[column + 1] - xs[column],
                                     ys[row + 1] - ys[row]};

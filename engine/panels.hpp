@@ -71,6 +71,7 @@ private:
         TexturePtr texture;
         int slice = 0;
         int size = 0;
+        SDL_Color fill{};
     };
     const Built* built(std::string_view style);
 

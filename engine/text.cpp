@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 
+#include "engine/image.hpp"
 #include "rules/core/console.hpp"
 
 namespace tierfall::engine {
@@ -27,13 +28,14 @@ FontProvides provides_in(const std::vector<TTF_Font*>& fonts) {
 
 }  // namespace
 
-std::size_t Text::KeyHash::hash(std::string_view text, const TextStyle& style) {
+std::size_t Text::KeyHash::hash(std::string_view text, const TextStyle& style, Uint32 rgb) {
     std::size_t h = std::hash<std::string_view>{}(text);
     const auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
     mix(static_cast<std::size_t>(style.role));
     mix(static_cast<std::size_t>(style.size));
     mix(static_cast<std::size_t>(style.wrap_width));
     mix(static_cast<std::size_t>(style.align));
+    mix(rgb);
     return h;
 }
 
@@ -79,7 +81,7 @@ TextLayout Text::layout(std::string_view text, const TextStyle& style) {
 }
 
 TexturePtr Text::render(const TextLayout& layout, const TextStyle& style, const std::vector<TTF_Font*>& fonts,
-                        TextImage& image) {
+                        Uint32 rgb, TextImage& image) {
     image = TextImage{nullptr, layout.width, layout.height, layout.line_count()};
     if (layout.width <= 0 || layout.height <= 0 || fonts.empty()) return nullptr;
     if (layout.width > kMaxImageSide || layout.height > kMaxImageSide) {
@@ -125,14 +127,15 @@ TexturePtr Text::render(const TextLayout& layout, const TextStyle& style, const 
             x += drawn->w;
         }
     }
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4, 255);
-    for (std::size_t i = 0; i < alpha.size(); ++i) rgba[i * 4 + 3] = alpha[i];
-    TexturePtr texture(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h));
+    // The colour, with the coverage as alpha.
+    std::vector<Uint32> argb(alpha.size());
+    for (std::size_t i = 0; i < alpha.size(); ++i) argb[i] = (Uint32{alpha[i]} << 24) | rgb;
+    TexturePtr texture(SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STATIC, w, h));
     if (!texture) {
         tierfall::console_line(std::string("A text could not be drawn: ") + SDL_GetError());
         return nullptr;
     }
-    SDL_UpdateTexture(texture.get(), nullptr, rgba.data(), w * 4);
+    SDL_UpdateTexture(texture.get(), nullptr, argb.data(), w * 4);
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     image.texture = texture.get();
     return texture;
@@ -145,9 +148,10 @@ void Text::check_fonts() {
     }
 }
 
-const TextImage& Text::image(std::string_view text, const TextStyle& style) {
+const TextImage& Text::image(std::string_view text, const TextStyle& style, SDL_Color colour) {
     check_fonts();
-    if (auto it = cache_.find(KeyView{text, style}); it != cache_.end()) {
+    const Uint32 rgb = (Uint32{colour.r} << 16) | (Uint32{colour.g} << 8) | Uint32{colour.b};
+    if (auto it = cache_.find(KeyView{text, style, rgb}); it != cache_.end()) {
         ++stats_.hits;
         it->second.last_used = frame_;
         return it->second.image;
@@ -155,20 +159,21 @@ const TextImage& Text::image(std::string_view text, const TextStyle& style) {
     ++stats_.misses;
     const auto fonts = fonts_.chain(style.role, style.size);
     Entry entry;
-    entry.texture = render(layout_with(text, style, fonts), style, fonts, entry.image);
+    entry.texture = render(layout_with(text, style, fonts), style, fonts, rgb, entry.image);
     entry.last_used = frame_;
-    auto [it, inserted] = cache_.emplace(Key{std::string(text), style}, std::move(entry));
+    auto [it, inserted] = cache_.emplace(Key{std::string(text), style, rgb}, std::move(entry));
     return it->second.image;
 }
 
 SDL_FPoint Text::draw(std::string_view text, const TextStyle& style, float x, float y, SDL_Color colour,
                       const DrawOptions& options) {
-    const TextImage& img = image(text, style);
+    const SDL_Color tint = multiply(colour, options.modulate);
+    const TextImage& img = image(text, style, tint);
     const SDL_FPoint size{static_cast<float>(img.width), static_cast<float>(img.height)};
     if (img.texture) {
-        DrawOptions tinted = options;
-        tinted.modulate = multiply(colour, options.modulate);
-        draw_texture(renderer_, img.texture, nullptr, SDL_FRect{x, y, size.x, size.y}, tinted);
+        DrawOptions faded = options;
+        faded.modulate = SDL_Color{255, 255, 255, tint.a};
+        draw_texture(renderer_, img.texture, nullptr, SDL_FRect{x, y, size.x, size.y}, faded);
     }
     return size;
 }

@@ -1,8 +1,10 @@
 // Text: measured, wrapped, shaped by SDL_ttf with HarfBuzz, and kept as textures.
 //
-// A text is drawn white once and kept; its colour is applied when it is drawn, so a text
-// that only changes colour (a flash, a fade) is not drawn again. Images unused for a while are
-// dropped at the end of a frame, and all of them when the locale's fonts change.
+// A text is drawn once in its colour and kept until its text, style or colour changes; its
+// opacity is applied when it is drawn, so a fading text is not drawn again. (The colour is
+// part of the image because the software renderer copies unmodulated images several times
+// faster.) Images unused for a while are dropped at the end of a frame, and all of them when
+// the locale's fonts change.
 #pragma once
 
 #include <SDL.h>
@@ -62,9 +64,9 @@ public:
     // Lines and size of a text in a style, without drawing it.
     TextLayout layout(std::string_view text, const TextStyle& style);
 
-    // The text's image, drawn now unless it is cached.
-    const TextImage& image(std::string_view text, const TextStyle& style);
-    // Draws the text with its top-left at (x, y) in `colour` (times the options' modulate);
+    // The text's image in a colour (its alpha is ignored), drawn now unless it is cached.
+    const TextImage& image(std::string_view text, const TextStyle& style, SDL_Color colour = kWhite);
+    // Draws the text with its top-left at (x, y) in `colour` times the options' modulate;
     // returns its size. The pivot of the options is relative to (x, y).
     SDL_FPoint draw(std::string_view text, const TextStyle& style, float x, float y, SDL_Color colour,
                     const DrawOptions& options = {});
@@ -93,23 +95,24 @@ private:
     struct Key {
         std::string text;
         TextStyle style;
-        bool operator==(const Key&) const = default;
+        Uint32 rgb = 0;
     };
     struct KeyView {
         std::string_view text;
         TextStyle style;
+        Uint32 rgb = 0;
     };
     struct KeyHash {
         using is_transparent = void;
-        std::size_t operator()(const Key& key) const { return hash(key.text, key.style); }
-        std::size_t operator()(const KeyView& key) const { return hash(key.text, key.style); }
-        static std::size_t hash(std::string_view text, const TextStyle& style);
+        std::size_t operator()(const Key& key) const { return hash(key.text, key.style, key.rgb); }
+        std::size_t operator()(const KeyView& key) const { return hash(key.text, key.style, key.rgb); }
+        static std::size_t hash(std::string_view text, const TextStyle& style, Uint32 rgb);
     };
     struct KeyEqual {
         using is_transparent = void;
         template <typename A, typename B>
         bool operator()(const A& a, const B& b) const {
-            return a.text == b.text && a.style == b.style;
+            return a.rgb == b.rgb && a.text == b.text && a.style == b.style;
         }
     };
     struct Entry {
@@ -121,7 +124,7 @@ private:
     int measure(std::string_view line, const std::vector<TTF_Font*>& fonts);
     TextLayout layout_with(std::string_view text, const TextStyle& style, const std::vector<TTF_Font*>& fonts);
     TexturePtr render(const TextLayout& layout, const TextStyle& style, const std::vector<TTF_Font*>& fonts,
-                      TextImage& image);
+                      Uint32 rgb, TextImage& image);
     void check_fonts();
 
     SDL_Renderer* renderer_;

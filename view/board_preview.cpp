@@ -13,21 +13,22 @@ SDL_Rect BoardPreview::cell_rect(int column, int row, int design_width, int desi
 }
 
 void BoardPreview::draw(int design_width, int design_height) {
-    SDL_SetRenderDrawColor(renderer_, 32, 36, 48, 255);
-    SDL_RenderFillRect(renderer_, nullptr);
+    engine::fill_rect(renderer_, SDL_FRect{0, 0, static_cast<float>(design_width), static_cast<float>(design_height)},
+                      SDL_Color{32, 36, 48, 255});
 
     // The board's frame, tinted with the default board's green.
     const SDL_Rect first = cell_rect(0, 0, design_width, design_height);
     const int board = kCells * kCell + (kCells - 1) * kGap;
     const SDL_Rect frame{first.x - 20, first.y - 20, board + 40, board + 40};
-    SDL_SetRenderDrawColor(renderer_, 86, 140, 92, 255);
-    SDL_RenderFillRect(renderer_, &frame);
+    const auto area = [](const SDL_Rect& r) {
+        return SDL_FRect{static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w), static_cast<float>(r.h)};
+    };
+    engine::fill_rect(renderer_, area(frame), SDL_Color{86, 140, 92, 255});
 
     for (int row = 0; row < kCells; ++row) {
         for (int column = 0; column < kCells; ++column) {
             const SDL_Rect cell = cell_rect(column, row, design_width, design_height);
-            SDL_SetRenderDrawColor(renderer_, 232, 238, 226, 255);
-            SDL_RenderFillRect(renderer_, &cell);
+            engine::fill_rect(renderer_, area(cell), SDL_Color{232, 238, 226, 255});
         }
     }
     for (const Piece& piece : pieces_) {

@@ -89,7 +89,7 @@ TEST(Image, ASilhouetteKeepsTheOutlineInOneColour) {
 }
 
 TEST(EmojiAtlas, SizeClassesRoundUp) {
-    const std::pair<int, int> cases[] = {{1, 16}, {16, 16}, {17, 24}, {90, 96}, {128, 128}, {129, 192}, {900, 256}};
+    const std::pair<int, int> cases[] = {{0, 8}, {1, 8}, {16, 16}, {17, 24}, {90, 96}, {112, 112}, {129, 136}, {900, 256}};
     for (auto [pixels, size] : cases) EXPECT_EQ(EmojiAtlas::size_class(pixels), size) << pixels;
 }
 
@@ -130,7 +130,7 @@ TEST_F(PictureTest, EachSizeClassIsRenderedOnce) {
     const std::string apple = media.emoji_table().emoji_for("Apple");
     for (int frame_number = 0; frame_number < 3; ++frame_number) {
         atlas.draw(apple, SDL_FRect{0, 0, 100, 100});
-        atlas.draw(apple, SDL_FRect{200, 0, 120, 120});  // the same class as 100: 128
+        atlas.draw(apple, SDL_FRect{200, 0, 102, 102});  // the same class as 100: 104
     }
     EXPECT_EQ(atlas.stats().renders, 1u);
     atlas.draw(apple, SDL_FRect{0, 200, 40, 40});

@@ -165,10 +165,25 @@ TEST_F(TextTest, ALatinLabelWrapsIntoLinesOfItsWidth) {
     EXPECT_EQ(media.text().layout("The quick", {FontRole::Regular, 32}).width,
               media.text().line_width("The quick", FontRole::Regular, 32));
 
-    const SDL_FPoint size = media.text().draw(text, style, 100, 100, SDL_Color{255, 255, 255, 255});
+    const SDL_FPoint size = media.text().draw(text, style, 100, 100, SDL_Color{250, 200, 40, 255});
     EXPECT_EQ(size.x, layout.width);
     EXPECT_EQ(size.y, layout.height);
     SurfacePtr shot = frame();
+    // The strokes are in the text's colour.
+    int strongest = 0;
+    testing::Rgba ink;
+    for (int y = 100; y < 100 + layout.height; ++y) {
+        for (int x = 100; x < 100 + layout.width; ++x) {
+            const testing::Rgba p = testing::pixel(shot.get(), x, y);
+            if (p.r + p.g + p.b > strongest) {
+                strongest = p.r + p.g + p.b;
+                ink = p;
+            }
+        }
+    }
+    EXPECT_EQ(ink.r, 250);
+    EXPECT_EQ(ink.g, 200);
+    EXPECT_EQ(ink.b, 40);
     // Ink on every line, and none outside the text's box.
     for (int line = 0; line < layout.line_count(); ++line) {
         const SDL_Rect band{100, 100 + line * layout.line_height, layout.width, layout.line_height};
@@ -208,13 +223,14 @@ TEST_F(TextTest, AnUnchangedTextIsNotDrawnAgain) {
     Text& text = media.text();
     const TextStyle style{FontRole::Bold, 40};
     text.draw("Wave 3", style, 0, 0, SDL_Color{255, 255, 255, 255});
-    text.draw("Wave 3", style, 10, 10, SDL_Color{255, 0, 0, 128});  // moved and recoloured
+    text.draw("Wave 3", style, 10, 10, SDL_Color{255, 255, 255, 128});  // moved and half faded
     EXPECT_EQ(text.stats().misses, 1u);
     EXPECT_EQ(text.stats().hits, 1u);
     text.draw("Wave 4", style, 0, 0, SDL_Color{255, 255, 255, 255});
     text.draw("Wave 3", TextStyle{FontRole::Bold, 41}, 0, 0, SDL_Color{255, 255, 255, 255});
-    EXPECT_EQ(text.stats().misses, 3u);
-    EXPECT_DOUBLE_EQ(text.stats().hit_rate(), 0.25);
+    text.draw("Wave 3", style, 0, 0, SDL_Color{255, 0, 0, 255});
+    EXPECT_EQ(text.stats().misses, 4u);
+    EXPECT_DOUBLE_EQ(text.stats().hit_rate(), 0.2);
 
     // A locale with the same fonts keeps the cache; one with other fonts drops it.
     media.set_locale("fr");
@@ -222,7 +238,7 @@ TEST_F(TextTest, AnUnchangedTextIsNotDrawnAgain) {
     EXPECT_EQ(text.stats().hits, 2u);
     media.set_locale("ja");
     text.draw("Wave 3", style, 0, 0, SDL_Color{255, 255, 255, 255});
-    EXPECT_EQ(text.stats().misses, 4u);
+    EXPECT_EQ(text.stats().misses, 5u);
 }
 
 TEST_F(TextTest, TextsUnusedForAWhileAreDropped) {
