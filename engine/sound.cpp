@@ -217,12 +217,13 @@ int Sound::play(std::string_view name, double pitch, double volume_db) {
     const int hundredths = static_cast<int>(std::lround(std::clamp(pitch, 0.25, 4.0) * 100.0));
     Mix_Chunk* chunk = chunk_for(std::string(name), hundredths);
     if (!chunk) return -1;
-    const int channel = Mix_PlayChannel(-1, chunk, 0);
+    // The channel's volume is set before it starts, so no sample plays at an old volume.
+    const int channel = Mix_GroupAvailable(-1);
     if (channel < 0 || channel >= kChannels) return -1;
     channel_gain_[channel] = db_to_linear(volume_db);
     const double gain = buses_.output_gain(Bus::SFX) * channel_gain_[channel];
     Mix_Volume(channel, std::clamp(static_cast<int>(std::lround(gain * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME));
-    return channel;
+    return Mix_PlayChannel(channel, chunk, 0) == channel ? channel : -1;
 }
 
 void Sound::stop_effects() {
