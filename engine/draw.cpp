@@ -1,85 +1,33 @@
 #include "engine/draw.hpp"
 
-#include <array>
-#include <cmath>
-
 namespace tierfall::engine {
 
-namespace {
-
-// The upright rectangle that an axis-aligned transform makes of `local`, and whether it is
-// mirrored on either axis.
-SDL_FRect upright(const Transform2D& t, const Rect& local, bool& flip_x, bool& flip_y) {
-    const Vec2 p0 = t.apply({local.x, local.y});
-    const Vec2 p1 = t.apply({local.x + local.w, local.y + local.h});
-    flip_x = p1.x < p0.x;
-    flip_y = p1.y < p0.y;
-    return SDL_FRect{std::fmin(p0.x, p1.x), std::fmin(p0.y, p1.y), std::fabs(p1.x - p0.x),
-                     std::fabs(p1.y - p0.y)};
+SDL_Color multiply(SDL_Color a, SDL_Color b) {
+    const auto mul = [](Uint8 x, Uint8 y) { return static_cast<Uint8>((x * y + 127) / 255); };
+    return SDL_Color{mul(a.r, b.r), mul(a.g, b.g), mul(a.b, b.b), mul(a.a, b.a)};
 }
 
-SDL_Vertex vertex(Vec2 p, SDL_Color c, float u, float v) {
-    return SDL_Vertex{SDL_FPoint{p.x, p.y}, c, SDL_FPoint{u, v}};
-}
-
-constexpr std::array<int, 6> kQuadIndices{0, 1, 2, 2, 3, 0};
-
-}  // namespace
-
-void DrawContext::fill_rect(const Rect& local, Color color) const {
-    const SDL_Color c = (color * modulate).to_sdl();
-    if (c.a == 0 || local.w <= 0 || local.h <= 0) return;
-    if (transform.axis_aligned()) {
-        bool fx = false, fy = false;
-        const SDL_FRect r = upright(transform, local, fx, fy);
-        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
-        SDL_RenderFillRectF(renderer, &r);
-        return;
+bool draw_texture(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* src,
+                  const SDL_FRect& dst, const DrawOptions& options) {
+    if (!renderer || !texture || dst.w <= 0 || dst.h <= 0 || options.modulate.a == 0) return false;
+    SDL_SetTextureColorMod(texture, options.modulate.r, options.modulate.g, options.modulate.b);
+    SDL_SetTextureAlphaMod(texture, options.modulate.a);
+    if (options.angle == 0.0 && options.flip == SDL_FLIP_NONE) {
+        return SDL_RenderCopyF(renderer, texture, src, &dst) == 0;
     }
-    const std::array<SDL_Vertex, 4> v{
-        vertex(transform.apply({local.x, local.y}), c, 0, 0),
-        vertex(transform.apply({local.x + local.w, local.y}), c, 0, 0),
-        vertex(transform.apply({local.x + local.w, local.y + local.h}), c, 0, 0),
-        vertex(transform.apply({local.x, local.y + local.h}), c, 0, 0),
-    };
-    SDL_RenderGeometry(renderer, nullptr, v.data(), 4, kQuadIndices.data(), 6);
+    const SDL_FPoint* pivot = options.pivot ? &*options.pivot : nullptr;
+    return SDL_RenderCopyExF(renderer, texture, src, &dst, options.angle, pivot, options.flip) == 0;
 }
 
-void DrawContext::draw_texture(SDL_Texture* texture, const SDL_Rect* source,
-                               const Rect& local) const {
-    if (!texture || local.w <= 0 || local.h <= 0) return;
-    const SDL_Color c = modulate.to_sdl();
-    if (c.a == 0) return;
-    int tw = 0, th = 0;
-    if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0 || tw <= 0 || th <= 0) return;
-    const SDL_Rect src = source ? *source : SDL_Rect{0, 0, tw, th};
-
-    if (transform.axis_aligned()) {
-        bool fx = false, fy = false;
-        const SDL_FRect dst = upright(transform, local, fx, fy);
-        Uint8 r0 = 255, g0 = 255, b0 = 255, a0 = 255;
-        SDL_GetTextureColorMod(texture, &r0, &g0, &b0);
-        SDL_GetTextureAlphaMod(texture, &a0);
-        SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(texture, c.a);
-        const int flip = (fx ? SDL_FLIP_HORIZONTAL : 0) | (fy ? SDL_FLIP_VERTICAL : 0);
-        SDL_RenderCopyExF(renderer, texture, &src, &dst, 0.0, nullptr,
-                          static_cast<SDL_RendererFlip>(flip));
-        SDL_SetTextureColorMod(texture, r0, g0, b0);
-        SDL_SetTextureAlphaMod(texture, a0);
-        return;
-    }
-    const float u0 = static_cast<float>(src.x) / tw, v0 = static_cast<float>(src.y) / th;
-    const float u1 = static_cast<float>(src.x + src.w) / tw,
-                v1 = static_cast<float>(src.y + src.h) / th;
-    const std::array<SDL_Vertex, 4> v{
-        vertex(transform.apply({local.x, local.y}), c, u0, v0),
-        vertex(transform.apply({local.x + local.w, local.y}), c, u1, v0),
-        vertex(transform.apply({local.x + local.w, local.y + local.h}), c, u1, v1),
-        vertex(transform.apply({local.x, local.y + local.h}), c, u0, v1),
-    };
-    SDL_RenderGeometry(renderer, texture, v.data(), 4, kQuadIndices.data(), 6);
+bool fill_rect(SDL_Renderer* renderer, const SDL_FRect& rect, SDL_Color colour) {
+    if (!renderer || colour.a == 0 || rect.w <= 0 || rect.h <= 0) return false;
+    SDL_BlendMode previous = SDL_BLENDMODE_BLEND;
+    SDL_GetRenderDrawBlendMode(renderer, &previous);
+    SDL_SetRenderDrawBlendMode(renderer, colour.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer, colour.r, colour.g, colour.b, colour.a);
+    const bool ok = SDL_RenderFillRectF(renderer, &rect) == 0;
+    SDL_SetRenderDrawBlendMode(renderer, previous);
+    return ok;
 }
 
 }  // namespace tierfall::engine

@@ -21,7 +21,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/draw.hpp"
+#include "engine/draw_context.hpp"
 #include "engine/math.hpp"
 #include "engine/signal.hpp"
 #include "engine/task.hpp"
