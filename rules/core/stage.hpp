@@ -6,7 +6,8 @@
 // already moved on) and says whether the runner would wait for it to finish: waiting cues are
 // played one after another, the others alongside the cues that follow them.
 //
-// Adding a cue kind: declare a plain struct below and add it to `CueBody`.
+// Adding a cue kind: declare a plain struct below (or in the header of its family, such as
+// board_cues.hpp) and add it to `CueBody`.
 #pragma once
 
 #include <cstddef>
@@ -16,6 +17,7 @@
 #include <variant>
 #include <vector>
 
+#include "rules/core/board_cues.hpp"
 #include "rules/core/handle.hpp"
 
 namespace tierfall {
@@ -114,7 +116,9 @@ struct PieceLookCue {
 
 using CueBody = std::variant<EventCounterCue, EndEventsButtonCue, AnimationSpeedCue,
                              ActionCounterSpinCue, BatchStartCue, BatchLaneCue, BatchEndCue,
-                             PieceAnimationCue, CountdownLabelCue, PieceTextCue, PieceLookCue>;
+                             PieceAnimationCue, CountdownLabelCue, PieceTextCue, PieceLookCue,
+                             PieceHomeCue, BoardEffectCue, BoardHighlightCue, PlacePreviewCue,
+                             TierIconCue, CardAnimationCue, DeckCue>;
 
 struct Cue {
     CueBody body;
