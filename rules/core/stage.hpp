@@ -13,6 +13,8 @@
 #include <variant>
 #include <vector>
 
+#include "rules/core/enemy_cues.hpp"
+
 namespace tierfall {
 
 // The event counter label shows this number of handled events.
@@ -54,7 +56,11 @@ struct BatchEndCue {
 };
 
 using CueBody = std::variant<EventCounterCue, EndEventsButtonCue, AnimationSpeedCue,
-                             ActionCounterSpinCue, BatchStartCue, BatchLaneCue, BatchEndCue>;
+                             ActionCounterSpinCue, BatchStartCue, BatchLaneCue, BatchEndCue,
+                             EnemyArriveCue, EnemyMoveCue, EnemyRunAwayCue, EnemyFreedCue,
+                             EnemyAnimationCue, EnemySoundCue, EnemyHealthCue, EnemyAbilitiesCue,
+                             HitNumberCue, HeartBulletCue, CameraShakeCue, CameraFlashCue,
+                             HeartsCue, WaveMusicCue>;
 
 struct Cue {
     CueBody body;
