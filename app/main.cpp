@@ -8,20 +8,22 @@
 #include <string_view>
 
 #include "engine/app.hpp"
-#include "engine/emoji.hpp"
-#include "engine/fonts.hpp"
+#include "engine/media.hpp"
+#include "engine/sound.hpp"
 #include "platform/paths.hpp"
 #include "view/board_preview.hpp"
 
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: tierfall [--screenshot FILE]\n"
+    "Usage: tierfall [--phone] [--screenshot FILE]\n"
+    "  --phone            lay the screens out for a phone (720x1340) instead of a desktop\n"
     "  --screenshot FILE  render one frame without a display into a PNG file and exit\n"
     "  --help             show this text\n";
 
 struct Options {
     std::optional<std::filesystem::path> screenshot;
+    bool phone = false;
 };
 
 // Returns 0 to go on, or the exit code when the arguments say to stop.
@@ -31,6 +33,10 @@ int parse_arguments(int argc, char** argv, Options& options) {
         if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage, stdout);
             return -1;
+        }
+        if (arg == "--phone") {
+            options.phone = true;
+            continue;
         }
         if (arg == "--screenshot") {
             if (i + 1 >= argc) {
@@ -60,6 +66,7 @@ int main(int argc, char** argv) {
 
     tierfall::engine::AppConfig config;
     config.headless = options.screenshot.has_value();
+    config.layout = options.phone ? tierfall::engine::Layout::Phone : tierfall::engine::Layout::Desktop;
     tierfall::engine::App app;
     std::string error;
     if (!app.init(config, error)) {
@@ -67,26 +74,36 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    tierfall::engine::EmojiTable emoji;
-    if (!emoji.load(*assets / "art" / "emoji.tsv", error)) {
+    tierfall::engine::Media media;
+    if (!media.load(app.renderer(), *assets, error)) {
         std::fprintf(stderr, "tierfall: %s\n", error.c_str());
         return 1;
     }
-    tierfall::engine::FontCache fonts;
-    tierfall::view::BoardPreview preview(app.renderer(), fonts, emoji);
+    tierfall::view::BoardPreview preview(app.renderer(), media);
 
     if (options.screenshot) {
         app.begin_frame();
         preview.draw(app.design_width(), app.design_height());
-        const bool saved = app.save_screenshot(*options.screenshot, error);
         app.end_frame();
-        if (!saved) {
+        if (!app.save_screenshot(*options.screenshot, error)) {
             std::fprintf(stderr, "tierfall: the screenshot failed: %s\n", error.c_str());
             return 1;
         }
         return 0;
     }
 
-    app.run([&](double) { preview.draw(app.design_width(), app.design_height()); });
+    // Declared after the app, so the device closes before SDL does.
+    tierfall::engine::Sound sound;
+    if (sound.open() && !sound.load_recipes(*assets / "sound", error)) {
+        std::fprintf(stderr, "tierfall: %s\n", error.c_str());
+    }
+
+    tierfall::engine::App::Callbacks callbacks;
+    callbacks.update = [&](double) { sound.update(); };
+    callbacks.draw = [&] {
+        preview.draw(app.design_width(), app.design_height());
+        media.end_frame();
+    };
+    app.run(callbacks);
     return 0;
 }

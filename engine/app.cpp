@@ -3,11 +3,41 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
-#include <memory>
+#include <algorithm>
+#include <cmath>
+
+#include "rules/core/console.hpp"
 
 namespace tierfall::engine {
 
+SDL_Point design_size(Layout layout) {
+    return layout == Layout::Phone ? SDL_Point{720, 1340} : SDL_Point{1920, 1080};
+}
+
+void FrameClock::start(std::uint64_t counter, std::uint64_t frequency) {
+    last_ = counter;
+    frequency_ = std::max<std::uint64_t>(frequency, 1);
+    step_ = elapsed_ = fps_ = 0.0;
+    frames_ = 0;
+}
+
+double FrameClock::tick(std::uint64_t counter) {
+    const std::uint64_t ticks = counter >= last_ ? counter - last_ : 0;
+    last_ = counter;
+    step_ = std::min(static_cast<double>(ticks) / static_cast<double>(frequency_), kMaxStep);
+    elapsed_ += step_;
+    ++frames_;
+    if (step_ > 0.0) {
+        const double instant = 1.0 / step_;
+        // An exponential average whose weight follows the step, so it settles in about a second.
+        const double weight = std::min(1.0, step_);
+        fps_ = fps_ == 0.0 ? instant : fps_ + (instant - fps_) * weight;
+    }
+    return step_;
+}
+
 App::~App() {
+    frame_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     if (image_started_) IMG_Quit();
@@ -15,14 +45,27 @@ App::~App() {
     if (sdl_started_) SDL_Quit();
 }
 
+SDL_Point App::default_window_size(SDL_Point design, SDL_Point screen) {
+    SDL_Point size = design;
+    if (screen.x <= 0 || screen.y <= 0) return size;
+    while ((size.x > screen.x || size.y > screen.y) && size.x > 1 && size.y > 1) {
+        size.x = static_cast<int>(size.x / 1.5);
+        size.y = static_cast<int>(size.y / 1.5);
+    }
+    return size;
+}
+
 bool App::init(const AppConfig& config, std::string& error) {
     config_ = config;
+    const SDL_Point design = design_size(config.layout);
+    letterbox_ = Letterbox::fit(design.x, design.y, design.x, design.y, design.x, design.y);
     if (config.headless) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+    SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("Tierfall needs a display to open its window, and none was found (") +
                 SDL_GetError() + "). Start it from a desktop session, or use --screenshot FILE " +
@@ -41,81 +84,254 @@ bool App::init(const AppConfig& config, std::string& error) {
     }
     image_started_ = true;
 
-    const int w = config.headless ? config.design_width : config.window_width;
-    const int h = config.headless ? config.design_height : config.window_height;
+    SDL_Point size{config.window_width, config.window_height};
+    if (config.headless) {
+        size = design;
+    } else if (size.x <= 0 || size.y <= 0) {
+        SDL_Rect usable{0, 0, 0, 0};
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, 0, 0};
+        size = default_window_size(design, SDL_Point{usable.w, usable.h});
+    }
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= config.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE;
     window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               w, h, flags);
+                               size.x, size.y, flags);
     if (!window_) {
         error = std::string("The window could not be opened: ") + SDL_GetError();
         return false;
     }
-    const Uint32 renderer_flags =
-        config.headless ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC;
-    renderer_ = SDL_CreateRenderer(window_, -1, renderer_flags);
-    if (!renderer_ && !config.headless) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer_) {
+
+    // Every frame goes through an off-screen target, so a renderer must support targets.
+    const auto supports_targets = [](SDL_Renderer* r) {
+        SDL_RendererInfo info;
+        return SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+    };
+    if (!config.headless) {
+        Uint32 renderer_flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
+        if (config.vsync) renderer_flags |= SDL_RENDERER_PRESENTVSYNC;
+        renderer_ = SDL_CreateRenderer(window_, -1, renderer_flags);
+        if (renderer_ && !supports_targets(renderer_)) {
+            SDL_DestroyRenderer(renderer_);
+            renderer_ = nullptr;
+        }
+    }
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_ || !supports_targets(renderer_)) {
         error = std::string("No renderer could draw into the window: ") + SDL_GetError();
         return false;
     }
+    SDL_RendererInfo info;
+    SDL_GetRendererInfo(renderer_, &info);
+    vsync_active_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_RenderSetLogicalSize(renderer_, config.design_width, config.design_height);
+    refresh_letterbox();
+    if (!ensure_frame_target()) {
+        error = std::string("The frame could not be created: ") + SDL_GetError();
+        return false;
+    }
+    if (!config.headless && config.window_mode == WindowMode::Fullscreen) {
+        std::string mode_error;
+        if (!set_window_mode(WindowMode::Fullscreen, mode_error)) {
+            tierfall::console_line("Full screen is not available: " + mode_error);
+        }
+    }
+    clock_.start(SDL_GetPerformanceCounter(), SDL_GetPerformanceFrequency());
     return true;
 }
 
-void App::begin_frame() {
+void App::refresh_letterbox() {
+    int ww = 0;
+    int wh = 0;
+    int pw = 0;
+    int ph = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    if (SDL_GetRendererOutputSize(renderer_, &pw, &ph) != 0) {
+        pw = ww;
+        ph = wh;
+    }
+    letterbox_ = Letterbox::fit(letterbox_.design_width, letterbox_.design_height, ww, wh, pw, ph);
+}
+
+bool App::ensure_frame_target() {
+    const SDL_Point want{letterbox_.content.w, letterbox_.content.h};
+    if (frame_ && want.x == frame_size_.x && want.y == frame_size_.y) return true;
+    frame_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                   want.x, want.y));
+    frame_size_ = frame_ ? want : SDL_Point{0, 0};
+    frame_drawn_ = false;
+    return frame_ != nullptr;
+}
+
+void App::bind_frame() {
+    SDL_SetRenderTarget(renderer_, frame_.get());
+    SDL_RenderSetScale(renderer_, static_cast<float>(frame_size_.x) / letterbox_.design_width,
+                       static_cast<float>(frame_size_.y) / letterbox_.design_height);
+}
+
+void App::begin_frame(SDL_Color background) {
+    if (in_frame_) return;
+    if (!ensure_frame_target()) return;
+    bind_frame();
+    SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
+    SDL_RenderClear(renderer_);
+    in_frame_ = true;
+}
+
+void App::end_frame() {
+    if (!in_frame_) return;
+    in_frame_ = false;
+    frame_drawn_ = true;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetScale(renderer_, 1.0f, 1.0f);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
+    SDL_SetTextureBlendMode(frame_.get(), SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer_, frame_.get(), nullptr, &letterbox_.content);
+    SDL_RenderPresent(renderer_);
 }
 
-void App::end_frame() { SDL_RenderPresent(renderer_); }
-
-void App::render_frame(const std::function<void()>& draw) {
-    begin_frame();
-    draw();
-    end_frame();
-}
-
-void App::run(const std::function<void(double)>& frame) {
-    Uint64 last = SDL_GetPerformanceCounter();
-    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    bool running = true;
-    while (running) {
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-            if (event.type == SDL_QUIT) running = false;
+void App::handle_event(const SDL_Event& event) {
+    if (event.type == SDL_QUIT) {
+        quitting_ = true;
+    } else if (event.type == SDL_WINDOWEVENT && SDL_GetWindowFromID(event.window.windowID) == window_ &&
+               event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        refresh_letterbox();
+        const SDL_Point size = window_size();
+        // A copy, so that listeners may add or remove listeners while they are called.
+        const auto listeners = resize_listeners_;
+        for (const auto& [id, listener] : listeners) {
+            const bool still_there =
+                std::any_of(resize_listeners_.begin(), resize_listeners_.end(),
+                            [id = id](const auto& entry) { return entry.first == id; });
+            if (still_there && listener) listener(size);
         }
-        const Uint64 now = SDL_GetPerformanceCounter();
-        const double dt = static_cast<double>(now - last) / frequency;
-        last = now;
-        render_frame([&] { frame(dt); });
+    } else if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) {
+        frame_.reset();
+        frame_size_ = SDL_Point{0, 0};
     }
 }
 
-bool App::save_screenshot(const std::filesystem::path& file, std::string& error) const {
-    int w = 0;
-    int h = 0;
-    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) {
-        error = SDL_GetError();
-        return false;
+bool App::step(const Callbacks& callbacks) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        handle_event(event);
+        if (callbacks.event) callbacks.event(event);
     }
-    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface(
-        SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888), &SDL_FreeSurface);
+    const double dt = clock_.tick(SDL_GetPerformanceCounter());
+    if (callbacks.update) callbacks.update(dt);
+    begin_frame(callbacks.background);
+    if (callbacks.draw) callbacks.draw();
+    end_frame();
+    return !quitting_;
+}
+
+void App::run(const Callbacks& callbacks) {
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    while (!quitting_) {
+        const Uint64 started = SDL_GetPerformanceCounter();
+        step(callbacks);
+        if (!vsync_active_ && !config_.headless) {
+            // Without vsync, keep to about 60 frames a second instead of spinning a core.
+            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - started) / frequency;
+            const double rest = 1.0 / 60.0 - spent;
+            if (rest > 0.001) SDL_Delay(static_cast<Uint32>(rest * 1000.0));
+        }
+    }
+}
+
+SurfacePtr App::read_frame(std::string& error) {
+    if (!frame_ || (!in_frame_ && !frame_drawn_)) {
+        error = "no frame has been drawn";
+        return nullptr;
+    }
+    SurfacePtr surface(
+        SDL_CreateRGBSurfaceWithFormat(0, frame_size_.x, frame_size_.y, 32, SDL_PIXELFORMAT_ABGR8888));
     if (!surface) {
         error = SDL_GetError();
-        return false;
+        return nullptr;
     }
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, surface->pixels,
-                             surface->pitch) != 0) {
+    const bool bound = in_frame_;
+    float sx = 1.0f;
+    float sy = 1.0f;
+    if (bound) {
+        SDL_RenderGetScale(renderer_, &sx, &sy);
+    } else {
+        SDL_SetRenderTarget(renderer_, frame_.get());
+    }
+    // Read in pixels: the scale would otherwise shrink the rectangle read.
+    SDL_RenderSetScale(renderer_, 1.0f, 1.0f);
+    const int read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888,
+                                          surface->pixels, surface->pitch);
+    if (bound) {
+        SDL_RenderSetScale(renderer_, sx, sy);
+    } else {
+        SDL_SetRenderTarget(renderer_, nullptr);
+    }
+    if (read != 0) {
         error = SDL_GetError();
-        return false;
+        return nullptr;
     }
+    return surface;
+}
+
+bool App::save_screenshot(const std::filesystem::path& file, std::string& error) {
+    SurfacePtr surface = read_frame(error);
+    if (!surface) return false;
     if (IMG_SavePNG(surface.get(), file.string().c_str()) != 0) {
-        error = std::string("could not write ") + file.string() + ": " + IMG_GetError();
+        error = "could not write " + file.string() + ": " + IMG_GetError();
         return false;
     }
     return true;
+}
+
+WindowMode App::window_mode() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0 ? WindowMode::Fullscreen
+                                                                       : WindowMode::Windowed;
+}
+
+bool App::set_window_mode(WindowMode mode, std::string& error) {
+    if (mode == window_mode()) return true;
+    if (mode == WindowMode::Fullscreen) {
+        // Exclusive full screen at the screen's own resolution, not at the window's size.
+        SDL_DisplayMode desktop;
+        const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+        if (SDL_GetDesktopDisplayMode(display, &desktop) == 0) SDL_SetWindowDisplayMode(window_, &desktop);
+    }
+    if (SDL_SetWindowFullscreen(window_, mode == WindowMode::Fullscreen ? SDL_WINDOW_FULLSCREEN : 0) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    refresh_letterbox();
+    return true;
+}
+
+SDL_Point App::window_size() const {
+    SDL_Point size{0, 0};
+    SDL_GetWindowSize(window_, &size.x, &size.y);
+    return size;
+}
+
+void App::set_window_size(int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    SDL_SetWindowSize(window_, width, height);
+    refresh_letterbox();
+}
+
+SDL_Point App::screen_size() const {
+    SDL_DisplayMode mode;
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+    if (SDL_GetDesktopDisplayMode(display, &mode) != 0) return SDL_Point{0, 0};
+    return SDL_Point{mode.w, mode.h};
+}
+
+int App::add_resize_listener(ResizeListener listener) {
+    const int id = next_listener_id_++;
+    resize_listeners_.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void App::remove_resize_listener(int id) {
+    std::erase_if(resize_listeners_, [id](const auto& entry) { return entry.first == id; });
 }
 
 }  // namespace tierfall::engine

@@ -1,29 +1,81 @@
 // The window, the renderer and the frame loop.
 //
-// The screens are laid out at a fixed design size; the renderer scales that size to the window
-// and letterboxes what is left. Headless mode uses SDL's dummy video driver and the software
-// renderer, so a frame can be rendered and written to a PNG with no display.
+// The screens are laid out at a fixed design size (desktop 1920x1080, phone 720x1340). Each
+// frame is drawn at design coordinates into an off-screen frame as large as the design area's
+// share of the window in drawable pixels, then copied into the window with black bars around it
+// (see Letterbox). SDL itself never rescales input: mouse and touch events arrive in window
+// coordinates and the input code maps them through letterbox(). Headless mode uses SDL's dummy
+// video driver and the software renderer, so frames can be rendered and written to PNG files
+// with no display.
 #pragma once
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/draw.hpp"
+#include "engine/letterbox.hpp"
 
 namespace tierfall::engine {
 
+enum class Layout { Desktop, Phone };
+// 1920x1080 for the desktop layout, 720x1340 for the phone layout.
+SDL_Point design_size(Layout layout);
+
+enum class WindowMode { Windowed, Fullscreen };
+
 struct AppConfig {
     std::string title = "Tierfall";
-    int design_width = 1920;
-    int design_height = 1080;
-    int window_width = 1280;
-    int window_height = 720;
-    bool headless = false;  // dummy video driver, software renderer, window at design size
+    Layout layout = Layout::Desktop;
+    // The window's size in window coordinates; 0 picks the design size, shrunk by 1.5 until it
+    // fits the screen's usable area.
+    int window_width = 0;
+    int window_height = 0;
+    WindowMode window_mode = WindowMode::Windowed;
+    bool headless = false;  // dummy video driver, software renderer, hidden window at design size
+    bool vsync = true;
+};
+
+// Time between frames from SDL's performance counter. A step longer than kMaxStep (a stall, a
+// window being dragged, a debugger stop) counts as kMaxStep, so animations never jump far.
+class FrameClock {
+public:
+    static constexpr double kMaxStep = 0.25;
+
+    void start(std::uint64_t counter, std::uint64_t frequency);
+    // Advances to `counter` and returns the step in seconds.
+    double tick(std::uint64_t counter);
+
+    double step() const { return step_; }
+    double elapsed() const { return elapsed_; }
+    std::uint64_t frames() const { return frames_; }
+    // Frames per second, smoothed over the last second or so.
+    double fps() const { return fps_; }
+
+private:
+    std::uint64_t last_ = 0;
+    std::uint64_t frequency_ = 1;
+    double step_ = 0.0;
+    double elapsed_ = 0.0;
+    double fps_ = 0.0;
+    std::uint64_t frames_ = 0;
 };
 
 class App {
 public:
+    struct Callbacks {
+        std::function<void(const SDL_Event&)> event;  // every event, after the app's own handling
+        std::function<void(double)> update;           // once a frame, with the step in seconds
+        std::function<void()> draw;                   // draws the frame at design coordinates
+        SDL_Color background{0, 0, 0, 255};           // what the frame is cleared to
+    };
+    using ResizeListener = std::function<void(SDL_Point window_size)>;
+
     App() = default;
     App(const App&) = delete;
     App& operator=(const App&) = delete;
@@ -32,31 +84,77 @@ public:
     // Opens the window. On failure returns false and fills `error` with a text for the player.
     bool init(const AppConfig& config, std::string& error);
 
+    // Runs frames until a quit is asked for (window closed, request_quit()).
+    void run(const Callbacks& callbacks);
+    // One frame: events, update, draw, present. False once a quit has been asked for.
+    bool step(const Callbacks& callbacks);
+    void request_quit() { quitting_ = true; }
+    bool quitting() const { return quitting_; }
+
+    // Starts a frame cleared to a colour; drawing goes to design coordinates until
+    // end_frame(), which puts the frame into the window and presents it.
+    void begin_frame(SDL_Color background = SDL_Color{0, 0, 0, 255});
+    void end_frame();
+    // Points drawing at the frame again with its design scale, for code that drew into a target
+    // of its own in between (setting a render target resets SDL's scale).
+    void bind_frame();
+
+    // Writes the frame being drawn, or else the last one drawn, to a PNG file at the design
+    // area's size in pixels (the design size when headless). False and `error` on failure.
+    bool save_screenshot(const std::filesystem::path& file, std::string& error);
+    // The same frame as a surface (ABGR8888), or null with `error`.
+    SurfacePtr read_frame(std::string& error);
+
     SDL_Renderer* renderer() const { return renderer_; }
     SDL_Window* window() const { return window_; }
-    int design_width() const { return config_.design_width; }
-    int design_height() const { return config_.design_height; }
+    Layout layout() const { return config_.layout; }
+    int design_width() const { return letterbox_.design_width; }
+    int design_height() const { return letterbox_.design_height; }
+    const Letterbox& letterbox() const { return letterbox_; }
+    const FrameClock& clock() const { return clock_; }
+    bool headless() const { return config_.headless; }
+    // Whether presenting waits for the display; when not, run() paces frames to 60 a second.
+    bool vsync_active() const { return vsync_active_; }
 
-    // Runs frames until the window is closed. `frame` draws one frame at design size; it gets
-    // the seconds since the previous frame.
-    void run(const std::function<void(double)>& frame);
+    WindowMode window_mode() const;
+    // Exclusive full screen at the desktop's resolution, or a window. False and `error` when
+    // the system refused.
+    bool set_window_mode(WindowMode mode, std::string& error);
+    // The window's size in window coordinates; setting it applies to windowed mode.
+    SDL_Point window_size() const;
+    void set_window_size(int width, int height);
+    // The desktop size of the screen the window is on.
+    SDL_Point screen_size() const;
+    // Called with the new window size whenever the window's size changes. Returns an id for
+    // remove_resize_listener(); a listener may remove itself while it is called.
+    int add_resize_listener(ResizeListener listener);
+    void remove_resize_listener(int id);
 
-    // Clears, lets `draw` draw, and presents one frame.
-    void render_frame(const std::function<void()>& draw);
-    void begin_frame();
-    void end_frame();
-
-    // Writes what has been drawn since begin_frame() to a PNG; call it before end_frame().
-    // Returns false and fills `error` on failure.
-    bool save_screenshot(const std::filesystem::path& file, std::string& error) const;
+    // The default window size for a design size on a screen area: the design size divided by
+    // 1.5 until it fits.
+    static SDL_Point default_window_size(SDL_Point design, SDL_Point screen);
 
 private:
+    void refresh_letterbox();
+    bool ensure_frame_target();
+    void handle_event(const SDL_Event& event);
+
     AppConfig config_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
+    TexturePtr frame_;
+    SDL_Point frame_size_{0, 0};
+    bool in_frame_ = false;
+    bool frame_drawn_ = false;
+    Letterbox letterbox_;
+    FrameClock clock_;
+    bool vsync_active_ = false;
+    bool quitting_ = false;
     bool sdl_started_ = false;
     bool ttf_started_ = false;
     bool image_started_ = false;
+    int next_listener_id_ = 1;
+    std::vector<std::pair<int, ResizeListener>> resize_listeners_;
 };
 
 }  // namespace tierfall::engine

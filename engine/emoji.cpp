@@ -4,30 +4,16 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
-namespace tierfall::engine {
+#include "engine/image.hpp"
+#include "engine/utf8.hpp"
+#include "rules/core/console.hpp"
 
-namespace {
-void append_utf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-}  // namespace
+namespace tierfall::engine {
 
 bool EmojiTable::code_points_to_utf8(const std::string& hex_list, std::string& out) {
     out.clear();
@@ -83,38 +69,106 @@ const std::string& EmojiTable::emoji_for(const std::string& name) const {
     return it == rows_.end() ? kNone : it->second;
 }
 
-EmojiRenderer::~EmojiRenderer() {
-    for (auto& [text, texture] : cache_) {
-        if (texture) SDL_DestroyTexture(texture);
+std::optional<SDL_Rect> ShelfPacker::insert(int w, int h) {
+    if (w <= 0 || h <= 0 || w > width_ || h > height_) return std::nullopt;
+    // The lowest shelf that is tall enough and has room; shelves of pictures of one size class
+    // stay together, so little space is lost.
+    Shelf* best = nullptr;
+    for (Shelf& shelf : shelves_) {
+        if (shelf.height >= h && shelf.next_x + w <= width_ && (!best || shelf.height < best->height)) {
+            best = &shelf;
+        }
     }
+    if (!best) {
+        if (next_y_ + h > height_) return std::nullopt;
+        shelves_.push_back(Shelf{next_y_, h, 0});
+        next_y_ += h + gap_;
+        best = &shelves_.back();
+    }
+    const SDL_Rect placed{best->next_x, best->y, w, h};
+    best->next_x += w + gap_;
+    return placed;
 }
 
-SDL_Texture* EmojiRenderer::texture(const std::string& emoji) {
-    if (auto it = cache_.find(emoji); it != cache_.end()) return it->second;
-    SDL_Texture* result = nullptr;
-    if (TTF_Font* font = fonts_.get("NotoColorEmoji.ttf", kStrikeSize)) {
-        if (SDL_Surface* surface = TTF_RenderUTF8_Blended(font, emoji.c_str(), SDL_Color{255, 255, 255, 255})) {
-            result = SDL_CreateTextureFromSurface(renderer_, surface);
-            SDL_FreeSurface(surface);
-        }
-        if (!result) SDL_Log("Emoji could not be drawn: %s", SDL_GetError());
+int EmojiAtlas::size_class(int pixels) {
+    const int rounded = (std::max(pixels, 1) + kSizeStep - 1) / kSizeStep * kSizeStep;
+    return std::min(rounded, kMaxSize);
+}
+
+bool EmojiAtlas::add_page() {
+    TexturePtr texture(SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STATIC, kPageSize, kPageSize));
+    if (!texture) return false;
+    if (!upload_image(texture.get(), nullptr, RgbaImage(kPageSize, kPageSize))) return false;
+    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+    pages_.push_back(Page{std::move(texture), ShelfPacker(kPageSize, kPageSize)});
+    return true;
+}
+
+std::optional<EmojiAtlas::Picture> EmojiAtlas::picture(const std::string& emoji, int size, PictureForm form) {
+    if (emoji.empty()) return std::nullopt;
+    size = size_class(size);
+    const auto key = std::make_tuple(emoji, size, form);
+    if (auto it = entries_.find(key); it != entries_.end()) return it->second;
+
+    std::optional<Picture> result;
+    TTF_Font* font = fonts_.get(FontRole::Emoji, kStrikeSize);
+    const auto points = decode_utf8(emoji);
+    if (font && !points.empty() && !TTF_GlyphIsProvided32(font, points.front().value)) {
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(points.front().value));
+        tierfall::console_line(std::string("The emoji font has no picture for U+") + hex);
+        font = nullptr;
     }
-    cache_.emplace(emoji, result);
+    if (font) {
+        SurfacePtr surface(TTF_RenderUTF8_Blended(font, emoji.c_str(), kWhite));
+        ++renders_;
+        RgbaImage image = fit_into_square(image_from_surface(surface.get()), size);
+        if (form == PictureForm::Silhouette) image = silhouette(image, kSilhouette);
+        if (!image.empty()) {
+            // A transparent border of one pixel keeps neighbours from bleeding in when scaled.
+            const int padded = size + 2;
+            std::optional<SDL_Rect> spot;
+            if (!pages_.empty()) spot = pages_.back().packer.insert(padded, padded);
+            if (!spot && add_page()) spot = pages_.back().packer.insert(padded, padded);
+            if (spot) {
+                const SDL_Rect inner{spot->x + 1, spot->y + 1, size, size};
+                SDL_Texture* page = pages_.back().texture.get();
+                if (upload_image(page, &inner, image)) result = Picture{page, inner};
+            }
+        }
+        if (!result) tierfall::console_line(std::string("An emoji could not be drawn: ") + SDL_GetError());
+    }
+    entries_.emplace(key, result);
     return result;
 }
 
-bool EmojiRenderer::draw(const std::string& emoji, const SDL_Rect& box) {
-    SDL_Texture* tex = texture(emoji);
-    if (!tex) return false;
-    int w = 0;
-    int h = 0;
-    SDL_QueryTexture(tex, nullptr, nullptr, &w, &h);
-    if (w <= 0 || h <= 0) return false;
-    const double scale = std::min(static_cast<double>(box.w) / w, static_cast<double>(box.h) / h);
-    const int dw = static_cast<int>(w * scale);
-    const int dh = static_cast<int>(h * scale);
-    const SDL_Rect dst{box.x + (box.w - dw) / 2, box.y + (box.h - dh) / 2, dw, dh};
-    return SDL_RenderCopy(renderer_, tex, nullptr, &dst) == 0;
+bool EmojiAtlas::draw(const std::string& emoji, const SDL_FRect& box, PictureForm form,
+                      const DrawOptions& options) {
+    const float side = std::min(box.w, box.h);
+    if (side <= 0) return false;
+    float sx = 1.0f;
+    float sy = 1.0f;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    const int pixels = static_cast<int>(std::ceil(side * std::max(sx, sy)));
+    const auto entry = picture(emoji, pixels, form);
+    if (!entry) return false;
+    const SDL_FRect dst{box.x + (box.w - side) / 2, box.y + (box.h - side) / 2, side, side};
+    DrawOptions centred = options;
+    if (centred.pivot) {
+        // The pivot was given relative to the box; the square sits inside it.
+        centred.pivot = SDL_FPoint{centred.pivot->x - (dst.x - box.x), centred.pivot->y - (dst.y - box.y)};
+    }
+    return draw_texture(renderer_, entry->texture, &entry->source, dst, centred);
+}
+
+EmojiAtlas::Stats EmojiAtlas::stats() const {
+    Stats stats;
+    stats.pages = pages_.size();
+    stats.renders = renders_;
+    for (const auto& [key, entry] : entries_) {
+        if (entry) ++stats.pictures;
+    }
+    return stats;
 }
 
 }  // namespace tierfall::engine

@@ -1,13 +1,19 @@
 // Emoji pictures: content names map to emoji through assets/art/emoji.tsv, and each emoji is
-// drawn once from Noto Color Emoji into a texture that is kept for later frames.
+// drawn from Noto Color Emoji once per size class into a shared texture atlas, in colour or as
+// a dark silhouette (for things not yet discovered).
 #pragma once
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
+#include <tuple>
+#include <vector>
 
+#include "engine/draw.hpp"
 #include "engine/fonts.hpp"
 
 namespace tierfall::engine {
@@ -30,25 +36,79 @@ private:
     std::map<std::string, std::string> rows_;
 };
 
-class EmojiRenderer {
+// Packs rectangles into a fixed page row by row ("shelves"), with a gap between them.
+class ShelfPacker {
 public:
-    // Noto Color Emoji is a bitmap font with one strike of this size; pictures are scaled.
-    static constexpr int kStrikeSize = 109;
-
-    EmojiRenderer(SDL_Renderer* renderer, FontCache& fonts) : renderer_(renderer), fonts_(fonts) {}
-    EmojiRenderer(const EmojiRenderer&) = delete;
-    EmojiRenderer& operator=(const EmojiRenderer&) = delete;
-    ~EmojiRenderer();
-
-    // The texture of an emoji text, drawn on first use; null when it cannot be drawn.
-    SDL_Texture* texture(const std::string& emoji);
-    // Draws an emoji fitted into `box`, keeping its aspect ratio. False when nothing was drawn.
-    bool draw(const std::string& emoji, const SDL_Rect& box);
+    ShelfPacker(int width, int height, int gap = 1) : width_(width), height_(height), gap_(gap) {}
+    // Where a w x h rectangle goes, or nothing when the page is full.
+    std::optional<SDL_Rect> insert(int w, int h);
 
 private:
+    struct Shelf {
+        int y;
+        int height;
+        int next_x;
+    };
+    int width_;
+    int height_;
+    int gap_;
+    int next_y_ = 0;
+    std::vector<Shelf> shelves_;
+};
+
+enum class PictureForm { Colour, Silhouette };
+
+class EmojiAtlas {
+public:
+    static constexpr int kPageSize = 1024;
+    // Noto Color Emoji is a bitmap font with one strike of this size; pictures are scaled.
+    static constexpr int kStrikeSize = 109;
+    // The colour of silhouettes.
+    static constexpr SDL_Color kSilhouette{28, 30, 40, 255};
+
+    EmojiAtlas(SDL_Renderer* renderer, Fonts& fonts) : renderer_(renderer), fonts_(fonts) {}
+    EmojiAtlas(const EmojiAtlas&) = delete;
+    EmojiAtlas& operator=(const EmojiAtlas&) = delete;
+
+    static constexpr int kSizeStep = 8;
+    static constexpr int kMaxSize = 256;
+    // The size in pixels a picture of `pixels` is kept at: rounded up to a multiple of 8, at
+    // most 256. A steady size is usually drawn without scaling; an animated size makes at most
+    // 32 pictures of an emoji.
+    static int size_class(int pixels);
+
+    struct Picture {
+        SDL_Texture* texture = nullptr;
+        SDL_Rect source{};
+    };
+    // The atlas entry of an emoji at a size class, drawn on first use; nothing when the emoji
+    // font lacks the emoji or cannot be opened.
+    std::optional<Picture> picture(const std::string& emoji, int size, PictureForm form);
+
+    // Draws an emoji square into the middle of `box` (the box's shorter side), at the size
+    // class that covers it in drawable pixels. False when nothing was drawn.
+    bool draw(const std::string& emoji, const SDL_FRect& box, PictureForm form = PictureForm::Colour,
+              const DrawOptions& options = {});
+
+    struct Stats {
+        std::size_t pictures = 0;  // entries in the atlas
+        std::size_t pages = 0;
+        std::size_t renders = 0;   // emoji drawn from the font so far
+    };
+    Stats stats() const;
+
+private:
+    bool add_page();
+
     SDL_Renderer* renderer_;
-    FontCache& fonts_;
-    std::map<std::string, SDL_Texture*> cache_;
+    Fonts& fonts_;
+    struct Page {
+        TexturePtr texture;
+        ShelfPacker packer{kPageSize, kPageSize};
+    };
+    std::vector<Page> pages_;
+    std::map<std::tuple<std::string, int, PictureForm>, std::optional<Picture>> entries_;
+    std::size_t renders_ = 0;
 };
 
 }  // namespace tierfall::engine

@@ -1,17 +1,107 @@
 #include "engine/fonts.hpp"
 
-#include <SDL.h>
-
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <system_error>
+
+#include "engine/tsv.hpp"
+#include "rules/core/console.hpp"
 
 namespace tierfall::engine {
 
+namespace {
+constexpr std::array<FontRole, 4> kRoles = {FontRole::Display, FontRole::Regular, FontRole::Bold,
+                                            FontRole::Emoji};
+constexpr std::string_view kDefaultLocale = "*";
+
+}  // namespace
+
+std::optional<FontRole> font_role_from_name(std::string_view name) {
+    for (FontRole role : kRoles) {
+        if (name == font_role_name(role)) return role;
+    }
+    return std::nullopt;
+}
+
+const char* font_role_name(FontRole role) {
+    switch (role) {
+        case FontRole::Display: return "display";
+        case FontRole::Regular: return "regular";
+        case FontRole::Bold: return "bold";
+        case FontRole::Emoji: return "emoji";
+    }
+    return "?";
+}
+
+bool FontTable::load(const std::filesystem::path& file, std::string& error) {
+    std::string text;
+    if (!read_text_file(file, text)) {
+        error = "cannot read " + file.string();
+        return false;
+    }
+    return parse(text, file.string(), error);
+}
+
+bool FontTable::parse(std::string_view text, const std::string& source_name, std::string& error) {
+    rows_.clear();
+    const bool rows_ok = for_each_row(text, [&](int number, const std::vector<std::string_view>& fields) {
+        const auto where = source_name + ":" + std::to_string(number) + ": ";
+        if (fields.size() < 3 || fields.size() > 4 || fields[1].empty() || fields[2].empty()) {
+            error = where + "expected role<TAB>locale<TAB>file[<TAB>face]";
+            return false;
+        }
+        const auto role = font_role_from_name(fields[0]);
+        if (!role) {
+            error = where + "unknown role '" + std::string(fields[0]) + "'";
+            return false;
+        }
+        FontSpec spec{std::string(fields[2]), 0};
+        if (fields.size() == 4) {
+            const auto [ptr, ec] = std::from_chars(fields[3].data(), fields[3].data() + fields[3].size(), spec.face);
+            if (ec != std::errc() || ptr != fields[3].data() + fields[3].size() || spec.face < 0) {
+                error = where + "bad face number '" + std::string(fields[3]) + "'";
+                return false;
+            }
+        }
+        if (!rows_.emplace(std::make_pair(*role, std::string(fields[1])), spec).second) {
+            error = where + "a second row for " + std::string(fields[0]) + " in " + std::string(fields[1]);
+            return false;
+        }
+        return true;
+    });
+    if (!rows_ok) {
+        rows_.clear();
+        return false;
+    }
+    for (FontRole role : kRoles) {
+        if (!find(role, kDefaultLocale)) {
+            error = source_name + ": no default (*) row for the role " + font_role_name(role);
+            rows_.clear();
+            return false;
+        }
+    }
+    return true;
+}
+
+const FontSpec* FontTable::find(FontRole role, std::string_view locale) const {
+    if (auto it = rows_.find(std::make_pair(role, std::string(locale))); it != rows_.end()) return &it->second;
+    if (auto it = rows_.find(std::make_pair(role, std::string(kDefaultLocale))); it != rows_.end()) {
+        return &it->second;
+    }
+    return nullptr;
+}
+
 std::optional<std::filesystem::path> find_font_file(const std::string& file_name) {
-    static const std::array<const char*, 4> kFolders = {
-        "/usr/share/fonts/truetype/noto", "/usr/share/fonts/opentype/noto",
-        "/usr/share/fonts/truetype", "/usr/local/share/fonts"};
     std::error_code ec;
+    const std::filesystem::path given(file_name);
+    if (given.is_absolute()) {
+        if (std::filesystem::is_regular_file(given, ec)) return given;
+        return std::nullopt;
+    }
+    static const std::array<const char*, 5> kFolders = {
+        "/usr/share/fonts/truetype/noto", "/usr/share/fonts/opentype/noto", "/usr/share/fonts/truetype",
+        "/usr/share/fonts/opentype", "/usr/local/share/fonts"};
     for (const char* folder : kFolders) {
         const std::filesystem::path candidate = std::filesystem::path(folder) / file_name;
         if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
@@ -19,24 +109,57 @@ std::optional<std::filesystem::path> find_font_file(const std::string& file_name
     return std::nullopt;
 }
 
-FontCache::~FontCache() {
-    for (auto& [key, font] : fonts_) {
+Fonts::~Fonts() {
+    for (auto& [key, font] : open_) {
         if (font) TTF_CloseFont(font);
     }
 }
 
-TTF_Font* FontCache::get(const std::string& file_name, int size) {
-    const auto key = std::make_pair(file_name, size);
-    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-    TTF_Font* font = nullptr;
-    if (auto path = find_font_file(file_name)) {
-        font = TTF_OpenFont(path->string().c_str(), size);
-        if (!font) SDL_Log("Font %s could not be opened: %s", file_name.c_str(), TTF_GetError());
-    } else {
-        SDL_Log("Font %s is not installed (the fonts-noto packages provide it)", file_name.c_str());
+void Fonts::set_locale(std::string locale) {
+    if (locale == locale_) return;
+    bool changes = false;
+    for (FontRole role : kRoles) {
+        const FontSpec* next = table_.find(role, locale);
+        const FontSpec* now = table_.find(role, locale_);
+        if (next != now && (!next || !now || !(*next == *now))) changes = true;
     }
-    fonts_.emplace(key, font);
+    locale_ = std::move(locale);
+    if (changes) ++generation_;
+}
+
+TTF_Font* Fonts::open(const FontSpec& spec, int size) {
+    size = std::clamp(size, 1, 1024);
+    const auto key = std::make_tuple(spec.file, spec.face, size);
+    if (auto it = open_.find(key); it != open_.end()) return it->second;
+    TTF_Font* font = nullptr;
+    // One console line per file, not per size.
+    const bool first_of_file = std::none_of(open_.begin(), open_.end(), [&](const auto& entry) {
+        return std::get<0>(entry.first) == spec.file && std::get<1>(entry.first) == spec.face;
+    });
+    if (auto path = find_font_file(spec.file)) {
+        font = TTF_OpenFontIndex(path->string().c_str(), size, spec.face);
+        if (!font && first_of_file) {
+            tierfall::console_line("The font " + spec.file + " could not be opened: " + TTF_GetError());
+        }
+    } else if (first_of_file) {
+        tierfall::console_line("The font " + spec.file + " is not installed (the fonts-noto packages provide it)");
+    }
+    open_.emplace(key, font);
     return font;
+}
+
+TTF_Font* Fonts::get(FontRole role, int size) {
+    const auto fonts = chain(role, size);
+    return fonts.empty() ? nullptr : fonts.front();
+}
+
+std::vector<TTF_Font*> Fonts::chain(FontRole role, int size) {
+    std::vector<TTF_Font*> fonts;
+    for (const FontSpec* spec : {table_.find(role, locale_), table_.find(role, kDefaultLocale)}) {
+        TTF_Font* font = spec ? open(*spec, size) : nullptr;
+        if (font && std::find(fonts.begin(), fonts.end(), font) == fonts.end()) fonts.push_back(font);
+    }
+    return fonts;
 }
 
 }  // namespace tierfall::engine

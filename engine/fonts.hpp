@@ -1,32 +1,86 @@
-// Fonts from the system's Noto packages, opened once per file and size.
+// Fonts by role and locale.
+//
+// Text is set in one of three roles: the display font (titles, buttons, plain labels), the
+// regular and the bold font (body text). Some locales need other fonts: Japanese, Chinese,
+// Thai and Hebrew change all three, Russian only the display font. The fonts list
+// (assets/fonts.tsv) says which file serves each role for each locale; the emoji font is listed
+// there too. Files are looked up in the system's font folders (the Noto packages) and opened
+// once per size.
 #pragma once
 
 #include <SDL_ttf.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
-#include <utility>
+#include <string_view>
+#include <tuple>
+#include <vector>
 
 namespace tierfall::engine {
 
-// Looks a font file up by its file name in the system font folders (Debian keeps Noto in
-// /usr/share/fonts/truetype/noto and /usr/share/fonts/opentype/noto).
-std::optional<std::filesystem::path> find_font_file(const std::string& file_name);
+enum class FontRole { Display, Regular, Bold, Emoji };
+std::optional<FontRole> font_role_from_name(std::string_view name);
+const char* font_role_name(FontRole role);
 
-class FontCache {
+struct FontSpec {
+    std::string file;  // a file name in the font folders, or an absolute path
+    int face = 0;      // the face inside a collection (.ttc), 0 for a plain font file
+    bool operator==(const FontSpec&) const = default;
+};
+
+// Rows are "role<TAB>locale<TAB>file[<TAB>face]"; the locale "*" is the default of the role.
+// Lines starting with '#' and empty lines are skipped.
+class FontTable {
 public:
-    FontCache() = default;
-    FontCache(const FontCache&) = delete;
-    FontCache& operator=(const FontCache&) = delete;
-    ~FontCache();
+    // Reads the list; false and `error` (with the line) on an unreadable file, a malformed row
+    // or a role without a default row.
+    bool load(const std::filesystem::path& file, std::string& error);
+    bool parse(std::string_view text, const std::string& source_name, std::string& error);
 
-    // The font of that file at that size, or null (with one console line) when it is missing.
-    TTF_Font* get(const std::string& file_name, int size);
+    // The font of a role for a locale: the locale's own row, else the role's default.
+    const FontSpec* find(FontRole role, std::string_view locale) const;
 
 private:
-    std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+    std::map<std::pair<FontRole, std::string>, FontSpec, std::less<>> rows_;
+};
+
+// Looks a font file up in the system font folders (Debian keeps Noto in
+// /usr/share/fonts/truetype/noto and /usr/share/fonts/opentype/noto). An absolute path is
+// taken as it is.
+std::optional<std::filesystem::path> find_font_file(const std::string& file_name);
+
+class Fonts {
+public:
+    explicit Fonts(FontTable table) : table_(std::move(table)) {}
+    Fonts(const Fonts&) = delete;
+    Fonts& operator=(const Fonts&) = delete;
+    ~Fonts();
+
+    // The locale whose fonts later texts use ("en", "ja", "zh_CN" ...).
+    void set_locale(std::string locale);
+    const std::string& locale() const { return locale_; }
+    // Changes whenever set_locale changes a font, so caches of rendered text know to drop.
+    std::uint32_t generation() const { return generation_; }
+
+    // The role's font for the current locale at a size (pixels), falling back to the role's
+    // default font when the locale's cannot be opened; null when neither can.
+    TTF_Font* get(FontRole role, int size);
+    // The fonts to try for each character, best first: the locale's font, then the role's
+    // default when it differs (Thai and Hebrew fonts have no Latin letters or digits).
+    std::vector<TTF_Font*> chain(FontRole role, int size);
+    // A listed font at a size, opened once; null (with one console line per file) on failure.
+    TTF_Font* open(const FontSpec& spec, int size);
+
+    const FontTable& table() const { return table_; }
+
+private:
+    FontTable table_;
+    std::string locale_ = "en";
+    std::uint32_t generation_ = 0;
+    std::map<std::tuple<std::string, int, int>, TTF_Font*> open_;
 };
 
 }  // namespace tierfall::engine

@@ -1,41 +1,203 @@
 #include "engine/text.hpp"
 
+#include <algorithm>
+#include <cstring>
+#include <functional>
+
+#include "engine/image.hpp"
+#include "rules/core/console.hpp"
+
 namespace tierfall::engine {
 
-TextLabel::~TextLabel() {
-    if (texture_) SDL_DestroyTexture(texture_);
+namespace {
+
+// The largest image a text may become; larger ones are refused rather than failing on the
+// graphics card.
+constexpr int kMaxImageSide = 8192;
+
+void prepare(TTF_Font* font, const TextRun& run) {
+    TTF_SetFontDirection(font, run.direction == Direction::RightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+    TTF_SetFontScriptName(font, run.script);
 }
 
-void TextLabel::set(TTF_Font* font, const std::string& text, SDL_Color color) {
-    if (font == font_ && text == text_ && color.r == color_.r && color.g == color_.g &&
-        color.b == color_.b && color.a == color_.a) {
-        return;
+FontProvides provides_in(const std::vector<TTF_Font*>& fonts) {
+    return [&fonts](int font, char32_t cp) {
+        return font >= 0 && font < static_cast<int>(fonts.size()) && TTF_GlyphIsProvided32(fonts[static_cast<std::size_t>(font)], cp) != 0;
+    };
+}
+
+}  // namespace
+
+std::size_t Text::KeyHash::hash(std::string_view text, const TextStyle& style, Uint32 rgb) {
+    std::size_t h = std::hash<std::string_view>{}(text);
+    const auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
+    mix(static_cast<std::size_t>(style.role));
+    mix(static_cast<std::size_t>(style.size));
+    mix(static_cast<std::size_t>(style.wrap_width));
+    mix(static_cast<std::size_t>(style.align));
+    mix(rgb);
+    return h;
+}
+
+int Text::measure(std::string_view line, const std::vector<TTF_Font*>& fonts) {
+    if (line.empty() || fonts.empty()) return 0;
+    int total = 0;
+    for (const TextRun& run : itemise_line(line, static_cast<int>(fonts.size()), provides_in(fonts))) {
+        TTF_Font* font = fonts[static_cast<std::size_t>(run.font)];
+        prepare(font, run);
+        const std::string piece(line.substr(run.begin, run.end - run.begin));
+        int w = 0;
+        int h = 0;
+        if (TTF_SizeUTF8(font, piece.c_str(), &w, &h) == 0) total += w;
     }
-    font_ = font;
-    text_ = text;
-    color_ = color;
-    dirty_ = true;
+    return total;
 }
 
-SDL_Point TextLabel::draw(SDL_Renderer* renderer, int x, int y) {
-    if (dirty_) {
-        if (texture_) SDL_DestroyTexture(texture_);
-        texture_ = nullptr;
-        dirty_ = false;
-        if (font_ && !text_.empty()) {
-            if (SDL_Surface* surface = TTF_RenderUTF8_Blended(font_, text_.c_str(), color_)) {
-                texture_ = SDL_CreateTextureFromSurface(renderer, surface);
-                SDL_FreeSurface(surface);
+int Text::line_width(std::string_view line, FontRole role, int size) {
+    return measure(line, fonts_.chain(role, size));
+}
+
+int Text::line_height(FontRole role, int size) {
+    TTF_Font* font = fonts_.get(role, size);
+    return font ? TTF_FontLineSkip(font) : 0;
+}
+
+TextLayout Text::layout_with(std::string_view text, const TextStyle& style, const std::vector<TTF_Font*>& fonts) {
+    TextLayout layout;
+    if (fonts.empty()) return layout;
+    layout.lines = wrap_text(text, style.wrap_width, [&](std::string_view line) { return measure(line, fonts); });
+    for (const std::string& line : layout.lines) {
+        layout.line_widths.push_back(measure(line, fonts));
+        layout.width = std::max(layout.width, layout.line_widths.back());
+    }
+    layout.line_height = TTF_FontLineSkip(fonts.front());
+    const int font_height = TTF_FontHeight(fonts.front());
+    layout.height = layout.lines.empty() ? 0 : (layout.line_count() - 1) * layout.line_height + font_height;
+    return layout;
+}
+
+TextLayout Text::layout(std::string_view text, const TextStyle& style) {
+    return layout_with(text, style, fonts_.chain(style.role, style.size));
+}
+
+TexturePtr Text::render(const TextLayout& layout, const TextStyle& style, const std::vector<TTF_Font*>& fonts,
+                        Uint32 rgb, TextImage& image) {
+    image = TextImage{nullptr, layout.width, layout.height, layout.line_count()};
+    if (layout.width <= 0 || layout.height <= 0 || fonts.empty()) return nullptr;
+    if (layout.width > kMaxImageSide || layout.height > kMaxImageSide) {
+        tierfall::console_line("A text of " + std::to_string(layout.width) + "x" + std::to_string(layout.height) +
+                               " pixels is too large to draw");
+        return nullptr;
+    }
+    const int w = layout.width;
+    const int h = layout.height;
+    std::vector<std::uint8_t> alpha(static_cast<std::size_t>(w) * h, 0);
+    const int ascent = TTF_FontAscent(fonts.front());
+    for (int index = 0; index < layout.line_count(); ++index) {
+        const std::string& line = layout.lines[static_cast<std::size_t>(index)];
+        const int line_width = layout.line_widths[static_cast<std::size_t>(index)];
+        int x = style.align == TextAlign::Left     ? 0
+                : style.align == TextAlign::Centre ? (w - line_width) / 2
+                                                   : w - line_width;
+        const int top = index * layout.line_height;
+        for (const TextRun& run : itemise_line(line, static_cast<int>(fonts.size()), provides_in(fonts))) {
+            TTF_Font* font = fonts[static_cast<std::size_t>(run.font)];
+            prepare(font, run);
+            const std::string piece = line.substr(run.begin, run.end - run.begin);
+            SurfacePtr drawn(TTF_RenderUTF8_Blended(font, piece.c_str(), kWhite));
+            if (!drawn) continue;
+            if (drawn->format->format != SDL_PIXELFORMAT_ARGB8888) {
+                drawn.reset(SDL_ConvertSurfaceFormat(drawn.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+                if (!drawn) continue;
             }
+            // Runs of other fonts share the line's baseline.
+            const int y0 = top + ascent - TTF_FontAscent(font);
+            for (int y = 0; y < drawn->h; ++y) {
+                const int ty = y0 + y;
+                if (ty < 0 || ty >= h) continue;
+                const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(drawn->pixels) + y * drawn->pitch);
+                for (int px = 0; px < drawn->w; ++px) {
+                    const int tx = x + px;
+                    if (tx < 0 || tx >= w) continue;
+                    const auto a = static_cast<std::uint8_t>(row[px] >> 24);
+                    std::uint8_t& out = alpha[static_cast<std::size_t>(ty) * w + tx];
+                    out = std::max(out, a);
+                }
+            }
+            x += drawn->w;
         }
     }
-    if (!texture_) return SDL_Point{0, 0};
-    int w = 0;
-    int h = 0;
-    SDL_QueryTexture(texture_, nullptr, nullptr, &w, &h);
-    const SDL_Rect dst{x, y, w, h};
-    SDL_RenderCopy(renderer, texture_, nullptr, &dst);
-    return SDL_Point{w, h};
+    // The colour, with the coverage as alpha.
+    std::vector<Uint32> argb(alpha.size());
+    for (std::size_t i = 0; i < alpha.size(); ++i) argb[i] = (Uint32{alpha[i]} << 24) | rgb;
+    TexturePtr texture(SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STATIC, w, h));
+    if (!texture) {
+        tierfall::console_line(std::string("A text could not be drawn: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_UpdateTexture(texture.get(), nullptr, argb.data(), w * 4);
+    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+    image.texture = texture.get();
+    return texture;
 }
+
+void Text::check_fonts() {
+    if (fonts_.generation() != generation_) {
+        cache_.clear();
+        generation_ = fonts_.generation();
+    }
+}
+
+const TextImage& Text::image(std::string_view text, const TextStyle& style, SDL_Color colour) {
+    check_fonts();
+    const Uint32 rgb = (Uint32{colour.r} << 16) | (Uint32{colour.g} << 8) | Uint32{colour.b};
+    if (auto it = cache_.find(KeyView{text, style, rgb}); it != cache_.end()) {
+        ++stats_.hits;
+        it->second.last_used = frame_;
+        return it->second.image;
+    }
+    ++stats_.misses;
+    const auto fonts = fonts_.chain(style.role, style.size);
+    Entry entry;
+    entry.texture = render(layout_with(text, style, fonts), style, fonts, rgb, entry.image);
+    entry.last_used = frame_;
+    auto [it, inserted] = cache_.emplace(Key{std::string(text), style, rgb}, std::move(entry));
+    return it->second.image;
+}
+
+SDL_FPoint Text::draw(std::string_view text, const TextStyle& style, float x, float y, SDL_Color colour,
+                      const DrawOptions& options) {
+    const SDL_Color tint = multiply(colour, options.modulate);
+    const TextImage& img = image(text, style, tint);
+    const SDL_FPoint size{static_cast<float>(img.width), static_cast<float>(img.height)};
+    if (img.texture) {
+        DrawOptions faded = options;
+        faded.modulate = SDL_Color{255, 255, 255, tint.a};
+        draw_texture(renderer_, img.texture, nullptr, SDL_FRect{x, y, size.x, size.y}, faded);
+    }
+    return size;
+}
+
+SDL_FPoint Text::draw_in(std::string_view text, const TextStyle& style, const SDL_FRect& box, SDL_Color colour,
+                         const DrawOptions& options) {
+    const TextImage& img = image(text, style);
+    const float w = static_cast<float>(img.width);
+    const float h = static_cast<float>(img.height);
+    const float x = style.align == TextAlign::Left     ? box.x
+                    : style.align == TextAlign::Centre ? box.x + (box.w - w) / 2
+                                                       : box.x + box.w - w;
+    const float y = box.y + (box.h - h) / 2;
+    DrawOptions placed = options;
+    if (placed.pivot) placed.pivot = SDL_FPoint{placed.pivot->x - (x - box.x), placed.pivot->y - (y - box.y)};
+    return draw(text, style, x, y, colour, placed);
+}
+
+void Text::end_frame() {
+    ++frame_;
+    if (frame_ % 64 != 0) return;
+    std::erase_if(cache_, [this](const auto& entry) { return frame_ - entry.second.last_used > kKeepFrames; });
+}
+
+void Text::clear() { cache_.clear(); }
 
 }  // namespace tierfall::engine

@@ -7,9 +7,7 @@
 #include <array>
 #include <string>
 
-#include "engine/emoji.hpp"
-#include "engine/fonts.hpp"
-#include "engine/text.hpp"
+#include "engine/media.hpp"
 
 namespace tierfall::view {
 
@@ -19,7 +17,7 @@ public:
     static constexpr int kGap = 10;
     static constexpr int kCells = 4;
 
-    BoardPreview(SDL_Renderer* renderer, engine::FontCache& fonts, const engine::EmojiTable& emoji);
+    BoardPreview(SDL_Renderer* renderer, engine::Media& media);
 
     void draw(int design_width, int design_height);
 
@@ -34,10 +32,7 @@ private:
     };
 
     SDL_Renderer* renderer_;
-    engine::FontCache& fonts_;
-    const engine::EmojiTable& emoji_table_;
-    engine::EmojiRenderer emoji_;
-    engine::TextLabel title_;
+    engine::Media& media_;
     std::array<Piece, 4> pieces_;
 };
 

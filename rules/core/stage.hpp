@@ -10,12 +10,18 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
 #include <variant>
 #include <vector>
 
 #include "rules/core/enemy_cues.hpp"
+#include "rules/core/handle.hpp"
 
 namespace tierfall {
+
+class Token;
 
 // The event counter label shows this number of handled events.
 struct EventCounterCue {
@@ -55,8 +61,61 @@ struct BatchEndCue {
     bool operator==(const BatchEndCue&) const = default;
 };
 
+// A piece's animation player plays a named animation ("Spawn", "Morph", "Idle", "RESET", "Die",
+// "Attack", "Flash", "Ready" ...). When the player has turned screen flash off, the view plays the
+// calm variant of a flashing animation ("Die_noflash", "Attack_noflash") and leaves "Flash" out.
+struct PieceAnimationCue {
+    enum class Player : std::uint8_t { main, extra };
+    Handle<Token> piece;
+    Player player = Player::main;
+    std::string name;
+    // Not played while this animation is playing on the same player (empty: always played).
+    std::string unless_playing;
+    // A sound played with it ("pop", "buff", "die"; empty: none).
+    std::string sound;
+    bool operator==(const PieceAnimationCue&) const = default;
+};
+
+// A piece's countdown label shows a value with a named animation ("ShowCountdown",
+// "CompleteCountdown", "ShowPersistent", "Persistent") or hides ("HideCountdown", no value).
+// "ShowCountdown" is not played while "CompleteCountdown" is still playing.
+struct CountdownLabelCue {
+    Handle<Token> piece;
+    std::string animation;
+    std::optional<std::int64_t> value;
+    bool operator==(const CountdownLabelCue&) const = default;
+};
+
+// A piece shows a text over itself, in capitals ("Show", or "ShowModified" from its start when
+// its text is already showing). A tier card's token shows it over its card's icon instead.
+struct PieceTextCue {
+    Handle<Token> piece;
+    std::string text;
+    bool operator==(const PieceTextCue&) const = default;
+};
+
+// The whole look of a piece after a change: its picture, its shadings and lights.
+struct PieceLookCue {
+    Handle<Token> piece;
+    // The picture's name: the kind's name without blanks.
+    std::string icon;
+    bool upgraded = false;
+    // The "exhausted" shading.
+    bool exhausted = false;
+    // Shown while an attacker holds temporary buffs.
+    bool glow = false;
+    // The extra player shows "Ready" (it returns to "Idle" when this goes off).
+    bool ready = false;
+    // Drawn at 30 % opacity while it waits in the action queue.
+    bool queued = false;
+    // Not drawn at all (a carried sub-token).
+    bool hidden = false;
+    bool operator==(const PieceLookCue&) const = default;
+};
+
 using CueBody = std::variant<EventCounterCue, EndEventsButtonCue, AnimationSpeedCue,
                              ActionCounterSpinCue, BatchStartCue, BatchLaneCue, BatchEndCue,
+                             PieceAnimationCue, CountdownLabelCue, PieceTextCue, PieceLookCue,
                              EnemyArriveCue, EnemyMoveCue, EnemyRunAwayCue, EnemyFreedCue,
                              EnemyAnimationCue, EnemySoundCue, EnemyHealthCue, EnemyAbilitiesCue,
                              HitNumberCue, HeartBulletCue, CameraShakeCue, CameraFlashCue,

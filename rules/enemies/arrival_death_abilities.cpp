@@ -1,9 +1,9 @@
 // Enemy abilities that act once, when their carrier arrives in the row or when it dies.
 #include <string>
 
+#include "rules/core/registry.hpp"
 #include "rules/enemies/enemy.hpp"
 #include "rules/enemies/enemy_ability.hpp"
-#include "rules/enemies/enemy_ability_registry.hpp"
 #include "rules/enemies/enemy_run_seam.hpp"
 
 namespace tierfall {

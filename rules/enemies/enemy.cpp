@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <limits>
 #include <utility>
 
 #include "rules/core/console.hpp"
+#include "rules/core/saturating.hpp"
 #include "rules/core/utils.hpp"
 #include "rules/enemies/enemies_holder.hpp"
 #include "rules/enemies/enemy_catalogue.hpp"
@@ -18,18 +18,6 @@ namespace {
 
 // More hook calls than this in one pass means abilities keep adding abilities to themselves.
 constexpr int kMaxDispatchCalls = 1024;
-
-std::int64_t saturating_add(std::int64_t a, std::int64_t b) {
-    std::int64_t result = 0;
-    if (__builtin_add_overflow(a, b, &result)) return b > 0 ? int_limit : std::numeric_limits<std::int64_t>::min();
-    return result;
-}
-
-std::int64_t saturating_sub(std::int64_t a, std::int64_t b) {
-    std::int64_t result = 0;
-    if (__builtin_sub_overflow(a, b, &result)) return b < 0 ? int_limit : std::numeric_limits<std::int64_t>::min();
-    return result;
-}
 
 NullStage& no_stage() {
     static NullStage stage;
@@ -126,7 +114,7 @@ void Enemy::remove_all_abilities() {
 Enemy::NodePtr Enemy::add_infection(std::int64_t amount) {
     NodePtr node = find_ability("Infection");
     if (!node) node = add_ability("Infection", true);
-    node->set_power(saturating_add(node->power(), amount));
+    node->set_power(sat_add(node->power(), amount));
     return node;
 }
 
@@ -185,7 +173,7 @@ std::int64_t Enemy::hit(std::int64_t damage, const EventPtr& event) {
     if (event) _last_token_to_damage = event->_source_token;
     const Handle<Enemy> self(weak_from_this().lock());
     cue(HitNumberCue{self, amount, amount < incoming});
-    change_health(saturating_sub(_health, amount));
+    change_health(sat_sub(_health, amount));
     const HitShake shake = hit_shake(amount);
     cue(EnemyAnimationCue{self, "Hit"});
     cue(EnemySoundCue{self, EnemySoundCue::Sound::hit, shake.volume_db});

@@ -8,15 +8,14 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 #include "rules/core/board_index.hpp"
+#include "rules/core/extra_data.hpp"
 #include "rules/core/event.hpp"
 #include "rules/core/stage.hpp"
 #include "rules/enemies/enemy_ability.hpp"
@@ -29,8 +28,7 @@ struct EnemySave;
 
 // What abilities keep on their enemy, under their own names: whole-number counters ("IceCube",
 // "Wishes") or lists of board cells ("Sigil"). Copies of one ability on one enemy share the key.
-using EnemyInfoValue = std::variant<std::int64_t, std::vector<BoardIndex>>;
-using EnemyInfo = std::map<std::string, EnemyInfoValue, std::less<>>;
+using EnemyInfo = ExtraData;
 
 // The health text of an enemy: "NaN" at the integer limit, else the number.
 std::string enemy_health_text(std::int64_t health);

@@ -5,7 +5,7 @@
 
 #include "rules/core/console.hpp"
 #include "rules/enemies/enemy.hpp"
-#include "rules/enemies/enemy_ability_registry.hpp"
+#include "rules/core/registry.hpp"
 #include "rules/enemies/enemy_run_seam.hpp"
 
 namespace tierfall {
@@ -92,44 +92,11 @@ void EnemyAbilityNode::set_power(std::int64_t value) {
     _enemy->show_abilities();
 }
 
-// ---- The registry ---------------------------------------------------------------------------
+// ---- The registry's stand-in for an unknown name --------------------------------------------
 
-EnemyAbilityRegistry& EnemyAbilityRegistry::instance() {
-    static EnemyAbilityRegistry registry;
-    return registry;
-}
-
-bool EnemyAbilityRegistry::add(std::string_view name, Factory factory) {
-    if (name.empty() || !factory) {
-        console_line("Refused an empty enemy ability registration");
-        return false;
-    }
-    auto [it, inserted] = factories_.try_emplace(std::string(name), std::move(factory));
-    if (!inserted) console_line("enemy ability registered twice: " + std::string(name));
-    return inserted;
-}
-
-bool EnemyAbilityRegistry::contains(std::string_view name) const {
-    return factories_.find(name) != factories_.end();
-}
-
-std::shared_ptr<EnemyAbility> EnemyAbilityRegistry::find(std::string_view name) const {
-    auto it = factories_.find(name);
-    return it == factories_.end() ? nullptr : it->second();
-}
-
-std::shared_ptr<EnemyAbility> EnemyAbilityRegistry::create(std::string_view name) const {
-    if (auto made = find(name)) return made;
-    console_line("Unknown enemy ability: \"" + std::string(name) + "\"");
+std::shared_ptr<EnemyAbility> EnemyAbilityKinds::inert() {
     // No tags: no hook is ever called on it.
     return std::make_shared<EnemyAbility>();
-}
-
-std::vector<std::string> EnemyAbilityRegistry::names() const {
-    std::vector<std::string> all;
-    all.reserve(factories_.size());
-    for (const auto& entry : factories_) all.push_back(entry.first);
-    return all;
 }
 
 }  // namespace tierfall

@@ -73,7 +73,8 @@ public:
     EnemyAbilityNode(const EnemyAbilityNode&) = delete;
     EnemyAbilityNode& operator=(const EnemyAbilityNode&) = delete;
 
-    // Makes the ability of that name (an unknown name gives an inert one and a console line),
+    // Makes the ability of that name from the enemy-ability registry (an unknown name gives an
+    // inert one and a console line),
     // sets it up with this node and activates the node. Called again, it replaces the ability
     // in place: the node keeps its place on the enemy and takes the new name and object.
     void setup(std::string_view ability_name);

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "rules/core/token_save.hpp"
 #include "rules/enemies/enemy_catalogue.hpp"
 
 namespace tierfall {
@@ -9,21 +10,6 @@ namespace tierfall {
 namespace {
 
 using json = nlohmann::json;
-
-json info_to_json(const EnemyInfo& info) {
-    json object = json::object();
-    for (const auto& [key, value] : info) {
-        if (const auto* number = std::get_if<std::int64_t>(&value)) {
-            object[key] = *number;
-        } else {
-            json cells = json::array();
-            for (const BoardIndex& cell : std::get<std::vector<BoardIndex>>(value))
-                cells.push_back(json::array({cell.column, cell.row}));
-            object[key] = std::move(cells);
-        }
-    }
-    return object;
-}
 
 // Reads a record field by field; the first fault is kept and refuses the record.
 class Reader {
@@ -78,26 +64,10 @@ public:
         const json* value = field(name);
         if (!value) return;
         if (!value->is_object()) return fail(std::string(name) + " is not a mapping");
-        for (const auto& [key, entry] : value->items()) {
-            if (entry.is_number_integer() && !(entry.is_number_unsigned() &&
-                                               entry.get<std::uint64_t>() > static_cast<std::uint64_t>(int_limit))) {
-                out[key] = entry.get<std::int64_t>();
-                continue;
-            }
-            if (!entry.is_array()) return fail(std::string(name) + "." + key + " is neither a number nor cells");
-            std::vector<BoardIndex> cells;
-            for (const json& cell : entry) {
-                if (!cell.is_array() || cell.size() != 2 || !cell[0].is_number_integer() ||
-                    !cell[1].is_number_integer())
-                    return fail(std::string(name) + "." + key + " holds something that is not a cell");
-                const auto column = cell[0].get<std::int64_t>();
-                const auto row = cell[1].get<std::int64_t>();
-                if (column < 0 || column > 3 || row < 0 || row > 3)
-                    return fail(std::string(name) + "." + key + " holds a cell off the board");
-                cells.push_back(BoardIndex{static_cast<int>(column), static_cast<int>(row)});
-            }
-            out[key] = std::move(cells);
-        }
+        std::string reason;
+        const std::optional<Value> read = value_from_json(*value, &reason);
+        if (!read || !read->map()) return fail(std::string(name) + ": " + (reason.empty() ? "not a mapping" : reason));
+        out = *read->map();
     }
 
 private:
@@ -113,7 +83,7 @@ json enemy_save_to_json(const EnemySave& save) {
         {"_health", save._health},
         {"_starting_health", save._starting_health},
         {"_is_boss", save._is_boss},
-        {"_enemy_info", info_to_json(save._enemy_info)},
+        {"_enemy_info", value_to_json(Value(save._enemy_info))},
         {"_abilities", save._abilities},
         {"_disabled_abilities", save._disabled_abilities},
         {"_infection", save._infection},

@@ -28,10 +28,10 @@ struct EnemySave {
     bool operator==(const EnemySave&) const = default;
 };
 
-// Every field is written under its own name; the per-enemy state as an object whose values are
-// whole numbers or lists of [column, row] cells. Reading is strict: a missing field, a value of
-// the wrong type or out of range, an empty name, or a cell off the board refuses the whole record
-// (none, with the reason in `error`), so a damaged file never half-loads an enemy.
+// Every field is written under its own name; the per-enemy state as extra data is written (see
+// value_to_json). Reading is strict: a missing field, a value of the wrong type or out of range,
+// or an empty name refuses the whole record (none, with the reason in `error`), so a damaged file
+// never half-loads an enemy.
 nlohmann::json enemy_save_to_json(const EnemySave& save);
 std::optional<EnemySave> enemy_save_from_json(const nlohmann::json& json,
                                               std::string* error = nullptr);

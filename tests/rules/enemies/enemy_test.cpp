@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "rules/enemies/enemy_ability_registry.hpp"
+#include "rules/core/registry.hpp"
 #include "rules/enemies/enemy_catalogue.hpp"
 #include "rules/enemies/enemy_save.hpp"
 #include "rules/enemies/hearts_and_camera.hpp"
@@ -260,7 +260,7 @@ TEST_F(EnemyTest, SavedFormRoundTripsThroughJson) {
     original->_is_boss = true;
     original->hit(3, nullptr);
     original->_enemy_info["IceCube"] = std::int64_t{2};
-    original->_enemy_info["Sigil"] = std::vector<BoardIndex>{{0, 1}, {3, 3}};
+    original->_enemy_info["Sigil"] = Value::List{BoardIndex{0, 1}, BoardIndex{3, 3}};
 
     const EnemySave save = original->save_enemy();
     EXPECT_EQ(save._abilities, (std::vector<std::string>{"Infection", "Poison", "Twin", "Twin"}));
@@ -304,8 +304,8 @@ TEST(EnemySaveJson, DamagedRecordsAreRefusedWhole) {
         with("_starting_health", std::uint64_t{1} << 63),
         with("_is_boss", 1),
         with("_abilities", nlohmann::json::array({"Poison", 3})),
-        with("_enemy_info", nlohmann::json{{"Sigil", nlohmann::json::array({nlohmann::json::array({4, 0})})}}),
-        with("_enemy_info", nlohmann::json{{"IceCube", "two"}}),
+        with("_enemy_info", nlohmann::json::array({1, 2})),
+        with("_enemy_info", nlohmann::json{{"Sigil", nlohmann::json{{"$cell", "A1"}}}}),
         with("_infection", missing),
     };
     for (const nlohmann::json& json : cases) {

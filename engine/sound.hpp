@@ -1,0 +1,128 @@
+// Sound: three buses ("Master", "SFX", "Music") with volumes in decibels and a mute switch,
+// one-shot effects with a pitch factor, and one music stream that says when its track has
+// ended. Effects are synthesised at start-up from the recipes in assets/sound/ (see synth.hpp).
+//
+// Without an audio device the game runs silent: every call still works and does nothing
+// audible, and the console says so once.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct Mix_Chunk;
+
+namespace tierfall::engine {
+
+enum class Bus { Master, SFX, Music };
+std::optional<Bus> bus_from_name(std::string_view name);
+const char* bus_name(Bus bus);
+
+// The buses' settings and the gains that follow from them; no device involved.
+class Buses {
+public:
+    // Volumes are clamped to -80..+24 dB; -80 dB and below is silence.
+    void set_volume_db(Bus bus, double db);
+    double volume_db(Bus bus) const { return volume_db_[index(bus)]; }
+    void set_mute(Bus bus, bool mute) { muted_[index(bus)] = mute; }
+    bool muted(Bus bus) const { return muted_[index(bus)]; }
+    // The bus's own linear gain: 0 when muted.
+    double gain(Bus bus) const;
+    // What a sound on the bus is multiplied by: its own gain times the Master's.
+    double output_gain(Bus bus) const;
+
+private:
+    static std::size_t index(Bus bus) { return static_cast<std::size_t>(bus); }
+    double volume_db_[3] = {0.0, 0.0, 0.0};
+    bool muted_[3] = {false, false, false};
+};
+
+class Sound {
+public:
+    static constexpr int kChannels = 32;
+    static constexpr int kDefaultRate = 44100;
+    // Pitches are rounded to hundredths, so a random pitch reuses resampled effects.
+    static constexpr std::size_t kMaxPitchedEffects = 256;
+
+    Sound() = default;
+    Sound(const Sound&) = delete;
+    Sound& operator=(const Sound&) = delete;
+    ~Sound();
+
+    // Opens the audio device. False when there is none; the game then runs silent and the
+    // console says so once.
+    bool open();
+    bool available() const { return open_; }
+    // The rate effects and music are made at: the device's, or 44100 when silent.
+    int sample_rate() const { return rate_; }
+
+    void set_volume_db(Bus bus, double db);
+    void set_mute(Bus bus, bool mute);
+    const Buses& buses() const { return buses_; }
+
+    // Synthesises every "*.sfx" recipe of a folder as the effect of its file name ("pop.sfx"
+    // is "pop"). A bad recipe is skipped with a console line; false and `error` (the first
+    // problem) when any was skipped or the folder cannot be read.
+    bool load_recipes(const std::filesystem::path& folder, std::string& error);
+    // Adds or replaces an effect: mono samples at sample_rate().
+    void add_effect(const std::string& name, std::vector<float> samples);
+    const std::vector<float>* effect(std::string_view name) const;
+
+    // Plays an effect on the SFX bus, `pitch` times faster and higher (clamped to 0.25..4), at
+    // `volume_db`. Returns its channel, or -1 when nothing plays (silent, unknown name, all
+    // channels busy). An unknown name says so once on the console.
+    int play(std::string_view name, double pitch = 1.0, double volume_db = 0.0);
+    void stop_effects();
+
+    // Plays mono samples at sample_rate() on the Music bus from their start, replacing any
+    // music playing. When they have played out, the finished callback is called from update().
+    void play_music(std::shared_ptr<const std::vector<float>> samples);
+    // Stops the music without a finished notification.
+    void stop_music();
+    bool music_playing() const;
+    void set_music_finished(std::function<void()> callback) { music_finished_ = std::move(callback); }
+
+    // Call once a frame on the main thread: delivers the music's end-of-track notification.
+    void update();
+
+private:
+    struct Chunk {
+        std::vector<std::int16_t> data;
+        Mix_Chunk* chunk = nullptr;
+    };
+    struct MusicState {
+        std::shared_ptr<const std::vector<float>> samples;
+        std::size_t position = 0;
+        int channels = 2;
+        std::atomic<float> gain{1.0f};
+        std::atomic<bool> finished{false};
+    };
+    static void music_callback(void* state, std::uint8_t* stream, int length);
+
+    Mix_Chunk* chunk_for(const std::string& name, int pitch_hundredths);
+    void apply_volumes();
+    void free_unused_chunks();
+
+    bool open_ = false;
+    bool subsystem_started_ = false;
+    int rate_ = kDefaultRate;
+    int device_channels_ = 2;
+    Buses buses_;
+    std::map<std::string, std::vector<float>, std::less<>> effects_;
+    std::map<std::pair<std::string, int>, std::unique_ptr<Chunk>> chunks_;
+    double channel_gain_[kChannels] = {};
+    std::set<std::string, std::less<>> reported_;
+    MusicState music_;
+    bool music_playing_ = false;
+    std::function<void()> music_finished_;
+};
+
+}  // namespace tierfall::engine

@@ -1,0 +1,62 @@
+// What a piece and its kind's ability need of the run they belong to.
+//
+// The run object implements this; tests use a small double. A piece with no run (a display
+// piece in the collection book) reads its stats without check hooks, queues nothing and shows
+// its translation keys as they are. A menu that wants translated text without a board may hand
+// its pieces a context whose board and persistents are empty: the stat reads come out the same.
+//
+// The run outlives every piece and ability that links to it.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "rules/core/event.hpp"
+#include "rules/core/events_runner.hpp"
+#include "rules/core/stage.hpp"
+#include "rules/core/tags.hpp"
+
+namespace tierfall {
+
+class Token;
+
+class RunContext {
+public:
+    virtual ~RunContext() = default;
+
+    // The board's sixteen cells in reading order (rows from the top, each row from column 0 to
+    // 3); an empty cell is null. The storage stays valid while the run lives.
+    virtual std::span<const std::shared_ptr<Token>> board_cells() const = 0;
+    // The held persistents in the holder's order, followed by the daily modifiers (good, then
+    // bad) while the daily mode is active; with a tag, only those whose ability carries it.
+    virtual std::vector<std::shared_ptr<Token>> get_persistents(
+        std::optional<TAG_TYPES> tag = std::nullopt) const = 0;
+    // The first held persistent of that name (daily modifiers are not searched), or null.
+    virtual std::shared_ptr<Token> find_persistent(std::string_view name) const = 0;
+
+    // The reference tokens whose ability the pieces of a kind share: the token of the tier card
+    // of a tier (1 to 8; above 8 counts as 8), and the spawnable and tier-9 references of a
+    // name, each made on the spot when missing.
+    virtual std::shared_ptr<Token> get_token_reference(int tier) = 0;
+    virtual std::shared_ptr<Token> get_spawnable_reference(std::string_view name) = 0;
+    virtual std::shared_ptr<Token> get_tier_9_reference(std::string_view name) = 0;
+
+    // The run's insertion rule (the end; the front, behind the leading events that must not be
+    // overtaken; or right behind a given event). A list keeps its order.
+    virtual void add_event(std::vector<EventPtr> events, const InsertAt& at) = 0;
+
+    // The translation entry of a key (its fields separated by "|"); the key itself when the
+    // table has no entry for it.
+    virtual std::string translate(std::string_view key) const = 0;
+    // Unlocks an emotion unless it is unlocked already.
+    virtual void unlock_emotion(std::string_view name) = 0;
+
+    // Where the pieces send what the player should see.
+    virtual Stage& stage() = 0;
+};
+
+}  // namespace tierfall

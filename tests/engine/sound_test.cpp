@@ -1,0 +1,241 @@
+// The synthesiser and the resampler on plain sample buffers, the buses' volumes, and the
+// sound device (SDL's dummy audio driver, or none at all).
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "engine/sound.hpp"
+#include "engine/synth.hpp"
+#include "engine/tsv.hpp"
+#include "headless.hpp"
+
+namespace tierfall::engine {
+namespace {
+
+Recipe parse_or_fail(const std::string& text, const std::string& name = "test.sfx") {
+    Recipe recipe;
+    std::string error;
+    EXPECT_TRUE(parse_recipe(text, name, recipe, error)) << error;
+    return recipe;
+}
+
+int zero_crossings(const std::vector<float>& samples, std::size_t from, std::size_t to) {
+    int count = 0;
+    for (std::size_t i = from + 1; i < to && i < samples.size(); ++i) {
+        count += (samples[i - 1] < 0.0f) != (samples[i] < 0.0f);
+    }
+    return count;
+}
+
+TEST(Envelope, RisesFallsHoldsAndReleases) {
+    Envelope env;
+    env.attack = 0.1;
+    env.decay = 0.1;
+    env.sustain = 0.5;
+    env.hold = 0.2;
+    env.release = 0.1;
+    const std::pair<double, double> cases[] = {{-0.1, 0.0}, {0.0, 0.0}, {0.05, 0.5}, {0.1, 1.0},  {0.15, 0.75},
+                                               {0.2, 0.5},  {0.3, 0.5}, {0.4, 0.5},  {0.45, 0.25}, {0.5, 0.0},
+                                               {0.9, 0.0}};
+    for (auto [t, level] : cases) EXPECT_NEAR(env.level_at(t), level, 1e-9) << t;
+    EXPECT_DOUBLE_EQ(env.length(), 0.5);
+    Envelope sharp;
+    sharp.attack = 0.0;
+    sharp.decay = 0.0;
+    EXPECT_DOUBLE_EQ(sharp.level_at(0.0), 1.0);  // no attack: full level at once
+}
+
+TEST(Synthesise, GivesTheSameSamplesEveryTimeAtTheRecipesPitch) {
+    const std::string text =
+        "volume = -6\n[voice]\nwave = sine\nfrequency = 441\nattack = 0\ndecay = 0\nhold = 1\nrelease = 0\n"
+        "[voice]\nwave = noise\nattack = 0.01\ndecay = 0.1\nsustain = 0\nrelease = 0\nvolume = -20\n";
+    const Recipe recipe = parse_or_fail(text, "tone.sfx");
+    const auto a = synthesise(recipe, 44100);
+    const auto b = synthesise(recipe, 44100);
+    ASSERT_EQ(a.size(), 44100u);
+    EXPECT_EQ(a, b);
+    // Another name seeds other noise.
+    Recipe renamed = recipe;
+    renamed.name = "other";
+    EXPECT_NE(synthesise(renamed, 44100), a);
+    // 441 Hz crosses zero 882 times a second; measure past the noise.
+    EXPECT_NEAR(zero_crossings(a, 22050, 44100), 441, 3);
+    // -6 dB: peaks about half of full scale.
+    const float peak = *std::max_element(a.begin() + 22050, a.end());
+    EXPECT_NEAR(peak, 0.5f, 0.02f);
+    for (float s : a) ASSERT_LE(std::abs(s), 1.0f);
+}
+
+TEST(Synthesise, FollowsTheEnvelopeAndThePitchSweep) {
+    const Recipe recipe = parse_or_fail(
+        "[voice]\nwave = square\nfrequency = 200\nfrequency_end = 800\nattack = 0.1\ndecay = 0\nhold = 0.8\n"
+        "release = 0.1\n");
+    const auto samples = synthesise(recipe, 10000);
+    ASSERT_EQ(samples.size(), 10000u);
+    // Quiet at the start, full in the middle, quiet at the end.
+    const auto loudest = [&](std::size_t from, std::size_t to) {
+        float m = 0.0f;
+        for (std::size_t i = from; i < to; ++i) m = std::max(m, std::abs(samples[i]));
+        return m;
+    };
+    EXPECT_LT(loudest(0, 100), 0.11f);
+    EXPECT_NEAR(loudest(4000, 5000), 1.0f, 1e-4f);
+    EXPECT_LT(loudest(9900, 10000), 0.11f);
+    // The pitch rises: more crossings in the last tenth than in the first.
+    EXPECT_GT(zero_crossings(samples, 8000, 9000), 2 * zero_crossings(samples, 1000, 2000));
+}
+
+TEST(ParseRecipe, SaysWhereARecipeIsWrong) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"[voice]\nwave = organ\n", "test.sfx:2: wave is"},
+        {"[voice]\nfrequency = -5\n", "test.sfx:2: frequency is a number"},
+        {"[voice]\nfrequency = 440Hz\n", "test.sfx:2:"},
+        {"[voice]\ncolour = red\n", "unknown key 'colour'"},
+        {"wave = sine\n", "before the first [voice]"},
+        {"[voice]\nattack 0.1\n", "expected key = value"},
+        {"# nothing\n", "at least one [voice]"},
+        {"[voice]\nhold = 6\ndelay = 5\n", "more than"},
+        {"[voice]\nattack = 0\ndecay = 0\nrelease = 0\n", "no length"},
+    };
+    for (const auto& [text, message] : cases) {
+        Recipe recipe;
+        std::string error;
+        EXPECT_FALSE(parse_recipe(text, "test.sfx", recipe, error)) << text;
+        EXPECT_NE(error.find(message), std::string::npos) << error;
+    }
+}
+
+TEST(ParseRecipe, TheShippedRecipesMakeTheGamesSounds) {
+    const auto folder = std::filesystem::path(TIERFALL_ASSETS_DIR) / "sound";
+    for (const char* name : {"pop", "merge", "hit", "heal", "damage", "click"}) {
+        std::string text;
+        ASSERT_TRUE(read_text_file(folder / (std::string(name) + ".sfx"), text)) << name;
+        const Recipe recipe = parse_or_fail(text, name);
+        const auto samples = synthesise(recipe, 44100);
+        ASSERT_FALSE(samples.empty()) << name;
+        EXPECT_LT(recipe.length(), 1.0) << name;
+        const float peak = *std::max_element(samples.begin(), samples.end(),
+                                             [](float a, float b) { return std::abs(a) < std::abs(b); });
+        EXPECT_GT(std::abs(peak), 0.1f) << name;
+        EXPECT_LE(std::abs(peak), 1.0f) << name;
+    }
+}
+
+TEST(Resample, APitchChangesTheLengthAndKeepsTheShape) {
+    std::vector<float> ramp(1000);
+    for (std::size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<float>(i) / 1000.0f;
+    const std::pair<double, std::size_t> cases[] = {{1.0, 1000}, {2.0, 500}, {0.5, 2000}, {1.5, 667}, {0.0, 1000},
+                                                    {-1.0, 1000}, {NAN, 1000}};
+    for (auto [pitch, length] : cases) EXPECT_EQ(resample(ramp, pitch).size(), length) << pitch;
+    const auto faster = resample(ramp, 2.0);
+    EXPECT_FLOAT_EQ(faster[100], ramp[200]);
+    const auto slower = resample(ramp, 0.5);
+    EXPECT_NEAR(slower[101], (ramp[50] + ramp[51]) / 2, 1e-6);
+    EXPECT_TRUE(resample(std::vector<float>{}, 2.0).empty());
+}
+
+TEST(Buses, VolumesInDecibelsWithMuteAndTheMasterOnTop) {
+    const std::pair<double, double> decibels[] = {{0.0, 1.0}, {-6.0206, 0.5}, {-20.0, 0.1}, {6.0206, 2.0}, {-80.0, 0.0},
+                                                  {-200.0, 0.0}};
+    for (auto [db, linear] : decibels) EXPECT_NEAR(db_to_linear(db), linear, 1e-4) << db;
+    const std::pair<double, double> linears[] = {{1.0, 0.0}, {0.5, -6.0206}, {0.05, -26.0206}, {0.0, kSilentDb},
+                                                 {-1.0, kSilentDb}};
+    for (auto [linear, db] : linears) EXPECT_NEAR(linear_to_db(linear), db, 1e-3) << linear;
+    EXPECT_TRUE(std::isfinite(linear_to_db(0.0)));
+
+    Buses buses;
+    buses.set_volume_db(Bus::Master, -6.0206);
+    buses.set_volume_db(Bus::SFX, -20.0);
+    EXPECT_NEAR(buses.output_gain(Bus::SFX), 0.05, 1e-4);
+    EXPECT_NEAR(buses.output_gain(Bus::Music), 0.5, 1e-4);
+    buses.set_mute(Bus::SFX, true);
+    EXPECT_EQ(buses.output_gain(Bus::SFX), 0.0);
+    EXPECT_NEAR(buses.volume_db(Bus::SFX), -20.0, 1e-9);  // muting keeps the volume
+    buses.set_mute(Bus::SFX, false);
+    buses.set_mute(Bus::Master, true);
+    EXPECT_EQ(buses.output_gain(Bus::Music), 0.0);
+    buses.set_volume_db(Bus::Music, NAN);
+    EXPECT_EQ(buses.volume_db(Bus::Music), kSilentDb);
+    buses.set_volume_db(Bus::Music, 1000.0);
+    EXPECT_EQ(buses.volume_db(Bus::Music), 24.0);
+
+    EXPECT_EQ(bus_from_name("SFX"), Bus::SFX);
+    EXPECT_EQ(bus_from_name("Music"), Bus::Music);
+    EXPECT_EQ(bus_name(Bus::Master), std::string("Master"));
+    EXPECT_FALSE(bus_from_name("sfx"));
+}
+
+TEST(Sound, PlaysEffectsAndTellsWhenTheMusicHasEnded) {
+    testing::ConsoleCapture console;
+    Sound sound;
+    ASSERT_TRUE(sound.open()) << "the tests run with SDL_AUDIODRIVER=dummy";
+    std::string error;
+    ASSERT_TRUE(sound.load_recipes(std::filesystem::path(TIERFALL_ASSETS_DIR) / "sound", error)) << error;
+    ASSERT_NE(sound.effect("pop"), nullptr);
+    EXPECT_GE(sound.play("pop", 1.2), 0);
+    EXPECT_GE(sound.play("merge", 0.9, -6.0), 0);
+    EXPECT_EQ(sound.play("no-such-sound"), -1);
+    EXPECT_EQ(sound.play("no-such-sound"), -1);
+    EXPECT_EQ(console.lines.size(), 1u);
+    sound.set_volume_db(Bus::SFX, -12.0);
+    sound.set_mute(Bus::Master, true);
+    EXPECT_EQ(sound.buses().output_gain(Bus::SFX), 0.0);
+
+    int finished = 0;
+    sound.set_music_finished([&] { ++finished; });
+    auto track = std::make_shared<std::vector<float>>(static_cast<std::size_t>(sound.sample_rate() / 20), 0.25f);
+    sound.play_music(track);
+    EXPECT_TRUE(sound.music_playing());
+    // The device plays in real time: a twentieth of a second, with room to spare.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (finished == 0 && std::chrono::steady_clock::now() < deadline) {
+        sound.update();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(finished, 1);
+    EXPECT_FALSE(sound.music_playing());
+    sound.update();
+    EXPECT_EQ(finished, 1);  // told once
+
+    // Stopped music says nothing.
+    sound.play_music(track);
+    sound.stop_music();
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    sound.update();
+    EXPECT_EQ(finished, 1);
+}
+
+TEST(Sound, WithoutADeviceRunsSilentAndSaysSoOnce) {
+    const char* previous = std::getenv("SDL_AUDIODRIVER");
+    const std::string saved = previous ? previous : "";
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    testing::ConsoleCapture console;
+    {
+        Sound sound;
+        EXPECT_FALSE(sound.open());
+        EXPECT_FALSE(sound.available());
+        std::string error;
+        EXPECT_TRUE(sound.load_recipes(std::filesystem::path(TIERFALL_ASSETS_DIR) / "sound", error)) << error;
+        EXPECT_EQ(sound.play("pop"), -1);
+        sound.play_music(std::make_shared<std::vector<float>>(100, 0.0f));
+        EXPECT_FALSE(sound.music_playing());
+        sound.set_volume_db(Bus::Music, -3.0);
+        sound.update();
+    }
+    ASSERT_EQ(console.lines.size(), 1u);
+    EXPECT_NE(console.lines[0].find("silent"), std::string::npos) << console.lines[0];
+    if (previous) {
+        setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    } else {
+        unsetenv("SDL_AUDIODRIVER");
+    }
+}
+
+}  // namespace
+}  // namespace tierfall::engine
