@@ -1,6 +1,8 @@
 // What the enemy row, its enemies, the hearts and the camera show. See stage.hpp for how cues are
 // played. Enemies are named by handle: a handle still compares equal to itself after its enemy
-// has been freed, so the view can match a cue to the figure it drew.
+// has been freed, so the view can match a cue to the figure it drew. An enemy is set up (its
+// health, its ability icons) before it arrives: the view makes its figure at the first cue that
+// names it and shows it with its arrival.
 #pragma once
 
 #include <cstdint>

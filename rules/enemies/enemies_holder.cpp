@@ -215,6 +215,17 @@ bool EnemiesHolder::wants_arrival(int number) const {
 }
 
 EnemyTurnResult EnemiesHolder::end_enemy_turn() {
+    if (in_turn_call_) {
+        console_line("enemy row: the enemy turn cannot begin again from inside itself");
+        return EnemyTurnResult::held;
+    }
+    in_turn_call_ = true;
+    const EnemyTurnResult result = run_enemy_turn();
+    in_turn_call_ = false;
+    return result;
+}
+
+EnemyTurnResult EnemiesHolder::run_enemy_turn() {
     if (turn_.step == TurnStep::idle) {
         turn_ = TurnState{};
         turn_.step = TurnStep::death_check;

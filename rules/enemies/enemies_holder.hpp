@@ -194,7 +194,9 @@ private:
         int arrivals = 0;
         bool stop_after_turn_start = false;
     };
+    bool in_turn_call_ = false;
 
+    EnemyTurnResult run_enemy_turn();
     SpawnFacts spawn_facts(bool boss_indicator) const;
     // One arrival without running the list out. False when the run stood still.
     bool arrive(bool is_first);

@@ -238,10 +238,15 @@ TEST_F(HolderTest, SavedRowComesBackInPlace) {
 // ---- The enemy turn -------------------------------------------------------------------------
 
 TEST_F(HolderTest, TurnRunsItsStepsInOrder) {
+    ConsoleCapture console;
     const auto row = fill_row(holder, {"Ant", "Spider", "Shark"});
     set_wave(3, {{"Snake", 1}, {"Crocodile", 1}});
     std::vector<std::string> journal;
-    run.on_enemy_turn = [&] { journal.push_back("persistents"); };
+    run.on_enemy_turn = [&] {
+        journal.push_back("persistents");
+        // A turn cannot begin again from inside itself.
+        EXPECT_EQ(holder.end_enemy_turn(), EnemyTurnResult::held);
+    };
     for (const auto& enemy : row) {
         give(*enemy, "Tick", {Tag::turn_end})->on_turn_end = [&](Enemy& e) { journal.push_back(e._name + " ends"); };
         give(*enemy, "Tock", {Tag::turn_start})->on_turn_start = [&](Enemy& e) { journal.push_back(e._name + " starts"); };
