@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "rules/core/board_cues.hpp"
+#include "rules/core/enemy_cues.hpp"
 #include "rules/core/handle.hpp"
 
 namespace tierfall {
@@ -118,7 +119,11 @@ using CueBody = std::variant<EventCounterCue, EndEventsButtonCue, AnimationSpeed
                              ActionCounterSpinCue, BatchStartCue, BatchLaneCue, BatchEndCue,
                              PieceAnimationCue, CountdownLabelCue, PieceTextCue, PieceLookCue,
                              PieceHomeCue, BoardEffectCue, BoardHighlightCue, PlacePreviewCue,
-                             TierIconCue, CardAnimationCue, DeckCue>;
+                             TierIconCue, CardAnimationCue, DeckCue,
+                             EnemyArriveCue, EnemyMoveCue, EnemyRunAwayCue, EnemyFreedCue,
+                             EnemyAnimationCue, EnemySoundCue, EnemyHealthCue, EnemyAbilitiesCue,
+                             HitNumberCue, HeartBulletCue, CameraShakeCue, CameraFlashCue,
+                             HeartsCue, WaveMusicCue>;
 
 struct Cue {
     CueBody body;
