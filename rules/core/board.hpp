@@ -31,6 +31,7 @@
 
 #include "rules/core/board_index.hpp"
 #include "rules/core/board_save.hpp"
+#include "rules/core/log_fields.hpp"
 #include "rules/core/random.hpp"
 #include "rules/core/runner_seams.hpp"
 #include "rules/core/tags.hpp"
@@ -39,9 +40,6 @@
 namespace tierfall {
 
 class RunContext;
-
-// One placeholder of a log line and what it shows ("SRC", "DST", "X", "PWR" ...).
-using LogFields = std::vector<std::pair<std::string, std::string>>;
 
 // What the board's effects need of the run object beyond RunContext.
 class BoardRunSeam {

@@ -7,15 +7,6 @@
 
 namespace tierfall {
 
-namespace {
-std::string icon_name(std::string_view name) {
-    std::string icon;
-    for (char c : name)
-        if (c != ' ') icon.push_back(c);
-    return icon;
-}
-}  // namespace
-
 Card::Card(RunContext* run, const Manifest* manifest, PersistentMaker make_persistent)
     : run_(run), manifest_(manifest), make_persistent_(std::move(make_persistent)) {}
 
@@ -185,7 +176,7 @@ void Card::selected(bool is_selected) {
 
 void Card::set_replace(const Token* replacement) {
     if (replacement)
-        token_face_.replacement_icon = icon_name(replacement->_token_name);
+        token_face_.replacement_icon = without_blanks(replacement->_token_name);
     else
         token_face_.replacement_icon.reset();
 }

@@ -199,6 +199,8 @@ private:
     static bool is_tier(int tier) { return tier >= kLowestTier && tier <= kHighestTier; }
     Handle<TokenHolder> holder_handle() { return Handle<TokenHolder>(weak_from_this().lock()); }
     std::shared_ptr<Token> make_reference(std::string_view name, int tier);
+    // The card of a tier 1 to 8, made (empty) when the set has none yet.
+    std::shared_ptr<Card>& card_slot(int tier);
     void add_select_event(Token& card_token, SOURCE_TYPES source_type);
 
     RunContext& run_;

@@ -118,12 +118,12 @@ struct PieceLookCue {
 using CueBody = std::variant<EventCounterCue, EndEventsButtonCue, AnimationSpeedCue,
                              ActionCounterSpinCue, BatchStartCue, BatchLaneCue, BatchEndCue,
                              PieceAnimationCue, CountdownLabelCue, PieceTextCue, PieceLookCue,
-                             PieceHomeCue, BoardEffectCue, BoardHighlightCue, PlacePreviewCue,
-                             TierIconCue, CardAnimationCue, DeckCue,
                              EnemyArriveCue, EnemyMoveCue, EnemyRunAwayCue, EnemyFreedCue,
                              EnemyAnimationCue, EnemySoundCue, EnemyHealthCue, EnemyAbilitiesCue,
                              HitNumberCue, HeartBulletCue, CameraShakeCue, CameraFlashCue,
-                             HeartsCue, WaveMusicCue>;
+                             HeartsCue, WaveMusicCue, PieceHomeCue, BoardEffectCue,
+                             BoardHighlightCue, PlacePreviewCue, TierIconCue, CardAnimationCue,
+                             DeckCue>;
 
 struct Cue {
     CueBody body;
