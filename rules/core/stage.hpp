@@ -19,6 +19,7 @@
 
 #include "rules/core/board_cues.hpp"
 #include "rules/core/enemy_cues.hpp"
+#include "rules/core/factory_cues.hpp"
 #include "rules/core/handle.hpp"
 
 namespace tierfall {
@@ -123,7 +124,8 @@ using CueBody = std::variant<EventCounterCue, EndEventsButtonCue, AnimationSpeed
                              HitNumberCue, HeartBulletCue, CameraShakeCue, CameraFlashCue,
                              HeartsCue, WaveMusicCue, PieceHomeCue, BoardEffectCue,
                              BoardHighlightCue, PlacePreviewCue, TierIconCue, CardAnimationCue,
-                             DeckCue>;
+                             DeckCue, FactorySoundCue, CreateFlightCue, HolderHomeCue,
+                             SpawnerHighlightCue, PieceFreedCue>;
 
 struct Cue {
     CueBody body;

@@ -39,6 +39,7 @@ enum class HolderKind : std::uint8_t {
     card,   // a tier card, a market offer or a book entry
     cards,  // the reference tokens of the tier cards
     graveyard,
+    trash,
     persistents,  // the persistents holder
     daily,        // the daily controller
 };
