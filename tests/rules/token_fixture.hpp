@@ -143,8 +143,9 @@ public:
         return piece;
     }
     // A new piece set on a board cell.
-    std::shared_ptr<Token> place(BoardIndex cell, std::string_view name, int tier = 1) {
-        auto piece = make(name, tier, false, board);
+    std::shared_ptr<Token> place(BoardIndex cell, std::string_view name, int tier = 1,
+                                 bool upgraded = false) {
+        auto piece = make(name, tier, upgraded, board);
         piece->_index = cell;
         const int position = cell.reading_position();
         if (position >= 0 && position < 16) cells[static_cast<std::size_t>(position)] = piece;
