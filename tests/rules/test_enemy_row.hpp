@@ -1,26 +1,29 @@
-// A row of test enemies for the content tests, taking attack events as the attack performer
-// does until the real enemy row stands: each performance resolves the targets anew, a
-// performance that finds nobody drops the remaining strikes, one of 0 damage or less does
-// nothing, an infection (payload true) grows the target's infection instead of hitting it, and
-// enemies at 0 health or below leave the row after each strike, the others closing up.
+// The real enemy row (rules/enemies) for the content tests, with a small stand-in for the attack
+// performer until the run performs attacks itself: each performance of the event resolves its
+// targets anew through the row, a performance that finds nobody drops the remaining strikes, one
+// of 0 damage or less does nothing, an infection (payload true) grows the target's "Infection"
+// instead of hitting it, and enemies at 0 health or below leave the row after each strike, the
+// others closing up.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "rules/core/event.hpp"
-#include "rules/core/random.hpp"
 #include "rules/core/saturating.hpp"
+#include "rules/enemies/enemies_holder.hpp"
+#include "tests/rules/enemies/enemy_doubles.hpp"
 
 namespace tierfall::token_testing {
 
+// What one enemy of the row went through.
 struct TestEnemy {
     std::string name;
     Stat health = 0;
-    Stat infection = 0;
-    // Damage and infection taken, for the tests to read.
+    // Damage and infection taken.
     Stat taken = 0;
     Stat infected = 0;
 };
@@ -34,72 +37,65 @@ public:
         bool found_nobody = false;
     };
 
+    // `count` enemies (at most four) of plain kinds without abilities, each of that health.
     TestEnemyRow(int count, Stat health) {
-        for (int i = 0; i < count; ++i)
-            standing.push_back({"TestEnemy" + std::to_string(i), health});
+        static const char* const kKinds[] = {"Ant", "Spider", "Snake", "Shark"};
+        std::vector<std::string> kinds;
+        for (int i = 0; i < count && i < EnemiesHolder::kPlaces; ++i) kinds.emplace_back(kKinds[i]);
+        enemies_ = testing::fill_row(holder_, kinds, health);
     }
 
     // Performs the event `_quantity` times, or until a strike finds nobody.
-    Report take(const Event& attack, RandomGenerator& random) {
+    Report take(const EventPtr& event) {
         Report report;
+        const Event& attack = *event;
         for (int i = 0; i < attack._quantity; ++i) {
-            std::vector<std::size_t> hit = resolve(attack._targets.places(), random);
+            const std::vector<std::shared_ptr<Enemy>> hit =
+                holder_.get_enemies(attack._targets.places());
             if (hit.empty()) {
                 report.found_nobody = true;
                 break;
             }
             const Stat damage = attack._damage.value_or(0);
             if (damage <= 0) continue;
-            for (std::size_t place : hit) {
-                TestEnemy& enemy = standing[place];
-                if (attack._payload.is_true()) {
-                    enemy.infection = sat_add(enemy.infection, damage);
-                    enemy.infected = sat_add(enemy.infected, damage);
-                } else {
-                    enemy.health = sat_sub(enemy.health, damage);
-                    enemy.taken = sat_add(enemy.taken, damage);
-                }
+            for (const std::shared_ptr<Enemy>& enemy : hit) {
+                if (attack._payload.is_true())
+                    enemy->add_infection(damage);
+                else
+                    holder_.damage(*enemy, damage, event);
             }
             ++report.strikes;
-            for (const TestEnemy& enemy : standing)
-                if (enemy.health <= 0) {
-                    ++report.kills;
-                    fallen.push_back(enemy);
-                }
-            std::erase_if(standing, [](const TestEnemy& enemy) { return enemy.health <= 0; });
+            for (const std::shared_ptr<Enemy>& enemy : holder_.get_alive_enemies())
+                if (enemy->_health <= 0) ++report.kills;
+            holder_.death_check();
         }
         return report;
     }
 
-    // Every enemy the row ever held, standing first (front to back), then the fallen.
-    std::vector<TestEnemy> everyone() const {
-        std::vector<TestEnemy> all = standing;
-        all.insert(all.end(), fallen.begin(), fallen.end());
+    // Every enemy the row was filled with, front to back as they first stood.
+    std::vector<TestEnemy> everyone() const { return seen(enemies_); }
+    // The enemies standing now, front to back.
+    std::vector<TestEnemy> standing() const { return seen(holder_.get_alive_enemies()); }
+
+    EnemiesHolder& holder() { return holder_; }
+    testing::FakeEnemyRun& run() { return run_; }
+
+private:
+    static std::vector<TestEnemy> seen(const std::vector<std::shared_ptr<Enemy>>& enemies) {
+        std::vector<TestEnemy> all;
+        for (const std::shared_ptr<Enemy>& enemy : enemies) {
+            TestEnemy one{enemy->_name, enemy->_health};
+            one.taken = sat_sub(enemy->_starting_health, enemy->_health);
+            if (const auto infection = enemy->find_ability("Infection"))
+                one.infected = infection->power();
+            all.push_back(std::move(one));
+        }
         return all;
     }
 
-    std::vector<TestEnemy> standing;
-    std::vector<TestEnemy> fallen;
-
-private:
-    // [0..3] the places that hold an enemy, [-1] one standing enemy drawn at random, [-2] the
-    // rearmost; each place once.
-    std::vector<std::size_t> resolve(const std::vector<int>& places, RandomGenerator& random) {
-        std::vector<std::size_t> hit;
-        const auto take_place = [&hit](std::size_t place) {
-            if (std::find(hit.begin(), hit.end(), place) == hit.end()) hit.push_back(place);
-        };
-        if (standing.empty()) return hit;
-        for (int place : places) {
-            if (place == -1)
-                take_place(random.pick_index(standing.size()));
-            else if (place == -2)
-                take_place(standing.size() - 1);
-            else if (place >= 0 && static_cast<std::size_t>(place) < standing.size())
-                take_place(static_cast<std::size_t>(place));
-        }
-        return hit;
-    }
+    testing::FakeEnemyRun run_;
+    EnemiesHolder holder_{run_};
+    std::vector<std::shared_ptr<Enemy>> enemies_;
 };
 
 }  // namespace tierfall::token_testing

@@ -1,6 +1,6 @@
 // The attack each basic token and plain attacker makes from its hook, plain and upgraded: the
 // event it queues (damage, targets, strikes, source, infection) and what that does to a row of
-// four test enemies.
+// four enemies.
 #include <gtest/gtest.h>
 
 #include <numeric>
@@ -194,7 +194,7 @@ TEST(AttackTable, EachKindAttacksFromItsHookAsItsEditionSays) {
         EXPECT_TRUE(attack._source_token.token().same_as(piece.get()));
 
         TestEnemyRow row(c.enemies, kHealth);
-        row.take(attack, run.rng);
+        row.take(attacks.front());
         std::vector<Stat> taken;
         for (const TestEnemy& enemy : row.everyone())
             taken.push_back(c.infects ? enemy.infected : enemy.taken);

@@ -120,8 +120,8 @@ TEST_F(ComputedKindTest, CactusStrikesItsPowerMoreWhileItHoldsTemporaryDamage) {
     TestEnemyRow row(4, 1000);
     cactus->post_attack(true, 0);
     EXPECT_EQ(cactus->temporary_damage(), 0);
-    row.take(*attack, run.rng);
-    EXPECT_EQ(row.standing[3].taken, 8);
+    row.take(attack);
+    EXPECT_EQ(row.standing()[3].taken, 8);
 
     // Strikes added through the checks do not reach it; a negative count stops at none, so
     // its attack still strikes once.
@@ -247,16 +247,16 @@ TEST_F(ComputedKindTest, CrossbonesNumbersSaturateInsteadOfOverflowing) {
     auto none = appear_attack(bones);
     EXPECT_EQ(none->_damage, 0);
     TestEnemyRow row(1, 5);
-    EXPECT_EQ(row.take(*none, run.rng).strikes, 0);
-    EXPECT_EQ(row.standing[0].health, 5);
+    EXPECT_EQ(row.take(none).strikes, 0);
+    EXPECT_EQ(row.standing()[0].health, 5);
 
     // Against a row of test enemies the plain edition fells a small enemy at the front only.
     auto plain = run.place({1, 0}, "Crossbones");
     TestEnemyRow enemies(2, 100);
-    const auto report = enemies.take(*appear_attack(plain), run.rng);
+    const auto report = enemies.take(appear_attack(plain));
     EXPECT_EQ(report.kills, 1);
-    EXPECT_EQ(enemies.standing.size(), 1u);
-    EXPECT_EQ(enemies.standing[0].health, 100);
+    ASSERT_EQ(enemies.standing().size(), 1u);
+    EXPECT_EQ(enemies.standing()[0].health, 100);
 }
 
 }  // namespace
