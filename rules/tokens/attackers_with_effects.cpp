@@ -191,7 +191,7 @@ public:
             for (Token* victim : chosen) {
                 EventPtr turn = make_event(SOURCE_TYPES::destroyed, TYPES::transform);
                 turn->_primary = victim->as_subject();
-                turn->_payload = own_tier ? own_tier->as_subject() : Subject(piece._tier);
+                turn->_secondary = own_tier ? own_tier->as_subject() : Subject(piece._tier);
                 events.push_back(std::move(turn));
             }
         }

@@ -66,7 +66,7 @@ std::vector<EventPtr> back_to_spawner_events(Token& piece) {
     remove->_animate = false;
     EventPtr transform = make_event(SOURCE_TYPES::appear, TYPES::transform);
     transform->_primary = SpawnerSubject{};
-    transform->_payload = piece.as_subject();
+    transform->_secondary = piece.as_subject();
     return {std::move(remove), std::move(transform)};
 }
 
