@@ -16,6 +16,7 @@
 #include <variant>
 #include <vector>
 
+#include "rules/core/enemy_cues.hpp"
 #include "rules/core/handle.hpp"
 
 namespace tierfall {
@@ -139,7 +140,11 @@ struct PersistentsRowCue {
 using CueBody = std::variant<EventCounterCue, EndEventsButtonCue, AnimationSpeedCue,
                              ActionCounterSpinCue, BatchStartCue, BatchLaneCue, BatchEndCue,
                              PieceAnimationCue, CountdownLabelCue, PieceTextCue, PieceLookCue,
-                             PersistentPanelCue, PersistentsRowCue>;
+                             PersistentPanelCue, PersistentsRowCue,
+                             EnemyArriveCue, EnemyMoveCue, EnemyRunAwayCue, EnemyFreedCue,
+                             EnemyAnimationCue, EnemySoundCue, EnemyHealthCue, EnemyAbilitiesCue,
+                             HitNumberCue, HeartBulletCue, CameraShakeCue, CameraFlashCue,
+                             HeartsCue, WaveMusicCue>;
 
 struct Cue {
     CueBody body;
