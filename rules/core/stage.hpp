@@ -137,10 +137,19 @@ struct PersistentsRowCue {
     bool operator==(const PersistentsRowCue&) const = default;
 };
 
+// A screen over the board (the emotions, the market) shows a text over itself with its text
+// animation, with a sound ("whiff"; empty: none).
+struct ScreenTextCue {
+    std::string screen;
+    std::string text;
+    std::string sound;
+    bool operator==(const ScreenTextCue&) const = default;
+};
+
 using CueBody = std::variant<EventCounterCue, EndEventsButtonCue, AnimationSpeedCue,
                              ActionCounterSpinCue, BatchStartCue, BatchLaneCue, BatchEndCue,
                              PieceAnimationCue, CountdownLabelCue, PieceTextCue, PieceLookCue,
-                             PersistentPanelCue, PersistentsRowCue,
+                             PersistentPanelCue, PersistentsRowCue, ScreenTextCue,
                              EnemyArriveCue, EnemyMoveCue, EnemyRunAwayCue, EnemyFreedCue,
                              EnemyAnimationCue, EnemySoundCue, EnemyHealthCue, EnemyAbilitiesCue,
                              HitNumberCue, HeartBulletCue, CameraShakeCue, CameraFlashCue,

@@ -40,12 +40,13 @@ inline constexpr TakeActionMoment kTakeActionMoments[] = {
     // The run, when the last turn of a wave has ended: after the wave-end event of the next wave
     // was queued, before the market opens. The number of the wave that ended (std::int64_t).
     {TAG_TYPES::wave_end, HookCall::each},
-    // A token market opening, before its first roll (never a power market). The three cards.
+    // A token market opening, before its first roll (never a power market). The three cards (MarketCards*,
+    // which the hook may change).
     {TAG_TYPES::market_opened, HookCall::each},
     // After every roll of a token market (the first and each reroll), after the upgrade draw,
-    // the replacement check and the market damage bonus. The three cards.
+    // the replacement check and the market damage bonus. The three cards (MarketCards*).
     {TAG_TYPES::market, HookCall::each},
-    // After every roll of a power market. The three cards.
+    // After every roll of a power market. The three cards (MarketCards*).
     {TAG_TYPES::trinket_market, HookCall::each},
     // The market's reroll button, before the reroll is paid and performed. "Reroll"
     // (std::string).
@@ -56,14 +57,16 @@ inline constexpr TakeActionMoment kTakeActionMoments[] = {
     // After a power chosen in the market was created and its attain action ran. The new power
     // (std::shared_ptr<Persistent>).
     {TAG_TYPES::ability_selected, HookCall::each},
-    // After a bought token has replaced the set card of its tier. A list holding that set card.
+    // After a bought token has replaced the set card of its tier. A list holding that set card
+    // (std::vector<std::shared_ptr<Token>>).
     {TAG_TYPES::card_selected, HookCall::each},
-    // After the market was closed by its skip button. The three cards.
+    // After the market was closed by its skip button. The three cards (MarketCards*).
     {TAG_TYPES::skipped, HookCall::each},
     // After the chosen emotion was created. The emotion's name (std::string).
     {TAG_TYPES::take_emotion, HookCall::each},
     // The emotion payout, each emotion in the holder's order. The emotions screen, which shows
-    // texts over itself.
+    // texts over itself
+    // (Emotions*).
     {TAG_TYPES::emotion, HookCall::each_then_events},
     // The enemy row, when a new enemy has been set up and before its summon is shown to the
     // listeners. The enemy and how it arrived (std::pair<std::shared_ptr<Enemy>,

@@ -146,12 +146,19 @@ std::vector<std::shared_ptr<Persistent>> PersistentsHolder::snapshot(TAG_TYPES t
 }
 
 void PersistentsHolder::persistent_check(const std::any& misc, TAG_TYPES tag) {
+    persistent_check(misc, tag, {});
+}
+
+void PersistentsHolder::persistent_check(const std::any& misc, TAG_TYPES tag,
+                                         const EachPersistent& around) {
     const std::optional<TakeActionMoment> moment = take_action_moment(tag);
     if (!moment || moment->call == HookCall::itself) return;
     for (const std::shared_ptr<Persistent>& persistent : snapshot(tag)) {
         if (!holds(*persistent)) continue;
+        if (around.before) around.before(*persistent);
         persistent->take_action(misc);
         if (moment->call == HookCall::each_then_events && !seam_.run_event_list_out()) return;
+        if (around.after) around.after(*persistent);
     }
 }
 

@@ -13,6 +13,7 @@
 #include <any>
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -111,6 +112,13 @@ public:
     // stood still. A tag without a moment for the whole row (`attain`, see `attain`) or with no
     // moment at all calls nothing.
     void persistent_check(const std::any& misc, TAG_TYPES tag);
+    // The same, with work around each persistent's action: `before` it acts, and `after` it (and,
+    // at the emotion payout, its events) are done.
+    struct EachPersistent {
+        std::function<void(Persistent&)> before;
+        std::function<void(Persistent&)> after;
+    };
+    void persistent_check(const std::any& misc, TAG_TYPES tag, const EachPersistent& around);
     // The power's own attain action, when it carries the tag.
     void attain(Persistent& power);
     // The start of a new run: `start_game` of each persistent (then daily modifier) tagged
