@@ -9,7 +9,7 @@ namespace tierfall::market_testing {
 
 namespace {
 void note(Token& persistent, const std::string& what) {
-    if (persistent.run()) run_of(persistent).journal.push_back(persistent._token_name + " " + what);
+    if (persistent.run()) journal_of(persistent).push_back(persistent._token_name + " " + what);
 }
 }  // namespace
 
@@ -88,10 +88,21 @@ REGISTER_PERSISTENT("TestResearch", ResearchKind)
 REGISTER_PERSISTENT("TestStart", StartKind)
 REGISTER_PERSISTENT("TestEnd", EndKind)
 REGISTER_PERSISTENT("TestAfter", AfterKind)
+REGISTER_PERSISTENT("TestSkip", Tagged<T::skipped>)
+REGISTER_PERSISTENT("TestReroll", Tagged<T::reroll>)
+REGISTER_PERSISTENT("TestSelected", Tagged<T::ability_selected>)
 REGISTER_PERSISTENT("TestCountdown", TestCountdown)
 REGISTER_PERSISTENT("TestTimer", TestTimer)
 REGISTER_DAILY("TestGoodDay", GoodDayKind)
 REGISTER_DAILY("TestBadDay", BadDayKind)
 REGISTER_DAILY("TestFoodDay", FoodDayKind)
 
+}  // namespace tierfall::market_testing
+
+#include "tests/rules/market/market_fixture.hpp"
+
+namespace tierfall::market_testing {
+std::vector<std::string>& journal_of_market_run(Token& persistent) {
+    return dynamic_cast<MarketRun&>(*persistent.run()).journal;
+}
 }  // namespace tierfall::market_testing

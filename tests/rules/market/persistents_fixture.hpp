@@ -21,7 +21,9 @@ namespace tierfall::market_testing {
 
 using T = TAG_TYPES;
 
-class PersistentsRun : public RunContext, public PersistentsRunSeam {
+// `Seam` is the persistents' seam or one that extends it (the market's).
+template <typename Seam = PersistentsRunSeam>
+class PersistentsRunOf : public RunContext, public Seam {
 public:
     std::shared_ptr<PersistentsHolder> holder = PersistentsHolder::create(*this, *this);
 
@@ -123,10 +125,15 @@ public:
     };
     std::shared_ptr<DailyHolder> daily_holder = std::make_shared<DailyHolder>();
 };
+using PersistentsRun = PersistentsRunOf<>;
 
-// The run of a persistent in these tests.
-inline PersistentsRun& run_of(Token& persistent) {
-    return *dynamic_cast<PersistentsRun*>(persistent.run());
+std::vector<std::string>& journal_of_market_run(Token& persistent);
+
+// The journal of a persistent's run in these tests.
+// (Every run of these tests keeps the journal.)
+inline std::vector<std::string>& journal_of(Token& persistent) {
+    if (auto* run = dynamic_cast<PersistentsRunOf<>*>(persistent.run())) return run->journal;
+    return journal_of_market_run(persistent);
 }
 
 // A persistent that writes "<name> <hook>" into the run's journal for every hook by tag, and may
