@@ -415,13 +415,15 @@ MarketSave Market::save() const {
 }
 
 void Market::restore(const MarketSave& save) {
-    phase_ = save.phase == MarketPhase::emotion ? MarketPhase::closed : save.phase;
+    phase_ = save.phase;
     cards_ = save.cards;
     rerolled_ = save.rerolled;
     unlucky_timer_ = save.unlucky_timer;
     all_upgraded_next_market = save.all_upgraded_next_market;
     tapped_.reset();
     is_hiding_ = false;
+    // Saved while the roulette was open: it opens again.
+    if (phase_ == MarketPhase::emotion) emotions_.open();
 }
 
 }  // namespace tierfall
