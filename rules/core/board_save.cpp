@@ -5,14 +5,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "rules/core/board.hpp"
+
 namespace tierfall {
 
 using nlohmann::json;
 
 namespace {
-
-// The number of effect types (Mark, Enchantment); kept in step with `Effect::TYPES`.
-constexpr int kEffectTypeCount = 2;
 
 bool fail(std::string* error, const std::string& reason) {
     if (error && error->empty()) *error = reason;
@@ -112,7 +111,7 @@ std::optional<EffectsSave> effects_from_json(const json& j, std::string* error) 
             return std::nullopt;
         }
         const auto type = pair[0].get<std::int64_t>();
-        if (type < 0 || type >= kEffectTypeCount) {
+        if (!effect_type_from_position(type)) {
             fail(error, what + ": no effect type at position " + std::to_string(type));
             return std::nullopt;
         }

@@ -34,8 +34,8 @@ void Cards::create_spawnables(const PackList& played_packs) {
 }
 
 void Cards::create_tier_9(const PackList& played_packs) {
-    for (const TokenEntry& entry : manifest_.get_manifest(played_packs).tier(9))
-        create_tier_9_token(entry.name);
+    const TierGroups groups = manifest_.get_manifest(played_packs);
+    for (const TokenEntry& entry : groups.tier(9)) create_tier_9_token(entry.name);
 }
 
 void Cards::set_pack_spawnables(const PackList& played_packs) {
