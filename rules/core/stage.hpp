@@ -116,7 +116,7 @@ struct PieceLookCue {
 using CueBody = std::variant<EventCounterCue, EndEventsButtonCue, AnimationSpeedCue,
                              ActionCounterSpinCue, BatchStartCue, BatchLaneCue, BatchEndCue,
                              PieceAnimationCue, CountdownLabelCue, PieceTextCue, PieceLookCue,
-                             EnemyArriveCue, EnemyMoveCue, EnemyRunAwayCue, EnemyFreedCue,
+                             EnemyKindCue, EnemyArriveCue, EnemyMoveCue, EnemyRunAwayCue, EnemyFreedCue,
                              EnemyAnimationCue, EnemySoundCue, EnemyHealthCue, EnemyAbilitiesCue,
                              HitNumberCue, HeartBulletCue, CameraShakeCue, CameraFlashCue,
                              HeartsCue, WaveMusicCue>;
