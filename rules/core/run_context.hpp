@@ -17,6 +17,8 @@
 
 #include "rules/core/event.hpp"
 #include "rules/core/events_runner.hpp"
+#include "rules/core/extra_data.hpp"
+#include "rules/core/random.hpp"
 #include "rules/core/stage.hpp"
 #include "rules/core/tags.hpp"
 
@@ -57,6 +59,27 @@ public:
 
     // Where the pieces send what the player should see.
     virtual Stage& stage() = 0;
+
+    // ---- What some kinds read of the run ------------------------------------------------------
+    // Each has a default for runs and doubles that keep no such thing; the run object overrides
+    // them all.
+
+    // An entry of the run's game history, by name: "Deaths" (the name of every destroyed token,
+    // one per kill, in order), "Consumed" (each kind eaten, once, in order) and the others the
+    // run keeps. Nothing (a none value) for an entry not kept.
+    virtual const Value& game_history(std::string_view key) const;
+    // The number of enemies standing in the enemy row.
+    virtual int enemy_count() const { return 0; }
+    // The run's one generator, which the run seeds again by name at fixed points.
+    virtual RandomGenerator& random() { return fallback_random_; }
+
+private:
+    RandomGenerator fallback_random_;
 };
+
+inline const Value& RunContext::game_history(std::string_view) const {
+    static const Value kNone;
+    return kNone;
+}
 
 }  // namespace tierfall

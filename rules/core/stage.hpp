@@ -6,7 +6,8 @@
 // already moved on) and says whether the runner would wait for it to finish: waiting cues are
 // played one after another, the others alongside the cues that follow them.
 //
-// Adding a cue kind: declare a plain struct below and add it to `CueBody`.
+// Adding a cue kind: declare a plain struct below (or in the header of its family, such as
+// board_cues.hpp) and add it to `CueBody`.
 #pragma once
 
 #include <cstddef>
@@ -16,6 +17,7 @@
 #include <variant>
 #include <vector>
 
+#include "rules/core/board_cues.hpp"
 #include "rules/core/enemy_cues.hpp"
 #include "rules/core/handle.hpp"
 
@@ -119,7 +121,9 @@ using CueBody = std::variant<EventCounterCue, EndEventsButtonCue, AnimationSpeed
                              EnemyKindCue, EnemyArriveCue, EnemyMoveCue, EnemyRunAwayCue, EnemyFreedCue,
                              EnemyAnimationCue, EnemySoundCue, EnemyHealthCue, EnemyAbilitiesCue,
                              HitNumberCue, HeartBulletCue, CameraShakeCue, CameraFlashCue,
-                             HeartsCue, WaveMusicCue>;
+                             HeartsCue, WaveMusicCue, PieceHomeCue, BoardEffectCue,
+                             BoardHighlightCue, PlacePreviewCue, TierIconCue, CardAnimationCue,
+                             DeckCue>;
 
 struct Cue {
     CueBody body;

@@ -35,7 +35,6 @@ std::string replace_all(std::string text, std::string_view from, std::string_vie
     return out;
 }
 
-namespace {
 std::string without_blanks(std::string_view name) {
     std::string stripped;
     stripped.reserve(name.size());
@@ -43,7 +42,6 @@ std::string without_blanks(std::string_view name) {
         if (c != ' ') stripped.push_back(c);
     return stripped;
 }
-}  // namespace
 
 // ---- Links -------------------------------------------------------------------------------------
 

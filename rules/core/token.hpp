@@ -269,6 +269,8 @@ private:
 
 // ASCII capitals ("T-Rex" -> "T-REX"), for translation keys.
 std::string to_capitals(std::string_view name);
+// The name with its blanks removed: the name of a kind's picture and of its behaviour class.
+std::string without_blanks(std::string_view name);
 // Replaces every occurrence of `from` with `to`, left to right, in one pass.
 std::string replace_all(std::string text, std::string_view from, std::string_view to);
 

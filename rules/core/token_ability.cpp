@@ -61,6 +61,33 @@ void KindAbility::setup(Token& piece) {
     }
 }
 
+namespace {
+bool attacks(const TokenAbility& kind) {
+    return kind.has_tag(TAG_TYPES::attack) || kind.has_tag(TAG_TYPES::infect);
+}
+}  // namespace
+
+void KindAbility::appear(Token& piece, std::vector<EventPtr> events) {
+    if (events.empty() && has_tag(TAG_TYPES::appear) && attacks(*this))
+        queue_standard_attack(piece, SOURCE_TYPES::appear);
+    else
+        TokenAbility::appear(piece, std::move(events));
+}
+
+void KindAbility::created(Token& piece, std::vector<EventPtr> events) {
+    if (events.empty() && has_tag(TAG_TYPES::created) && attacks(*this))
+        queue_standard_attack(piece, SOURCE_TYPES::create);
+    else
+        TokenAbility::created(piece, std::move(events));
+}
+
+void KindAbility::destroy(Token& piece, std::vector<EventPtr> events) {
+    if (events.empty() && has_tag(TAG_TYPES::destroy) && attacks(*this))
+        queue_standard_attack(piece, SOURCE_TYPES::destroyed);
+    else
+        TokenAbility::destroy(piece, std::move(events));
+}
+
 bool register_token_rows(const KindDef* rows, std::size_t count) {
     bool all = true;
     for (std::size_t i = 0; i < count; ++i) {
@@ -128,6 +155,13 @@ EventPtr TokenAbility::get_standard_attack_event(Token& piece, SOURCE_TYPES sour
     attack_event->_damage = get_damage(piece);
     attack_event->_targets = SharedTargets(get_targets(piece));
     return attack_event;
+}
+
+void TokenAbility::queue_standard_attack(Token& piece, SOURCE_TYPES source_type,
+                                         const InsertAt& at) {
+    EventPtr attack_event = get_standard_attack_event(piece, source_type);
+    if (has_tag(TAG_TYPES::infect)) attack_event->_payload = true;
+    add_event(piece, {std::move(attack_event)}, at);
 }
 
 void TokenAbility::reset_temporary_buffs(Token& piece) {

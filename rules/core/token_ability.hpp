@@ -135,6 +135,11 @@ public:
     // its quantity stays 1 until it is queued.
     virtual EventPtr get_standard_attack_event(Token& piece,
                                                SOURCE_TYPES source_type = SOURCE_TYPES::appear);
+    // What a plain attacker does when its hook runs: the standard attack of that source type
+    // (an infection for a kind tagged infect), queued through `add_event`, so it strikes
+    // 1 + multistrike times.
+    void queue_standard_attack(Token& piece, SOURCE_TYPES source_type = SOURCE_TYPES::appear,
+                               const InsertAt& at = InsertAt::front());
 
     virtual void reset_temporary_buffs(Token& piece);
     // The tokens and persistents (a name starting with "_") whose descriptions the info panel
@@ -206,12 +211,19 @@ private:
 // A kind read from a table row: `initialize` applies the row's edition; `setup` starts the
 // piece's countdown (or uses) at the row's countdown when it has one. Kinds with behaviour derive
 // from it with their row.
+//
+// A row kind that attacks (tagged attack or infect) makes its standard attack from each of the
+// hooks its tags name: appear (source appear), created (source create) and destroy (source
+// destroyed). Given events, a hook queues those instead, as the base does.
 class KindAbility : public TokenAbility {
 public:
     explicit KindAbility(const KindDef& def) : def_(&def) {}
 
     void initialize() override;
     void setup(Token& piece) override;
+    void appear(Token& piece, std::vector<EventPtr> events = {}) override;
+    void created(Token& piece, std::vector<EventPtr> events = {}) override;
+    void destroy(Token& piece, std::vector<EventPtr> events = {}) override;
 
     const KindDef& kind_def() const { return *def_; }
 

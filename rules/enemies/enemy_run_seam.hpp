@@ -13,6 +13,7 @@
 
 #include "rules/core/event.hpp"
 #include "rules/core/events_runner.hpp"
+#include "rules/core/log_fields.hpp"
 #include "rules/core/random.hpp"
 #include "rules/core/stage.hpp"
 
@@ -40,9 +41,6 @@ struct PieceFacts {
     bool dead = false;           // destroyed, waiting to be freed
     bool in_graveyard = false;   // left play this action
 };
-
-// One placeholder of a log line and what it shows ({SRC}, {DST}, {X}, {DMG} ...).
-using LogFields = std::vector<std::pair<std::string, std::string>>;
 
 class EnemyRunSeam {
 public:

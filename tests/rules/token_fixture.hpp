@@ -116,6 +116,10 @@ public:
     std::map<std::string, std::shared_ptr<Token>, std::less<>> tier_9s;
     std::map<std::string, std::string, std::less<>> translations;
     std::vector<std::string> unlocked;
+    // The run's game history by entry name, the enemies standing in the row, and the generator.
+    std::map<std::string, Value, std::less<>> history;
+    int enemies = 0;
+    RandomGenerator rng{7};
     // Every list handed to the insertion rule, with its place.
     struct Queued {
         std::vector<EventPtr> events;
@@ -139,8 +143,9 @@ public:
         return piece;
     }
     // A new piece set on a board cell.
-    std::shared_ptr<Token> place(BoardIndex cell, std::string_view name, int tier = 1) {
-        auto piece = make(name, tier, false, board);
+    std::shared_ptr<Token> place(BoardIndex cell, std::string_view name, int tier = 1,
+                                 bool upgraded = false) {
+        auto piece = make(name, tier, upgraded, board);
         piece->_index = cell;
         const int position = cell.reading_position();
         if (position >= 0 && position < 16) cells[static_cast<std::size_t>(position)] = piece;
@@ -208,6 +213,12 @@ public:
         return it == translations.end() ? std::string(key) : it->second;
     }
     void unlock_emotion(std::string_view name) override { unlocked.emplace_back(name); }
+    const Value& game_history(std::string_view key) const override {
+        auto it = history.find(key);
+        return it == history.end() ? RunContext::game_history(key) : it->second;
+    }
+    int enemy_count() const override { return enemies; }
+    RandomGenerator& random() override { return rng; }
 };
 
 }  // namespace tierfall::token_testing
