@@ -153,7 +153,7 @@ using CueBody = std::variant<EventCounterCue, EndEventsButtonCue, AnimationSpeed
                              ActionCounterSpinCue, BatchStartCue, BatchLaneCue, BatchEndCue,
                              PieceAnimationCue, CountdownLabelCue, PieceTextCue, PieceLookCue,
                              PersistentPanelCue, PersistentsRowCue, ScreenTextCue,
-                             EnemyArriveCue, EnemyMoveCue, EnemyRunAwayCue, EnemyFreedCue,
+                             EnemyKindCue, EnemyArriveCue, EnemyMoveCue, EnemyRunAwayCue, EnemyFreedCue,
                              EnemyAnimationCue, EnemySoundCue, EnemyHealthCue, EnemyAbilitiesCue,
                              HitNumberCue, HeartBulletCue, CameraShakeCue, CameraFlashCue,
                              HeartsCue, WaveMusicCue, PieceHomeCue, BoardEffectCue,
