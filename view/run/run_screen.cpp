@@ -39,8 +39,8 @@ RunScreen::RunScreen(engine::Media& media, engine::Layout layout, Hud::Translate
                                                         Color{1, 1, 0.55f, 0.55f});
     spawner_highlight_->set_position(layout_.spawner_slot - Vec2{RunLayout::kCell / 2, RunLayout::kCell / 2});
     spawner_highlight_->set_visible(false);
-    make_child<PanelNode>("Trash", media_, layout_.trash, "PanelNeutral");
-    auto& bin = make_child<PictureNode>("TrashIcon", media_, layout_.trash.size() * 0.7f);
+    make_child<engine::PanelNode>("Trash", media_, layout_.trash, "PanelNeutral");
+    auto& bin = make_child<engine::PictureNode>("TrashIcon", media_, layout_.trash.size() * 0.7f);
     bin.set_picture("Trash");
     bin.set_position(layout_.trash.center());
     pieces_ = &make_child<engine::Node>("Pieces");

@@ -32,7 +32,7 @@ public:
     RunScreen(engine::Media& media, engine::Layout layout, Hud::Translate translate = {});
 
     const RunLayout& layout() const { return layout_; }
-    AnimationSpeed& speed() { return speed_; }
+    engine::AnimationSpeed& speed() { return speed_; }
     BoardView& board_view() { return *board_view_; }
     DeckView& deck() { return *deck_; }
     Hud& hud() { return *hud_; }
@@ -87,7 +87,7 @@ private:
 
     engine::Media& media_;
     RunLayout layout_;
-    AnimationSpeed speed_;
+    engine::AnimationSpeed speed_;
     BoardView* board_view_ = nullptr;
     engine::ColorRect* spawner_panel_ = nullptr;
     engine::ColorRect* spawner_highlight_ = nullptr;
