@@ -24,6 +24,7 @@
 #include "view/run/paced_chain.hpp"
 #include "view/run/piece_view.hpp"
 #include "view/run/run_layout.hpp"
+#include "view/enemies/presentation.hpp"
 
 namespace tierfall::view::run {
 
@@ -32,7 +33,9 @@ public:
     RunScreen(engine::Media& media, engine::Layout layout, Hud::Translate translate = {});
 
     const RunLayout& layout() const { return layout_; }
+    // The run's one animation speed; the enemy side's presentation holds the same.
     engine::AnimationSpeed& speed() { return speed_; }
+    Presentation& presentation() { return *presentation_; }
     BoardView& board_view() { return *board_view_; }
     DeckView& deck() { return *deck_; }
     Hud& hud() { return *hud_; }
@@ -87,7 +90,8 @@ private:
 
     engine::Media& media_;
     RunLayout layout_;
-    engine::AnimationSpeed speed_;
+    PresentationPtr presentation_ = std::make_shared<Presentation>();
+    engine::AnimationSpeed& speed_ = presentation_->speed;
     BoardView* board_view_ = nullptr;
     engine::ColorRect* spawner_panel_ = nullptr;
     engine::ColorRect* spawner_highlight_ = nullptr;
