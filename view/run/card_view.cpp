@@ -4,21 +4,9 @@
 
 #include "engine/animation.hpp"
 #include "engine/tween.hpp"
+#include "view/run/style.hpp"
 
 namespace tierfall::view::run {
-
-using engine::Color;
-using engine::FontRole;
-using engine::Rect;
-using engine::TextAlign;
-using engine::TextStyle;
-using engine::Vec2;
-
-namespace {
-
-const Color kInk = Color::rgb8(40, 36, 32);
-
-}  // namespace
 
 CardView::CardView(engine::Media& media, engine::AnimationSpeed& speed, Vec2 size)
     : Node("Card"), media_(media), speed_(speed), size_(size) {

@@ -5,23 +5,15 @@
 
 #include "engine/tween.hpp"
 #include "rules/core/token.hpp"
+#include "view/run/style.hpp"
 
 namespace tierfall::view::run {
-
-using engine::Color;
-using engine::FontRole;
-using engine::Rect;
-using engine::TextAlign;
-using engine::TextStyle;
-using engine::Vec2;
 
 namespace {
 
 constexpr const char* kWaveColours[] = {"#78ce46", "#a3cc42", "#b9cb41", "#cac53f", "#c9ad3d",
                                         "#c8943b", "#c77b3a", "#c56239", "#c24a38", "#c0383d",
                                         "#bd3853", "#bb3868", "#b8377d", "#b63790", "#b337a3"};
-const Color kInk = Color::rgb8(40, 36, 32);
-const Color kLight = Color::rgb8(245, 240, 225);
 constexpr int kBands = 12;
 
 }  // namespace

@@ -1,15 +1,9 @@
 #include "view/run/piece_view.hpp"
 
 #include "view/run/clips.hpp"
+#include "view/run/style.hpp"
 
 namespace tierfall::view::run {
-
-using engine::Color;
-using engine::FontRole;
-using engine::Rect;
-using engine::TextAlign;
-using engine::TextStyle;
-using engine::Vec2;
 
 namespace {
 
