@@ -42,7 +42,7 @@ public:
     }
 };
 
-class FactoryRun final : public RunContext, public TokensRunSeam, public BoardRunSeam, public CardsRunSeam {
+class FactoryRun : public RunContext, public TokensRunSeam, public BoardRunSeam, public CardsRunSeam {
 public:
     explicit FactoryRun(std::uint64_t seed = 1) : generator(seed) {
         tokens.link(*board, *cards, *spawner, *graveyard);
