@@ -21,6 +21,7 @@
 #include "rules/core/enemy_cues.hpp"
 #include "rules/core/factory_cues.hpp"
 #include "rules/core/handle.hpp"
+#include "rules/core/main_cues.hpp"
 
 namespace tierfall {
 
@@ -125,7 +126,10 @@ using CueBody = std::variant<EventCounterCue, EndEventsButtonCue, AnimationSpeed
                              HeartsCue, WaveMusicCue, PieceHomeCue, BoardEffectCue,
                              BoardHighlightCue, PlacePreviewCue, TierIconCue, CardAnimationCue,
                              DeckCue, FactorySoundCue, CreateFlightCue, HolderHomeCue,
-                             SpawnerHighlightCue, PieceFreedCue>;
+                             SpawnerHighlightCue, PieceFreedCue, ActionCounterCue, TurnLabelCue,
+                             VignetteCue, WaveDisplayCue, WaveColourCue, WaveProgressCue,
+                             EnemiesLeftCue, BoardTintCue, MenuButtonsCue, CloseModalsCue,
+                             HideCursorCue, RunPauseCue>;
 
 struct Cue {
     CueBody body;
