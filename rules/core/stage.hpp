@@ -22,6 +22,7 @@
 #include "rules/core/factory_cues.hpp"
 #include "rules/core/handle.hpp"
 #include "rules/core/main_cues.hpp"
+#include "rules/core/performer_cues.hpp"
 
 namespace tierfall {
 
@@ -126,10 +127,11 @@ using CueBody = std::variant<EventCounterCue, EndEventsButtonCue, AnimationSpeed
                              HeartsCue, WaveMusicCue, PieceHomeCue, BoardEffectCue,
                              BoardHighlightCue, PlacePreviewCue, TierIconCue, CardAnimationCue,
                              DeckCue, FactorySoundCue, CreateFlightCue, HolderHomeCue,
-                             SpawnerHighlightCue, PieceFreedCue, ActionCounterCue, TurnLabelCue,
-                             VignetteCue, WaveDisplayCue, WaveColourCue, WaveProgressCue,
-                             EnemiesLeftCue, BoardTintCue, MenuButtonsCue, CloseModalsCue,
-                             HideCursorCue, RunPauseCue>;
+                             SpawnerHighlightCue, PieceFreedCue, FlightCue, AttackCue,
+                             TierIconPulseCue, ActionCounterCue, TurnLabelCue, VignetteCue,
+                             WaveDisplayCue, WaveColourCue, WaveProgressCue, EnemiesLeftCue,
+                             BoardTintCue, MenuButtonsCue, CloseModalsCue, HideCursorCue,
+                             RunPauseCue>;
 
 struct Cue {
     CueBody body;
