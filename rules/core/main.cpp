@@ -65,8 +65,11 @@ Main::Main(const Manifest& manifest, const TranslationTable& translations, Stage
       spawner_(Spawner::create(*this, *this, *cards_)),
       trash_(*this),
       graveyard_(Graveyard::create(*this, *this)),
-      runner_(RunnerLinks{*this, enemies_, links.persistents, *board_, *this, *this, links.achievements, stage}) {
+      runner_(RunnerLinks{*this, enemies_, links.persistents, *board_, *this, *this, links.achievements, stage}),
+      performers_(Performers::Links{*this, *this, links.progression, tokens_, *board_, *cards_, *spawner_, enemies_,
+                                    runner_, manifest}) {
     tokens_.link(*board_, *cards_, *spawner_, *graveyard_);
+    performers_.install(runner_.performers());
 }
 
 Main::~Main() {

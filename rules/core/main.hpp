@@ -36,6 +36,7 @@
 #include "rules/core/game_history.hpp"
 #include "rules/core/main_seams.hpp"
 #include "rules/core/manifest.hpp"
+#include "rules/core/performers.hpp"
 #include "rules/core/random.hpp"
 #include "rules/core/run_context.hpp"
 #include "rules/core/run_queue.hpp"
@@ -244,11 +245,8 @@ public:
     bool endgame = false;
     bool endless_mode = false;  // true after the player chose to continue a won run (`is_endless`)
     bool won = false;
-    struct Mvp {
-        std::string name;
-        bool upgraded = false;
-        std::int64_t damage = 0;
-    } mvp;
+    // The run's best single hit.
+    BestHit mvp;
     // Pointer gesture state, kept by the view's gestures.
     Handle<Token> hovered_item;
     Handle<Token> pressed_item;
@@ -279,6 +277,7 @@ public:
     Board& board() { return *board_; }
     Cards& cards() { return *cards_; }
     Tokens& tokens() { return tokens_; }
+    Performers& performers() { return performers_; }
     Spawner& spawner() { return *spawner_; }
     Trash& trash() { return trash_; }
     Graveyard& graveyard() { return *graveyard_; }
@@ -346,6 +345,18 @@ public:
                    const Subject& target, bool everywhere, bool future) override;
     void x_log(std::string_view key, std::string_view x, const Subject& source, const Subject& target,
                std::int64_t amount) override;
+    void attack_log(std::string_view verb, std::int64_t damage, const Subject& source,
+                    const std::string& target_text) override {
+        links_.log.attack_log(verb, damage, source, target_text);
+    }
+    BestHit best_hit() const override { return mvp; }
+    void set_best_hit(const BestHit& hit) override { mvp = hit; }
+    std::shared_ptr<Token> create_persistent(std::string_view name) override {
+        return links_.persistents.create_persistent(name);
+    }
+    void set_persistent_value(Token& persistent, std::int64_t value, std::int64_t max) override {
+        links_.persistents.set_persistent_value(persistent, value, max);
+    }
 
     // ---- BoardRunSeam, CardsRunSeam, ListenerSource, PieceSeam --------------------------------
 
@@ -415,6 +426,7 @@ private:
     Trash trash_;
     std::shared_ptr<Graveyard> graveyard_;
     EventsRunner runner_;
+    Performers performers_;
 };
 
 }  // namespace tierfall

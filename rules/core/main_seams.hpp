@@ -19,6 +19,7 @@
 #include "rules/core/event.hpp"
 #include "rules/core/log_fields.hpp"
 #include "rules/core/runner_seams.hpp"
+#include "rules/core/statistics_seam.hpp"
 #include "rules/core/tags.hpp"
 
 namespace tierfall {
@@ -51,6 +52,8 @@ public:
     // The daily mode is set up for this run, and the daily panel's own persistent.
     virtual bool daily_active() const = 0;
     virtual std::shared_ptr<Token> daily_panel() const = 0;
+    // A persistent's points, cut to 0..`max`, told to its ability and shown.
+    virtual void set_persistent_value(Token& persistent, std::int64_t value, std::int64_t max) = 0;
 };
 
 // The market between waves. Opening it heals, sets up the next wave, earns the rerolls, opens
@@ -112,9 +115,8 @@ public:
 };
 
 // The progression record, the unlock catalogue and the player's options.
-class ProgressionSeam {
+class ProgressionSeam : public StatisticsSeam {
 public:
-    virtual ~ProgressionSeam() = default;
     // Newly unlocked packs are put at its front.
     virtual std::vector<std::string>& forced_packs() = 0;
     // The unlocked packs without "Enemies", and the unlocked boards, in catalogue order.
@@ -177,6 +179,8 @@ public:
                            const Subject& target, bool everywhere, bool future) = 0;
     virtual void x_log(std::string_view key, std::string_view x, const Subject& source,
                        const Subject& target, std::int64_t amount) = 0;
+    virtual void attack_log(std::string_view verb, std::int64_t damage, const Subject& source,
+                            const std::string& target_text) = 0;
 };
 
 // The machine's clock, which the rules never read themselves.

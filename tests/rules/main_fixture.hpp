@@ -1,7 +1,7 @@
 // The run object wired to its real board, tier cards, spawner, graveyard, token factory, event
 // runner and enemy row, with doubles for the persistents, the market, the emotions, the
 // mulligan, the modes, the saver, the progression, the helper, the info panel, the end-of-run
-// screen, the log and the clock. Persistents are plain pieces of the synthetic kinds below,
+// screen, the log and the clock. The run's own event performers carry the events out. Persistents are plain pieces of the synthetic kinds below,
 // renamed after the persistent they stand for.
 #pragma once
 
@@ -56,6 +56,7 @@ struct Progression final : ProgressionSeam {
     void unlock_emotion(std::string_view) override {}
     bool dark_mode() const override { return false; }
     double animation_speed() const override { return 1.0; }
+    void raise_statistic(std::string_view, std::int64_t) override {}
 };
 
 struct Saver final : RunSaverSeam {
@@ -104,6 +105,9 @@ struct Persistents final : RunPersistentsSeam {
     }
     bool daily_active() const override { return false; }
     std::shared_ptr<Token> daily_panel() const override { return nullptr; }
+    void set_persistent_value(Token& persistent, std::int64_t value, std::int64_t) override {
+        persistent._countdown = value;
+    }
     void remove_sports() override {}
     void collect_listeners(ListenerGroup, ListenerList&) override {}
 };
@@ -198,6 +202,7 @@ struct Log final : RunLogSeam {
     void general_log(std::string_view, const Subject&, const Subject&) override {}
     void value_log(std::string_view, std::int64_t, const Subject&, const Subject&, bool, bool) override {}
     void x_log(std::string_view, std::string_view, const Subject&, const Subject&, std::int64_t) override {}
+    void attack_log(std::string_view, std::int64_t, const Subject&, const std::string&) override {}
 };
 
 struct Achievements final : AchievementSeam {
@@ -216,41 +221,6 @@ struct TestRun {
         persistents.record = market.record = emotions.record = mulligan.record = info.record = end_screen.record =
             &record;
         main.master_seed = std::move(seed);
-        wire_performers();
-    }
-
-    // Carries out the events the actions queue, through the token factory.
-    void wire_performers() {
-        PerformerTable& table = main.runner().performers();
-        Tokens& tokens = main.tokens();
-        const auto piece = [this](const Subject& subject) { return piece_of(subject, &main.spawner()); };
-        table.set(TYPES::place, [&tokens, piece](const EventPtr& e) {
-            if (auto p = piece(e->_primary)) tokens.place_token(p, e->_index);
-        });
-        table.set(TYPES::merge, [this, &tokens, piece](const EventPtr& e) {
-            merges.push_back(e);
-            auto onto = piece(e->_primary);
-            auto moving = piece(e->_secondary);
-            if (onto && moving) tokens.merge_token(*moving, *onto, e->_tertiary.is_true());
-        });
-        table.set(TYPES::consume, [this, &tokens, piece](const EventPtr& e) {
-            record.add("consume");
-            auto eater = piece(e->_primary);
-            auto food = piece(e->_secondary);
-            if (eater && food) tokens.consume_token(*eater, *food);
-        });
-        table.set(TYPES::combine, [this, &tokens, piece](const EventPtr& e) {
-            record.add("combine");
-            auto a = piece(e->_primary);
-            auto b = piece(e->_secondary);
-            if (a && b) tokens.combine_token(*a, *b);
-        });
-        table.set(TYPES::destroy, [&tokens, piece](const EventPtr& e) {
-            if (auto p = piece(e->_primary)) tokens.destroy_token(*p);
-        });
-        table.set(TYPES::kill, [&tokens, piece](const EventPtr& e) {
-            if (auto p = piece(e->_primary)) tokens.kill_token(*p);
-        });
     }
 
     // Starts the run and answers the start's decisions until the first market is open.
@@ -328,7 +298,6 @@ struct TestRun {
     Main main{manifest, translations, stage,
               MainLinks{progression, saver, persistents, market, emotions, mulligan, modes, helper, info, end_screen,
                         log, achievements, clock}};
-    std::vector<EventPtr> merges;
 };
 
 }  // namespace tierfall::main_testing

@@ -159,17 +159,17 @@ TEST(MainActions, WhatAnActionCosts) {
         const char* target;
         const char* persistent;
         int spent;
-        const char* performed;
+        bool counted;
     };
     const Case cases[] = {
-        {"merge of equals", "One", "One", "", 1, ""},
-        {"combination", "TestRunIngredient", "TestRunMeal", "", 0, "combine"},
-        {"meal fed to an ingredient", "TestRunMeal", "TestRunIngredient", "", 0, "combine"},
-        {"consumption", "TestRunMeal", "One", "", 1, "consume"},
-        {"consumption under CocoCabana", "TestRunMeal", "One", "CocoCabana", 0, "consume"},
-        {"consumption on the PinkBoard", "TestRunMeal", "One", "PinkBoard", 0, "consume"},
-        {"absorption", "One", "TestRunSponge", "", 1, ""},
-        {"two different pieces", "One", "TestPlain", "", 0, ""},
+        {"merge of equals", "One", "One", "", 1, true},
+        {"combination", "TestRunIngredient", "TestRunMeal", "", 0, true},
+        {"meal fed to an ingredient", "TestRunMeal", "TestRunIngredient", "", 0, true},
+        {"consumption", "TestRunMeal", "One", "", 1, true},
+        {"consumption under CocoCabana", "TestRunMeal", "One", "CocoCabana", 0, true},
+        {"consumption on the PinkBoard", "TestRunMeal", "One", "PinkBoard", 0, true},
+        {"absorption", "One", "TestRunSponge", "", 1, true},
+        {"two different pieces", "One", "TestPlain", "", 0, false},
     };
     for (const Case& c : cases) {
         TestRun run;
@@ -179,11 +179,7 @@ TEST(MainActions, WhatAnActionCosts) {
         run.put({1, 1}, c.target);
         run.merge(subject, {1, 1});
         EXPECT_EQ(run.main.timer, 4 - c.spent) << c.name;
-        if (*c.performed) {
-            EXPECT_TRUE(run.record.has(c.performed)) << c.name;
-        }
-        const bool counted = c.spent > 0 || *c.performed;
-        EXPECT_EQ(run.main.board().get_token({1, 0}).is_empty(), counted) << c.name;
+        EXPECT_EQ(run.main.board().get_token({1, 0}).is_empty(), c.counted) << c.name;
         EXPECT_EQ(run.main.user_state, USER_STATES::playing) << c.name;
     }
 }
@@ -204,8 +200,8 @@ TEST(MainActions, ADishOnAnIngredientAndAMergeOntoNothingFail) {
 TEST(MainActions, ActionsQueuedDuringAChainWaitAndAreHandledAgainstTheBoardAsItIsThen) {
     TestRun run;
     run.start_to_game();
-    auto moving = run.put({1, 0}, "Two");
-    auto before = run.put({1, 1}, "One");
+    auto moving = run.put({1, 0}, 2);
+    auto before = run.put({1, 1}, 1);
 
     // A chain is running: releases only queue.
     QueueEvent first(QUEUE_TYPES::place, run.main.spawner().token);
@@ -234,14 +230,14 @@ TEST(MainActions, ActionsQueuedDuringAChainWaitAndAreHandledAgainstTheBoardAsItI
 
     // The cell's piece changes before the merge is handled: it meets the new piece.
     run.main.tokens().remove_token(*before);
-    auto after = run.put({1, 1}, "Two");
+    auto after = run.put({1, 1}, 2);
     run.main.runner().run_out();
 
     EXPECT_TRUE(run.main.board().get_token({0, 0}));
     EXPECT_TRUE(run.main.board().get_token({0, 1}).is_empty());
     EXPECT_TRUE(run.main.board().get_token({0, 2}));
-    ASSERT_EQ(run.merges.size(), 1u);
-    EXPECT_TRUE(run.merges[0]->_primary.token().same_as(after.get()));
+    EXPECT_EQ(after->_token_name, "Three");
+    EXPECT_EQ(before->_token_name, "One");
     EXPECT_EQ(run.main.timer, 1);
     EXPECT_TRUE(run.main.queue().empty());
 }
