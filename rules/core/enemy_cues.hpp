@@ -15,6 +15,14 @@ namespace tierfall {
 
 class Enemy;
 
+// An enemy shows the picture of its kind: played when it is set up, before it first arrives, and
+// again whenever it changes its kind.
+struct EnemyKindCue {
+    Handle<Enemy> enemy;
+    std::string kind;
+    bool operator==(const EnemyKindCue&) const = default;
+};
+
 // An enemy comes into the row. It starts at `from_place` (-1: the spawn point right of the row,
 // fully transparent, fading in) and moves to `place`; with `pop_in` it appears at `place` with
 // its spawn animation, growing from nothing. The view plays the move sound when the way is long

@@ -1,7 +1,7 @@
 #include "rules/core/spawner.hpp"
 
-#include <any>
 #include <algorithm>
+#include <any>
 
 #include "rules/core/cards.hpp"
 #include "rules/core/console.hpp"
@@ -51,7 +51,8 @@ std::shared_ptr<Token> Spawner::make_next_token() {
         const std::optional<int> tier = draw_next_to_spawn();
         if (!tier) break;
         if (std::shared_ptr<Token> piece = cards_.get_token(*tier)) return piece;
-        console_line("Spawner: tier " + std::to_string(*tier) + " of the deck has no piece; passed over");
+        console_line("Spawner: tier " + std::to_string(*tier) +
+                     " of the deck has no piece; passed over");
     }
     return nullptr;
 }
@@ -87,7 +88,8 @@ void Spawner::highlight(bool flag) {
 }
 
 bool Spawner::shows_warning() const {
-    return token && std::find(enemy_tokens.begin(), enemy_tokens.end(), token->_token_name) != enemy_tokens.end();
+    return token && std::find(enemy_tokens.begin(), enemy_tokens.end(), token->_token_name) !=
+                        enemy_tokens.end();
 }
 
 std::optional<TokenSave> Spawner::save_spawner() const {
@@ -117,7 +119,8 @@ void Graveyard::park(const std::shared_ptr<Token>& piece) {
     if (std::find(graveyard_.begin(), graveyard_.end(), piece) == graveyard_.end())
         graveyard_.push_back(piece);
     // The list holds the piece now, so its old holder may drop it.
-    if (const std::shared_ptr<TokenHolder> holder = piece->source.lock(); holder && holder.get() != this)
+    if (const std::shared_ptr<TokenHolder> holder = piece->source.lock();
+        holder && holder.get() != this)
         holder->remove_token(*piece);
     piece->source = holder_handle();
     piece->return_home();

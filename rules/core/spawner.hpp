@@ -30,7 +30,7 @@ class RunContext;
 class TokensRunSeam;
 
 class Spawner final : public TokenHolder, public std::enable_shared_from_this<Spawner> {
-public:
+  public:
     // While one of these waits in the spawner, the run screen shows its warning vignette.
     static constexpr std::array<std::string_view, 2> enemy_tokens = {"Fire", "Microbe"};
     // The discard a run starts with: fifteen 1s, then four 2s.
@@ -83,7 +83,7 @@ public:
 
     Handle<TokenHolder> holder_handle() { return Handle<TokenHolder>(weak_from_this().lock()); }
 
-private:
+  private:
     std::shared_ptr<Token> make_next_token();
     void cue(CueBody body, bool wait = false);
 
@@ -94,18 +94,18 @@ private:
 
 // A drop area that only reports the pointer; a piece released over it goes back to its place.
 class Trash final : public TokenHolder {
-public:
+  public:
     explicit Trash(RunContext& run) : run_(run) {}
     HolderKind holder_kind() const override { return HolderKind::trash; }
     void return_home(Token& piece) override;
     void remove_token(Token&) override {}
 
-private:
+  private:
     RunContext& run_;
 };
 
 class Graveyard final : public TokenHolder, public std::enable_shared_from_this<Graveyard> {
-public:
+  public:
     // Both outlive the graveyard.
     Graveyard(RunContext& run, TokensRunSeam& seam) : run_(run), seam_(seam) {}
     Graveyard(const Graveyard&) = delete;
@@ -131,7 +131,7 @@ public:
 
     Handle<TokenHolder> holder_handle() { return Handle<TokenHolder>(weak_from_this().lock()); }
 
-private:
+  private:
     RunContext& run_;
     TokensRunSeam& seam_;
     std::vector<std::shared_ptr<Token>> graveyard_;

@@ -118,10 +118,44 @@ struct PieceLookCue {
     bool operator==(const PieceLookCue&) const = default;
 };
 
+// A persistent's panel: its style by what the persistent is ("PanelTrinket", "PanelChallengeYellow",
+// "PanelEvolutionRed", "PanelGold", "PanelSilver", "PanelBronze", "PanelEmotion", "PanelGrey").
+struct PersistentPanelCue {
+    Handle<Token> persistent;
+    std::string style;
+    bool operator==(const PersistentPanelCue&) const = default;
+};
+
+// The row of persistents beside the board after one was added or removed: the persistents in
+// the holder's order (dead ones left out), after the daily marker while that shows. The view
+// lays them out; an item that keeps its place (an emotion paying out) stays where it stands but
+// still takes its place in the row. `in_all` counts the dead ones too (a long phone row is
+// squeezed by it).
+struct PersistentsRowCue {
+    struct Item {
+        Handle<Token> persistent;
+        bool keep_place = false;
+        bool operator==(const Item&) const = default;
+    };
+    std::vector<Item> items;
+    std::size_t in_all = 0;
+    bool operator==(const PersistentsRowCue&) const = default;
+};
+
+// A screen over the board (the emotions, the market) shows a text over itself with its text
+// animation, with a sound ("whiff"; empty: none).
+struct ScreenTextCue {
+    std::string screen;
+    std::string text;
+    std::string sound;
+    bool operator==(const ScreenTextCue&) const = default;
+};
+
 using CueBody = std::variant<EventCounterCue, EndEventsButtonCue, AnimationSpeedCue,
                              ActionCounterSpinCue, BatchStartCue, BatchLaneCue, BatchEndCue,
                              PieceAnimationCue, CountdownLabelCue, PieceTextCue, PieceLookCue,
-                             EnemyArriveCue, EnemyMoveCue, EnemyRunAwayCue, EnemyFreedCue,
+                             PersistentPanelCue, PersistentsRowCue, ScreenTextCue,
+                             EnemyKindCue, EnemyArriveCue, EnemyMoveCue, EnemyRunAwayCue, EnemyFreedCue,
                              EnemyAnimationCue, EnemySoundCue, EnemyHealthCue, EnemyAbilitiesCue,
                              HitNumberCue, HeartBulletCue, CameraShakeCue, CameraFlashCue,
                              HeartsCue, WaveMusicCue, PieceHomeCue, BoardEffectCue,

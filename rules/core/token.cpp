@@ -469,13 +469,18 @@ std::string Token::get_local_description(
     for (const auto& [placeholder, value] : overrides)
         text = replace_all(std::move(text), placeholder, value);
     if (!format || !_token_ability) return text;
+    return fill_placeholders(std::move(text), has_tag(TAG_TYPES::consumeable));
+}
+
+std::string Token::fill_placeholders(std::string text, bool power_shows_damage) {
+    if (!_token_ability) return text;
     const auto fill = [&text](std::string_view placeholder, auto&& make) {
         if (text.find(placeholder) != std::string::npos)
             text = replace_all(std::move(text), placeholder, make());
     };
     fill("{ATK}", [this] { return _token_ability->get_attack_description(*this); });
-    fill("{PWR}", [this] {
-        const Stat amount = has_tag(TAG_TYPES::consumeable) ? get_damage() : get_power();
+    fill("{PWR}", [this, power_shows_damage] {
+        const Stat amount = power_shows_damage ? get_damage() : get_power();
         return "@" + std::to_string(amount) + "@";
     });
     fill("{CNR}", [this] { return translate(run_, "FILLOUT_CNR"); });
@@ -569,7 +574,11 @@ void Token::load_token(const TokenSave& save, bool parent) {
                          "\"; it gets an ability of its own");
         const AbilityFamily family = ability_family();
         setup_ability_from_registry(family);
-        if (family != AbilityFamily::token) _token_ability->resetup(*this);
+        if (family != AbilityFamily::token) {
+            // A persistent's ability rebuilds its run state here, so it must know its run.
+            _token_ability->property_setup(*this);
+            _token_ability->resetup(*this);
+        }
         if (parent && save._token_ability) {
             _token_ability->load_token_ability(*save._token_ability);
         } else {

@@ -205,7 +205,8 @@ public:
 
     // Refreshes the glow and the ready light (and reports the whole look).
     void status_check();
-    void show_text(const std::string& text);
+    // Persistents animate first; a daily modifier shows it on the daily marker.
+    virtual void show_text(const std::string& text);
     void show_queued(bool flag);
     // A persistent's points on the countdown label.
     void show_persistent_value(Stat value);
@@ -214,13 +215,14 @@ public:
     void return_home();
     // Named animations of the piece.
     void spawn();
-    void morph();
-    void act_animation(bool force = false);
+    virtual void morph();
+    virtual void act_animation(bool force = false);
     void idle();
     // The "RESET" animation (not to be confused with resetting a pointer to the piece).
     void reset();
     void buff();
-    void die();
+    // Waits until the death animation has played (an emotion dies without the flash).
+    virtual void die();
     void protected_die();
     void consumed();
     void attack_animation();
@@ -253,11 +255,17 @@ public:
     // name. Null outside a run.
     std::shared_ptr<Token> find_parent_token();
 
-private:
+protected:
+    // A new ability of the piece's name (blanks removed) from the family's registry.
     void setup_ability_from_registry(AbilityFamily family);
     void cue(CueBody body, bool wait = false);
     void play(std::string name, PieceAnimationCue::Player player = PieceAnimationCue::Player::main,
               std::string unless_playing = {}, std::string sound = {}, bool wait = false);
+    // Fills the standard placeholders of a translated description: {ATK}, {PWR} (the power, or
+    // the damage when `power_shows_damage`, between "@" marks), {CNR}, {CDN}, {DMG}, {CNT}.
+    std::string fill_placeholders(std::string text, bool power_shows_damage);
+
+private:
     void report_look();
 
     RunContext* run_ = nullptr;

@@ -192,7 +192,7 @@ std::any TokenAbility::take_action(Token&, const std::any&) {
 void TokenAbility::start_game(Token&) {}
 void TokenAbility::set_persistent_value(Token&, Stat) {}
 void TokenAbility::setup_game(RunContext&) {}
-void TokenAbility::presetup() {}
+void TokenAbility::presetup(Token&) {}
 
 // ---- Stat pipelines --------------------------------------------------------------------------
 

@@ -164,7 +164,8 @@ public:
     virtual void start_game(Token& persistent);
     virtual void set_persistent_value(Token& persistent, Stat value);
     virtual void setup_game(RunContext& run);
-    virtual void presetup();
+    // The run's chosen board, right after it was created and before the packs are chosen.
+    virtual void presetup(Token& persistent);
 
     // ---- Stat pipelines ----------------------------------------------------------------------
 

@@ -67,7 +67,9 @@ std::shared_ptr<Token> piece_of(const Subject& subject, Spawner* spawner) {
 }
 
 Tokens::Tokens(RunContext& run, TokensRunSeam& seam, std::vector<std::string> undiscovered)
-    : run_(run), seam_(seam), undiscovered_tokens_(std::move(undiscovered)),
+    : run_(run),
+      seam_(seam),
+      undiscovered_tokens_(std::move(undiscovered)),
       sports_(Cards::sports.begin(), Cards::sports.end()) {}
 
 void Tokens::link(Board& board, Cards& cards, Spawner& spawner, Graveyard& graveyard) {
@@ -100,7 +102,8 @@ PieceList Tokens::get_all_passive_and_countdown_tokens() const {
     board_->collect_listeners(listeners);
     PieceList pieces;
     for (const auto& listener : listeners)
-        if (auto piece = std::dynamic_pointer_cast<Token>(listener)) pieces.push_back(std::move(piece));
+        if (auto piece = std::dynamic_pointer_cast<Token>(listener))
+            pieces.push_back(std::move(piece));
     return pieces;
 }
 
@@ -137,7 +140,8 @@ std::shared_ptr<Token> Tokens::resolve_creation(const Subject& what, bool& keep_
             console_line("Tokens: no piece of tier " + std::to_string(*tier) + " to create");
             return nullptr;
         }
-        return cards_->get_token(static_cast<int>(std::min<std::int64_t>(*tier, Cards::kHighestTier)));
+        return cards_->get_token(
+            static_cast<int>(std::min<std::int64_t>(*tier, Cards::kHighestTier)));
     }
     if (const std::string* given = what.name()) {
         std::string name = *given;
@@ -196,7 +200,8 @@ void Tokens::place_token(const std::shared_ptr<Token>& piece, BoardIndex cell, b
     if (!piece) return;
     // Held here while its old holder lets go of it.
     const std::shared_ptr<Token> keep = piece;
-    if (const std::shared_ptr<TokenHolder> holder = piece->source.lock()) holder->remove_token(*piece);
+    if (const std::shared_ptr<TokenHolder> holder = piece->source.lock())
+        holder->remove_token(*piece);
 
     board_->place_token(piece, cell);
     piece->source = board_holder();
@@ -204,7 +209,8 @@ void Tokens::place_token(const std::shared_ptr<Token>& piece, BoardIndex cell, b
     if (no_triggers) return;
 
     if (created && piece->has_tag(TAG_TYPES::created))
-        queue({trigger_event(SOURCE_TYPES::comp, TRIGGER_TYPES::created, *piece)}, InsertAt::front());
+        queue({trigger_event(SOURCE_TYPES::comp, TRIGGER_TYPES::created, *piece)},
+              InsertAt::front());
     appear_token(*piece);
     piece->morph();
 }
@@ -223,13 +229,15 @@ void Tokens::appear_token(Token& piece) {
         return event->_type == TYPES::trigger && event->_source_type == SOURCE_TYPES::comp &&
                event->_payload == Subject(TRIGGER_TYPES::appear) && event->_primary == self;
     });
-    if (!already) queue({trigger_event(SOURCE_TYPES::comp, TRIGGER_TYPES::appear, piece)}, InsertAt::end());
+    if (!already)
+        queue({trigger_event(SOURCE_TYPES::comp, TRIGGER_TYPES::appear, piece)}, InsertAt::end());
 }
 
-// ---- Leaving play --------------------------------------------------------------------------------
+// ---- Leaving play
+// --------------------------------------------------------------------------------
 
 void Tokens::remove_token(Token& piece) {
-    if (const std::shared_ptr<Token> owned = piece.shared_from_this()) graveyard_->park(owned);
+    if (const std::shared_ptr<Token> owned = piece.weak_from_this().lock()) graveyard_->park(owned);
 }
 
 void Tokens::destroy_token(Token& piece) {
@@ -246,9 +254,11 @@ void Tokens::kill_token(Token& piece) {
     seam_.game_history().deaths.push_back(piece._token_name);
 }
 
-// ---- Triggers ------------------------------------------------------------------------------------
+// ---- Triggers
+// ------------------------------------------------------------------------------------
 
-void Tokens::log_trigger(Token& piece, TRIGGER_TYPES trigger_type, std::int64_t amount, const Subject& source) {
+void Tokens::log_trigger(Token& piece, TRIGGER_TYPES trigger_type, std::int64_t amount,
+                         const Subject& source) {
     const Subject target = piece.as_subject();
     switch (trigger_type) {
         case TRIGGER_TYPES::exhaust:
@@ -263,8 +273,8 @@ void Tokens::log_trigger(Token& piece, TRIGGER_TYPES trigger_type, std::int64_t 
             seam_.x_log("LOG_REDUCED_MAX_COUNTDOWN", "", source, target, amount);
             return;
         default:
-            seam_.x_log("LOG_FORMAT_TRIGGERED_EFFECT", run_.translate(trigger_keyword(trigger_type)), source,
-                        target, 0);
+            seam_.x_log("LOG_FORMAT_TRIGGERED_EFFECT",
+                        run_.translate(trigger_keyword(trigger_type)), source, target, 0);
             return;
     }
 }
@@ -302,7 +312,8 @@ void Tokens::trigger_token(Token& piece, TRIGGER_TYPES trigger_type, const Event
         }
         case TRIGGER_TYPES::max_countdown:
             piece._max_countdown = std::max<Stat>(sat_sub(piece._max_countdown, amount), 1);
-            if (piece._countdown > piece._max_countdown) piece.set_countdown(piece._max_countdown, cause);
+            if (piece._countdown > piece._max_countdown)
+                piece.set_countdown(piece._max_countdown, cause);
             break;
         case TRIGGER_TYPES::created:
             piece.created();
@@ -328,7 +339,8 @@ void Tokens::trigger_token(Token& piece, TRIGGER_TYPES trigger_type, const Event
     }
 }
 
-// ---- Transformation ------------------------------------------------------------------------------
+// ---- Transformation
+// ------------------------------------------------------------------------------
 
 std::shared_ptr<Token> Tokens::resolve_kind(const Subject& new_kind) {
     if (new_kind.is_spawner()) return spawner_token();
@@ -343,7 +355,8 @@ std::shared_ptr<Token> Tokens::resolve_kind(const Subject& new_kind) {
     return new_kind.token().lock();
 }
 
-void Tokens::transform_token(const Subject& piece_subject, const Subject& new_kind, const Subject& source) {
+void Tokens::transform_token(const Subject& piece_subject, const Subject& new_kind,
+                             const Subject& source) {
     if (new_kind.is_none()) return;
     const std::shared_ptr<Token> piece = piece_of(piece_subject, spawner_);
     if (!piece || piece->held_by(HolderKind::card)) return;
@@ -387,10 +400,11 @@ void Tokens::check_discover_token(std::string_view name) {
     seam_.discover_token(name);
 }
 
-// ---- Buffs -----------------------------------------------------------------------------------------
+// ---- Buffs
+// -----------------------------------------------------------------------------------------
 
-void Tokens::buff_token(Token& piece, std::int64_t amount, BUFF_TYPES buff_type, const Subject& source,
-                        bool silent, const Subject& second) {
+void Tokens::buff_token(Token& piece, std::int64_t amount, BUFF_TYPES buff_type,
+                        const Subject& source, bool silent, const Subject& second) {
     if (piece.dead) return;
     if (!silent) piece.buff();
 
@@ -433,16 +447,18 @@ void Tokens::buff_token(Token& piece, std::int64_t amount, BUFF_TYPES buff_type,
 
     const Subject target = piece.as_subject();
     if (piece.held_by(HolderKind::card)) {
-        if (auto card = std::dynamic_pointer_cast<Card>(piece.source.lock())) card->refresh_description();
-        if (source.is_piece()) seam_.value_log(buff_verb(buff_type, false), amount, source, target, false, true);
+        if (auto card = std::dynamic_pointer_cast<Card>(piece.source.lock()))
+            card->refresh_description();
+        if (source.is_piece())
+            seam_.value_log(buff_verb(buff_type, false), amount, source, target, false, true);
     } else if (!source.is_none()) {
         seam_.value_log(buff_verb(buff_type, false), amount, source, target,
                         buff_type == BUFF_TYPES::base_damage, false);
     }
 }
 
-void Tokens::change_level(Token& piece, std::int64_t amount, BUFF_TYPES buff_type, const Subject& source,
-                          bool lowering) {
+void Tokens::change_level(Token& piece, std::int64_t amount, BUFF_TYPES buff_type,
+                          const Subject& source, bool lowering) {
     const bool to_nine = buff_type == BUFF_TYPES::level_up_9;
     if (!lowering && (piece._tier == 9 || (piece._tier == 8 && !to_nine))) return;
 
@@ -453,8 +469,10 @@ void Tokens::change_level(Token& piece, std::int64_t amount, BUFF_TYPES buff_typ
 
     const Subject target = piece.as_subject();
     if (piece.held_by(HolderKind::card)) {
-        if (auto card = std::dynamic_pointer_cast<Card>(piece.source.lock())) card->refresh_description();
-        if (!source.is_none()) seam_.value_log(buff_verb(buff_type, lowering), amount, source, target, false, true);
+        if (auto card = std::dynamic_pointer_cast<Card>(piece.source.lock()))
+            card->refresh_description();
+        if (!source.is_none())
+            seam_.value_log(buff_verb(buff_type, lowering), amount, source, target, false, true);
     } else if (!source.is_none()) {
         seam_.value_log(buff_verb(buff_type, lowering), amount, source, target, false, false);
     }
@@ -462,13 +480,14 @@ void Tokens::change_level(Token& piece, std::int64_t amount, BUFF_TYPES buff_typ
     if (kind) transform_token(piece, kind);
 }
 
-// ---- Merge, consumption, combination --------------------------------------------------------------
+// ---- Merge, consumption, combination
+// --------------------------------------------------------------
 
 void Tokens::merge_token(Token& moving, Token& onto, bool absorbed) {
     if (moving.dead || onto.dead) return;
     // Held while the moving piece is parked and its old holder lets go of it.
-    const std::shared_ptr<Token> keep_moving = moving.shared_from_this();
-    const std::shared_ptr<Token> keep_onto = onto.shared_from_this();
+    const std::shared_ptr<Token> keep_moving = moving.weak_from_this().lock();
+    const std::shared_ptr<Token> keep_onto = onto.weak_from_this().lock();
     seam_.add_statistic("Total Merges", 1);
 
     remove_token(moving);
@@ -477,12 +496,17 @@ void Tokens::merge_token(Token& moving, Token& onto, bool absorbed) {
     const bool supports = moving.has_tag(TAG_TYPES::support);
     if (supports && !absorbed) {
         if (moving._active && onto._active) {
-            moving.set_temporary_damage(std::max(moving.temporary_damage(), onto.temporary_damage()));
-            moving._extra_multistrike = std::max(moving._extra_multistrike, onto._extra_multistrike);
+            moving.set_temporary_damage(
+                std::max(moving.temporary_damage(), onto.temporary_damage()));
+            moving._extra_multistrike =
+                std::max(moving._extra_multistrike, onto._extra_multistrike);
             moving._extra_damage = std::max(moving._extra_damage, onto._extra_damage);
-            moving._extra_base_damage = std::max(moving._extra_base_damage, onto._extra_base_damage);
-            if (!moving._sub_token && onto._sub_token) moving.change_sub_token(onto._sub_token->clone());
-            if (onto._extra_targets.size() > moving._extra_targets.size()) moving._extra_targets = onto._extra_targets;
+            moving._extra_base_damage =
+                std::max(moving._extra_base_damage, onto._extra_base_damage);
+            if (!moving._sub_token && onto._sub_token)
+                moving.change_sub_token(onto._sub_token->clone());
+            if (onto._extra_targets.size() > moving._extra_targets.size())
+                moving._extra_targets = onto._extra_targets;
         } else if (onto._active) {
             moving.set_temporary_damage(onto.temporary_damage());
             moving._extra_multistrike = onto._extra_multistrike;
@@ -526,7 +550,7 @@ void Tokens::merge_token(Token& moving, Token& onto, bool absorbed) {
 }
 
 void Tokens::consume_token(Token& consuming, Token& consumed, bool keep, bool animate) {
-    const std::shared_ptr<Token> keep_consumed = consumed.shared_from_this();
+    const std::shared_ptr<Token> keep_consumed = consumed.weak_from_this().lock();
     GameHistory& history = seam_.game_history();
     const std::string& name = consumed._token_name;
     if (std::find(history.consumed.begin(), history.consumed.end(), name) == history.consumed.end())
@@ -546,7 +570,7 @@ void Tokens::consume_token(Token& consuming, Token& consumed, bool keep, bool an
 }
 
 void Tokens::combine_token(Token& consuming, Token& consumed, bool keep, bool animate) {
-    const std::shared_ptr<Token> keep_consumed = consumed.shared_from_this();
+    const std::shared_ptr<Token> keep_consumed = consumed.weak_from_this().lock();
     if (!(keep && animate)) consumed.consumed();
     if (!keep) remove_token(consumed);
     play_buff_sound();
@@ -556,7 +580,8 @@ void Tokens::combine_token(Token& consuming, Token& consumed, bool keep, bool an
         consuming.combine(consumed, &consuming);
 }
 
-// ---- Presentation --------------------------------------------------------------------------------
+// ---- Presentation
+// --------------------------------------------------------------------------------
 
 void Tokens::remove_highlights() {
     board_->highlight_tokens(std::nullopt);
@@ -570,7 +595,8 @@ void Tokens::play_buff_sound() {
     cue(FactorySoundCue{"buff", 1.0, 1.0});
 }
 
-// ---- The helpful action --------------------------------------------------------------------------
+// ---- The helpful action
+// --------------------------------------------------------------------------
 
 void Tokens::do_something_helpful(const Subject& source) {
     RandomGenerator& random = seam_.random();
@@ -599,7 +625,8 @@ void Tokens::do_something_helpful(const Subject& source) {
                 seam_.show_text(source, run_.translate("KEYWORD_CREATE"));
                 const std::vector<std::string>& spawnables = cards_->pack_spawnables;
                 if (spawnables.empty()) continue;
-                EventPtr create = keyword_event(SOURCE_TYPES::appear, TYPES::create, "KEYWORD_CREATE");
+                EventPtr create =
+                    keyword_event(SOURCE_TYPES::appear, TYPES::create, "KEYWORD_CREATE");
                 create->_payload = spawnables[random.pick_index(spawnables.size())];
                 queue({std::move(create)}, InsertAt::end());
                 return;
@@ -615,11 +642,14 @@ void Tokens::do_something_helpful(const Subject& source) {
                 if (tiers.empty()) return;
                 const int tier = tiers.front();
                 PieceList targets{cards_->get_token_reference(tier)};
-                if (const auto waiting = spawner_token(); waiting && waiting->_tier == tier) targets.push_back(waiting);
-                for (const auto& piece : board_->scan_tokens(TokenScan::tier(tier))) targets.push_back(piece);
+                if (const auto waiting = spawner_token(); waiting && waiting->_tier == tier)
+                    targets.push_back(waiting);
+                for (const auto& piece : board_->scan_tokens(TokenScan::tier(tier)))
+                    targets.push_back(piece);
                 std::vector<EventPtr> buffs;
                 for (const auto& piece : targets) {
-                    EventPtr buff = keyword_event(SOURCE_TYPES::appear, TYPES::buff, "KEYWORD_BUFF");
+                    EventPtr buff =
+                        keyword_event(SOURCE_TYPES::appear, TYPES::buff, "KEYWORD_BUFF");
                     buff->_payload = BUFF_TYPES::damage;
                     buff->_damage = 1;
                     buff->_primary = piece->as_subject();
@@ -641,7 +671,8 @@ void Tokens::do_something_helpful(const Subject& source) {
             }
             default: {
                 random.shuffle(sports_);
-                EventPtr practice = keyword_event(SOURCE_TYPES::passive, TYPES::practice, "KEYWORD_PRACTICE");
+                EventPtr practice =
+                    keyword_event(SOURCE_TYPES::passive, TYPES::practice, "KEYWORD_PRACTICE");
                 practice->_payload = sports_.front();
                 practice->_damage = 1;
                 queue({std::move(practice)}, InsertAt::end());
@@ -651,7 +682,8 @@ void Tokens::do_something_helpful(const Subject& source) {
     }
 }
 
-// ---- The create performer ------------------------------------------------------------------------
+// ---- The create performer
+// ------------------------------------------------------------------------
 
 void Tokens::perform_create(const EventPtr& event) {
     if (event->_payload.is_none()) return;
@@ -676,12 +708,13 @@ void Tokens::perform_create(const EventPtr& event) {
     }
 
     Subject what = event->_payload;
-    if (const std::string* name = what.name(); name && *name == "Banana" &&
-                                               seam_.random().randi_range(0, 19) == 0)
+    if (const std::string* name = what.name();
+        name && *name == "Banana" && seam_.random().randi_range(0, 19) == 0)
         what = std::string("BananaBunch");
 
     if (const auto creator = event->_source_token.token().lock()) creator->act_animation();
-    const std::shared_ptr<Token> piece = create_token(what, cell, false, false, event->_source_token);
+    const std::shared_ptr<Token> piece =
+        create_token(what, cell, false, false, event->_source_token);
     // Nothing could be made of the payload: nothing was created to report.
     if (!piece) return;
     piece->_index = cell;

@@ -32,7 +32,7 @@ namespace tierfall {
 class RunContext;
 
 class Tokens final : public TokenFactorySeam {
-public:
+  public:
     // Consumed pieces of these kinds count in the history's "StrawberriesAndBananas".
     static constexpr std::array<std::string_view, 6> strawberries_and_bananas = {
         "Strawberry", "GoldenStrawberry", "Banana", "BananaBread", "GreenBanana", "Chili"};
@@ -64,8 +64,9 @@ public:
     // spawnable reference), or nothing. The piece takes the cell at once. With `no_events` it is
     // placed straight away (its triggers queued unless `silent`) and none is returned; otherwise
     // its place event is queued in front, marked not to be overtaken, and the piece is returned.
-    std::shared_ptr<Token> create_token(const Subject& what, BoardIndex cell, bool no_events = false,
-                                        bool silent = false, const Subject& source = {});
+    std::shared_ptr<Token> create_token(const Subject& what, BoardIndex cell,
+                                        bool no_events = false, bool silent = false,
+                                        const Subject& source = {});
     // Puts the piece on the cell (its old holder forgets it; the cell is not tested). Unless
     // `no_triggers`: a created piece of a kind tagged `created` gets its created trigger in
     // front, then the piece appears.
@@ -100,8 +101,8 @@ public:
     // A still undiscovered name leaves the list and goes to the progression.
     void check_discover_token(std::string_view name);
     // Applies one buff (`second` true: a level change lowers).
-    void buff_token(Token& piece, std::int64_t amount, BUFF_TYPES buff_type, const Subject& source = {},
-                    bool silent = false, const Subject& second = {});
+    void buff_token(Token& piece, std::int64_t amount, BUFF_TYPES buff_type,
+                    const Subject& source = {}, bool silent = false, const Subject& second = {});
     // The moving piece is merged onto the other one.
     void merge_token(Token& moving, Token& onto, bool absorbed = false);
     void consume_token(Token& consuming, Token& consumed, bool keep = false, bool animate = true);
@@ -123,13 +124,14 @@ public:
     // The piece waiting in the spawner, or null.
     std::shared_ptr<Token> spawner_token() override;
 
-private:
+  private:
     std::shared_ptr<Token> resolve_creation(const Subject& what, bool& keep_countdowns);
     std::shared_ptr<Token> resolve_kind(const Subject& new_kind);
     Handle<TokenHolder> board_holder() const;
-    void change_level(Token& piece, std::int64_t amount, BUFF_TYPES buff_type, const Subject& source,
-                      bool lowering);
-    void log_trigger(Token& piece, TRIGGER_TYPES trigger_type, std::int64_t amount, const Subject& source);
+    void change_level(Token& piece, std::int64_t amount, BUFF_TYPES buff_type,
+                      const Subject& source, bool lowering);
+    void log_trigger(Token& piece, TRIGGER_TYPES trigger_type, std::int64_t amount,
+                     const Subject& source);
     void queue(std::vector<EventPtr> events, const InsertAt& at);
     void cue(CueBody body, bool wait = false);
 

@@ -36,7 +36,7 @@ struct SwapOffer {
 };
 
 class TokensRunSeam {
-public:
+  public:
     virtual ~TokensRunSeam() = default;
 
     // ---- The run ------------------------------------------------------------------------------
@@ -66,7 +66,8 @@ public:
     virtual void add_log(std::string line) = 0;
     // "LOG_FORMAT_GENERAL": the source, the translated "LOG_VERB_" + verb in capitals, the
     // target (the source again when there is none).
-    virtual void general_log(std::string_view verb, const Subject& source, const Subject& target) = 0;
+    virtual void general_log(std::string_view verb, const Subject& source,
+                             const Subject& target) = 0;
     // "LOG_FORMAT_FUTURE" when `future`, else "LOG_FORMAT_EVERYWHERE" when `everywhere`, else
     // "LOG_FORMAT_VALUE", with the amount as {PWR}.
     virtual void value_log(std::string_view verb, std::int64_t amount, const Subject& source,

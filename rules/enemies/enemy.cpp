@@ -62,6 +62,7 @@ void Enemy::setup(std::string_view enemy_name, std::int64_t starting_health,
     _name = std::string(enemy_name);
     const std::string key = enemy_key(enemy_name);
     _local_name = Utils::get_base_name(run() ? run()->translate(key) : key);
+    cue(EnemyKindCue{Handle<Enemy>(weak_from_this().lock()), _name});
     change_health(current_health && *current_health != 0 ? *current_health : starting_health);
     _starting_health = starting_health;
     for (const std::string& ability : abilities) add_ability(ability);

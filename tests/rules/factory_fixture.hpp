@@ -24,7 +24,8 @@ namespace tierfall::factory_testing {
 
 using T = TAG_TYPES;
 // Kinds registered in tokens_test.cpp.
-inline constexpr KindDef kTestCreated{"TestCreated", {.tags = {T::created, T::appear}}, {.tags = {T::created, T::appear}}};
+inline constexpr KindDef kTestCreated{
+    "TestCreated", {.tags = {T::created, T::appear}}, {.tags = {T::created, T::appear}}};
 inline constexpr KindDef kTestFixed{"TestFixed",
                                     {.tags = {T::untransformable, T::unexhaustable}},
                                     {.tags = {T::untransformable, T::unexhaustable}}};
@@ -32,7 +33,7 @@ inline constexpr KindDef kTestNine{"TestNine", {.tags = {T::attack}}, {.tags = {
 
 // Its destroy hook queues a `nothing` event labelled "mourns", with the piece as its source.
 class TestMourner : public KindAbility {
-public:
+  public:
     static constexpr KindDef kDef{"TestMourner", {.tags = {T::destroy}}, {.tags = {T::destroy}}};
     TestMourner() : KindAbility(kDef) {}
     void destroy(Token& piece, std::vector<EventPtr>) override {
@@ -42,8 +43,11 @@ public:
     }
 };
 
-class FactoryRun final : public RunContext, public TokensRunSeam, public BoardRunSeam, public CardsRunSeam {
-public:
+class FactoryRun final : public RunContext,
+                         public TokensRunSeam,
+                         public BoardRunSeam,
+                         public CardsRunSeam {
+  public:
     explicit FactoryRun(std::uint64_t seed = 1) : generator(seed) {
         tokens.link(*board, *cards, *spawner, *graveyard);
         cards->setup();
@@ -52,16 +56,22 @@ public:
 
     // ---- RunContext ----
     std::span<const std::shared_ptr<Token>> board_cells() const override { return board->cells(); }
-    std::vector<std::shared_ptr<Token>> get_persistents(std::optional<TAG_TYPES>) const override { return {}; }
+    std::vector<std::shared_ptr<Token>> get_persistents(std::optional<TAG_TYPES>) const override {
+        return {};
+    }
     std::shared_ptr<Token> find_persistent(std::string_view) const override { return nullptr; }
-    std::shared_ptr<Token> get_token_reference(int tier) override { return cards->get_token_reference(tier); }
+    std::shared_ptr<Token> get_token_reference(int tier) override {
+        return cards->get_token_reference(tier);
+    }
     std::shared_ptr<Token> get_spawnable_reference(std::string_view name) override {
         return cards->get_spawnable_reference(name);
     }
     std::shared_ptr<Token> get_tier_9_reference(std::string_view name) override {
         return cards->get_tier_9_reference(name);
     }
-    void add_event(std::vector<EventPtr> events, const InsertAt& at) override { runner.add_event(std::move(events), at); }
+    void add_event(std::vector<EventPtr> events, const InsertAt& at) override {
+        runner.add_event(std::move(events), at);
+    }
     std::string translate(std::string_view key) const override { return std::string(key); }
     void unlock_emotion(std::string_view) override {}
     Stage& stage() override { return stage_; }
@@ -72,18 +82,23 @@ public:
     const std::deque<EventPtr>& queued_events() const override { return runner.events(); }
     void show_text(const Subject&, const std::string& text) override { shown.push_back(text); }
     void let_go_if_dragged(const Token& piece) override { let_go.push_back(piece._token_name); }
-    void add_statistic(std::string_view name, std::int64_t amount) override { statistics[std::string(name)] += amount; }
+    void add_statistic(std::string_view name, std::int64_t amount) override {
+        statistics[std::string(name)] += amount;
+    }
     void discover_token(std::string_view name) override { discovered.emplace_back(name); }
     void add_log(std::string line) override { log_lines.push_back(std::move(line)); }
     void general_log(std::string_view verb, const Subject&, const Subject&) override {
         log_lines.push_back("general " + std::string(verb));
     }
-    void value_log(std::string_view verb, std::int64_t amount, const Subject&, const Subject&, bool everywhere,
-                   bool future) override {
-        log_lines.push_back(std::string(future ? "future " : everywhere ? "everywhere " : "value ") + std::string(verb) +
-                      " " + std::to_string(amount));
+    void value_log(std::string_view verb, std::int64_t amount, const Subject&, const Subject&,
+                   bool everywhere, bool future) override {
+        log_lines.push_back(std::string(future       ? "future "
+                                        : everywhere ? "everywhere "
+                                                     : "value ") +
+                            std::string(verb) + " " + std::to_string(amount));
     }
-    void x_log(std::string_view key, std::string_view x, const Subject&, const Subject&, std::int64_t) override {
+    void x_log(std::string_view key, std::string_view x, const Subject&, const Subject&,
+               std::int64_t) override {
         log_lines.push_back(x.empty() ? std::string(key) : std::string(key) + " " + std::string(x));
     }
 
@@ -119,7 +134,8 @@ public:
         const auto record = [this](TYPES type, std::function<void(const EventPtr&)> perform) {
             runner.performers().set(type, [this, type, perform](const EventPtr& event) {
                 std::string line(to_string(type));
-                if (auto trigger = event->_payload.trigger_type()) line += " " + std::string(to_string(*trigger));
+                if (auto trigger = event->_payload.trigger_type())
+                    line += " " + std::string(to_string(*trigger));
                 if (!event->_text.empty()) line = event->_text;
                 performed.push_back(line);
                 if (perform) perform(event);
@@ -127,17 +143,20 @@ public:
         };
         record(TYPES::create, [this](const EventPtr& e) { tokens.perform_create(e); });
         record(TYPES::place, [this](const EventPtr& e) {
-            tokens.place_token(e->_primary.token().lock(), e->_index, e->_source_type == SOURCE_TYPES::comp);
+            tokens.place_token(e->_primary.token().lock(), e->_index,
+                               e->_source_type == SOURCE_TYPES::comp);
         });
         record(TYPES::trigger, [this](const EventPtr& e) {
             if (auto piece = e->_primary.token().lock())
-                tokens.trigger_token(*piece, *e->_payload.trigger_type(), e->_secondary_event, e->_damage.value_or(0),
-                                     e->_force, e->_source_token, e->_secondary.token().get());
+                tokens.trigger_token(*piece, *e->_payload.trigger_type(), e->_secondary_event,
+                                     e->_damage.value_or(0), e->_force, e->_source_token,
+                                     e->_secondary.token().get());
         });
         record(TYPES::kill, [this](const EventPtr& e) {
             if (auto piece = e->_primary.token().lock()) tokens.kill_token(*piece);
         });
-        for (TYPES type : {TYPES::appear, TYPES::post_create, TYPES::effect, TYPES::nothing, TYPES::spawn})
+        for (TYPES type :
+             {TYPES::appear, TYPES::post_create, TYPES::effect, TYPES::nothing, TYPES::spawn})
             record(type, {});
     }
     // The queued events as the journal would name them.
@@ -145,7 +164,8 @@ public:
         std::vector<std::string> lines;
         for (const auto& event : runner.events()) {
             std::string line(to_string(event->_type));
-            if (auto trigger = event->_payload.trigger_type()) line += " " + std::string(to_string(*trigger));
+            if (auto trigger = event->_payload.trigger_type())
+                line += " " + std::string(to_string(*trigger));
             if (!event->_text.empty()) line = event->_text;
             lines.push_back(line);
         }
@@ -170,7 +190,8 @@ public:
     testing::FakeListeners listeners;
     testing::FakePieces pieces{journal};
     testing::FakeAchievements achievements{journal};
-    EventsRunner runner{RunnerLinks{run_seam, enemies, persistents, board_seam, listeners, pieces, achievements, stage_}};
+    EventsRunner runner{RunnerLinks{run_seam, enemies, persistents, board_seam, listeners, pieces,
+                                    achievements, stage_}};
 
     Manifest manifest;
     std::shared_ptr<Board> board = Board::create(*this, generator, *this);

@@ -8,7 +8,7 @@ namespace tierfall::factory_testing {
 namespace {
 
 class SpawnerTest : public ::testing::Test {
-protected:
+  protected:
     FactoryRun run{20240611};
     Spawner& spawner = *run.spawner;
 
@@ -23,7 +23,8 @@ protected:
 // new shuffle of the same numbers. A fixed seed repeats the same draws.
 TEST_F(SpawnerTest, DeckAndDiscardCycleForAFixedSeed) {
     const std::vector<int> first_cycle = draws(19);
-    EXPECT_EQ(first_cycle, (std::vector<int>{1, 1, 1, 1, 2, 2, 2, 1, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}));
+    EXPECT_EQ(first_cycle,
+              (std::vector<int>{1, 1, 1, 1, 2, 2, 2, 1, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}));
     EXPECT_TRUE(spawner.deck.empty());
     EXPECT_EQ(spawner.discard, first_cycle);
 
@@ -35,7 +36,8 @@ TEST_F(SpawnerTest, DeckAndDiscardCycleForAFixedSeed) {
 
     FactoryRun again{20240611};
     std::vector<int> repeated;
-    for (int i = 0; i < 19; ++i) repeated.push_back(again.spawner->draw_next_to_spawn().value_or(-1));
+    for (int i = 0; i < 19; ++i)
+        repeated.push_back(again.spawner->draw_next_to_spawn().value_or(-1));
     EXPECT_EQ(repeated, first_cycle);
 }
 
@@ -115,7 +117,8 @@ TEST_F(SpawnerTest, SavedWaitingPieceLoadsBack) {
     EXPECT_EQ(other.spawner->token->_token_name, spawner.token->_token_name);
     EXPECT_EQ(other.spawner->token->_extra_damage, 3);
     EXPECT_TRUE(other.spawner->token->held_by(HolderKind::spawner));
-    EXPECT_EQ(other.spawner->token->_token_ability, other.cards->get_token_reference(spawner.token->_tier)->_token_ability);
+    EXPECT_EQ(other.spawner->token->_token_ability,
+              other.cards->get_token_reference(spawner.token->_tier)->_token_ability);
 }
 
 // ---- Graveyard ----------------------------------------------------------------------------------

@@ -17,7 +17,7 @@ REGISTER_TOKEN("TestMourner", TestMourner)
 namespace {
 
 class TokensTest : public ::testing::Test {
-protected:
+  protected:
     FactoryRun run;
     Tokens& tokens = run.tokens;
 
@@ -26,7 +26,8 @@ protected:
     void fill_board_but(std::vector<BoardIndex> free_cells) {
         for (int position = 0; position < 16; ++position) {
             const BoardIndex cell = BoardIndex::from_reading_position(position);
-            if (std::find(free_cells.begin(), free_cells.end(), cell) == free_cells.end()) run.put(cell, 1);
+            if (std::find(free_cells.begin(), free_cells.end(), cell) == free_cells.end())
+                run.put(cell, "TestPlain");
         }
     }
     EventPtr create_event(Subject what, BoardIndex cell = BoardIndex::none(), int quantity = 1) {
@@ -53,15 +54,16 @@ protected:
 
 TEST_F(TokensTest, CreationOnAFullBoardReportsWhatWasNotCreated) {
     fill_board_but({{2, 3}});
-    EventPtr create = create_event("Four", BoardIndex::none(), 3);
+    EventPtr create = create_event("TestPlain", BoardIndex::none(), 3);
     run_out(create);
 
     // One piece takes the last cell; the two repetitions left are reported, once.
-    EXPECT_EQ(run.board->get_token({2, 3})->_token_name, "Four");
+    EXPECT_EQ(run.board->get_token({2, 3})->_token_name, "TestPlain");
     EXPECT_EQ(std::count(run.log_lines.begin(), run.log_lines.end(), "LOG_FULL"), 1);
     EXPECT_LE(create->_quantity, 0);
     EXPECT_EQ(performed_without_phases(),
-              (std::vector<std::string>{"create", "place", "appear", "post_create", "create", "post_create"}));
+              (std::vector<std::string>{"create", "place", "appear", "post_create", "create",
+                                        "post_create"}));
 }
 
 TEST_F(TokensTest, FullBoardPostCreateCarriesTheNameAndTheCount) {
@@ -100,8 +102,8 @@ TEST_F(TokensTest, CreatedExhaustedPieceIsPlacedReportedThenExhausted) {
     EXPECT_FALSE(piece->_active);
     // The place event's own reactions go first; the appear trigger waits at the end.
     EXPECT_EQ(performed_without_phases(),
-              (std::vector<std::string>{"create", "place", "appear", "trigger created", "post_create",
-                                        "trigger exhaust", "trigger appear"}));
+              (std::vector<std::string>{"create", "place", "appear", "trigger created",
+                                        "post_create", "trigger exhaust", "trigger appear"}));
 }
 
 TEST_F(TokensTest, PiecePlacedByThePlayerGetsNoCreatedTrigger) {
@@ -110,7 +112,8 @@ TEST_F(TokensTest, PiecePlacedByThePlayerGetsNoCreatedTrigger) {
     place->_primary = piece->as_subject();
     place->_index = {3, 3};
     run_out(place);
-    EXPECT_EQ(performed_without_phases(), (std::vector<std::string>{"place", "appear", "trigger appear"}));
+    EXPECT_EQ(performed_without_phases(),
+              (std::vector<std::string>{"place", "appear", "trigger appear"}));
 }
 
 TEST_F(TokensTest, WhatACreationIsMadeFrom) {
@@ -121,9 +124,11 @@ TEST_F(TokensTest, WhatACreationIsMadeFrom) {
         return name;
     };
     const std::string fruit = made("Fruit");
-    EXPECT_NE(std::find(Cards::fruit.begin(), Cards::fruit.end(), fruit), Cards::fruit.end()) << fruit;
+    EXPECT_NE(std::find(Cards::fruit.begin(), Cards::fruit.end(), fruit), Cards::fruit.end())
+        << fruit;
     const std::string ingredient = made("Ingredient");
-    EXPECT_NE(std::find(Cards::ingredients.begin(), Cards::ingredients.end(), ingredient), Cards::ingredients.end());
+    EXPECT_NE(std::find(Cards::ingredients.begin(), Cards::ingredients.end(), ingredient),
+              Cards::ingredients.end());
     EXPECT_EQ(made(11), "Eight");
     EXPECT_EQ(made(0), "none");
     EXPECT_EQ(made(Subject()), "none");
@@ -146,7 +151,8 @@ TEST_F(TokensTest, CreationWithoutEventsPlacesAtOnce) {
     run.cards->set_card(2, "TestCreated", false, true);
     EXPECT_EQ(tokens.create_token(2, {2, 2}, true, false), nullptr);
     EXPECT_EQ(run.board->get_token({2, 2})->_token_name, "TestCreated");
-    EXPECT_EQ(run.queued(), (std::vector<std::string>{"appear", "trigger created", "trigger appear"}));
+    EXPECT_EQ(run.queued(),
+              (std::vector<std::string>{"appear", "trigger created", "trigger appear"}));
 
     // Silent: no trigger at all.
     EXPECT_EQ(tokens.create_token(2, {3, 2}, true, true), nullptr);
@@ -160,10 +166,12 @@ TEST_F(TokensTest, AppearanceQueuesItsEffectAndOnlyOneAppearTrigger) {
     run.board->add_effect(Effect::TYPES::Enchantment, {1, 1});
     tokens.appear_token(*piece);
     tokens.appear_token(*piece);
-    EXPECT_EQ(run.queued(), (std::vector<std::string>{"appear", "appear", "effect", "trigger appear", "effect"}));
+    EXPECT_EQ(run.queued(),
+              (std::vector<std::string>{"appear", "appear", "effect", "trigger appear", "effect"}));
 }
 
-// ---- Destruction and the graveyard ----------------------------------------------------------------
+// ---- Destruction and the graveyard
+// ----------------------------------------------------------------
 
 TEST_F(TokensTest, DestroyedPieceIsParkedItsHookStillQueuesAndTheCullFreesIt) {
     auto piece = run.put({2, 1}, "TestMourner");
@@ -181,7 +189,8 @@ TEST_F(TokensTest, DestroyedPieceIsParkedItsHookStillQueuesAndTheCullFreesIt) {
 
     run.runner.run_events();
     run.runner.run_out();
-    EXPECT_EQ(performed_without_phases(), (std::vector<std::string>{"trigger destroy", "mourns", "kill"}));
+    EXPECT_EQ(performed_without_phases(),
+              (std::vector<std::string>{"trigger destroy", "mourns", "kill"}));
     EXPECT_EQ(run.history.deaths, std::vector<std::string>{"TestMourner"});
     ASSERT_TRUE(handle.alive());
 
@@ -199,7 +208,8 @@ TEST_F(TokensTest, MournersEventNamesTheParkedPieceAsItsSource) {
     EXPECT_EQ((*mourning)->_source_token, piece->as_subject());
 }
 
-// ---- Merging --------------------------------------------------------------------------------------
+// ---- Merging
+// --------------------------------------------------------------------------------------
 
 TEST_F(TokensTest, MergeGivesTheNextTiersKindAndTierEightStays) {
     auto moving = run.put({0, 0}, 3);
@@ -229,7 +239,8 @@ TEST_F(TokensTest, MergeOfADeadPieceDoesNothing) {
     EXPECT_TRUE(moving->held_by(HolderKind::board));
 }
 
-// ---- Transformation -------------------------------------------------------------------------------
+// ---- Transformation
+// -------------------------------------------------------------------------------
 
 TEST_F(TokensTest, TransformRunsTheAppearStepsOnlyForAPieceInPlay) {
     auto living = run.put({0, 0}, 2);
@@ -277,7 +288,8 @@ TEST_F(TokensTest, LevelChanges) {
     run.cards->create_tier_9_token("TestNine");
     for (const LevelCase& c : cases) {
         auto piece = run.put({0, 0}, c.tier);
-        tokens.buff_token(*piece, c.amount, c.type, {}, true, c.lowering ? Subject(true) : Subject());
+        tokens.buff_token(*piece, c.amount, c.type, {}, true,
+                          c.lowering ? Subject(true) : Subject());
         EXPECT_EQ(piece->_token_name, c.expected) << c.label;
         tokens.remove_token(*piece);
     }
@@ -344,10 +356,12 @@ TEST_F(TokensTest, TriggerLogLinesNameTheKeyword) {
     auto piece = run.put({0, 0}, "TestCreated");
     auto source = run.put({1, 0}, 2);
     tokens.trigger_token(*piece, TRIGGER_TYPES::support, nullptr, 0, false, source->as_subject());
-    tokens.trigger_token(*piece, TRIGGER_TYPES::max_countdown, nullptr, 1, false, source->as_subject());
+    tokens.trigger_token(*piece, TRIGGER_TYPES::max_countdown, nullptr, 1, false,
+                         source->as_subject());
     tokens.trigger_token(*piece, TRIGGER_TYPES::awake, nullptr, 0, false, source->as_subject());
-    EXPECT_EQ(run.log_lines, (std::vector<std::string>{"LOG_FORMAT_TRIGGERED_EFFECT KEYWORD_MERGE",
-                                                        "LOG_REDUCED_MAX_COUNTDOWN", "general awake"}));
+    EXPECT_EQ(run.log_lines,
+              (std::vector<std::string>{"LOG_FORMAT_TRIGGERED_EFFECT KEYWORD_MERGE",
+                                        "LOG_REDUCED_MAX_COUNTDOWN", "general awake"}));
 }
 
 // ---- Consumption --------------------------------------------------------------------------------
@@ -372,18 +386,21 @@ TEST_F(TokensTest, ConsumptionIsRecordedInTheHistory) {
 
 // Without pack spawnables a draw of "create" is drawn again, so no named creation is queued.
 TEST_F(TokensTest, HelpfulActionQueuesOneThingAtTheEnd) {
-    run.cards->set_card(3, "TestBasic", false, true);
+    for (int tier = 1; tier <= 8; ++tier)
+        run.cards->set_card(tier, tier == 3 ? "TestBasic" : "TestPlain", false, true);
     auto piece = run.put({0, 0}, 3);
     std::map<std::string, int> seen;
     for (int i = 0; i < 40; ++i) {
         const std::size_t before = run.runner.events().size();
         tokens.do_something_helpful(Subject("Tester"));
-        const std::vector<EventPtr> added(run.runner.events().begin() + static_cast<std::ptrdiff_t>(before),
-                                          run.runner.events().end());
+        const std::vector<EventPtr> added(
+            run.runner.events().begin() + static_cast<std::ptrdiff_t>(before),
+            run.runner.events().end());
         ASSERT_FALSE(added.empty());
         const EventPtr& first = added.front();
         std::string kind(to_string(first->_type));
-        if (first->_type == TYPES::buff) kind += " " + std::string(to_string(*first->_payload.buff_type()));
+        if (first->_type == TYPES::buff)
+            kind += " " + std::string(to_string(*first->_payload.buff_type()));
         ++seen[kind];
         if (first->_type == TYPES::create) {
             // A copy of a board piece beside it.

@@ -1,0 +1,116 @@
+// The cost of a frame of the enemy side in the software renderer at 1920x1080: a full row of four
+// enemies with ability icons and ready marks, eight bullets with trails and four projectiles
+// always in flight, and hit numbers popping up. Reported as CPU milliseconds per frame.
+#include <benchmark/benchmark.h>
+
+#include <ctime>
+#include <memory>
+#include <string>
+
+#include "engine/app.hpp"
+#include "engine/media.hpp"
+#include "platform/paths.hpp"
+#include "rules/core/stage.hpp"
+#include "rules/enemies/enemy.hpp"
+#include "view/enemies/enemy_row_view.hpp"
+
+namespace {
+
+using namespace tierfall;
+using namespace tierfall::view;
+using engine::Vec2;
+
+double cpu_seconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+engine::Task<> keep_flying(Animator* animator, Vec2 from, Vec2 to, int kind) {
+    for (;;) {
+        if (kind == 0) {
+            co_await animator->attack_animation(from, to, 12, false);
+        } else {
+            co_await animator->buff_animation(from, to);
+        }
+    }
+}
+
+void BM_EnemyRowFrame(benchmark::State& state) {
+    engine::App app;
+    engine::AppConfig config;
+    config.headless = true;
+    std::string error;
+    if (!app.init(config, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    const auto assets = platform::find_asset_dir();
+    if (!assets) {
+        state.SkipWithError("the assets folder was not found (set TIERFALL_ASSETS to it)");
+        return;
+    }
+    engine::Media media;
+    if (!media.load(app.renderer(), *assets, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    // Enemies without a row: only their handles name the figures.
+    std::vector<std::shared_ptr<Enemy>> owners;
+    {
+        engine::SceneTree tree;
+        auto presentation = std::make_shared<Presentation>();
+        auto& world = tree.root().make_child<engine::Node>("World");
+        auto& animator = tree.root().make_child<Animator>(media, app.renderer(), presentation);
+        auto& camera = tree.root().make_child<Camera>(world, Vec2{1920, 1080}, presentation);
+        auto& row = world.make_child<EnemyRowView>(media, EnemyRowLayout::for_layout(engine::Layout::Desktop),
+                                                   presentation, animator, camera);
+        // Four enemies, standing at their places, with abilities; two of them ready.
+        const char* kinds[] = {"Dragon", "T-Rex", "Spider", "Djinn"};
+        std::vector<Handle<Enemy>> enemies;
+        for (int i = 0; i < 4; ++i) {
+            enemies.emplace_back(owners.emplace_back(std::make_shared<Enemy>()));
+            std::vector<Cue> cues{
+                Cue{EnemyKindCue{enemies.back(), kinds[i]}},
+                Cue{EnemyHealthCue{enemies.back(), 144 + i}},
+                Cue{EnemyAbilitiesCue{enemies.back(), {{"Scarf", 0}, {"TopHat", 2}, {"Vest", 0}}}},
+                Cue{EnemyMoveCue{enemies.back(), i, true}},
+                Cue{EnemyAnimationCue{enemies.back(), i % 2 == 0 ? "Ready" : "Idle"}},
+            };
+            row.start(row.play_cues(std::move(cues)));
+        }
+        const auto& places = row.layout().places;
+        for (int i = 0; i < 8; ++i)
+            animator.start(keep_flying(&animator, Vec2{400.0f + 120.0f * static_cast<float>(i), 800},
+                                       places[static_cast<std::size_t>(i % 4)], 0));
+        for (int i = 0; i < 4; ++i)
+            animator.start(keep_flying(&animator, Vec2{600.0f + 200.0f * static_cast<float>(i), 900},
+                                       places[static_cast<std::size_t>(i)], 1));
+
+        std::uint64_t frame = 0;
+        const auto one_frame = [&] {
+            if (frame % 20 == 0)
+                row.hit_numbers().display_number(static_cast<std::int64_t>(frame % 97), places[frame % 4], frame % 3 == 0);
+            tree.process(1.0 / 60.0);
+            tree.free_queued();
+            app.begin_frame(SDL_Color{32, 36, 48, 255});
+            tree.draw(app.renderer());
+            app.end_frame();
+            media.end_frame();
+            ++frame;
+        };
+        for (int i = 0; i < 30; ++i) one_frame();
+        double cpu = 0;
+        for (auto _ : state) {
+            const double start = cpu_seconds();
+            one_frame();
+            cpu += cpu_seconds() - start;
+        }
+        state.counters["cpu_ms_per_frame"] = benchmark::Counter(cpu * 1000.0 / static_cast<double>(state.iterations()));
+        state.counters["bullets"] = static_cast<double>(animator.bullets_in_flight());
+        state.counters["projectiles"] = static_cast<double>(animator.projectiles_in_flight());
+    }
+}
+BENCHMARK(BM_EnemyRowFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,120 @@
+// The run screen drawn headless in both layouts: the board's tint and pieces, a card of the
+// open deck, the hearts. The frames are kept as PNG files in the build folder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/engine/headless.hpp"
+#include "tests/view/run/run_fixture.hpp"
+#include "view/run/run_screen.hpp"
+
+namespace {
+
+using namespace tierfall;
+using namespace tierfall::view::run;
+using tierfall::engine::testing::count_colourful;
+using tierfall::engine::testing::count_drawn;
+using tierfall::engine::testing::pixel;
+using tierfall::engine::testing::Rgba;
+
+SDL_Rect box(const engine::Rect& r, float inset = 0) {
+    return SDL_Rect{static_cast<int>(r.x + inset), static_cast<int>(r.y + inset), static_cast<int>(r.w - 2 * inset),
+                    static_cast<int>(r.h - 2 * inset)};
+}
+
+class RunScreenShot : public engine::testing::Headless, public ::testing::WithParamInterface<engine::Layout> {
+protected:
+    void SetUp() override {
+        layout_ = GetParam();
+        Headless::SetUp();
+    }
+
+    // Draws `frames` frames of the screen's tree and keeps the last as a PNG.
+    engine::SurfacePtr shoot(engine::SceneTree& tree, const std::string& file, int frames = 30) {
+        for (int i = 0; i < frames; ++i) {
+            app.begin_frame();
+            tree.frame(1.0 / 60, app.renderer());
+        }
+        std::string error;
+        const auto name = std::string(layout_ == engine::Layout::Phone ? "phone_" : "desktop_") + file;
+        EXPECT_TRUE(app.save_screenshot(std::filesystem::current_path() / name, error)) << error;
+        return frame();
+    }
+};
+
+TEST_P(RunScreenShot, ShowsTheTintedBoardItsPiecesTheHeartsAndACard) {
+    view::run::testing::SmallRun small;
+    small.put({0, 0}, 1);
+    small.put({2, 1}, 2);
+    small.put({3, 3}, 1);
+    engine::SceneTree tree;
+    auto& screen = tree.root().make_child<RunScreen>(media, layout_);
+    screen.change_theme("RedBoard", false, 3);
+    screen.show_board(small.board);
+    screen.show_spawner(small.spawner_piece);
+    screen.set_cards(small.cards);
+    screen.hud().set_health(3, false);
+    const RunLayout& l = screen.layout();
+
+    engine::SurfacePtr shot = shoot(tree, "run_screen.png");
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->w, static_cast<int>(l.design.x));
+    // The frame around the cells takes the red board's tint "#ff6d79".
+    const engine::Rect frame = l.board_frame();
+    const Rgba edge = pixel(shot.get(), static_cast<int>(frame.x + 6), static_cast<int>(frame.y + 6));
+    EXPECT_NEAR(edge.r, 0xff, 8);
+    EXPECT_NEAR(edge.g, 0x6d, 8);
+    EXPECT_NEAR(edge.b, 0x79, 8);
+    // Pieces show their pictures over the cell's plain colour; an empty cell is plain.
+    const SDL_Rect empty = box(l.cell_rect({1, 0}), 4);
+    const Rgba plain = pixel(shot.get(), empty.x + 2, empty.y + 2);
+    EXPECT_EQ(count_drawn(shot.get(), empty, plain), 0);
+    EXPECT_GT(count_drawn(shot.get(), box(l.cell_rect({0, 0}), 15), plain), 3000);
+    EXPECT_GT(count_drawn(shot.get(), box(l.cell_rect({2, 1}), 15), plain), 3000);
+    // The spawner's piece waits in its strip.
+    const Rgba strip = pixel(shot.get(), static_cast<int>(l.spawner_panel.x + 6), static_cast<int>(l.spawner_panel.y + 6));
+    const engine::Rect slot{l.spawner_slot.x - 40, l.spawner_slot.y - 40, 80, 80};
+    EXPECT_GT(count_drawn(shot.get(), box(slot), strip), 3000);
+    const SDL_Point button{static_cast<int>(l.deck_button.x + 14), static_cast<int>(l.deck_button.y + l.deck_button.h - 14)};
+    const Rgba button_lit = pixel(shot.get(), button.x, button.y);
+    // Three red hearts and one dark.
+    const auto heart_box = [&](int i) {
+        const auto& h = screen.hud().heart(i);
+        const engine::Vec2 c = h.position();
+        const float s = h.size().x * 0.3f;
+        return SDL_Rect{static_cast<int>(c.x - s), static_cast<int>(c.y - s), static_cast<int>(2 * s),
+                        static_cast<int>(2 * s)};
+    };
+    for (int i = 0; i < 3; ++i) EXPECT_GT(count_colourful(shot.get(), heart_box(i)), 100) << i;
+    EXPECT_LT(count_colourful(shot.get(), heart_box(3)), 20);
+    // The wave bar takes the colour of wave 3.
+    const Rgba bar = pixel(shot.get(), static_cast<int>(l.wave_bar.x + 5), static_cast<int>(l.wave_bar.y + 5));
+    EXPECT_NEAR(bar.r, 0xb9, 8);
+    EXPECT_NEAR(bar.g, 0xcb, 8);
+
+    // The open deck shows the tier cards over the dimmed screen.
+    screen.deck().open();
+    engine::SurfacePtr deck = shoot(tree, "run_screen_deck.png", 20);
+    ASSERT_TRUE(deck);
+    const engine::Rect card = l.deck_cards[1];
+    const CardView& second = screen.deck().card(2);
+    EXPECT_EQ(second.title(), "TWO");
+    EXPECT_EQ(second.tier_text(), "2");
+    const engine::Vec2 picture = second.picture().position() + card.position();
+    // The card's yellow panel, and the kind's picture on it.
+    const Rgba middle = pixel(deck.get(), static_cast<int>(card.x + 20), static_cast<int>(card.y + card.h - 20));
+    EXPECT_GT(middle.r, 200);
+    EXPECT_GT(middle.g, 200);
+    EXPECT_LT(middle.b, 200);
+    EXPECT_GT(count_drawn(deck.get(), SDL_Rect{static_cast<int>(picture.x - 30), static_cast<int>(picture.y - 30), 60, 60},
+                          middle),
+              2000);
+    // What lies outside the deck's panel is dimmed.
+    const Rgba dimmed = pixel(deck.get(), button.x, button.y);
+    EXPECT_LT(dimmed.r + dimmed.g, button_lit.r + button_lit.g - 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, RunScreenShot, ::testing::Values(engine::Layout::Desktop, engine::Layout::Phone),
+                         [](const auto& param_info) { return param_info.param == engine::Layout::Phone ? "Phone" : "Desktop"; });
+
+}  // namespace

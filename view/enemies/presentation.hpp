@@ -1,0 +1,38 @@
+// What every moving part of the enemy side reads before it plays: the player's options for screen
+// shake, screen flash and hit numbers, the shared animation speed, and where sounds go.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string_view>
+
+namespace tierfall::view {
+
+struct EnemyViewOptions {
+    bool screen_shake = true;
+    bool screen_flash = true;
+    bool hit_numbers = true;
+};
+
+struct Presentation {
+    // At this animation speed nothing flies: projectiles and bullets are skipped.
+    static constexpr double kSkipFlights = 5.0;
+    // From this animation speed on the camera no longer shakes.
+    static constexpr double kNoShake = 3.0;
+
+    EnemyViewOptions options;
+    // The player's option, raised by long chains; every flight divides its time by it.
+    double animation_speed = 1.0;
+
+    // Where the effects go (the run screen connects its sound buses); nothing plays without it.
+    std::function<void(std::string_view effect, double pitch, double volume_db)> play_sound;
+
+    bool flights_skipped() const { return animation_speed >= kSkipFlights; }
+    void sound(std::string_view effect, double pitch = 1.0, double volume_db = 0.0) const {
+        if (play_sound) play_sound(effect, pitch, volume_db);
+    }
+};
+
+using PresentationPtr = std::shared_ptr<Presentation>;
+
+}  // namespace tierfall::view

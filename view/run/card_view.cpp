@@ -1,0 +1,142 @@
+#include "view/run/card_view.hpp"
+
+#include <algorithm>
+
+#include "engine/animation.hpp"
+#include "engine/tween.hpp"
+
+namespace tierfall::view::run {
+
+using engine::Color;
+using engine::FontRole;
+using engine::Rect;
+using engine::TextAlign;
+using engine::TextStyle;
+using engine::Vec2;
+
+namespace {
+
+const Color kInk = Color::rgb8(40, 36, 32);
+
+}  // namespace
+
+CardView::CardView(engine::Media& media, AnimationSpeed& speed, Vec2 size)
+    : Node("Card"), media_(media), speed_(speed), size_(size) {
+    face_ = &make_child<engine::Node>("Face");
+    face_->set_pivot(size_ * 0.5f);
+    back_ = &face_->make_child<PanelNode>("Back", media_, Rect{0, 0, size_.x, size_.y}, "PanelYellow");
+    const float icon = std::min(size_.x, size_.y) * 0.34f;
+    picture_ = &face_->make_child<PictureNode>("Picture", media_, Vec2{icon, icon});
+    picture_->set_position({size_.x / 2, 14 + icon / 2});
+    title_ = &face_->make_child<LabelNode>("Title", media_, Rect{10, 18 + icon, size_.x - 20, 36},
+                                           TextStyle{FontRole::Display, 28, 0, TextAlign::Centre}, kInk);
+    tier_ = &face_->make_child<LabelNode>("TierLabel", media_, Rect{14, 10, 60, 32},
+                                          TextStyle{FontRole::Bold, 26}, kInk);
+    description_ = &face_->make_child<LabelNode>(
+        "Description", media_, Rect{14, 60 + icon, size_.x - 28, size_.y - 110 - icon},
+        TextStyle{FontRole::Regular, 20, static_cast<int>(size_.x) - 28, TextAlign::Centre}, kInk);
+    emblem_ = &face_->make_child<engine::Node>("PackEmblem");
+    emblem_->set_position({size_.x - 112, size_.y - 42});
+    emblem_->make_child<PanelNode>("Panel", media_, Rect{0, 0, 100, 32}, "PanelNeutral");
+    emblem_text_ = &emblem_->make_child<LabelNode>("Name", media_, Rect{4, 0, 92, 32},
+                                                   TextStyle{FontRole::Bold, 18, 0, TextAlign::Centre}, kInk);
+    ingredients_ = &face_->make_child<engine::Node>("Ingredients");
+    ingredients_->set_position({size_.x / 2, size_.y - 26});
+    ingredient_ = &ingredients_->make_child<PictureNode>("Ingredient", media_, Vec2{40, 40});
+    ingredient_->set_position({-20, 0});
+    consumable_ = &ingredients_->make_child<PictureNode>("Consumable", media_, Vec2{40, 40});
+    consumable_->set_position({20, 0});
+    replacement_ = &face_->make_child<engine::Node>("Replacement");
+    replacement_->set_position({size_.x - 34, 30});
+    replacement_->make_child<LabelNode>("Arrow", media_, Rect{-60, -16, 34, 32},
+                                        TextStyle{FontRole::Bold, 26, 0, TextAlign::Right}, kInk)
+        .set_text("<>");
+    replacement_icon_ = &replacement_->make_child<PictureNode>("Icon", media_, Vec2{36, 36});
+    auto& upgrade = make_child<engine::AnimationPlayer>("AnimationPlayer");
+    engine::AnimationClip clip;
+    clip.length = 0.4;
+    clip.tracks.push_back({"Face:scale", false,
+                           {{0, Vec2{1, 1}}, {0.15, Vec2{1.08f, 1.08f}, engine::Transition::Back}, {0.4, Vec2{1, 1}}}});
+    upgrade.add_clip("Upgrade", std::move(clip));
+    speed_.add(upgrade);
+}
+
+void CardView::set_card(std::shared_ptr<Card> card) {
+    card_ = std::move(card);
+    refresh();
+}
+
+void CardView::lay_out_face(bool power) {
+    ingredients_->set_visible(!power && card_->token_face().ingredients_visible);
+    replacement_->set_visible(!power && card_->token_face().replacement_icon.has_value());
+    tier_->set_visible(!power && card_->token_face().tier_label_visible);
+}
+
+void CardView::refresh() {
+    if (!card_) {
+        face_->set_visible(false);
+        return;
+    }
+    const bool power = card_->is_persistent;
+    const bool shown = power ? card_->power_face().visible : card_->token_face().visible;
+    face_->set_visible(shown);
+    lay_out_face(power);
+    if (power) {
+        const PowerFace& f = card_->power_face();
+        picture_->set_picture(card_->persistent ? without_blanks(card_->persistent->_token_name) : std::string());
+        picture_->set_dark(f.icon_dark);
+        title_->set_text(f.title);
+        description_->set_text(f.description);
+        emblem_->set_visible(f.pack_emblem.has_value());
+        emblem_text_->set_text(f.pack_emblem.value_or(""));
+    } else {
+        const TokenFace& f = card_->token_face();
+        picture_->set_visible(f.token_visible);
+        picture_->set_picture(card_->token ? without_blanks(card_->token->_token_name) : std::string());
+        picture_->set_dark(f.icon_dark);
+        title_->set_text(f.title);
+        tier_->set_text(f.tier_label);
+        description_->set_text(f.description);
+        emblem_->set_visible(f.pack_emblem.has_value());
+        emblem_text_->set_text(f.pack_emblem.value_or(""));
+        ingredient_->set_picture(f.ingredients.ingredient);
+        consumable_->set_picture(f.ingredients.consumable);
+        replacement_icon_->set_picture(f.replacement_icon.value_or(""));
+    }
+    if (card_->raised != raised_) {
+        raised_ = card_->raised;
+        speed_.tween(*this).property(*face_, "position:y", raised_ ? -35.0f : 0.0f, 0.1);
+    }
+}
+
+void CardView::hover(bool hovered) {
+    hovered_ = hovered;
+    back_->set_style(hovered ? "PanelWhite" : "PanelYellow");
+}
+
+void CardView::press() {
+    pressed_ = true;
+    held_for_ = 0;
+    hold_told_ = false;
+    face_->set_scale({0.97f, 0.97f});
+}
+
+void CardView::release() {
+    pressed_ = false;
+    face_->set_scale({1, 1});
+}
+
+void CardView::play(const std::string& name) {
+    if (auto* player = find_as<engine::AnimationPlayer>("AnimationPlayer")) player->play(name);
+}
+
+void CardView::process(double dt) {
+    if (!pressed_) return;
+    held_for_ += dt;
+    if (!hold_told_ && held_for_ >= kHoldSeconds) {
+        hold_told_ = true;
+        hold_reached.emit();
+    }
+}
+
+}  // namespace tierfall::view::run

@@ -1,0 +1,191 @@
+#include "view/run/hud.hpp"
+
+#include <algorithm>
+#include <numbers>
+
+#include "engine/tween.hpp"
+#include "rules/core/token.hpp"
+
+namespace tierfall::view::run {
+
+using engine::Color;
+using engine::FontRole;
+using engine::Rect;
+using engine::TextAlign;
+using engine::TextStyle;
+using engine::Vec2;
+
+namespace {
+
+constexpr const char* kWaveColours[] = {"#78ce46", "#a3cc42", "#b9cb41", "#cac53f", "#c9ad3d",
+                                        "#c8943b", "#c77b3a", "#c56239", "#c24a38", "#c0383d",
+                                        "#bd3853", "#bb3868", "#b8377d", "#b63790", "#b337a3"};
+const Color kInk = Color::rgb8(40, 36, 32);
+const Color kLight = Color::rgb8(245, 240, 225);
+constexpr int kBands = 12;
+
+}  // namespace
+
+Color wave_colour(int wave, bool dark_mode) {
+    if (dark_mode) return *Color::from_hex("#212121");
+    if (wave >= 1 && wave <= 15) return *Color::from_hex(kWaveColours[wave - 1]);
+    return *Color::from_hex("#000000");
+}
+
+float Vignette::edge_alpha() const {
+    return std::clamp(0.9f / std::max(radius_, 0.01f) - 0.15f, 0.0f, 0.85f);
+}
+
+engine::Property Vignette::property(std::string_view name) {
+    if (name == "radius")
+        return {[this] { return engine::Value(radius_); },
+                [this](const engine::Value& v) {
+                    const float* r = std::get_if<float>(&v);
+                    if (r) radius_ = *r;
+                    return r != nullptr;
+                }};
+    return Node::property(name);
+}
+
+void Vignette::draw(engine::DrawContext& ctx) {
+    const float edge = edge_alpha();
+    if (edge <= 0.01f) return;
+    const float depth = std::min(size_.x, size_.y) * 0.22f;
+    const float step = depth / kBands;
+    for (int k = 0; k < kBands; ++k) {
+        const float a = edge * (1.0f - static_cast<float>(k) / kBands) / 2.0f;
+        const Color c{0, 0, 0, a};
+        const float d = step * static_cast<float>(k);
+        ctx.fill_rect({d, d, size_.x - 2 * d, step}, c);
+        ctx.fill_rect({d, size_.y - d - step, size_.x - 2 * d, step}, c);
+        ctx.fill_rect({d, d + step, step, size_.y - 2 * d - 2 * step}, c);
+        ctx.fill_rect({size_.x - d - step, d + step, step, size_.y - 2 * d - 2 * step}, c);
+    }
+}
+
+Hud::Hud(engine::Media& media, const RunLayout& layout, AnimationSpeed& speed, Translate translate)
+    : Node("Hud"), media_(media), layout_(layout), speed_(speed), translate_(std::move(translate)) {
+    if (!translate_) translate_ = [](std::string_view key) { return std::string(key); };
+    const Rect c = layout_.action_counter;
+    counter_spinner_ = &make_child<engine::Node>("ActionCounter");
+    counter_spinner_->set_position(c.position());
+    counter_spinner_->set_pivot(c.size() * 0.5f);
+    counter_panel_ = &counter_spinner_->make_child<PanelNode>("Panel", media_, Rect{0, 0, c.w, c.h}, "PanelYellow");
+    counter_ = &counter_spinner_->make_child<LabelNode>("Count", media_, Rect{0, 0, c.w, c.h},
+                                                        TextStyle{FontRole::Display, 64, 0, TextAlign::Centre}, kInk);
+    turn_ = &make_child<LabelNode>("TurnLabel", media_, layout_.turn_label,
+                                   TextStyle{FontRole::Bold, 30, 0, TextAlign::Centre}, kLight);
+    const Rect h = layout_.health_bar;
+    make_child<PanelNode>("HealthBar", media_, h, "PanelNeutral");
+    const float heart = std::min(h.h - 12, (h.w - 20) / 4);
+    for (int i = 0; i < 4; ++i) {
+        auto& p = make_child<PictureNode>("Heart" + std::to_string(i), media_, Vec2{heart, heart});
+        p.set_picture("Heart");
+        p.set_position({h.x + 10 + (h.w - 20) / 8 * static_cast<float>(2 * i + 1), h.y + h.h / 2});
+        hearts_[i] = &p;
+    }
+    wave_label_ = &make_child<LabelNode>("WaveLabel", media_, layout_.wave_label,
+                                         TextStyle{FontRole::Display, 34, 0, TextAlign::Centre}, kLight);
+    wave_label_->set_pivot(layout_.wave_label.center());
+    wave_label_->set_text(replace_all(translate_("STATS_WAVE"), "{X}", ""));
+    const Rect b = layout_.wave_bar;
+    bar_back_ = &make_child<engine::ColorRect>("WaveBar", b.size(), Color{0, 0, 0, 0.45f});
+    bar_back_->set_position(b.position());
+    bar_fill_ = &make_child<engine::ColorRect>("WaveFill", b.size(), wave_colour(0, false));
+    bar_fill_->set_position(b.position());
+    event_counter_ = &make_child<LabelNode>("EventCounter", media_, layout_.event_counter,
+                                            TextStyle{FontRole::Bold, 28, 0, TextAlign::Centre}, kLight);
+    end_button_ = &make_child<engine::Node>("EndEventsButton");
+    end_button_->make_child<PanelNode>("Panel", media_, layout_.end_events_button, "PanelRed");
+    end_button_->make_child<LabelNode>("Label", media_, layout_.end_events_button,
+                                       TextStyle{FontRole::Bold, 26, 0, TextAlign::Centre}, kInk)
+        .set_text(translate_("BUTTON_END_EVENTS"));
+    end_button_->set_visible(false);
+    make_child<PanelNode>("LogButton", media_, layout_.log_button, "PanelYellow");
+    auto& log = make_child<PictureNode>("LogIcon", media_, Vec2{layout_.log_button.h - 16, layout_.log_button.h - 16});
+    log.set_picture("Log");
+    log.set_position(layout_.log_button.center());
+    vignette_ = &make_child<Vignette>(layout_.design);
+    vignette_->set_z_index(8);
+    set_actions(4);
+    set_turn(1);
+}
+
+void Hud::set_actions(int actions) { counter_->set_text(std::to_string(actions)); }
+
+void Hud::spin_counter(bool spinning) {
+    if (spinning == spinning_) return;
+    spinning_ = spinning;
+    if (spinning) {
+        counter_panel_->set_style("PanelRed");
+        set_vignette(true);
+        // One turn after another while spinning; the turn in progress is finished when it stops.
+        auto spin = std::make_shared<std::function<void()>>();
+        *spin = [this, spin] {
+            if (!spinning_) {
+                counter_spinner_->set_rotation(0);
+                counter_panel_->set_style("PanelYellow");
+                return;
+            }
+            counter_spinner_->set_rotation(0);
+            speed_.tween(*counter_spinner_)
+                .property(*counter_spinner_, "rotation", static_cast<float>(2 * std::numbers::pi), 0.6)
+                .callback([spin] { (*spin)(); });
+        };
+        (*spin)();
+    }
+}
+
+void Hud::set_turn(int turn) { turn_->set_text(replace_all(translate_("LABEL_TURN"), "{X}", std::to_string(turn))); }
+
+void Hud::set_health(int health, bool animate) {
+    health = std::clamp(health, 0, 4);
+    for (int i = 0; i < 4; ++i) {
+        const bool full = i < health;
+        const bool changed = full != (i < health_);
+        hearts_[i]->set_dark(!full);
+        if (animate && changed) {
+            hearts_[i]->set_scale({1.4f, 1.4f});
+            speed_.tween(*hearts_[i]).property(*hearts_[i], "scale", Vec2{1, 1}, 0.3, engine::Transition::Back,
+                                               engine::Ease::Out);
+        }
+    }
+    health_ = health;
+}
+
+double Hud::set_wave(int wave, bool animate) {
+    wave_label_->set_text(replace_all(translate_("STATS_WAVE"), "{X}", std::to_string(wave)));
+    progress_ = 100;
+    set_bar_width(1);
+    if (!animate) return 0;
+    auto& t = speed_.tween(*wave_label_);
+    t.property(*wave_label_, "scale", Vec2{1.6f, 1.6f}, 0.3).from(Vec2{0.2f, 0.2f});  // In
+    t.interval(0.6);                                                                 // Show
+    t.property(*wave_label_, "scale", Vec2{1, 1}, 0.3);                              // Out
+    return 1.2;
+}
+
+void Hud::set_progress(double percent, double seconds) {
+    progress_ = std::clamp(percent, 0.0, 100.0);
+    const float w = layout_.wave_bar.w * static_cast<float>(progress_ / 100.0);
+    if (seconds <= 0) {
+        set_bar_width(static_cast<float>(progress_ / 100.0));
+        return;
+    }
+    speed_.tween(*bar_fill_).property(*bar_fill_, "size", Vec2{w, layout_.wave_bar.h}, seconds);
+}
+
+void Hud::set_bar_width(float share) { bar_fill_->set_size({layout_.wave_bar.w * share, layout_.wave_bar.h}); }
+
+void Hud::set_wave_colour(int wave, bool dark_mode) { bar_fill_->set_color(wave_colour(wave, dark_mode)); }
+
+void Hud::set_vignette(bool narrow) {
+    speed_.tween(*vignette_).property(*vignette_, "radius", narrow ? Vignette::kNarrow : Vignette::kWide,
+                                      narrow ? 0.4 : 0.5);
+}
+
+void Hud::set_event_count(int count) { event_counter_->set_text(count > 0 ? std::to_string(count) : std::string()); }
+
+void Hud::show_end_events_button(bool visible) { end_button_->set_visible(visible); }
+
+}  // namespace tierfall::view::run

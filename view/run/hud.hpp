@@ -1,0 +1,111 @@
+// The run screen's counters and bars: the action counter (spinning on a red panel while a turn
+// ends, yellow otherwise), the turn label, the health bar with its four hearts, the wave label
+// and the wave bar in the wave's colour, the vignette, the chain's event counter with the
+// drop-the-chain button, and the log button.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "engine/media.hpp"
+#include "engine/node.hpp"
+#include "engine/signal.hpp"
+#include "view/run/run_layout.hpp"
+#include "view/run/widgets.hpp"
+
+namespace tierfall::view::run {
+
+// The wave bar's fill for a wave: light green at wave 1 through red to purple at 15, black
+// beyond and at wave 0; "#212121" for every wave in dark mode.
+engine::Color wave_colour(int wave, bool dark_mode);
+
+// Darkens the screen's edges; the outer radius is 3.5 when wide and 1.25 when narrowed.
+class Vignette : public engine::Node {
+public:
+    static constexpr float kWide = 3.5f;
+    static constexpr float kNarrow = 1.25f;
+    explicit Vignette(engine::Vec2 size) : Node("Vignette"), size_(size) {}
+    float radius() const { return radius_; }
+    void set_radius(float r) { radius_ = r; }
+    // The darkness of the outermost band, 0 to 1.
+    float edge_alpha() const;
+    engine::Property property(std::string_view name) override;
+    void draw(engine::DrawContext& ctx) override;
+
+private:
+    engine::Vec2 size_;
+    float radius_ = kWide;
+};
+
+class Hud : public engine::Node {
+public:
+    using Translate = std::function<std::string(std::string_view key)>;
+
+    Hud(engine::Media& media, const RunLayout& layout, AnimationSpeed& speed, Translate translate = {});
+
+    // The action counter and its spin (red panel, narrowed vignette); the spin stops once the
+    // turn in progress is done and the panel returns to yellow.
+    void set_actions(int actions);
+    void spin_counter(bool spinning);
+    bool counter_spinning() const { return spinning_; }
+    const PanelNode& counter_panel() const { return *counter_panel_; }
+    const std::string& actions_text() const { return counter_->text(); }
+
+    void set_turn(int turn);
+    const std::string& turn_text() const { return turn_->text(); }
+
+    // The hearts: filled up to `health`, the rest dark; the heart that changed pops.
+    void set_health(int health, bool animate = true);
+    int health() const { return health_; }
+    const PictureNode& heart(int i) const { return *hearts_[static_cast<std::size_t>(i)]; }
+
+    // The wave label and bar: "STATS_WAVE" with the number; the bar jumps to full. Animated, the
+    // label comes in, shows and goes out ("In", "Show", "Out"). Returns the seconds it takes.
+    double set_wave(int wave, bool animate);
+    // The bar moves to the share of the wave's enemies still to come.
+    void set_progress(double percent, double seconds = 0.25);
+    void set_wave_colour(int wave, bool dark_mode);
+    double progress() const { return progress_; }
+    engine::Color wave_fill() const { return bar_fill_->color(); }
+
+    void set_vignette(bool narrow);
+    Vignette& vignette() { return *vignette_; }
+
+    // The chain's handled events, and the drop-the-chain button.
+    void set_event_count(int count);
+    void show_end_events_button(bool visible);
+    bool end_events_button_visible() const { return end_button_->visible(); }
+    const std::string& event_count_text() const { return event_counter_->text(); }
+    bool over_end_events_button(engine::Vec2 p) const {
+        return end_button_->visible() && layout_.end_events_button.contains(p);
+    }
+    bool over_log_button(engine::Vec2 p) const { return layout_.log_button.contains(p); }
+    engine::Signal<> end_events_pressed;
+    engine::Signal<> log_pressed;
+
+private:
+    void set_bar_width(float share);
+
+    engine::Media& media_;
+    const RunLayout& layout_;
+    AnimationSpeed& speed_;
+    Translate translate_;
+    PanelNode* counter_panel_ = nullptr;
+    engine::Node* counter_spinner_ = nullptr;
+    LabelNode* counter_ = nullptr;
+    LabelNode* turn_ = nullptr;
+    std::array<PictureNode*, 4> hearts_{};
+    int health_ = 4;
+    LabelNode* wave_label_ = nullptr;
+    engine::ColorRect* bar_back_ = nullptr;
+    engine::ColorRect* bar_fill_ = nullptr;
+    double progress_ = 100;
+    Vignette* vignette_ = nullptr;
+    LabelNode* event_counter_ = nullptr;
+    engine::Node* end_button_ = nullptr;
+    bool spinning_ = false;
+};
+
+}  // namespace tierfall::view::run

@@ -1,0 +1,90 @@
+// One piece as the player sees it: its emoji, tier, countdown, floating text and stat eye, the
+// buffed glow and the ready light, the shadings (upgraded, exhausted, queued), and the named
+// animations the rules ask for by cue. The view is centred on the piece's position and is
+// drawn toward its home position every frame.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/animation.hpp"
+#include "engine/media.hpp"
+#include "engine/node.hpp"
+#include "rules/core/stage.hpp"
+#include "rules/core/token.hpp"
+#include "view/run/widgets.hpp"
+
+namespace tierfall::view::run {
+
+class PieceView : public engine::Node {
+public:
+    static constexpr float kSize = 110;
+    static constexpr float kIconScale = 0.85f;
+    static constexpr float kHoverScale = 0.91f;
+
+    PieceView(engine::Media& media, Handle<Token> piece);
+
+    const Handle<Token>& piece() const { return piece_; }
+
+    // Takes the piece's picture, tier, shadings and countdown from its fields (a piece seen for
+    // the first time, or a restored board). The glow and the ready light come only by cue.
+    void show_piece(const Token& piece);
+    // Plays a piece animation cue on its player. With screen flash off the calm variant of a
+    // flashing animation plays and "Flash" is left out. Returns the player and the clip name
+    // played, or null when nothing plays.
+    engine::AnimationPlayer* play(const PieceAnimationCue& cue, bool screen_flash, std::string* played = nullptr);
+    void apply_look(const PieceLookCue& look);
+    engine::AnimationPlayer* show_countdown(const CountdownLabelCue& cue);
+    engine::AnimationPlayer* show_text(const std::string& text);
+    // The stat eye: one coloured line each; empty hides it.
+    void show_eye(const std::vector<EyeLine>& lines);
+    // The placement ghost and the queue look: the picture at a given opacity.
+    void set_icon_opacity(float alpha);
+    // Grows a little while hovered during a drag.
+    void set_hovered(bool hovered);
+
+    // Where the piece is drawn toward; with `instant` it stands there at once.
+    void set_home(engine::Vec2 home, bool instant = false);
+    std::optional<engine::Vec2> home() const { return home_; }
+    // While dragged the piece follows its home at once and draws above the others.
+    void set_dragged(bool dragged);
+    bool dragged() const { return dragged_; }
+
+    // Every player of the piece, for the run's animation speed.
+    std::vector<engine::AnimationPlayer*> players();
+
+    engine::AnimationPlayer& main_player() { return *main_; }
+    engine::AnimationPlayer& extra_player() { return *extra_; }
+    const PictureNode& icon() const { return *icon_; }
+    const engine::Node& body() const { return *body_; }
+    bool glowing() const { return glow_->visible(); }
+    bool ready_shown() const { return extra_->current() == "Ready" && extra_->playing(); }
+    const std::string& countdown_text() const { return countdown_->text(); }
+
+    void process(double dt) override;
+
+private:
+    engine::Media& media_;
+    Handle<Token> piece_;
+    engine::Node* body_ = nullptr;
+    engine::ColorRect* glow_ = nullptr;
+    PictureNode* icon_ = nullptr;
+    LabelNode* tier_ = nullptr;
+    LabelNode* upgraded_ = nullptr;
+    engine::ColorRect* flash_ = nullptr;
+    engine::ColorRect* ready_light_ = nullptr;
+    LabelNode* countdown_ = nullptr;
+    LabelNode* text_ = nullptr;
+    std::vector<LabelNode*> eye_;
+    engine::AnimationPlayer* main_ = nullptr;
+    engine::AnimationPlayer* extra_ = nullptr;
+    engine::AnimationPlayer* countdown_player_ = nullptr;
+    engine::AnimationPlayer* text_player_ = nullptr;
+    std::optional<engine::Vec2> home_;
+    bool dragged_ = false;
+    bool exhausted_ = false;
+    float icon_alpha_ = 1;
+};
+
+}  // namespace tierfall::view::run

@@ -1,0 +1,301 @@
+#include "view/run/run_screen.hpp"
+
+#include <type_traits>
+
+#include "engine/tween.hpp"
+
+namespace tierfall::view::run {
+
+using engine::Color;
+using engine::Rect;
+using engine::Vec2;
+
+namespace {
+
+constexpr float kSpawnerReach = 60;  // half the spawner piece's touch square
+
+template <typename T>
+constexpr bool is_enemy_cue =
+    std::is_same_v<T, EnemyArriveCue> || std::is_same_v<T, EnemyMoveCue> || std::is_same_v<T, EnemyRunAwayCue> ||
+    std::is_same_v<T, EnemyFreedCue> || std::is_same_v<T, EnemyAnimationCue> || std::is_same_v<T, EnemySoundCue> ||
+    std::is_same_v<T, EnemyHealthCue> || std::is_same_v<T, EnemyAbilitiesCue> || std::is_same_v<T, HitNumberCue> ||
+    std::is_same_v<T, HeartBulletCue> || std::is_same_v<T, CameraShakeCue> || std::is_same_v<T, CameraFlashCue> ||
+    std::is_same_v<T, WaveMusicCue>;
+
+}  // namespace
+
+RunScreen::RunScreen(engine::Media& media, engine::Layout layout, Hud::Translate translate)
+    : Node("RunScreen"), media_(media), layout_(RunLayout::for_layout(layout)) {
+    for (int i = 0; i < 4; ++i) {
+        auto& place = make_child<engine::ColorRect>("EnemyPlace" + std::to_string(i),
+                                                    layout_.enemy_places[i].size() - Vec2{16, 16},
+                                                    Color{1, 1, 1, 0.06f});
+        place.set_position(layout_.enemy_places[i].position() + Vec2{8, 8});
+    }
+    board_view_ = &make_child<BoardView>(media_, layout_, speed_);
+    spawner_panel_ = &make_child<engine::ColorRect>("Spawner", layout_.spawner_panel.size(), Color{});
+    spawner_panel_->set_position(layout_.spawner_panel.position());
+    spawner_highlight_ = &make_child<engine::ColorRect>("SpawnerHighlight", Vec2{RunLayout::kCell, RunLayout::kCell},
+                                                        Color{1, 1, 0.55f, 0.55f});
+    spawner_highlight_->set_position(layout_.spawner_slot - Vec2{RunLayout::kCell / 2, RunLayout::kCell / 2});
+    spawner_highlight_->set_visible(false);
+    make_child<PanelNode>("Trash", media_, layout_.trash, "PanelNeutral");
+    auto& bin = make_child<PictureNode>("TrashIcon", media_, layout_.trash.size() * 0.7f);
+    bin.set_picture("Trash");
+    bin.set_position(layout_.trash.center());
+    pieces_ = &make_child<engine::Node>("Pieces");
+    hud_ = &make_child<Hud>(media_, layout_, speed_, std::move(translate));
+    deck_ = &make_child<DeckView>(media_, layout_, speed_);
+    change_theme("GreenBoard", false);
+}
+
+void RunScreen::change_theme(std::string_view board_name, bool dark_mode, int wave) {
+    const Color tint = board_tint(board_name, dark_mode);
+    board_view_->set_tint(tint);
+    spawner_panel_->set_color(tint);
+    hud_->set_wave_colour(wave, dark_mode);
+}
+
+PieceView& RunScreen::ensure_view(const std::shared_ptr<Token>& piece) {
+    if (PieceView* found = piece_view(piece)) return *found;
+    auto& view = pieces_->make_child<PieceView>(media_, Handle<Token>(piece));
+    for (auto* player : view.players()) speed_.add(*player, player->name() == "CountdownPlayer");
+    view.show_piece(*piece);
+    if (piece->_index.on_board()) view.set_home(layout_.cell_centre(piece->_index), true);
+    views_.emplace_back(Handle<Token>(piece), view.handle<PieceView>());
+    return view;
+}
+
+PieceView* RunScreen::piece_view(const Handle<Token>& piece) const {
+    for (const auto& [token, view] : views_)
+        if (token == piece) return view.get();
+    return nullptr;
+}
+
+PieceView* RunScreen::view_for_cue(const Handle<Token>& piece) {
+    if (PieceView* found = piece_view(piece)) return found;
+    auto token = piece.lock();
+    if (!token || !(token->held_by(HolderKind::board) || token->held_by(HolderKind::spawner))) return nullptr;
+    return &ensure_view(token);
+}
+
+void RunScreen::drop_stale_views() {
+    auto board = board_.lock();
+    std::erase_if(views_, [&](const auto& entry) {
+        auto view = entry.second.lock();
+        if (!view) return true;
+        auto token = entry.first.lock();
+        const std::shared_ptr<Token> standing =
+            token && board && token->_index.on_board() ? board->get_token(token->_index).get() : nullptr;
+        const bool on_board = token && standing == token;
+        const bool in_spawner = token && entry.first == spawner_piece_;
+        if (on_board || in_spawner || view->main_player().playing()) return false;
+        view->queue_free();
+        return true;
+    });
+}
+
+void RunScreen::show_board(const std::shared_ptr<Board>& board) {
+    board_ = board;
+    if (!board) return;
+    for (const auto& piece : board->cells()) {
+        if (!piece) continue;
+        PieceView& view = ensure_view(piece);
+        view.show_piece(*piece);
+        if (!view.dragged()) view.set_home(layout_.cell_centre(piece->_index));
+    }
+    drop_stale_views();
+}
+
+void RunScreen::show_spawner(const std::shared_ptr<Token>& piece) {
+    spawner_piece_ = piece;
+    if (piece) {
+        PieceView& view = ensure_view(piece);
+        view.show_piece(*piece);
+        if (!view.home()) view.set_home(layout_.spawner_slot, true);
+        else if (!view.dragged()) view.set_home(layout_.spawner_slot);
+    }
+    drop_stale_views();
+}
+
+bool RunScreen::cell_empty(BoardIndex cell) const {
+    auto board = board_.lock();
+    return board && board->get_token(cell).is_empty();
+}
+
+GestureItem RunScreen::item_at(Vec2 point) const {
+    const Vec2 d = point - layout_.spawner_slot;
+    if (spawner_piece_ && std::fabs(d.x) < kSpawnerReach && std::fabs(d.y) < kSpawnerReach)
+        return {GestureItem::Kind::spawner_piece, spawner_piece_, BoardIndex::none()};
+    if (layout_.trash.contains(point)) return {GestureItem::Kind::trash, {}, BoardIndex::none()};
+    if (const auto cell = layout_.cell_at(point)) {
+        auto board = board_.lock();
+        const std::shared_ptr<Token> piece = board ? board->get_token(*cell).get() : nullptr;
+        if (piece && !(Handle<Token>(piece) == recogniser_.dragged()))
+            return {GestureItem::Kind::board_piece, piece, *cell};
+    }
+    return {};
+}
+
+Vec2 RunScreen::piece_position(const Handle<Token>& piece) const {
+    if (PieceView* view = piece_view(piece)) return view->position();
+    return {};
+}
+
+GestureGate RunScreen::gate() const {
+    GestureGate g = gate_;
+    g.panels_open = g.panels_open || deck_->is_open();
+    return g;
+}
+
+void RunScreen::pointer_event(const engine::InputEvent& event, double now) {
+    using Type = engine::InputEvent::Type;
+    const bool click = event.action == engine::Action::LeftClick || event.action == engine::Action::SimulatedClick;
+    if (event.type == Type::PointerMoved) {
+        recogniser_.move(event.pointer);
+        deck_->hover_button(deck_->over_button(event.pointer));
+        return;
+    }
+    if (!click) return;
+    if (event.type == Type::Pressed) {
+        if (deck_->press(event.pointer, now)) return;
+        if (hud_->over_end_events_button(event.pointer)) {
+            hud_->end_events_pressed.emit();
+            return;
+        }
+        recogniser_.press(event.pointer, now, event.action == engine::Action::SimulatedClick);
+        // The pressed piece shows what it could act on.
+        if (auto pressed = recogniser_.pressed_item().lock()) {
+            if (PieceView* view = piece_view(pressed)) view->set_hovered(false);
+        }
+        return;
+    }
+    const bool deck_open = deck_->is_open();
+    if (deck_->release(event.pointer, now, gate_.overlay) && deck_open) {
+        recogniser_.cancel();
+        return;
+    }
+    if (!deck_open && hud_->over_log_button(event.pointer) && !gate_.overlay) hud_->log_pressed.emit();
+    const Handle<Token> dragged = recogniser_.dragged();
+    const auto result = recogniser_.release(event.pointer, now);
+    board_view_->highlight_cells(std::nullopt);
+    spawner_highlight_->set_visible(false);
+    if (PieceView* view = piece_view(dragged)) {
+        view->set_dragged(false);
+        if (result && result->float_at) view->set_home(*result->float_at);
+        else if (result && result->type == GestureResult::Type::place) view->set_home(layout_.cell_centre(result->cell));
+        else if (auto token = dragged.lock(); token && token->_index.on_board())
+            view->set_home(layout_.cell_centre(token->_index));
+        else view->set_home(layout_.spawner_slot);
+    }
+    if (result) gesture.emit(*result);
+}
+
+void RunScreen::process(double) {
+    if (const auto at = recogniser_.drag_position()) {
+        if (PieceView* view = piece_view(recogniser_.dragged())) {
+            view->set_dragged(true);
+            view->set_home(*at);
+            // The piece under a dragged one grows a little.
+            const GestureItem under = item_at(*at);
+            if (!(under.piece == hovered_drag_target_)) {
+                if (PieceView* old = piece_view(hovered_drag_target_)) old->set_hovered(false);
+                hovered_drag_target_ = under.piece;
+                if (PieceView* now = piece_view(under.piece)) now->set_hovered(true);
+            }
+        }
+    } else if (PieceView* old = piece_view(hovered_drag_target_)) {
+        old->set_hovered(false);
+        hovered_drag_target_ = {};
+    }
+    board_view_->highlight(gate_.in_game && !gate_.overlay ? layout_.cell_at(recogniser_.drag_position().value_or(Vec2{-1, -1}))
+                                                           : std::nullopt);
+    cursor_ = recogniser_.cursor();
+}
+
+void RunScreen::draw(engine::DrawContext& ctx) {
+    ctx.fill_rect({0, 0, layout_.design.x, layout_.design.y}, background_);
+}
+
+PlayingCue RunScreen::after(double seconds) {
+    if (seconds <= 0) return {};
+    auto done = std::make_shared<bool>(false);
+    speed_.tween(*this).interval(seconds).callback([done] { *done = true; });
+    return {[done] { return *done; }};
+}
+
+PlayingCue RunScreen::while_playing(engine::AnimationPlayer* player, std::string name) {
+    if (!player) return {};
+    auto handle = player->handle<engine::AnimationPlayer>();
+    return {[handle, name = std::move(name)] {
+        auto p = handle.lock();
+        return !p || !p->playing() || p->current() != name;
+    }};
+}
+
+PlayingCue RunScreen::play(const Cue& cue) {
+    return std::visit(
+        [&](const auto& body) -> PlayingCue {
+            using T = std::decay_t<decltype(body)>;
+            if constexpr (std::is_same_v<T, PieceAnimationCue>) {
+                PieceView* view = view_for_cue(body.piece);
+                if (!view) return {};
+                std::string played;
+                engine::AnimationPlayer* player = view->play(body, screen_flash_, &played);
+                return while_playing(player, played);
+            } else if constexpr (std::is_same_v<T, CountdownLabelCue>) {
+                PieceView* view = view_for_cue(body.piece);
+                if (!view) return {};
+                return while_playing(view->show_countdown(body), body.animation);
+            } else if constexpr (std::is_same_v<T, PieceTextCue>) {
+                PieceView* view = view_for_cue(body.piece);
+                if (view) view->show_text(body.text);
+                return {};
+            } else if constexpr (std::is_same_v<T, PieceLookCue>) {
+                if (PieceView* view = view_for_cue(body.piece)) view->apply_look(body);
+                return {};
+            } else if constexpr (std::is_same_v<T, PieceHomeCue>) {
+                if (PieceView* view = view_for_cue(body.piece)) view->set_home(layout_.cell_centre(body.cell), body.instant);
+                return {};
+            } else if constexpr (std::is_same_v<T, BoardEffectCue>) {
+                return after(board_view_->effect(body));
+            } else if constexpr (std::is_same_v<T, BoardHighlightCue>) {
+                board_view_->highlight_cells(body.cells);
+                return {};
+            } else if constexpr (std::is_same_v<T, PlacePreviewCue>) {
+                board_view_->place(body.icon);
+                return {};
+            } else if constexpr (std::is_same_v<T, TierIconCue> || std::is_same_v<T, DeckCue>) {
+                deck_->apply(body);
+                return {};
+            } else if constexpr (std::is_same_v<T, CardAnimationCue>) {
+                for (int t = 1; t <= 8; ++t)
+                    if (deck_->card(t).card() && Handle<Card>(deck_->card(t).card()) == body.card)
+                        deck_->card(t).play(body.name);
+                return {};
+            } else if constexpr (std::is_same_v<T, EventCounterCue>) {
+                hud_->set_event_count(body.count);
+                return {};
+            } else if constexpr (std::is_same_v<T, EndEventsButtonCue>) {
+                hud_->show_end_events_button(body.visible);
+                return {};
+            } else if constexpr (std::is_same_v<T, AnimationSpeedCue>) {
+                speed_.set(body.speed);
+                return {};
+            } else if constexpr (std::is_same_v<T, ActionCounterSpinCue>) {
+                hud_->spin_counter(body.spinning);
+                return cue.wait ? after(0.4) : PlayingCue{};
+            } else if constexpr (std::is_same_v<T, HeartsCue>) {
+                hud_->set_health(body.health, body.difference != 0);
+                return cue.wait ? after(0.3) : PlayingCue{};
+            } else if constexpr (is_enemy_cue<T>) {
+                return enemy_player_ ? enemy_player_->play(cue) : PlayingCue{};
+            } else {
+                // Batch markers are the pacer's own.
+                return {};
+            }
+        },
+        cue.body);
+}
+
+}  // namespace tierfall::view::run

@@ -1,0 +1,109 @@
+// The run screen: the board, the pieces, the spawner's strip with the trash, the deck, the HUD
+// and an empty enemy row of four places, in the desktop or the phone layout. It reads the rules'
+// board, set cards and spawner piece, plays the rules' cues (as the paced chain's CuePlayer) and
+// turns the pointer into gesture results (as the gesture recogniser's world).
+#pragma once
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/input.hpp"
+#include "engine/media.hpp"
+#include "engine/node.hpp"
+#include "engine/signal.hpp"
+#include "rules/core/board.hpp"
+#include "rules/core/cards.hpp"
+#include "view/run/board_view.hpp"
+#include "view/run/deck_view.hpp"
+#include "view/run/gestures.hpp"
+#include "view/run/hud.hpp"
+#include "view/run/paced_chain.hpp"
+#include "view/run/piece_view.hpp"
+#include "view/run/run_layout.hpp"
+
+namespace tierfall::view::run {
+
+class RunScreen : public engine::Node, public GestureWorld, public CuePlayer {
+public:
+    RunScreen(engine::Media& media, engine::Layout layout, Hud::Translate translate = {});
+
+    const RunLayout& layout() const { return layout_; }
+    AnimationSpeed& speed() { return speed_; }
+    BoardView& board_view() { return *board_view_; }
+    DeckView& deck() { return *deck_; }
+    Hud& hud() { return *hud_; }
+    GestureRecognizer& gestures() { return recogniser_; }
+
+    // The board's and the spawner's tint: the board persistent's colour, "#595959" in dark mode;
+    // the wave bar's colour follows.
+    void change_theme(std::string_view board_name, bool dark_mode, int wave = 0);
+    void set_screen_flash(bool on) { screen_flash_ = on; }
+
+    // Brings the piece views in line with the board: a new piece stands at its cell, a piece that
+    // left (and plays no animation any more) goes.
+    void show_board(const std::shared_ptr<Board>& board);
+    // The spawner's waiting piece (none: empty).
+    void show_spawner(const std::shared_ptr<Token>& piece);
+    void set_cards(std::shared_ptr<Cards> cards) { deck_->set_cards(std::move(cards)); }
+    void set_gate(const GestureGate& gate) { gate_ = gate; }
+
+    PieceView* piece_view(const Handle<Token>& piece) const;
+    std::size_t piece_view_count() const { return views_.size(); }
+
+    // The pointer's events (design pixels) with the time in seconds. Results of finished
+    // gestures are told through `gesture`.
+    void pointer_event(const engine::InputEvent& event, double now);
+    engine::Signal<const GestureResult&> gesture;
+    const std::string& cursor() const { return cursor_; }
+
+    // CuePlayer: plays one of the rules' cues on the screen. Enemy cues go to the enemy row's
+    // player when one is set, and are otherwise over at once.
+    PlayingCue play(const Cue& cue) override;
+    void set_enemy_cue_player(CuePlayer* player) { enemy_player_ = player; }
+
+    // GestureWorld
+    GestureItem item_at(engine::Vec2 point) const override;
+    std::optional<BoardIndex> cell_at(engine::Vec2 point) const override { return layout_.cell_at(point); }
+    bool cell_empty(BoardIndex cell) const override;
+    Handle<Token> spawner_piece() const override { return spawner_piece_; }
+    engine::Vec2 piece_position(const Handle<Token>& piece) const override;
+    engine::Vec2 cell_centre(BoardIndex cell) const override { return layout_.cell_centre(cell); }
+    engine::Vec2 spawner_position() const override { return layout_.spawner_slot; }
+    GestureGate gate() const override;
+
+    void process(double dt) override;
+    void draw(engine::DrawContext& ctx) override;
+
+private:
+    PieceView& ensure_view(const std::shared_ptr<Token>& piece);
+    PieceView* view_for_cue(const Handle<Token>& piece);
+    void drop_stale_views();
+    PlayingCue after(double seconds);
+    static PlayingCue while_playing(engine::AnimationPlayer* player, std::string name);
+
+    engine::Media& media_;
+    RunLayout layout_;
+    AnimationSpeed speed_;
+    BoardView* board_view_ = nullptr;
+    engine::ColorRect* spawner_panel_ = nullptr;
+    engine::ColorRect* spawner_highlight_ = nullptr;
+    engine::Node* pieces_ = nullptr;
+    DeckView* deck_ = nullptr;
+    Hud* hud_ = nullptr;
+    std::weak_ptr<Board> board_;
+    Handle<Token> spawner_piece_;
+    std::vector<std::pair<Handle<Token>, Handle<PieceView>>> views_;
+    GestureGate gate_;
+    GestureRecognizer recogniser_{*this};
+    Handle<Token> hovered_drag_target_;
+    std::string cursor_ = "pointer";
+    bool screen_flash_ = true;
+    CuePlayer* enemy_player_ = nullptr;
+    engine::Color background_ = engine::Color::rgb8(32, 36, 48);
+};
+
+}  // namespace tierfall::view::run
