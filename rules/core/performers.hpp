@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "rules/core/event.hpp"
-#include "rules/core/performer_cues.hpp"
+#include "rules/core/stage.hpp"
 
 namespace tierfall {
 
