@@ -170,6 +170,10 @@ void RunScreen::show_board(const std::shared_ptr<Board>& board) {
         if (!piece) continue;
         PieceView& view = ensure_view(piece);
         view.show_piece(*piece);
+        // A piece that changed cells goes there; one that stays keeps the home the cues gave it
+        // (floating above the target of its queued action, say).
+        if (view.seen_cell == piece->_index) continue;
+        view.seen_cell = piece->_index;
         if (!view.dragged()) view.set_home(layout_.cell_centre(piece->_index));
     }
     drop_stale_views();
