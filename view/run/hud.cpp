@@ -104,21 +104,21 @@ void Hud::spin_counter(bool spinning) {
     if (spinning) {
         counter_panel_->set_style("PanelRed");
         set_vignette(true);
-        // One turn after another while spinning; the turn in progress is finished when it stops.
-        auto spin = std::make_shared<std::function<void()>>();
-        *spin = [this, spin] {
-            if (!spinning_) {
-                counter_spinner_->set_rotation(0);
-                counter_panel_->set_style("PanelYellow");
-                return;
-            }
-            counter_spinner_->set_rotation(0);
-            speed_.tween(*counter_spinner_)
-                .property(*counter_spinner_, "rotation", static_cast<float>(2 * std::numbers::pi), 0.6)
-                .callback([spin] { (*spin)(); });
-        };
-        (*spin)();
+        spin_turn();
     }
+}
+
+// One turn after another while spinning; the turn in progress is finished when it stops. The
+// tween lives on the counter, a child of the HUD, so `this` outlives it.
+void Hud::spin_turn() {
+    counter_spinner_->set_rotation(0);
+    if (!spinning_) {
+        counter_panel_->set_style("PanelYellow");
+        return;
+    }
+    speed_.tween(*counter_spinner_)
+        .property(*counter_spinner_, "rotation", static_cast<float>(2 * std::numbers::pi), 0.6)
+        .callback([this] { spin_turn(); });
 }
 
 void Hud::set_turn(int turn) { turn_->set_text(replace_all(translate_("LABEL_TURN"), "{X}", std::to_string(turn))); }

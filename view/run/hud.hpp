@@ -89,6 +89,7 @@ public:
 
 private:
     void set_bar_width(float share);
+    void spin_turn();
 
     engine::Media& media_;
     const RunLayout& layout_;
