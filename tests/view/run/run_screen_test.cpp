@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "rules/enemies/enemy.hpp"
+#include "rules/run/standard_run.hpp"
 #include "tests/engine/headless.hpp"
 #include "tests/rules/enemies/enemy_doubles.hpp"
-#include "tests/rules/main_fixture.hpp"
 #include "tests/view/run/pointer_script.hpp"
 #include "tests/view/run/run_fixture.hpp"
 #include "view/run/run_screen.hpp"
@@ -122,46 +122,72 @@ TEST_P(RunScreenShot, ShowsTheTintedBoardItsPiecesTheHeartsAndACard) {
     EXPECT_LT(dimmed.r + dimmed.g, button_lit.r + button_lit.g - 100);
 }
 
-// A run started and played by mouse: two placements and a merge, a heart lost; the board in the
-// run's colour, the pieces where the run put them, the counter, the hearts and a card.
+// A whole standard run started from its seed (its start's decisions take their defaults) and
+// played by mouse: two placements and a merge, a heart lost. The board in the run's colour, the
+// pieces where the run put them, the counter, the hearts, the first wave's bar and a card.
 TEST_P(RunScreenShot, ShowsAPlayedRunItsPiecesCounterHeartsAndCards) {
     ViewStage shown;
-    main_testing::TestRun run{"SEED", &shown};
+    Manifest manifest;
+    TranslationTable translations;
+    translations.parse("STATS_WAVE=Wave {X}\nLABEL_TURN=Turn {X}\n");
+    RunOptions options;
+    options.board = "RedBoard";
+    options.seed = "SCREEN";
+    StandardRun run(manifest, translations, shown, options);
     engine::SceneTree tree;
     auto& screen = tree.root().make_child<RunScreen>(media, layout_);
-    screen.attach(run.main, shown);
-    run.start_to_game();
+    screen.attach(run.main(), shown);
+    run.start();
     view::run::testing::PointerScript pointer(tree, screen);
     const auto settle = [&] {
-        for (int guard = 0; guard < 3000 && screen.chain()->busy(); ++guard) pointer.frames(1);
+        for (int guard = 0; guard < 3000; ++guard) {
+            if (!screen.chain()->busy()) {
+                const auto answer = run.default_answer();
+                if (!answer) break;
+                run.answer(*answer);
+            }
+            pointer.frames(1);
+        }
         pointer.frames(30);
     };
     settle();
-    run.put({0, 3}, 1);
-    run.put({1, 3}, 1);
+    Main& main = run.main();
+    ASSERT_EQ(main.game_state, GAME_STATES::game);
+    const auto put = [&](BoardIndex cell) {
+        auto piece = main.cards().get_token(1);
+        main.tokens().place_token(piece, cell, false, true);
+    };
+    put({0, 3});
+    put({1, 3});
     pointer.tap(pointer.centre({0, 0}));
     settle();
     pointer.tap(pointer.centre({2, 1}));
     settle();
     pointer.drag(BoardIndex{0, 3}, BoardIndex{1, 3});
     settle();
-    run.main.change_health(3);
+    main.change_health(3);
     settle();
-    ASSERT_TRUE(run.main.board().get_token({0, 0}).get());
-    ASSERT_TRUE(run.main.board().get_token({2, 1}).get());
-    ASSERT_FALSE(run.main.board().get_token({0, 3}).get());
-    EXPECT_EQ(screen.hud().actions_text(), std::to_string(run.main.timer));
-    EXPECT_EQ(run.main.timer, run.main.timer_max_count - 3);
+    ASSERT_TRUE(main.board().get_token({0, 0}).get());
+    ASSERT_TRUE(main.board().get_token({2, 1}).get());
+    ASSERT_FALSE(main.board().get_token({0, 3}).get());
+    ASSERT_EQ(main.health(), 3);
+    EXPECT_EQ(screen.hud().actions_text(), std::to_string(main.timer));
+    EXPECT_EQ(main.timer, main.timer_max_count - 3);
+    EXPECT_EQ(screen.hud().wave_text(), "Wave 1");
     const RunLayout& l = screen.layout();
 
     engine::SurfacePtr shot = shoot(tree, "run_played.png");
     ASSERT_TRUE(shot);
-    // The frame in the green board's colour "#59da76".
+    // The frame in the red board's colour "#ff6d79", the wave bar in the first wave's "#78ce46".
     const engine::Rect frame = l.board_frame();
     const Rgba edge = pixel(shot.get(), static_cast<int>(frame.x + 6), static_cast<int>(frame.y + 6));
-    EXPECT_NEAR(edge.r, 0x59, 8);
-    EXPECT_NEAR(edge.g, 0xda, 8);
-    EXPECT_NEAR(edge.b, 0x76, 8);
+    EXPECT_NEAR(edge.r, 0xff, 8);
+    EXPECT_NEAR(edge.g, 0x6d, 8);
+    EXPECT_NEAR(edge.b, 0x79, 8);
+    const Rgba bar = pixel(shot.get(), static_cast<int>(l.wave_bar.x + 5), static_cast<int>(l.wave_bar.y + 5));
+    EXPECT_NEAR(bar.r, 0x78, 8);
+    EXPECT_NEAR(bar.g, 0xce, 8);
+    EXPECT_NEAR(bar.b, 0x46, 8);
     const SDL_Rect empty = box(l.cell_rect({3, 0}), 4);
     const Rgba plain = pixel(shot.get(), empty.x + 2, empty.y + 2);
     EXPECT_EQ(count_drawn(shot.get(), empty, plain), 0);
