@@ -26,6 +26,8 @@ public:
     bool answer(const PromptChoice& choice);
 
     bool is_open() const { return open_; }
+    // The run's played packs as they stand (after a swap, with the new pack).
+    const std::vector<std::string>& packs() const { return seam_.played_packs(); }
     bool mulliganed() const { return mulliganed_; }
     std::optional<int> chosen_pack() const { return chosen_; }
     bool is_frozen(const std::string& pack) const;
