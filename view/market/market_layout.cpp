@@ -66,7 +66,7 @@ MarketLayout phone() {
     l.roulette.reroll = {380, 930, 270, 110};
 
     l.mulligan.panel = {20, 200, 680, 960};
-    for (int i = 0; i < 5; ++i) l.mulligan.packs[i] = {24.0f + 136.0f * i, 320, 128, 128};
+    for (int i = 0; i < 5; ++i) l.mulligan.packs[i] = {30.0f + 134.0f * i, 320, 124, 124};
     l.mulligan.description = {40, 490, 640, 280};
     l.mulligan.swap = {140, 800, 440, 100};
     l.mulligan.enemies = {50, 1020, 290, 100};

@@ -30,7 +30,6 @@ public:
             {"PACK_CITY", "City|Streets"},        {"BUTTON_ENEMIES", "Enemies"},
             {"TOKEN_HAMMER", "Hammer|Bonks"},        {"TOKEN_BELL", "Bell|Rings #3# times"},
             {"TOKEN_CAT", "Cat|Purrs $2$ times"}, {"TOKEN_ONE", "One|Plain @1@"},
-            {"PERSISTENT_ANGRY", "Angry|Deals @2@ more $damage$"},
         };
     }
     std::shared_ptr<Token> get_spawnable_reference(std::string_view name) override {
