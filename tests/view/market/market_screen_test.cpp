@@ -242,6 +242,49 @@ TEST_P(MarketScreenTest, ControllerPositionsFollowTheVisibleButtons) {
     EXPECT_EQ(s.get_all_positions().size(), 8u);
 }
 
+// Two markets played by clicks end where the same choices given to the market directly end.
+TEST_P(MarketScreenTest, ClicksThroughTwoMarketsMatchTheSameChoicesGivenDirectly) {
+    const std::vector<PromptChoice> choices = {
+        {Choice::tap, 1}, {Choice::reroll}, {Choice::tap, 2}, {Choice::choose},  // before wave 2
+        {Choice::reroll}, {Choice::tap, 0}, {Choice::choose},                    // before wave 4
+    };
+    ViewMarketRun direct;
+    direct.reroll_count = 2;
+    direct.open_before(2);
+    MarketScreen& s = open_market(2);
+    run.reroll_count = 2;
+    s.refresh();
+    const MarketLayout& l = s.layout();
+    double now = 0;
+    for (const PromptChoice& choice : choices) {
+        if (direct.market.phase() == MarketPhase::closed) {
+            direct.open_before(4);
+            run.open_before(4);
+            s.refresh();
+        }
+        ASSERT_TRUE(direct.market.answer(choice));
+        now += 1;
+        switch (choice.choice) {
+            case Choice::tap:
+                ASSERT_TRUE(click(l.cards[static_cast<std::size_t>(choice.index)], now));
+                break;
+            case Choice::choose:
+                ASSERT_TRUE(click(l.choose, now));
+                break;
+            case Choice::reroll:
+                ASSERT_TRUE(click(l.reroll, now));
+                break;
+            default:
+                FAIL();
+        }
+        EXPECT_EQ(run.market.save(), direct.market.save());
+    }
+    EXPECT_EQ(run.replaced, direct.replaced);
+    EXPECT_EQ(run.seeded, direct.seeded);
+    EXPECT_EQ(run.reroll_count, direct.reroll_count);
+    EXPECT_EQ(run.waves_begun, 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Layouts, MarketScreenTest, ::testing::Values(engine::Layout::Desktop, engine::Layout::Phone),
                          layout_name);
 
