@@ -203,7 +203,7 @@ StepResult EventsRunner::handle_event() {
     Handling& handling = *handling_;
     Event& event = *handling.event;
     for (;;) {
-        if (handling.next != HandleStep::done && links_.run.is_finished()) return StepResult::held;
+        if (handling.next != HandleStep::done && stands_still()) return StepResult::held;
         switch (handling.next) {
             case HandleStep::begin:
                 if (end_latch_) {
@@ -256,8 +256,17 @@ StepResult EventsRunner::handle_event() {
     }
 }
 
-bool EventsRunner::perform_by_type(const EventPtr& event) {
-    performers_.perform(event);
+bool EventsRunner::stands_still() const {
+    return links_.run.is_finished() || links_.run.awaiting_answer();
+}
+
+bool EventsRunner::perform_by_type(Performance& performance, PerformStep step) {
+    performers_.perform(performance.event);
+    if (links_.run.awaiting_answer()) {
+        // The performer asked the player and did nothing else: it runs again with the answer.
+        performance.next = step;
+        return false;
+    }
     // A performance that wins or loses the run freezes the chain right there.
     return !links_.run.is_finished();
 }
@@ -275,11 +284,11 @@ bool EventsRunner::perform_event(Performance& performance) {
             case PerformStep::destroy:
                 // A cancelled destroy still plays out (as a protection): its performer decides.
                 performance.next = PerformStep::trigger;
-                if (e._type == TYPES::destroy && !perform_by_type(event)) return false;
+                if (e._type == TYPES::destroy && !perform_by_type(performance, PerformStep::destroy)) return false;
                 break;
             case PerformStep::trigger:
                 performance.next = PerformStep::active_check;
-                if (e._type == TYPES::trigger && !perform_by_type(event)) return false;
+                if (e._type == TYPES::trigger && !perform_by_type(performance, PerformStep::trigger)) return false;
                 break;
             case PerformStep::active_check:
                 if (!e._active) {
@@ -292,7 +301,7 @@ bool EventsRunner::perform_event(Performance& performance) {
             case PerformStep::by_type:
                 performance.next = PerformStep::source_status;
                 if (e._type != TYPES::destroy && e._type != TYPES::trigger &&
-                    e._type != TYPES::place_effect && !perform_by_type(event))
+                    e._type != TYPES::place_effect && !perform_by_type(performance, PerformStep::by_type))
                     return false;
                 break;
             case PerformStep::source_status:
@@ -301,7 +310,8 @@ bool EventsRunner::perform_event(Performance& performance) {
                 break;
             case PerformStep::place_effect:
                 performance.next = PerformStep::primary_status;
-                if (e._type == TYPES::place_effect && !perform_by_type(event)) return false;
+                if (e._type == TYPES::place_effect && !perform_by_type(performance, PerformStep::place_effect))
+                    return false;
                 break;
             case PerformStep::primary_status:
                 performance.next = PerformStep::post_checks;

@@ -15,7 +15,9 @@
 // the list or the list runs empty.
 //
 // While the run is finished (won or lost) the runner stands still where it is; it goes on once
-// the run continues (endless mode). The chain clock is advanced by the caller.
+// the run continues (endless mode). So it does while a decision waits for the player: the
+// performer that asked is performed again, from the same point, once the player has answered.
+// The chain clock is advanced by the caller.
 #pragma once
 
 #include <array>
@@ -83,8 +85,9 @@ private:
 enum class StepResult : std::uint8_t {
     idle,     // nothing to do (no chain is running; for run_next_event: the list is empty)
     stepped,  // an event was handled or dropped, or a phase begun
-    held,     // the run is finished: the runner stands where it is until the run goes on (also
-              // the answer to a call made from inside the handling of an event, which is refused)
+    held,     // the run is finished, or a decision waits for the player: the runner stands where
+              // it is until the run goes on (also the answer to a call made from inside the
+              // handling of an event, which is refused)
 };
 
 class EventsRunner {
@@ -189,7 +192,10 @@ private:
     StepResult handle_event();
     // False when the run became finished after a performer; the performance resumes later.
     bool perform_event(Performance& performance);
-    bool perform_by_type(const EventPtr& event);
+    // Runs the type's performer; `step` is where the performance resumes when it asked the player.
+    bool perform_by_type(Performance& performance, PerformStep step);
+    // The run is finished, or a decision waits for the player.
+    bool stands_still() const;
     bool flush_skip_waited();
     void notify(ListenerGroup group, const EventPtr& event);
     void begin_action_start();

@@ -72,6 +72,9 @@ public:
     virtual int enemy_count() const { return 0; }
     // The run's one generator, which the run seeds again by name at fixed points.
     virtual RandomGenerator& random() { return fallback_random_; }
+    // The piece or persistent a subject names while it lives, else null. The run object, which
+    // knows its persistents, also resolves a subject held under the persistent alternative.
+    virtual std::shared_ptr<Token> subject_piece(const Subject& subject) const { return subject.token().lock(); }
 
 private:
     RandomGenerator fallback_random_;

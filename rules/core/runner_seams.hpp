@@ -68,6 +68,9 @@ public:
     virtual double player_animation_speed() const = 0;
     // The chain and its phases are done: the run takes its next step (enemy turn or next action).
     virtual void take_action() = 0;
+    // A decision waits for the player (the swap question of a card change). The runner stands
+    // still meanwhile; a performer that asked is performed again once the player has answered.
+    virtual bool awaiting_answer() const { return false; }
 };
 
 // The enemy row.

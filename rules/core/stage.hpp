@@ -21,6 +21,7 @@
 #include "rules/core/enemy_cues.hpp"
 #include "rules/core/factory_cues.hpp"
 #include "rules/core/handle.hpp"
+#include "rules/core/performer_cues.hpp"
 
 namespace tierfall {
 
@@ -159,7 +160,8 @@ using CueBody = std::variant<EventCounterCue, EndEventsButtonCue, AnimationSpeed
                              HeartsCue, WaveMusicCue, PieceHomeCue, BoardEffectCue,
                              BoardHighlightCue, PlacePreviewCue, TierIconCue, CardAnimationCue,
                              DeckCue, FactorySoundCue, CreateFlightCue, HolderHomeCue,
-                             SpawnerHighlightCue, PieceFreedCue>;
+                             SpawnerHighlightCue, PieceFreedCue, FlightCue, AttackCue,
+                             TierIconPulseCue>;
 
 struct Cue {
     CueBody body;

@@ -43,7 +43,7 @@ class TestMourner : public KindAbility {
     }
 };
 
-class FactoryRun final : public RunContext,
+class FactoryRun : public RunContext,
                          public TokensRunSeam,
                          public BoardRunSeam,
                          public CardsRunSeam {

@@ -33,8 +33,11 @@ struct FakeRun final : RunSeam {
     double option = 1.0;
     int waiting_calls = 0;
     std::function<void()> on_take_action;
+    // Whether a decision waits for the player; none: never.
+    std::function<bool()> answer_pending;
 
     int actions_left() const override { return actions; }
+    bool awaiting_answer() const override { return answer_pending && answer_pending(); }
     bool is_finished() const override { return finished; }
     bool is_endgame() const override { return endgame; }
     void set_user_waiting() override { ++waiting_calls; }
