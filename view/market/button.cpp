@@ -11,7 +11,8 @@ ButtonNode::ButtonNode(std::string name, engine::Media& media, engine::Rect rect
     panel_ = &make_child<PanelNode>("Panel", media, rect, kStyle);
     label_ = &make_child<LabelNode>(
         "Label", media, engine::Rect{rect.x + 8, rect.y, rect.w - 16, rect.h},
-        engine::TextStyle{engine::FontRole::Bold, text_size, static_cast<int>(rect.w) - 16, engine::TextAlign::Centre},
+        engine::TextStyle{engine::FontRole::Bold, text_size, static_cast<int>(rect.w) - 16,
+                          engine::TextAlign::Centre},
         kInk);
     const float icon = rect.h * 0.6f;
     picture_ = &make_child<PictureNode>("Picture", media, engine::Vec2{icon, icon});
@@ -46,7 +47,8 @@ std::string fill_in(std::string text, std::initializer_list<std::string_view> ar
     int number = 1;
     for (std::string_view argument : arguments) {
         const std::string slot = "{" + std::to_string(number++) + "}";
-        for (std::size_t at = text.find(slot); at != std::string::npos; at = text.find(slot, at + argument.size()))
+        for (std::size_t at = text.find(slot); at != std::string::npos;
+             at = text.find(slot, at + argument.size()))
             text.replace(at, slot.size(), argument);
     }
     return text;

@@ -18,7 +18,7 @@ using run::PanelNode;
 using run::PictureNode;
 
 class ButtonNode : public engine::Node {
-public:
+  public:
     static constexpr const char* kStyle = "PanelPrimary";
     static constexpr const char* kDisabledStyle = "PanelNeutral";
 
@@ -33,9 +33,11 @@ public:
     bool enabled() const { return enabled_; }
     void set_enabled(bool enabled);
     // Whether a click at this canvas point presses the button.
-    bool hit(engine::Vec2 point) const { return enabled_ && visible_in_tree() && rect_.contains(point); }
+    bool hit(engine::Vec2 point) const {
+        return enabled_ && visible_in_tree() && rect_.contains(point);
+    }
 
-private:
+  private:
     engine::Rect rect_;
     PanelNode* panel_ = nullptr;
     LabelNode* label_ = nullptr;

@@ -11,16 +11,19 @@ namespace {
 const engine::Color kInk = engine::Color::rgb8(40, 36, 32);
 }
 
-EmotionRoulette::EmotionRoulette(engine::Media& media, const MarketLayout::Roulette& layout, Market& market)
+EmotionRoulette::EmotionRoulette(engine::Media& media, const MarketLayout::Roulette& layout,
+                                 Market& market)
     : Node("EmotionRoulette"), market_(market), layout_(layout) {
     panel_ = &make_child<PanelNode>("Panel", media, layout.panel, "Panel");
-    title_ = &make_child<LabelNode>("Title", media, layout.title,
-                                    engine::TextStyle{engine::FontRole::Display, 44, 0, engine::TextAlign::Centre}, kInk);
+    title_ = &make_child<LabelNode>(
+        "Title", media, layout.title,
+        engine::TextStyle{engine::FontRole::Display, 44, 0, engine::TextAlign::Centre}, kInk);
     viewer_ = &make_child<PictureNode>("Viewer", media, layout.viewer.size());
     viewer_->set_position(layout.viewer.center());
     description_ = &make_child<LabelNode>(
         "Description", media, layout.description,
-        engine::TextStyle{engine::FontRole::Regular, 28, static_cast<int>(layout.description.w), engine::TextAlign::Centre},
+        engine::TextStyle{engine::FontRole::Regular, 28, static_cast<int>(layout.description.w),
+                          engine::TextAlign::Centre},
         kInk);
     take_ = &make_child<ButtonNode>("Take", media, layout.take);
     reroll_ = &make_child<ButtonNode>("Reroll", media, layout.reroll);
@@ -48,7 +51,8 @@ void EmotionRoulette::refresh() {
     }
     const RunContext& run = market_.holder().run();
     take_->set_text(run.translate("BUTTON_TAKE"));
-    reroll_->set_text(run.translate("BUTTON_REROLL") + " " + std::to_string(market_.seam().rerolls()));
+    reroll_->set_text(run.translate("BUTTON_REROLL") + " " +
+                      std::to_string(market_.seam().rerolls()));
     if (!spinning()) {
         const std::optional<Prompt> prompt = market_.prompt();
         take_->set_enabled(prompt && prompt->allows({Choice::take}));

@@ -18,7 +18,7 @@
 namespace tierfall::view::market {
 
 class EmotionRoulette : public engine::Node {
-public:
+  public:
     static constexpr double kStepSeconds = 0.1;
     static constexpr double kChosenSeconds = 0.4;
     static constexpr double kFadeSeconds = 0.5;
@@ -43,7 +43,7 @@ public:
 
     void process(double dt) override;
 
-private:
+  private:
     void show_step();
     void land();
 

@@ -17,7 +17,8 @@ MarketLayout desktop() {
     l.hide = {1680, 40, 200, 70};
     l.enemies = {1680, 130, 200, 70};
     l.replacement = {1600, 260, 290, 380};
-    for (int i = 0; i < 4; ++i) l.spawnables[i] = {20.0f + 160.0f * (i % 2), 240.0f + 230.0f * (i / 2), 150, 220};
+    for (int i = 0; i < 4; ++i)
+        l.spawnables[i] = {20.0f + 160.0f * (i % 2), 240.0f + 230.0f * (i / 2), 150, 220};
 
     l.roulette.panel = {560, 140, 800, 780};
     l.roulette.title = {600, 170, 720, 80};

@@ -9,12 +9,14 @@ namespace {
 const engine::Color kBackdrop = engine::Color::rgb8(20, 22, 30, 215);
 }  // namespace
 
-MarketScreen::MarketScreen(engine::Media& media, engine::Layout layout, Market& market, const Manifest* manifest)
+MarketScreen::MarketScreen(engine::Media& media, engine::Layout layout, Market& market,
+                           const Manifest* manifest)
     : Node("Market"), media_(media), layout_(MarketLayout::for_layout(layout)), market_(market) {
     backdrop_ = &make_child<engine::ColorRect>("Backdrop", layout_.design, kBackdrop);
     panel_ = &make_child<engine::Node>("Panel");
     title_ = &panel_->make_child<LabelNode>(
-        "Title", media, layout_.title, engine::TextStyle{engine::FontRole::Display, 52, 0, engine::TextAlign::Centre},
+        "Title", media, layout_.title,
+        engine::TextStyle{engine::FontRole::Display, 52, 0, engine::TextAlign::Centre},
         engine::Color::rgb8(255, 248, 230));
     title_icon_ = &panel_->make_child<PictureNode>("TitleIcon", media, layout_.title_icon.size());
     title_icon_->set_position(layout_.title_icon.center());
@@ -27,7 +29,8 @@ MarketScreen::MarketScreen(engine::Media& media, engine::Layout layout, Market& 
     replacement_view_ = &panel_->make_child<CardView>(media, speed_, layout_.replacement.size());
     replacement_view_->set_name("Replacement");
     replacement_view_->set_position(layout_.replacement.position());
-    shower_ = &panel_->make_child<SpawnableShower>(media, speed_, layout_.spawnables, market.holder().run(), manifest);
+    shower_ = &panel_->make_child<SpawnableShower>(media, speed_, layout_.spawnables,
+                                                   market.holder().run(), manifest);
     hide_ = &make_child<ButtonNode>("Hide", media, layout_.hide, 26);
     roulette_ = &make_child<EmotionRoulette>(media, layout_.roulette, market);
     refresh();
@@ -103,7 +106,8 @@ void MarketScreen::show_reroll() {
 
 void MarketScreen::show_replacement() {
     const std::optional<int> tapped = market_.tapped_card();
-    const MarketOffer* offer = tapped ? &market_.cards()[static_cast<std::size_t>(*tapped)] : nullptr;
+    const MarketOffer* offer =
+        tapped ? &market_.cards()[static_cast<std::size_t>(*tapped)] : nullptr;
     std::shared_ptr<Token> set;
     if (offer && !offer->is_power) set = market_.holder().run().get_token_reference(offer->tier);
     replacement_view_->set_visible(set != nullptr);

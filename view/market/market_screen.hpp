@@ -24,14 +24,15 @@
 namespace tierfall::view::market {
 
 class MarketScreen : public engine::Node {
-public:
+  public:
     // A reroll press within this time after the last accepted one is ignored.
     static constexpr double kStickySeconds = 0.3;
     static constexpr const char* kTokenIcon = "Shopping";
     static constexpr const char* kPowerIcon = "Power";
 
     // The market and the catalogue (for the pack emblems; may be null) outlive the screen.
-    MarketScreen(engine::Media& media, engine::Layout layout, Market& market, const Manifest* manifest);
+    MarketScreen(engine::Media& media, engine::Layout layout, Market& market,
+                 const Manifest* manifest);
 
     const MarketLayout& layout() const { return layout_; }
 
@@ -63,7 +64,7 @@ public:
     SpawnableShower& spawnables() { return *shower_; }
     EmotionRoulette& roulette() { return *roulette_; }
 
-private:
+  private:
     bool answer(const PromptChoice& choice);
     void show_choose();
     void show_reroll();

@@ -14,8 +14,9 @@ std::shared_ptr<Card> make_card(RunContext& run, const Manifest* manifest) {
     return card;
 }
 
-MarketCards::MarketCards(engine::Media& media, run::AnimationSpeed& speed, const std::array<engine::Rect, 3>& rects,
-                         Market& market, const Manifest* manifest)
+MarketCards::MarketCards(engine::Media& media, run::AnimationSpeed& speed,
+                         const std::array<engine::Rect, 3>& rects, Market& market,
+                         const Manifest* manifest)
     : Node("MarketCards"), market_(market) {
     for (std::size_t i = 0; i < rects.size(); ++i) {
         cards_[i] = make_card(market.holder().run(), manifest);
@@ -46,9 +47,10 @@ void MarketCards::show_offers() {
         views_[i]->set_visible(!offer.empty());
         card.selected(market_.tapped_card() == static_cast<int>(i));
         // The replacement mark shows whichever card is raised.
-        const std::shared_ptr<Token> set = offer.replacement && !offer.is_power
-                                               ? market_.holder().run().get_token_reference(offer.tier)
-                                               : nullptr;
+        const std::shared_ptr<Token> set =
+            offer.replacement && !offer.is_power
+                ? market_.holder().run().get_token_reference(offer.tier)
+                : nullptr;
         card.set_replace(set.get());
         views_[i]->refresh();
     }
@@ -61,12 +63,14 @@ bool MarketCards::press_card(int index) {
 
 int MarketCards::card_at(engine::Vec2 point) const {
     for (std::size_t i = 0; i < views_.size(); ++i)
-        if (views_[i]->visible_in_tree() && views_[i]->rect().contains(point)) return static_cast<int>(i);
+        if (views_[i]->visible_in_tree() && views_[i]->rect().contains(point))
+            return static_cast<int>(i);
     return -1;
 }
 
 SpawnableShower::SpawnableShower(engine::Media& media, run::AnimationSpeed& speed,
-                                 const std::array<engine::Rect, 4>& rects, RunContext& run, const Manifest* manifest)
+                                 const std::array<engine::Rect, 4>& rects, RunContext& run,
+                                 const Manifest* manifest)
     : Node("SpawnableShower"), run_(run) {
     for (std::size_t i = 0; i < rects.size(); ++i) {
         cards_[i] = make_card(run, manifest);
@@ -79,7 +83,8 @@ SpawnableShower::SpawnableShower(engine::Media& media, run::AnimationSpeed& spee
 
 void SpawnableShower::show_cards(const std::vector<std::string>& spawnables) {
     for (std::size_t i = 0; i < views_.size(); ++i) {
-        const std::shared_ptr<Token> reference = i < spawnables.size() ? run_.get_spawnable_reference(spawnables[i]) : nullptr;
+        const std::shared_ptr<Token> reference =
+            i < spawnables.size() ? run_.get_spawnable_reference(spawnables[i]) : nullptr;
         views_[i]->set_visible(reference != nullptr);
         if (!reference) continue;
         cards_[i]->resetup(*reference, 0);

@@ -22,9 +22,9 @@ using run::CardView;
 std::shared_ptr<Card> make_card(RunContext& run, const Manifest* manifest);
 
 class MarketCards : public engine::Node {
-public:
-    MarketCards(engine::Media& media, run::AnimationSpeed& speed, const std::array<engine::Rect, 3>& rects,
-                Market& market, const Manifest* manifest);
+  public:
+    MarketCards(engine::Media& media, run::AnimationSpeed& speed,
+                const std::array<engine::Rect, 3>& rects, Market& market, const Manifest* manifest);
 
     // Shows the market's offers (a card is set up again only when its offer changed) with the
     // tapped card raised.
@@ -39,7 +39,7 @@ public:
     const CardView& view(int index) const { return *views_[static_cast<std::size_t>(index)]; }
     const Card& card(int index) const { return *cards_[static_cast<std::size_t>(index)]; }
 
-private:
+  private:
     Market& market_;
     std::array<std::shared_ptr<Card>, 3> cards_;
     std::array<CardView*, 3> views_{};
@@ -48,15 +48,16 @@ private:
 };
 
 class SpawnableShower : public engine::Node {
-public:
-    SpawnableShower(engine::Media& media, run::AnimationSpeed& speed, const std::array<engine::Rect, 4>& rects,
-                    RunContext& run, const Manifest* manifest);
+  public:
+    SpawnableShower(engine::Media& media, run::AnimationSpeed& speed,
+                    const std::array<engine::Rect, 4>& rects, RunContext& run,
+                    const Manifest* manifest);
 
     // The cards of the first four spawnables' reference tokens at tier 0; the rest hide.
     void show_cards(const std::vector<std::string>& spawnables);
     const CardView& view(int index) const { return *views_[static_cast<std::size_t>(index)]; }
 
-private:
+  private:
     RunContext& run_;
     std::array<std::shared_ptr<Card>, 4> cards_;
     std::array<CardView*, 4> views_{};

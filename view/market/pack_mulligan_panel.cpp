@@ -10,7 +10,8 @@ const engine::Color kInk = engine::Color::rgb8(40, 36, 32);
 }
 
 PackMulliganPanel::PackMulliganPanel(engine::Media& media, const MarketLayout::Mulligan& layout,
-                                     PackMulligan& mulligan, Translate translate, PackDescription describe)
+                                     PackMulligan& mulligan, Translate translate,
+                                     PackDescription describe)
     : Node("PackMulligan"),
       mulligan_(mulligan),
       layout_(layout),
@@ -32,7 +33,8 @@ PackMulliganPanel::PackMulliganPanel(engine::Media& media, const MarketLayout::M
     }
     description_ = &make_child<LabelNode>(
         "Description", media, layout.description,
-        engine::TextStyle{engine::FontRole::Regular, 30, static_cast<int>(layout.description.w), engine::TextAlign::Centre},
+        engine::TextStyle{engine::FontRole::Regular, 30, static_cast<int>(layout.description.w),
+                          engine::TextAlign::Centre},
         kInk);
     swap_ = &make_child<ButtonNode>("Swap", media, layout.swap);
     enemies_ = &make_child<ButtonNode>("Enemies", media, layout.enemies);
@@ -65,8 +67,8 @@ void PackMulliganPanel::refresh() {
     if (chosen) {
         const std::string& pack = packs[static_cast<std::size_t>(*chosen)];
         const std::string name = pack_name(pack);
-        description_->set_text(name + " " + (translate_ ? translate_("LABEL_PACK") : "LABEL_PACK") + "\n\n" +
-                               (describe_ ? describe_(pack) : std::string()));
+        description_->set_text(name + " " + (translate_ ? translate_("LABEL_PACK") : "LABEL_PACK") +
+                               "\n\n" + (describe_ ? describe_(pack) : std::string()));
         swap_->set_text((translate_ ? translate_("BUTTON_SWAP") : "BUTTON_SWAP") + " " + name);
     }
     play_->set_text(translate_ ? translate_("BUTTON_PLAY") : "BUTTON_PLAY");
@@ -87,7 +89,8 @@ bool PackMulliganPanel::click(engine::Vec2 point, bool overlay) {
     const auto hit = [&](const ButtonNode& button) {
         // The pack buttons sit in moving holders: test against where they are drawn now.
         const engine::Vec2 at = button.parent()->position();
-        return button.visible_in_tree() && engine::Rect{at.x, at.y, button.rect().w, button.rect().h}.contains(point);
+        return button.visible_in_tree() &&
+               engine::Rect{at.x, at.y, button.rect().w, button.rect().h}.contains(point);
     };
     for (std::size_t i = 0; i < packs_.size(); ++i) {
         if (!hit(*packs_[i])) continue;

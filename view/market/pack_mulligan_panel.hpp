@@ -21,7 +21,7 @@
 namespace tierfall::view::market {
 
 class PackMulliganPanel : public engine::Node {
-public:
+  public:
     static constexpr int kPacks = 5;
     static constexpr float kRise = 30;
     static constexpr double kRiseSeconds = 0.1;
@@ -32,8 +32,8 @@ public:
     using Translate = std::function<std::string(std::string_view key)>;
     using PackDescription = std::function<std::string(std::string_view pack)>;
 
-    PackMulliganPanel(engine::Media& media, const MarketLayout::Mulligan& layout, PackMulligan& mulligan,
-                      Translate translate, PackDescription describe = {});
+    PackMulliganPanel(engine::Media& media, const MarketLayout::Mulligan& layout,
+                      PackMulligan& mulligan, Translate translate, PackDescription describe = {});
 
     // Reads the mulligan again.
     void refresh();
@@ -43,15 +43,21 @@ public:
     std::vector<engine::Rect> get_all_positions() const;
 
     // What shows, for tests.
-    const ButtonNode& pack_button(int index) const { return *packs_[static_cast<std::size_t>(index)]; }
-    const std::string& pack_picture(int index) const { return pictures_[static_cast<std::size_t>(index)]->picture(); }
-    bool lock_shown(int index) const { return locks_[static_cast<std::size_t>(index)]->visible_in_tree(); }
+    const ButtonNode& pack_button(int index) const {
+        return *packs_[static_cast<std::size_t>(index)];
+    }
+    const std::string& pack_picture(int index) const {
+        return pictures_[static_cast<std::size_t>(index)]->picture();
+    }
+    bool lock_shown(int index) const {
+        return locks_[static_cast<std::size_t>(index)]->visible_in_tree();
+    }
     const ButtonNode& swap_button() const { return *swap_; }
     const ButtonNode& play_button() const { return *play_; }
     const std::string& description() const { return description_->text(); }
     bool description_shown() const { return description_->visible_in_tree(); }
 
-private:
+  private:
     std::string pack_name(std::string_view pack) const;
     void raise(int chosen);
 

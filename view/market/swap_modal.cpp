@@ -15,13 +15,16 @@ std::string offer_label(const SwapDecision::Offer& offer) {
 }
 }  // namespace
 
-SwapModal::SwapModal(engine::Media& media, const MarketLayout::Swap& layout, SwapDecision& decision, RunContext& run)
+SwapModal::SwapModal(engine::Media& media, const MarketLayout::Swap& layout, SwapDecision& decision,
+                     RunContext& run)
     : Node("SwapModal"), decision_(decision), run_(run) {
     panel_ = &make_child<engine::Node>("Modal");
     panel_->make_child<PanelNode>("Panel", media, layout.panel, "Panel");
     label_ = &panel_->make_child<LabelNode>(
         "Label", media, layout.label,
-        engine::TextStyle{engine::FontRole::Bold, 32, static_cast<int>(layout.label.w), engine::TextAlign::Centre}, kInk);
+        engine::TextStyle{engine::FontRole::Bold, 32, static_cast<int>(layout.label.w),
+                          engine::TextAlign::Centre},
+        kInk);
     current_ = make_box(media, layout.current, "Current");
     offered_ = make_box(media, layout.offered, "Offered");
     keep_ = &panel_->make_child<ButtonNode>("Keep", media, layout.keep, 28);
@@ -31,13 +34,17 @@ SwapModal::SwapModal(engine::Media& media, const MarketLayout::Swap& layout, Swa
     refresh();
 }
 
-SwapModal::Box SwapModal::make_box(engine::Media& media, const engine::Rect& rect, const std::string& prefix) {
+SwapModal::Box SwapModal::make_box(engine::Media& media, const engine::Rect& rect,
+                                   const std::string& prefix) {
     Box box;
     panel_->make_child<PanelNode>(prefix + "Box", media, rect, "PanelWhite");
-    box.picture = &panel_->make_child<PictureNode>(prefix + "Picture", media, engine::Vec2{kPicture, kPicture});
+    box.picture = &panel_->make_child<PictureNode>(prefix + "Picture", media,
+                                                   engine::Vec2{kPicture, kPicture});
     box.picture->set_position({rect.x + 20 + kPicture / 2, rect.y + 34});
-    box.name = &panel_->make_child<LabelNode>(prefix + "Name", media, engine::Rect{rect.x + 30 + kPicture, rect.y + 12, rect.w - 50 - kPicture, 44},
-                                              engine::TextStyle{engine::FontRole::Bold, 30}, kInk);
+    box.name = &panel_->make_child<LabelNode>(
+        prefix + "Name", media,
+        engine::Rect{rect.x + 30 + kPicture, rect.y + 12, rect.w - 50 - kPicture, 44},
+        engine::TextStyle{engine::FontRole::Bold, 30}, kInk);
     box.text = &panel_->make_child<LabelNode>(
         prefix + "Text", media, engine::Rect{rect.x + 20, rect.y + 64, rect.w - 40, rect.h - 80},
         engine::TextStyle{engine::FontRole::Regular, 26, static_cast<int>(rect.w) - 40}, kInk);
@@ -66,7 +73,8 @@ void SwapModal::refresh() {
     int tier = 1;
     std::shared_ptr<Token> set;
     for (int t = 1; t <= kSetTiers && !set; ++t)
-        if (auto reference = run_.get_token_reference(t); reference && reference->_token_name == current.name) {
+        if (auto reference = run_.get_token_reference(t);
+            reference && reference->_token_name == current.name) {
             set = reference;
             tier = t;
         }

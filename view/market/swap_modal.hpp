@@ -17,11 +17,12 @@
 namespace tierfall::view::market {
 
 class SwapModal : public engine::Node {
-public:
+  public:
     static constexpr float kPicture = 30;
 
     // The decision and the run (texts, the set cards) outlive the modal.
-    SwapModal(engine::Media& media, const MarketLayout::Swap& layout, SwapDecision& decision, RunContext& run);
+    SwapModal(engine::Media& media, const MarketLayout::Swap& layout, SwapDecision& decision,
+              RunContext& run);
 
     // Reads the question again: shown while it is asked; hidden, only the show button stays.
     void refresh();
@@ -36,10 +37,14 @@ public:
     const ButtonNode& change_button() const { return *change_; }
     const ButtonNode& hide_button() const { return *hide_; }
     bool panel_shown() const { return panel_->visible_in_tree(); }
-    const std::string& description(bool offered) const { return (offered ? offered_ : current_).text->text(); }
-    const std::string& name(bool offered) const { return (offered ? offered_ : current_).name->text(); }
+    const std::string& description(bool offered) const {
+        return (offered ? offered_ : current_).text->text();
+    }
+    const std::string& name(bool offered) const {
+        return (offered ? offered_ : current_).name->text();
+    }
 
-private:
+  private:
     struct Box {
         LabelNode* name = nullptr;
         PictureNode* picture = nullptr;

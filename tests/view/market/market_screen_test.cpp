@@ -14,17 +14,20 @@ using engine::testing::pixel;
 using engine::testing::Rgba;
 
 class MarketScreenTest : public MarketViewTest {
-protected:
+  protected:
     // The token market before wave 2, one reroll in hand.
     MarketScreen& open_market(std::int64_t wave = 2) {
         run.reroll_count = 1;
         run.open_before(wave);
         // The run screen under the market stands in as a plain green.
-        tree.root().make_child<engine::ColorRect>("RunScreen", engine::Vec2{1920, 1340}, engine::Color::rgb8(40, 160, 60));
+        tree.root().make_child<engine::ColorRect>("RunScreen", engine::Vec2{1920, 1340},
+                                                  engine::Color::rgb8(40, 160, 60));
         screen = &tree.root().make_child<MarketScreen>(media, layout_, run.market, &run.catalogue);
         return *screen;
     }
-    bool click(engine::Vec2 point, double now = 0) { return screen->pointer_event(click_at(point), now); }
+    bool click(engine::Vec2 point, double now = 0) {
+        return screen->pointer_event(click_at(point), now);
+    }
     bool click(const engine::Rect& rect, double now = 0) { return click(rect.center(), now); }
 
     ViewMarketRun run;
@@ -48,7 +51,8 @@ TEST_P(MarketScreenTest, ShowsThreeOffersTheTitleAndTheButtons) {
         SCOPED_TRACE(i);
         const engine::Rect& card = l.cards[static_cast<std::size_t>(i)];
         // The card's yellow panel, and the offer's picture on it.
-        const Rgba face = pixel(shot.get(), static_cast<int>(card.x + 20), static_cast<int>(card.y + card.h - 20));
+        const Rgba face = pixel(shot.get(), static_cast<int>(card.x + 20),
+                                static_cast<int>(card.y + card.h - 20));
         EXPECT_GT(face.r, 200);
         EXPECT_GT(face.g, 200);
         EXPECT_LT(face.b, 200);
@@ -60,7 +64,8 @@ TEST_P(MarketScreenTest, ShowsThreeOffersTheTitleAndTheButtons) {
     EXPECT_GT(count_colourful(shot.get(), box(l.title_icon, 8)), 200);
     const Rgba corner = pixel(shot.get(), 4, static_cast<int>(l.design.y) - 4);
     EXPECT_LT(corner.r + corner.g + corner.b, 120);
-    const Rgba hide = pixel(shot.get(), static_cast<int>(l.hide.x + 12), static_cast<int>(l.hide.y + l.hide.h / 2));
+    const Rgba hide = pixel(shot.get(), static_cast<int>(l.hide.x + 12),
+                            static_cast<int>(l.hide.y + l.hide.h / 2));
     EXPECT_GT(hide.r, 230);
     EXPECT_GT(hide.g, 190);
 
@@ -99,7 +104,8 @@ TEST_P(MarketScreenTest, ClicksTapChooseAndRerollThroughTheMarket) {
     // The preview shows the set card of the offer's tier.
     const int tier = run.market.cards()[2].tier;
     ASSERT_TRUE(s.replacement().visible_in_tree());
-    EXPECT_EQ(s.replacement().card()->token->_token_name, run.set_cards[static_cast<std::size_t>(tier)]->_token_name);
+    EXPECT_EQ(s.replacement().card()->token->_token_name,
+              run.set_cards[static_cast<std::size_t>(tier)]->_token_name);
 
     // A reroll spends the reroll, draws three new offers and clears the tap; a second press in
     // the sticky wait is ignored.
@@ -179,7 +185,8 @@ TEST_P(MarketScreenTest, RerollButtonShowsItsCountFreeOrHeartMarker) {
         fresh.reroll_count = c.rerolls;
         fresh.hearts = c.hearts;
         engine::SceneTree own;
-        auto& s = own.root().make_child<MarketScreen>(media, layout_, fresh.market, &fresh.catalogue);
+        auto& s =
+            own.root().make_child<MarketScreen>(media, layout_, fresh.market, &fresh.catalogue);
         EXPECT_EQ(s.reroll_button().text(), c.text);
         EXPECT_EQ(s.reroll_button().picture(), c.picture);
         EXPECT_EQ(s.reroll_button().enabled(), c.enabled);
@@ -237,7 +244,8 @@ TEST_P(MarketScreenTest, ControllerPositionsFollowTheVisibleButtons) {
     MarketScreen& s = open_market();
     const MarketLayout& l = s.layout();
     EXPECT_EQ(s.get_all_positions(),
-              (std::vector<engine::Rect>{l.cards[0], l.cards[1], l.cards[2], l.enemies, l.skip, l.hide, l.reroll}));
+              (std::vector<engine::Rect>{l.cards[0], l.cards[1], l.cards[2], l.enemies, l.skip,
+                                         l.hide, l.reroll}));
     click(l.cards[0]);
     EXPECT_EQ(s.get_all_positions().size(), 8u);
 }
@@ -285,7 +293,8 @@ TEST_P(MarketScreenTest, ClicksThroughTwoMarketsMatchTheSameChoicesGivenDirectly
     EXPECT_EQ(run.waves_begun, 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, MarketScreenTest, ::testing::Values(engine::Layout::Desktop, engine::Layout::Phone),
+INSTANTIATE_TEST_SUITE_P(Layouts, MarketScreenTest,
+                         ::testing::Values(engine::Layout::Desktop, engine::Layout::Phone),
                          layout_name);
 
 }  // namespace

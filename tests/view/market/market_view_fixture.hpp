@@ -16,20 +16,31 @@
 namespace tierfall::view::market::testing {
 
 class ViewMarketRun : public market_testing::MarketRun {
-public:
+  public:
     ViewMarketRun() {
         translations = {
-            {"LABEL_PICK_TOKEN", "Pick a token"}, {"LABEL_PICK_POWER", "Pick a power"},
-            {"BUTTON_CHOOSE", "Choose"},          {"BUTTON_PICK_ALL", "Take all three"},
-            {"BUTTON_SKIP", "Skip"},              {"BUTTON_REROLL", "Reroll"},
-            {"BUTTON_HIDE", "Hide"},              {"BUTTON_SHOW", "Show"},
-            {"BUTTON_TAKE", "Take"},              {"BUTTON_KEEP", "Keep"},
-            {"BUTTON_CHANGE", "Change"},          {"BUTTON_SWAP", "Swap"},
-            {"BUTTON_PLAY", "Play"},              {"LABEL_FREE", "free"},
-            {"LABEL_PACK", "pack"},               {"LABEL_SWAP", "{1} offers to change {2} for {3}."},
-            {"PACK_CITY", "City|Streets"},        {"BUTTON_ENEMIES", "Enemies"},
-            {"TOKEN_HAMMER", "Hammer|Bonks"},        {"TOKEN_BELL", "Bell|Rings #3# times"},
-            {"TOKEN_CAT", "Cat|Purrs $2$ times"}, {"TOKEN_ONE", "One|Plain @1@"},
+            {"LABEL_PICK_TOKEN", "Pick a token"},
+            {"LABEL_PICK_POWER", "Pick a power"},
+            {"BUTTON_CHOOSE", "Choose"},
+            {"BUTTON_PICK_ALL", "Take all three"},
+            {"BUTTON_SKIP", "Skip"},
+            {"BUTTON_REROLL", "Reroll"},
+            {"BUTTON_HIDE", "Hide"},
+            {"BUTTON_SHOW", "Show"},
+            {"BUTTON_TAKE", "Take"},
+            {"BUTTON_KEEP", "Keep"},
+            {"BUTTON_CHANGE", "Change"},
+            {"BUTTON_SWAP", "Swap"},
+            {"BUTTON_PLAY", "Play"},
+            {"LABEL_FREE", "free"},
+            {"LABEL_PACK", "pack"},
+            {"LABEL_SWAP", "{1} offers to change {2} for {3}."},
+            {"PACK_CITY", "City|Streets"},
+            {"BUTTON_ENEMIES", "Enemies"},
+            {"TOKEN_HAMMER", "Hammer|Bonks"},
+            {"TOKEN_BELL", "Bell|Rings #3# times"},
+            {"TOKEN_CAT", "Cat|Purrs $2$ times"},
+            {"TOKEN_ONE", "One|Plain @1@"},
         };
     }
     std::shared_ptr<Token> get_spawnable_reference(std::string_view name) override {
@@ -45,8 +56,9 @@ public:
     std::map<std::string, std::shared_ptr<Token>, std::less<>> spawnables;
 };
 
-class MarketViewTest : public engine::testing::Headless, public ::testing::WithParamInterface<engine::Layout> {
-protected:
+class MarketViewTest : public engine::testing::Headless,
+                       public ::testing::WithParamInterface<engine::Layout> {
+  protected:
     void SetUp() override {
         layout_ = GetParam();
         Headless::SetUp();
@@ -80,13 +92,13 @@ protected:
 };
 
 inline SDL_Rect box(const engine::Rect& r, float inset = 0) {
-    return SDL_Rect{static_cast<int>(r.x + inset), static_cast<int>(r.y + inset), static_cast<int>(r.w - 2 * inset),
-                    static_cast<int>(r.h - 2 * inset)};
+    return SDL_Rect{static_cast<int>(r.x + inset), static_cast<int>(r.y + inset),
+                    static_cast<int>(r.w - 2 * inset), static_cast<int>(r.h - 2 * inset)};
 }
 // The square of a picture of `size` centred on `centre`.
 inline SDL_Rect square(engine::Vec2 centre, float size) {
-    return SDL_Rect{static_cast<int>(centre.x - size / 2), static_cast<int>(centre.y - size / 2), static_cast<int>(size),
-                    static_cast<int>(size)};
+    return SDL_Rect{static_cast<int>(centre.x - size / 2), static_cast<int>(centre.y - size / 2),
+                    static_cast<int>(size), static_cast<int>(size)};
 }
 
 inline std::string layout_name(const ::testing::TestParamInfo<engine::Layout>& info) {

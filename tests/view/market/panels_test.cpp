@@ -18,7 +18,7 @@ using Names = std::vector<std::string>;
 // ---- The emotion roulette ------------------------------------------------------------------
 
 class RouletteTest : public MarketViewTest {
-protected:
+  protected:
     void SetUp() override {
         MarketViewTest::SetUp();
         run.emotions = true;
@@ -89,13 +89,14 @@ TEST_P(RouletteTest, LandedEmotionShowsItsNameAndDescriptionWithoutMarks) {
     EXPECT_EQ(screen->roulette().description(), "Deals 2 more damage");
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, RouletteTest, ::testing::Values(engine::Layout::Desktop, engine::Layout::Phone),
+INSTANTIATE_TEST_SUITE_P(Layouts, RouletteTest,
+                         ::testing::Values(engine::Layout::Desktop, engine::Layout::Phone),
                          layout_name);
 
 // ---- The pack mulligan ---------------------------------------------------------------------
 
 class MulliganTest : public MarketViewTest {
-protected:
+  protected:
     void SetUp() override {
         MarketViewTest::SetUp();
         run.packs = {"Home", "City", "Halloween", "Creativity", "Fruit"};
@@ -105,7 +106,11 @@ protected:
             [this](std::string_view key) { return run.translate(key); },
             [](std::string_view pack) { return "All about " + std::string(pack); });
     }
-    bool click_pack(int index) { return panel->click(MarketLayout::for_layout(layout_).mulligan.packs[static_cast<std::size_t>(index)].center()); }
+    bool click_pack(int index) {
+        return panel->click(MarketLayout::for_layout(layout_)
+                                .mulligan.packs[static_cast<std::size_t>(index)]
+                                .center());
+    }
 
     ViewMarketRun run;
     PackMulligan mulligan{run};
@@ -123,7 +128,9 @@ TEST_P(MulliganTest, ShowsThePacksAndSwapsOnceForABenchedPack) {
 
     engine::SurfacePtr shot = shoot("pack_mulligan.png");
     ASSERT_TRUE(shot);
-    for (int i = 0; i < 5; ++i) EXPECT_GT(count_colourful(shot.get(), box(l.packs[static_cast<std::size_t>(i)], 20)), 300) << i;
+    for (int i = 0; i < 5; ++i)
+        EXPECT_GT(count_colourful(shot.get(), box(l.packs[static_cast<std::size_t>(i)], 20)), 300)
+            << i;
 
     // A frozen pack offers no swap.
     ASSERT_TRUE(click_pack(0));
@@ -135,7 +142,8 @@ TEST_P(MulliganTest, ShowsThePacksAndSwapsOnceForABenchedPack) {
     EXPECT_EQ(panel->swap_button().text(), "Swap CITY");
     EXPECT_EQ(panel->description(), "CITY pack\n\nAll about City");
     draw_frames(10);
-    EXPECT_LT(panel->pack_button(1).parent()->position().y, l.packs[1].y - 20) << "the tapped pack rises";
+    EXPECT_LT(panel->pack_button(1).parent()->position().y, l.packs[1].y - 20)
+        << "the tapped pack rises";
     EXPECT_FLOAT_EQ(panel->pack_button(0).parent()->position().y, l.packs[0].y);
 
     ASSERT_TRUE(panel->click(l.swap.center()));
@@ -155,13 +163,14 @@ TEST_P(MulliganTest, ShowsThePacksAndSwapsOnceForABenchedPack) {
     EXPECT_FALSE(panel->visible());
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, MulliganTest, ::testing::Values(engine::Layout::Desktop, engine::Layout::Phone),
+INSTANTIATE_TEST_SUITE_P(Layouts, MulliganTest,
+                         ::testing::Values(engine::Layout::Desktop, engine::Layout::Phone),
                          layout_name);
 
 // ---- The swap modal ------------------------------------------------------------------------
 
 class SwapModalTest : public MarketViewTest {
-protected:
+  protected:
     void SetUp() override {
         MarketViewTest::SetUp();
         change = make_event(SOURCE_TYPES::persistent, TYPES::change_card);
@@ -191,8 +200,10 @@ TEST_P(SwapModalTest, ShowsBothTokensAndAnswersChange) {
     engine::SurfacePtr shot = shoot("swap_modal.png");
     ASSERT_TRUE(shot);
     const MarketLayout::Swap l = layout().swap;
-    EXPECT_GT(count_colourful(shot.get(), SDL_Rect{static_cast<int>(l.offered.x + 20), static_cast<int>(l.offered.y + 19),
-                                                   static_cast<int>(SwapModal::kPicture), static_cast<int>(SwapModal::kPicture)}),
+    EXPECT_GT(count_colourful(shot.get(), SDL_Rect{static_cast<int>(l.offered.x + 20),
+                                                   static_cast<int>(l.offered.y + 19),
+                                                   static_cast<int>(SwapModal::kPicture),
+                                                   static_cast<int>(SwapModal::kPicture)}),
               100);
 
     ASSERT_TRUE(modal->click(l.change.center()));
@@ -218,7 +229,8 @@ TEST_P(SwapModalTest, HidesToShowTheBoardThenKeeps) {
     EXPECT_EQ(run.set_cards[1]->_token_name, "One");
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, SwapModalTest, ::testing::Values(engine::Layout::Desktop, engine::Layout::Phone),
+INSTANTIATE_TEST_SUITE_P(Layouts, SwapModalTest,
+                         ::testing::Values(engine::Layout::Desktop, engine::Layout::Phone),
                          layout_name);
 
 }  // namespace
