@@ -123,8 +123,13 @@ bool MarketScreen::answer(const PromptChoice& choice) {
 }
 
 bool MarketScreen::pointer_event(const engine::InputEvent& event, double now) {
-    if (!visible() || !event.released(engine::Action::LeftClick)) return false;
+    if (!visible()) return false;
     const engine::Vec2 p = event.pointer;
+    if (event.type == engine::InputEvent::Type::PointerMoved) {
+        cards_->hover_at(market_.is_hiding() ? engine::Vec2{-1, -1} : p);
+        return false;
+    }
+    if (!event.released(engine::Action::LeftClick)) return false;
     if (market_.phase() == MarketPhase::emotion) {
         const bool taken = roulette_->click(p, overlay_);
         refresh();

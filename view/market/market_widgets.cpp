@@ -68,6 +68,14 @@ int MarketCards::card_at(engine::Vec2 point) const {
     return -1;
 }
 
+void MarketCards::hover_at(engine::Vec2 point) {
+    const int under = card_at(point);
+    for (std::size_t i = 0; i < views_.size(); ++i) {
+        const bool on = static_cast<int>(i) == under;
+        if (views_[i]->hovered() != on) views_[i]->hover(on);
+    }
+}
+
 SpawnableShower::SpawnableShower(engine::Media& media, run::AnimationSpeed& speed,
                                  const std::array<engine::Rect, 4>& rects, RunContext& run,
                                  const Manifest* manifest)

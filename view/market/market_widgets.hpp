@@ -36,6 +36,8 @@ class MarketCards : public engine::Node {
 
     // The card under a canvas point, or -1.
     int card_at(engine::Vec2 point) const;
+    // The card under the pointer is hovered, the others not.
+    void hover_at(engine::Vec2 point);
     const CardView& view(int index) const { return *views_[static_cast<std::size_t>(index)]; }
     const Card& card(int index) const { return *cards_[static_cast<std::size_t>(index)]; }
 

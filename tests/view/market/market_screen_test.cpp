@@ -94,6 +94,13 @@ TEST_P(MarketScreenTest, ClicksTapChooseAndRerollThroughTheMarket) {
     const MarketLayout& l = s.layout();
     const auto before = run.offer_names();
 
+    engine::InputEvent move;
+    move.pointer = l.cards[1].center();
+    s.pointer_event(move, 0);
+    EXPECT_TRUE(s.cards().view(1).hovered());
+    EXPECT_FALSE(s.cards().view(2).hovered());
+    EXPECT_EQ(run.market.tapped_card(), std::nullopt) << "hovering taps nothing";
+
     ASSERT_TRUE(click(l.cards[2]));
     EXPECT_EQ(run.market.tapped_card(), 2);
     EXPECT_TRUE(s.cards().card(2).raised);
