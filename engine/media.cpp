@@ -10,6 +10,7 @@ bool Media::load(SDL_Renderer* renderer, const std::filesystem::path& assets, st
     EmojiTable emoji;
     if (!emoji.load(assets / "art" / "emoji.tsv", error)) return false;
 
+    renderer_ = renderer;
     fonts_ = std::make_unique<Fonts>(std::move(table));
     text_ = std::make_unique<Text>(renderer, *fonts_);
     emoji_table_ = std::move(emoji);

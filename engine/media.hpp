@@ -26,6 +26,8 @@ public:
     // panels. False and `error` (for the player) when a table cannot be read.
     bool load(SDL_Renderer* renderer, const std::filesystem::path& assets, std::string& error);
 
+    // The renderer everything is drawn with (null before load).
+    SDL_Renderer* renderer() const { return renderer_; }
     Fonts& fonts() { return *fonts_; }
     Text& text() { return *text_; }
     const EmojiTable& emoji_table() const { return emoji_table_; }
@@ -44,6 +46,7 @@ public:
     void end_frame() { text_->end_frame(); }
 
 private:
+    SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<Fonts> fonts_;
     std::unique_ptr<Text> text_;
     EmojiTable emoji_table_;

@@ -14,6 +14,7 @@
 #include "engine/app.hpp"
 #include "engine/media.hpp"
 #include "rules/core/console.hpp"
+#include "tests/rules/console_capture.hpp"
 
 namespace tierfall::engine::testing {
 
@@ -54,18 +55,7 @@ inline int count_colourful(SDL_Surface* s, const SDL_Rect& box) {
     return count;
 }
 
-// Collects console lines while alive.
-class ConsoleCapture {
-public:
-    ConsoleCapture() {
-        previous_ = tierfall::set_console_sink([this](std::string_view line) { lines.emplace_back(line); });
-    }
-    ~ConsoleCapture() { tierfall::set_console_sink(previous_); }
-    std::vector<std::string> lines;
-
-private:
-    tierfall::ConsoleSink previous_;
-};
+using tierfall::testing::ConsoleCapture;
 
 class Headless : public ::testing::Test {
 protected:

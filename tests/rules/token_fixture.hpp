@@ -12,23 +12,11 @@
 #include "rules/core/kind_def.hpp"
 #include "rules/core/run_context.hpp"
 #include "rules/core/token.hpp"
+#include "tests/rules/console_capture.hpp"
 
 namespace tierfall::token_testing {
 
-// Collects the console lines written while it lives.
-class ConsoleCapture {
-public:
-    ConsoleCapture()
-        : previous_(set_console_sink([this](std::string_view line) { lines.emplace_back(line); })) {
-    }
-    ~ConsoleCapture() { set_console_sink(std::move(previous_)); }
-    ConsoleCapture(const ConsoleCapture&) = delete;
-    ConsoleCapture& operator=(const ConsoleCapture&) = delete;
-    std::vector<std::string> lines;
-
-private:
-    ConsoleSink previous_;
-};
+using tierfall::testing::ConsoleCapture;
 
 // Synthetic kinds, registered in token_test_kinds.cpp. Their names start with "Test" so that
 // they never meet real content in the registry.

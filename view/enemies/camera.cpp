@@ -44,7 +44,7 @@ Camera::Camera(engine::Node& target, Vec2 screen, PresentationPtr presentation, 
 
 void Camera::shake(double seconds, double strength) {
     if (!presentation_->options.screen_shake) return;
-    if (presentation_->animation_speed >= Presentation::kNoShake) return;
+    if (presentation_->speed.value() >= Presentation::kNoShake) return;
     if (seconds <= 0) return;
     if (engine::Tween* settling = settle_.get()) settling->kill();
     time_left_ = seconds;

@@ -106,22 +106,22 @@ EnemyFigure::EnemyFigure(engine::Media& media, PresentationPtr presentation)
     area_->set_position(Vec2{-kIconSize / 2, -kIconSize / 2});
 
     body_ = &make_child<engine::Node>("Body");
-    icon_ = &body_->make_child<PictureNode>("Icon", media_, "", kIconSize);
+    icon_ = &body_->make_child<engine::PictureNode>("Icon", media_, "", kIconSize);
 
     health_node_ = &make_child<engine::Node>("Health");
     health_node_->set_position(Vec2{0, kHealthY});
-    health_node_->make_child<PanelNode>("Panel", media_, "PanelWhite", Vec2{110, 48});
+    health_node_->make_child<engine::PanelNode>("Panel", media_, engine::centred(Vec2{110, 48}), "PanelWhite");
     const engine::TextStyle health_style{engine::FontRole::Display, 34, 0, engine::TextAlign::Centre};
-    health_text_ = &health_node_->make_child<LabelNode>("Text", media_, "1", health_style, *Color::from_hex(kHealthColour));
+    health_text_ = &health_node_->make_child<engine::LabelNode>("Text", media_, "1", health_style, *Color::from_hex(kHealthColour));
 
     abilities_ = &make_child<engine::Node>("Abilities");
     abilities_->set_position(Vec2{0, kAbilityRowY});
 
     ready_mark_ = &make_child<engine::Node>("ReadyMark");
     ready_mark_->set_position(kReadyMarkAt);
-    ready_mark_->make_child<PanelNode>("Panel", media_, "PanelYellow", Vec2{40, 40});
+    ready_mark_->make_child<engine::PanelNode>("Panel", media_, engine::centred(Vec2{40, 40}), "PanelYellow");
     const engine::TextStyle mark_style{engine::FontRole::Display, 30, 0, engine::TextAlign::Centre};
-    ready_mark_->make_child<LabelNode>("Text", media_, "!", mark_style, *Color::from_hex("#a33a32"));
+    ready_mark_->make_child<engine::LabelNode>("Text", media_, "!", mark_style, *Color::from_hex("#a33a32"));
     ready_mark_->set_visible(false);
 
     player_ = &make_child<engine::AnimationPlayer>("Player");
@@ -152,11 +152,11 @@ void EnemyFigure::set_abilities(const std::vector<EnemyAbilityIcon>& icons) {
     const float middle = (static_cast<float>(icons.size()) - 1.0f) / 2.0f;
     for (std::size_t i = 0; i < icons.size(); ++i) {
         // The last of the list stands leftmost.
-        auto& icon = abilities_->make_child<PictureNode>(icons[i].name, media_, icons[i].name, kAbilityIconSize);
+        auto& icon = abilities_->make_child<engine::PictureNode>(icons[i].name, media_, icons[i].name, kAbilityIconSize);
         icon.set_position(Vec2{(middle - static_cast<float>(i)) * spacing, 0});
         if (icons[i].power > 0) {
             const engine::TextStyle power_style{engine::FontRole::Bold, 18, 0, engine::TextAlign::Centre};
-            auto& power = icon.make_child<LabelNode>("Power", media_, std::to_string(icons[i].power), power_style);
+            auto& power = icon.make_child<engine::LabelNode>("Power", media_, std::to_string(icons[i].power), power_style);
             power.set_position(Vec2{10, 10});
         }
     }
@@ -166,10 +166,10 @@ std::vector<EnemyFigure::ShownAbility> EnemyFigure::shown_abilities() const {
     std::vector<ShownAbility> shown;
     for (const auto& child : abilities_->children()) {
         if (child->queued_for_free()) continue;
-        const auto* icon = dynamic_cast<const PictureNode*>(child.get());
+        const auto* icon = dynamic_cast<const engine::PictureNode*>(child.get());
         if (!icon) continue;
         ShownAbility ability{icon->picture(), 0, icon->position().x};
-        if (const auto* power = icon->find_as<LabelNode>("Power")) ability.power = std::stoll(power->text());
+        if (const auto* power = icon->find_as<engine::LabelNode>("Power")) ability.power = std::stoll(power->text());
         shown.push_back(std::move(ability));
     }
     std::sort(shown.begin(), shown.end(), [](const ShownAbility& a, const ShownAbility& b) { return a.x < b.x; });
@@ -188,7 +188,7 @@ engine::Task<> EnemyFigure::play(std::string name) {
         co_return;
     }
     // Death follows the run's animation speed; the others keep their own time.
-    const double speed = clip.starts_with("Die") ? presentation_->animation_speed : 1.0;
+    const double speed = clip.starts_with("Die") ? presentation_->speed.value() : 1.0;
     co_await engine::play_and_wait(*player_, clip, speed);
 }
 

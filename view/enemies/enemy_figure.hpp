@@ -14,7 +14,7 @@
 #include "engine/node.hpp"
 #include "engine/task.hpp"
 #include "rules/core/enemy_cues.hpp"
-#include "view/enemies/figures.hpp"
+#include "engine/widgets.hpp"
 #include "view/enemies/presentation.hpp"
 
 namespace tierfall::view {
@@ -37,7 +37,7 @@ public:
 
     void set_health(std::int64_t health);
     std::int64_t health() const { return health_; }
-    const LabelNode& health_label() const { return *health_text_; }
+    const engine::LabelNode& health_label() const { return *health_text_; }
     engine::AnimationPlayer& health_player() { return *health_player_; }
 
     void set_abilities(const std::vector<EnemyAbilityIcon>& icons);
@@ -72,9 +72,9 @@ private:
     std::int64_t health_ = 1;
     bool ready_ = false;
     engine::Node* body_ = nullptr;
-    PictureNode* icon_ = nullptr;
+    engine::PictureNode* icon_ = nullptr;
     engine::Node* health_node_ = nullptr;
-    LabelNode* health_text_ = nullptr;
+    engine::LabelNode* health_text_ = nullptr;
     engine::Node* abilities_ = nullptr;
     engine::Node* ready_mark_ = nullptr;
     engine::AnimationPlayer* player_ = nullptr;

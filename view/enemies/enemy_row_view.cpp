@@ -178,7 +178,7 @@ engine::Task<> EnemyRowView::play(Cue cue) {
     } else if (const auto* flash = std::get_if<CameraFlashCue>(&cue.body)) {
         if (Camera* camera = camera_.get()) co_await camera->flash(flash->long_flash);
     } else if (const auto* speed = std::get_if<AnimationSpeedCue>(&cue.body)) {
-        presentation_->animation_speed = speed->speed;
+        presentation_->speed.set(speed->speed);
     }
 }
 

@@ -21,7 +21,7 @@ float HitNumbers::scale_for(std::int64_t value) {
     return static_cast<float>(2.0 - 100.0 / (100.0 + v));
 }
 
-LabelNode* HitNumbers::display_number(std::int64_t value, Vec2 position, bool is_blue) {
+engine::LabelNode* HitNumbers::display_number(std::int64_t value, Vec2 position, bool is_blue) {
     if (!presentation_->options.hit_numbers) return nullptr;
     const float r = static_cast<float>(random_.randi_range(-8, 8));
     std::vector<float> sides{-1.0f, 1.0f};
@@ -33,7 +33,7 @@ LabelNode* HitNumbers::display_number(std::int64_t value, Vec2 position, bool is
     marker.set_position(position + Vec2{kWidthOffset * side + r, kHeightOffset + r});
     marker.set_scale(Vec2{scale, scale});
     const engine::TextStyle style{engine::FontRole::Display, 40, 0, engine::TextAlign::Centre};
-    auto& label = marker.make_child<LabelNode>("Label", media_, std::to_string(value), style,
+    auto& label = marker.make_child<engine::LabelNode>("Label", media_, std::to_string(value), style,
                                                *engine::Color::from_hex(is_blue ? kBlockedColour : kNormalColour));
 
     engine::Tween& motion = label.create_tween();

@@ -7,7 +7,7 @@
 #include "engine/media.hpp"
 #include "engine/node.hpp"
 #include "rules/core/random.hpp"
-#include "view/enemies/figures.hpp"
+#include "engine/widgets.hpp"
 #include "view/enemies/presentation.hpp"
 
 namespace tierfall::view {
@@ -26,7 +26,7 @@ public:
 
     // A number at `position` (the enemy's, in this node's coordinates); nothing with hit numbers
     // off. Returns the marker, or null.
-    LabelNode* display_number(std::int64_t value, engine::Vec2 position, bool is_blue = false);
+    engine::LabelNode* display_number(std::int64_t value, engine::Vec2 position, bool is_blue = false);
 
     // 1 for 0, 1.5 for 100, growing toward 2.
     static float scale_for(std::int64_t value);

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string_view>
 
+#include "engine/animation_speed.hpp"
+
 namespace tierfall::view {
 
 struct EnemyViewOptions {
@@ -21,13 +23,14 @@ struct Presentation {
     static constexpr double kNoShake = 3.0;
 
     EnemyViewOptions options;
-    // The player's option, raised by long chains; every flight divides its time by it.
-    double animation_speed = 1.0;
+    // The run's animation speed (the player's option, raised by long chains): every flight
+    // divides its time by it. The run screen owns it for all its parts.
+    engine::AnimationSpeed speed;
 
     // Where the effects go (the run screen connects its sound buses); nothing plays without it.
     std::function<void(std::string_view effect, double pitch, double volume_db)> play_sound;
 
-    bool flights_skipped() const { return animation_speed >= kSkipFlights; }
+    bool flights_skipped() const { return speed.value() >= kSkipFlights; }
     void sound(std::string_view effect, double pitch = 1.0, double volume_db = 0.0) const {
         if (play_sound) play_sound(effect, pitch, volume_db);
     }

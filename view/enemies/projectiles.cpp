@@ -5,6 +5,8 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/image.hpp"
+
 namespace tierfall::view {
 
 using engine::Color;
@@ -27,6 +29,23 @@ Vec2 bezier(Vec2 a, Vec2 b, Vec2 c, float t) {
 }
 
 }  // namespace
+
+DiscTexture::DiscTexture(SDL_Renderer* renderer) {
+    engine::RgbaImage disc(kSize, kSize);
+    const float centre = (kSize - 1) / 2.0f;
+    const float radius = kSize / 2.0f - 1.0f;
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            const float d = std::hypot(static_cast<float>(x) - centre, static_cast<float>(y) - centre);
+            const float alpha = std::clamp(radius - d, 0.0f, 1.0f);
+            std::uint8_t* p = disc.at(x, y);
+            p[0] = p[1] = p[2] = 255;
+            p[3] = static_cast<std::uint8_t>(std::lround(alpha * 255.0f));
+        }
+    }
+    texture_ = engine::texture_from_image(renderer, disc);
+    if (texture_) SDL_SetTextureBlendMode(texture_.get(), SDL_BLENDMODE_BLEND);
+}
 
 ThrowPlan plan_throw(Vec2 from, Vec2 to, bool gentler, double speed) {
     speed = std::max(speed, 1e-3);
@@ -90,7 +109,7 @@ void Bullet::process(double dt) {
         return;
     }
     factor_ = std::max(factor_, 1.0);
-    time_ += dt * factor_ * presentation_->animation_speed;
+    time_ += dt * factor_ * presentation_->speed.value();
     factor_ -= 0.1;
     if (!completed_) {
         const float t = static_cast<float>(std::min(time_ / kCompletionTime, 1.0));
@@ -167,7 +186,7 @@ engine::Task<> Animator::throw_projectile(std::string name, Vec2 from, Vec2 to, 
     auto projectile = std::make_shared<Projectile>(media_, std::move(name));
     projectile->set_position(from);
     add_child(projectile);
-    const ThrowPlan plan = plan_throw(from, to, gentler, presentation->animation_speed);
+    const ThrowPlan plan = plan_throw(from, to, gentler, presentation->speed.value());
     engine::Tween& flight = projectile->create_tween();
     flight.property(*projectile, "position", plan.apex, plan.rise_seconds, plan.rise, Ease::Out)
         .property(*projectile, "position", to, plan.fall_seconds, Transition::Quart, Ease::In);

@@ -16,7 +16,7 @@
 #include "engine/task.hpp"
 #include "engine/tween.hpp"
 #include "rules/core/random.hpp"
-#include "view/enemies/figures.hpp"
+#include "engine/widgets.hpp"
 #include "view/enemies/presentation.hpp"
 
 namespace tierfall::view {
@@ -36,11 +36,22 @@ double attack_bullet_size(long long damage);
 
 class Animator;
 
+// A white disc with a soft edge, made once per renderer; tinted by the modulate when drawn.
+class DiscTexture {
+public:
+    static constexpr int kSize = 64;
+    explicit DiscTexture(SDL_Renderer* renderer);
+    SDL_Texture* get() const { return texture_.get(); }
+
+private:
+    engine::TexturePtr texture_;
+};
+
 // A thrown picture; freed on arrival.
-class Projectile : public PictureNode {
+class Projectile : public engine::PictureNode {
 public:
     static constexpr float kSize = 70;
-    Projectile(engine::Media& media, std::string picture) : PictureNode("Projectile", media, std::move(picture), kSize) {}
+    Projectile(engine::Media& media, std::string picture) : engine::PictureNode("Projectile", media, std::move(picture), kSize) {}
 };
 
 class Trail;

@@ -65,10 +65,10 @@ WaveInfo::WaveInfo(engine::Media& media, engine::Layout layout, Translate transl
     auto& backdrop = make_child<engine::ColorRect>("Backdrop", g.size, Color{0, 0, 0, 0.6f});
     (void)backdrop;
 
-    face_ = &make_child<PictureNode>("Face", media_, "", 110);
+    face_ = &make_child<engine::PictureNode>("Face", media_, "", 110);
     face_->set_position(g.face);
     const engine::TextStyle title{engine::FontRole::Display, 44, 0, engine::TextAlign::Left};
-    name_label_ = &make_child<LabelNode>("Name", media_, "", title);
+    name_label_ = &make_child<engine::LabelNode>("Name", media_, "", title);
     name_label_->set_position(g.face + Vec2{layout_ == engine::Layout::Phone ? 180.0f : 220.0f, 0});
 
     const engine::TextStyle rule_style{engine::FontRole::Regular, layout_ == engine::Layout::Phone ? 18 : 22,
@@ -76,11 +76,11 @@ WaveInfo::WaveInfo(engine::Media& media, engine::Layout layout, Translate transl
     for (int i = 0; i < kRuleBoxes; ++i) {
         const float x = g.rules.x + static_cast<float>(i % 2) * (g.rule_box.x + g.column_gap) + g.rule_box.x / 2;
         const float y = g.rules.y + static_cast<float>(i / 2) * (g.rule_box.y + g.row_gap) + g.rule_box.y / 2;
-        auto& box = make_child<PanelNode>("Rule" + std::to_string(i), media_, "PanelNeutral", g.rule_box);
+        auto& box = make_child<engine::PanelNode>("Rule" + std::to_string(i), media_, engine::centred(g.rule_box), "PanelNeutral");
         box.set_position(Vec2{x, y});
         rule_boxes_[static_cast<std::size_t>(i)] = &box;
         rule_labels_[static_cast<std::size_t>(i)] =
-            &box.make_child<LabelNode>("Text", media_, "", rule_style, Color::rgb8(40, 34, 28));
+            &box.make_child<engine::LabelNode>("Text", media_, "", rule_style, Color::rgb8(40, 34, 28));
     }
 
     const engine::TextStyle wave_style{engine::FontRole::Display, 34, 0, engine::TextAlign::Centre};
@@ -93,12 +93,12 @@ WaveInfo::WaveInfo(engine::Media& media, engine::Layout layout, Translate transl
         const Vec2 centre{g.waves.x + static_cast<float>(column) * (g.wave_panel.x + g.column_gap) + width / 2,
                           g.waves.y + static_cast<float>(row) * (g.wave_panel.y + g.row_gap) + g.wave_panel.y / 2};
         WavePanel& panel = panels_[static_cast<std::size_t>(i)];
-        panel.panel = &make_child<PanelNode>("Wave" + std::to_string(i), media_, kPlain, size);
+        panel.panel = &make_child<engine::PanelNode>("Wave" + std::to_string(i), media_, engine::centred(size), kPlain);
         panel.panel->set_position(centre);
-        panel.label = &panel.panel->make_child<LabelNode>("Label", media_, "", wave_style, Color::rgb8(40, 34, 28));
+        panel.label = &panel.panel->make_child<engine::LabelNode>("Label", media_, "", wave_style, Color::rgb8(40, 34, 28));
         panel.label->set_position(Vec2{-width / 2 + 45, 0});
         for (std::size_t p = 0; p < panel.pictures.size(); ++p) {
-            auto& picture = panel.panel->make_child<PictureNode>("Enemy" + std::to_string(p), media_, "",
+            auto& picture = panel.panel->make_child<engine::PictureNode>("Enemy" + std::to_string(p), media_, "",
                                                                   g.wave_panel.y - 14);
             picture.set_position(Vec2{-width / 2 + 110 + static_cast<float>(p) * (g.wave_panel.y + 4), 0});
             panel.pictures[p] = &picture;
@@ -108,7 +108,7 @@ WaveInfo::WaveInfo(engine::Media& media, engine::Layout layout, Translate transl
         listen(panel.area->hover_changed, [this, i](bool on) { hover(i, on); });
     }
 
-    info_ = &make_child<PanelNode>("Info", media_, "PanelWhite", g.info.size());
+    info_ = &make_child<engine::PanelNode>("Info", media_, engine::centred(g.info.size()), "PanelWhite");
     info_->set_position(g.info.center());
     info_->set_visible(false);
 }
@@ -191,8 +191,8 @@ void WaveInfo::hover(int panel, bool on) {
 }
 
 void WaveInfo::show_enemies_info(std::vector<std::string> enemies, int panel) {
-    for (LabelNode* label : info_labels_) label->queue_free();
-    for (PictureNode* picture : info_pictures_) picture->queue_free();
+    for (engine::LabelNode* label : info_labels_) label->queue_free();
+    for (engine::PictureNode* picture : info_pictures_) picture->queue_free();
     info_labels_.clear();
     info_pictures_.clear();
     if (enemies.empty()) {
@@ -207,7 +207,7 @@ void WaveInfo::show_enemies_info(std::vector<std::string> enemies, int panel) {
         return;
     }
     info_->set_visible(true);
-    const Vec2 size = info_->size();
+    const Vec2 size = info_->box().size();
     const float row = std::min(150.0f, size.y / static_cast<float>(enemies.size()));
     const engine::TextStyle style{engine::FontRole::Regular, 20, static_cast<int>(size.x) - 110,
                                   engine::TextAlign::Left};
@@ -215,7 +215,7 @@ void WaveInfo::show_enemies_info(std::vector<std::string> enemies, int panel) {
     for (std::size_t i = 0; i < enemies.size(); ++i) {
         const std::string& name = enemies[i];
         const float y = -size.y / 2 + row * (static_cast<float>(i) + 0.5f);
-        auto& picture = info_->make_child<PictureNode>("Picture", media_, name, std::min(row - 10, 70.0f));
+        auto& picture = info_->make_child<engine::PictureNode>("Picture", media_, name, std::min(row - 10, 70.0f));
         picture.set_position(Vec2{-size.x / 2 + 50, y});
         info_pictures_.push_back(&picture);
         std::string line = field("ENEMY_" + upper(name), 0);
@@ -223,7 +223,7 @@ void WaveInfo::show_enemies_info(std::vector<std::string> enemies, int panel) {
             line += " (" + std::to_string(enemy_health(*kind, facts)) + ")";
             if (!kind->ability.empty()) line += ": " + field("ABILITY_" + upper(kind->ability.names()[0]), 1);
         }
-        auto& label = info_->make_child<LabelNode>("Line", media_, line, style, Color::rgb8(40, 34, 28));
+        auto& label = info_->make_child<engine::LabelNode>("Line", media_, line, style, Color::rgb8(40, 34, 28));
         label.set_position(Vec2{55, y});
         info_labels_.push_back(&label);
     }
@@ -232,9 +232,9 @@ void WaveInfo::show_enemies_info(std::vector<std::string> enemies, int panel) {
 std::array<Rect, WaveInfo::kPanels> WaveInfo::get_all_positions() const {
     std::array<Rect, kPanels> rects{};
     for (std::size_t i = 0; i < panels_.size(); ++i) {
-        const PanelNode& panel = *panels_[i].panel;
+        const engine::PanelNode& panel = *panels_[i].panel;
         const Vec2 centre = panel.global_transform().apply(Vec2{});
-        rects[i] = Rect{centre.x - panel.size().x / 2, centre.y - panel.size().y / 2, panel.size().x, panel.size().y};
+        rects[i] = Rect{centre.x - panel.box().size().x / 2, centre.y - panel.box().size().y / 2, panel.box().size().x, panel.box().size().y};
     }
     return rects;
 }
@@ -260,7 +260,7 @@ std::string WaveInfo::panel_style(int panel) const {
 
 std::vector<std::string> WaveInfo::panel_pictures(int panel) const {
     std::vector<std::string> names;
-    for (const PictureNode* picture : panels_[static_cast<std::size_t>(std::clamp(panel, 0, kPanels - 1))].pictures)
+    for (const engine::PictureNode* picture : panels_[static_cast<std::size_t>(std::clamp(panel, 0, kPanels - 1))].pictures)
         if (!picture->picture().empty()) names.push_back(picture->picture());
     return names;
 }
@@ -271,7 +271,7 @@ bool WaveInfo::info_visible() const {
 
 std::vector<std::string> WaveInfo::info_lines() const {
     std::vector<std::string> lines;
-    for (const LabelNode* label : info_labels_) lines.push_back(label->text());
+    for (const engine::LabelNode* label : info_labels_) lines.push_back(label->text());
     return lines;
 }
 

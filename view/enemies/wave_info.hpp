@@ -15,7 +15,7 @@
 #include "engine/media.hpp"
 #include "engine/node.hpp"
 #include "rules/enemies/waves.hpp"
-#include "view/enemies/figures.hpp"
+#include "engine/widgets.hpp"
 
 namespace tierfall::view {
 
@@ -70,9 +70,9 @@ public:
 
 private:
     struct WavePanel {
-        PanelNode* panel = nullptr;
-        LabelNode* label = nullptr;
-        std::array<PictureNode*, 4> pictures{};
+        engine::PanelNode* panel = nullptr;
+        engine::LabelNode* label = nullptr;
+        std::array<engine::PictureNode*, 4> pictures{};
         engine::Area* area = nullptr;
         std::vector<std::string> enemies;
     };
@@ -84,14 +84,14 @@ private:
     Translate translate_;
     int difficulty_ = 0;
     std::int64_t set_ = 0;
-    std::array<PanelNode*, kRuleBoxes> rule_boxes_{};
-    std::array<LabelNode*, kRuleBoxes> rule_labels_{};
-    PictureNode* face_ = nullptr;
-    LabelNode* name_label_ = nullptr;
+    std::array<engine::PanelNode*, kRuleBoxes> rule_boxes_{};
+    std::array<engine::LabelNode*, kRuleBoxes> rule_labels_{};
+    engine::PictureNode* face_ = nullptr;
+    engine::LabelNode* name_label_ = nullptr;
     std::array<WavePanel, kPanels> panels_{};
-    PanelNode* info_ = nullptr;
-    std::vector<LabelNode*> info_labels_;
-    std::vector<PictureNode*> info_pictures_;
+    engine::PanelNode* info_ = nullptr;
+    std::vector<engine::LabelNode*> info_labels_;
+    std::vector<engine::PictureNode*> info_pictures_;
     int last_panel_ = -1;
 };
 

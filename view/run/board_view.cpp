@@ -33,7 +33,7 @@ Color board_tint(std::string_view board_name, bool dark_mode) {
     return *Color::from_hex(kDefaultTint);
 }
 
-BoardView::BoardView(engine::Media& media, const RunLayout& layout, AnimationSpeed& speed)
+BoardView::BoardView(engine::Media& media, const RunLayout& layout, engine::AnimationSpeed& speed)
     : Node("Board"), media_(media), layout_(layout), speed_(speed) {
     const engine::Rect f = layout_.board_frame();
     frame_ = &make_child<engine::ColorRect>("Frame", f.size(), Color{});
@@ -54,7 +54,7 @@ BoardView::BoardView(engine::Media& media, const RunLayout& layout, AnimationSpe
     highlighter_ = &make_child<engine::ColorRect>("Highlighter", Vec2{RunLayout::kCell, RunLayout::kCell},
                                                   Color{1, 1, 1, 0.35f});
     highlighter_->set_modulate({1, 1, 1, 0});
-    ghost_ = &make_child<PictureNode>("Ghost", media_, Vec2{RunLayout::kCell * 0.85f, RunLayout::kCell * 0.85f});
+    ghost_ = &make_child<engine::PictureNode>("Ghost", media_, Vec2{RunLayout::kCell * 0.85f, RunLayout::kCell * 0.85f});
     ghost_->set_modulate({1, 1, 1, 0.5f});
     ghost_->set_visible(false);
     set_tint(board_tint("GreenBoard", false));
@@ -103,12 +103,12 @@ double BoardView::effect(const BoardEffectCue& cue) {
     switch (cue.change) {
         case BoardEffectCue::Change::placed: {
             if (auto old = held.lock()) old->queue_free();
-            auto& picture = make_child<PictureNode>("Effect", media_, Vec2{60, 60});
+            auto& picture = make_child<engine::PictureNode>("Effect", media_, Vec2{60, 60});
             picture.set_picture(cue.type);
             picture.set_position(layout_.cell_centre(cue.cell));
             picture.set_scale({0, 0});
             speed_.tween(*this).property(picture, "scale", Vec2{1, 1}, 0.25, engine::Transition::Back, engine::Ease::Out);
-            held = picture.handle<PictureNode>();
+            held = picture.handle<engine::PictureNode>();
             return 0.25;
         }
         case BoardEffectCue::Change::dying: {

@@ -14,7 +14,8 @@
 #include "engine/node.hpp"
 #include "rules/core/board_cues.hpp"
 #include "view/run/run_layout.hpp"
-#include "view/run/widgets.hpp"
+#include "engine/animation_speed.hpp"
+#include "engine/widgets.hpp"
 
 namespace tierfall::view::run {
 
@@ -23,7 +24,7 @@ engine::Color board_tint(std::string_view board_name, bool dark_mode);
 
 class BoardView : public engine::Node {
 public:
-    BoardView(engine::Media& media, const RunLayout& layout, AnimationSpeed& speed);
+    BoardView(engine::Media& media, const RunLayout& layout, engine::AnimationSpeed& speed);
 
     void set_tint(engine::Color tint);
     engine::Color tint() const { return frame_->color(); }
@@ -36,7 +37,7 @@ public:
     // The picture of the piece about to be placed over a cell; an empty picture hides it, no
     // cell only changes the picture.
     void place(const std::string& picture, std::optional<BoardIndex> cell = std::nullopt);
-    const PictureNode& ghost() const { return *ghost_; }
+    const engine::PictureNode& ghost() const { return *ghost_; }
     // A board effect appears, dies, or throws its attack at the hearts. Returns how long the
     // change takes (seconds at speed 1).
     double effect(const BoardEffectCue& cue);
@@ -45,14 +46,14 @@ public:
 private:
     engine::Media& media_;
     const RunLayout& layout_;
-    AnimationSpeed& speed_;
+    engine::AnimationSpeed& speed_;
     engine::ColorRect* frame_ = nullptr;
     std::array<engine::ColorRect*, 16> cells_{};
     engine::Node* highlight_grid_ = nullptr;
     std::array<engine::ColorRect*, 16> marks_{};
     engine::ColorRect* highlighter_ = nullptr;
-    PictureNode* ghost_ = nullptr;
-    std::array<Handle<PictureNode>, 16> effects_{};
+    engine::PictureNode* ghost_ = nullptr;
+    std::array<Handle<engine::PictureNode>, 16> effects_{};
 };
 
 }  // namespace tierfall::view::run

@@ -4,54 +4,42 @@
 
 #include "engine/animation.hpp"
 #include "engine/tween.hpp"
+#include "view/run/style.hpp"
 
 namespace tierfall::view::run {
 
-using engine::Color;
-using engine::FontRole;
-using engine::Rect;
-using engine::TextAlign;
-using engine::TextStyle;
-using engine::Vec2;
-
-namespace {
-
-const Color kInk = Color::rgb8(40, 36, 32);
-
-}  // namespace
-
-CardView::CardView(engine::Media& media, AnimationSpeed& speed, Vec2 size)
+CardView::CardView(engine::Media& media, engine::AnimationSpeed& speed, Vec2 size)
     : Node("Card"), media_(media), speed_(speed), size_(size) {
     face_ = &make_child<engine::Node>("Face");
     face_->set_pivot(size_ * 0.5f);
-    back_ = &face_->make_child<PanelNode>("Back", media_, Rect{0, 0, size_.x, size_.y}, "PanelYellow");
+    back_ = &face_->make_child<engine::PanelNode>("Back", media_, Rect{0, 0, size_.x, size_.y}, "PanelYellow");
     const float icon = std::min(size_.x, size_.y) * 0.34f;
-    picture_ = &face_->make_child<PictureNode>("Picture", media_, Vec2{icon, icon});
+    picture_ = &face_->make_child<engine::PictureNode>("Picture", media_, Vec2{icon, icon});
     picture_->set_position({size_.x / 2, 14 + icon / 2});
-    title_ = &face_->make_child<LabelNode>("Title", media_, Rect{10, 18 + icon, size_.x - 20, 36},
+    title_ = &face_->make_child<engine::LabelNode>("Title", media_, Rect{10, 18 + icon, size_.x - 20, 36},
                                            TextStyle{FontRole::Display, 28, 0, TextAlign::Centre}, kInk);
-    tier_ = &face_->make_child<LabelNode>("TierLabel", media_, Rect{14, 10, 60, 32},
+    tier_ = &face_->make_child<engine::LabelNode>("TierLabel", media_, Rect{14, 10, 60, 32},
                                           TextStyle{FontRole::Bold, 26}, kInk);
-    description_ = &face_->make_child<LabelNode>(
+    description_ = &face_->make_child<engine::LabelNode>(
         "Description", media_, Rect{14, 60 + icon, size_.x - 28, size_.y - 110 - icon},
         TextStyle{FontRole::Regular, 20, static_cast<int>(size_.x) - 28, TextAlign::Centre}, kInk);
     emblem_ = &face_->make_child<engine::Node>("PackEmblem");
     emblem_->set_position({size_.x - 112, size_.y - 42});
-    emblem_->make_child<PanelNode>("Panel", media_, Rect{0, 0, 100, 32}, "PanelNeutral");
-    emblem_text_ = &emblem_->make_child<LabelNode>("Name", media_, Rect{4, 0, 92, 32},
+    emblem_->make_child<engine::PanelNode>("Panel", media_, Rect{0, 0, 100, 32}, "PanelNeutral");
+    emblem_text_ = &emblem_->make_child<engine::LabelNode>("Name", media_, Rect{4, 0, 92, 32},
                                                    TextStyle{FontRole::Bold, 18, 0, TextAlign::Centre}, kInk);
     ingredients_ = &face_->make_child<engine::Node>("Ingredients");
     ingredients_->set_position({size_.x / 2, size_.y - 26});
-    ingredient_ = &ingredients_->make_child<PictureNode>("Ingredient", media_, Vec2{40, 40});
+    ingredient_ = &ingredients_->make_child<engine::PictureNode>("Ingredient", media_, Vec2{40, 40});
     ingredient_->set_position({-20, 0});
-    consumable_ = &ingredients_->make_child<PictureNode>("Consumable", media_, Vec2{40, 40});
+    consumable_ = &ingredients_->make_child<engine::PictureNode>("Consumable", media_, Vec2{40, 40});
     consumable_->set_position({20, 0});
     replacement_ = &face_->make_child<engine::Node>("Replacement");
     replacement_->set_position({size_.x - 34, 30});
-    replacement_->make_child<LabelNode>("Arrow", media_, Rect{-60, -16, 34, 32},
+    replacement_->make_child<engine::LabelNode>("Arrow", media_, Rect{-60, -16, 34, 32},
                                         TextStyle{FontRole::Bold, 26, 0, TextAlign::Right}, kInk)
         .set_text("<>");
-    replacement_icon_ = &replacement_->make_child<PictureNode>("Icon", media_, Vec2{36, 36});
+    replacement_icon_ = &replacement_->make_child<engine::PictureNode>("Icon", media_, Vec2{36, 36});
     auto& upgrade = make_child<engine::AnimationPlayer>("AnimationPlayer");
     engine::AnimationClip clip;
     clip.length = 0.4;

@@ -11,7 +11,8 @@
 #include "engine/node.hpp"
 #include "engine/signal.hpp"
 #include "rules/core/card.hpp"
-#include "view/run/widgets.hpp"
+#include "engine/animation_speed.hpp"
+#include "engine/widgets.hpp"
 
 namespace tierfall::view::run {
 
@@ -19,7 +20,7 @@ class CardView : public engine::Node {
 public:
     static constexpr double kHoldSeconds = 0.5;
 
-    CardView(engine::Media& media, AnimationSpeed& speed, engine::Vec2 size);
+    CardView(engine::Media& media, engine::AnimationSpeed& speed, engine::Vec2 size);
 
     void set_card(std::shared_ptr<Card> card);
     const std::shared_ptr<Card>& card() const { return card_; }
@@ -51,8 +52,8 @@ public:
     bool ingredients_shown() const { return ingredients_->visible(); }
     bool emblem_shown() const { return emblem_->visible(); }
     bool replacement_shown() const { return replacement_->visible(); }
-    const PanelNode& back() const { return *back_; }
-    const PictureNode& picture() const { return *picture_; }
+    const engine::PanelNode& back() const { return *back_; }
+    const engine::PictureNode& picture() const { return *picture_; }
 
     void process(double dt) override;
 
@@ -60,22 +61,22 @@ private:
     void lay_out_face(bool power);
 
     engine::Media& media_;
-    AnimationSpeed& speed_;
+    engine::AnimationSpeed& speed_;
     engine::Vec2 size_;
     std::shared_ptr<Card> card_;
     engine::Node* face_ = nullptr;
-    PanelNode* back_ = nullptr;
-    PictureNode* picture_ = nullptr;
-    LabelNode* title_ = nullptr;
-    LabelNode* tier_ = nullptr;
-    LabelNode* description_ = nullptr;
+    engine::PanelNode* back_ = nullptr;
+    engine::PictureNode* picture_ = nullptr;
+    engine::LabelNode* title_ = nullptr;
+    engine::LabelNode* tier_ = nullptr;
+    engine::LabelNode* description_ = nullptr;
     engine::Node* emblem_ = nullptr;
-    LabelNode* emblem_text_ = nullptr;
+    engine::LabelNode* emblem_text_ = nullptr;
     engine::Node* ingredients_ = nullptr;
-    PictureNode* ingredient_ = nullptr;
-    PictureNode* consumable_ = nullptr;
+    engine::PictureNode* ingredient_ = nullptr;
+    engine::PictureNode* consumable_ = nullptr;
     engine::Node* replacement_ = nullptr;
-    PictureNode* replacement_icon_ = nullptr;
+    engine::PictureNode* replacement_icon_ = nullptr;
     bool hovered_ = false;
     bool pressed_ = false;
     bool hold_told_ = false;

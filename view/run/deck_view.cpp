@@ -8,9 +8,9 @@ using engine::Color;
 using engine::Rect;
 using engine::Vec2;
 
-DeckView::DeckView(engine::Media& media, const RunLayout& layout, AnimationSpeed& speed)
+DeckView::DeckView(engine::Media& media, const RunLayout& layout, engine::AnimationSpeed& speed)
     : Node("Deck"), media_(media), layout_(layout), speed_(speed) {
-    button_ = &make_child<PanelNode>("DeckButton", media_, layout_.deck_button, "PanelYellow");
+    button_ = &make_child<engine::PanelNode>("DeckButton", media_, layout_.deck_button, "PanelYellow");
     for (int t = 1; t <= 8; ++t) {
         const Rect r = layout_.tier_icon(t);
         auto& mark = make_child<engine::ColorRect>("Upgraded" + std::to_string(t), Vec2{r.w, 6},
@@ -18,7 +18,7 @@ DeckView::DeckView(engine::Media& media, const RunLayout& layout, AnimationSpeed
         mark.set_position({r.x, r.y + r.h});
         mark.set_visible(false);
         upgraded_[t - 1] = &mark;
-        auto& icon = make_child<PictureNode>("Icon" + std::to_string(t), media_, r.size());
+        auto& icon = make_child<engine::PictureNode>("Icon" + std::to_string(t), media_, r.size());
         icon.set_position(r.center());
         icons_[t - 1] = &icon;
     }
@@ -29,7 +29,7 @@ DeckView::DeckView(engine::Media& media, const RunLayout& layout, AnimationSpeed
     panel_->set_z_index(11);
     panel_->set_visible(false);
     panel_->set_pivot(layout_.deck_panel.center());
-    panel_->make_child<PanelNode>("Back", media_, layout_.deck_panel, "PanelNeutral");
+    panel_->make_child<engine::PanelNode>("Back", media_, layout_.deck_panel, "PanelNeutral");
     for (int t = 1; t <= 8; ++t) {
         const Rect r = layout_.deck_cards[static_cast<std::size_t>(t - 1)];
         auto& card = panel_->make_child<CardView>(media_, speed_, r.size());

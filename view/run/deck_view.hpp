@@ -13,7 +13,8 @@
 #include "rules/core/cards.hpp"
 #include "view/run/card_view.hpp"
 #include "view/run/run_layout.hpp"
-#include "view/run/widgets.hpp"
+#include "engine/animation_speed.hpp"
+#include "engine/widgets.hpp"
 
 namespace tierfall::view::run {
 
@@ -21,7 +22,7 @@ class DeckView : public engine::Node {
 public:
     static constexpr double kHoldSeconds = 0.5;
 
-    DeckView(engine::Media& media, const RunLayout& layout, AnimationSpeed& speed);
+    DeckView(engine::Media& media, const RunLayout& layout, engine::AnimationSpeed& speed);
 
     // The set the deck shows; the icons and cards follow it every frame.
     void set_cards(std::shared_ptr<Cards> cards);
@@ -43,16 +44,16 @@ public:
     bool release(engine::Vec2 point, double now, bool overlay = false);
 
     CardView& card(int tier) { return *cards_view_[static_cast<std::size_t>(tier - 1)]; }
-    const PictureNode& icon(int tier) const { return *icons_[static_cast<std::size_t>(tier - 1)]; }
-    const PanelNode& button() const { return *button_; }
+    const engine::PictureNode& icon(int tier) const { return *icons_[static_cast<std::size_t>(tier - 1)]; }
+    const engine::PanelNode& button() const { return *button_; }
 
 private:
     engine::Media& media_;
     const RunLayout& layout_;
-    AnimationSpeed& speed_;
+    engine::AnimationSpeed& speed_;
     std::shared_ptr<Cards> cards_;
-    PanelNode* button_ = nullptr;
-    std::array<PictureNode*, 8> icons_{};
+    engine::PanelNode* button_ = nullptr;
+    std::array<engine::PictureNode*, 8> icons_{};
     std::array<engine::ColorRect*, 8> upgraded_{};
     engine::ColorRect* dimmer_ = nullptr;
     engine::Node* panel_ = nullptr;

@@ -5,23 +5,15 @@
 
 #include "engine/tween.hpp"
 #include "rules/core/token.hpp"
+#include "view/run/style.hpp"
 
 namespace tierfall::view::run {
-
-using engine::Color;
-using engine::FontRole;
-using engine::Rect;
-using engine::TextAlign;
-using engine::TextStyle;
-using engine::Vec2;
 
 namespace {
 
 constexpr const char* kWaveColours[] = {"#78ce46", "#a3cc42", "#b9cb41", "#cac53f", "#c9ad3d",
                                         "#c8943b", "#c77b3a", "#c56239", "#c24a38", "#c0383d",
                                         "#bd3853", "#bb3868", "#b8377d", "#b63790", "#b337a3"};
-const Color kInk = Color::rgb8(40, 36, 32);
-const Color kLight = Color::rgb8(245, 240, 225);
 constexpr int kBands = 12;
 
 }  // namespace
@@ -63,28 +55,28 @@ void Vignette::draw(engine::DrawContext& ctx) {
     }
 }
 
-Hud::Hud(engine::Media& media, const RunLayout& layout, AnimationSpeed& speed, Translate translate)
+Hud::Hud(engine::Media& media, const RunLayout& layout, engine::AnimationSpeed& speed, Translate translate)
     : Node("Hud"), media_(media), layout_(layout), speed_(speed), translate_(std::move(translate)) {
     if (!translate_) translate_ = [](std::string_view key) { return std::string(key); };
     const Rect c = layout_.action_counter;
     counter_spinner_ = &make_child<engine::Node>("ActionCounter");
     counter_spinner_->set_position(c.position());
     counter_spinner_->set_pivot(c.size() * 0.5f);
-    counter_panel_ = &counter_spinner_->make_child<PanelNode>("Panel", media_, Rect{0, 0, c.w, c.h}, "PanelYellow");
-    counter_ = &counter_spinner_->make_child<LabelNode>("Count", media_, Rect{0, 0, c.w, c.h},
+    counter_panel_ = &counter_spinner_->make_child<engine::PanelNode>("Panel", media_, Rect{0, 0, c.w, c.h}, "PanelYellow");
+    counter_ = &counter_spinner_->make_child<engine::LabelNode>("Count", media_, Rect{0, 0, c.w, c.h},
                                                         TextStyle{FontRole::Display, 64, 0, TextAlign::Centre}, kInk);
-    turn_ = &make_child<LabelNode>("TurnLabel", media_, layout_.turn_label,
+    turn_ = &make_child<engine::LabelNode>("TurnLabel", media_, layout_.turn_label,
                                    TextStyle{FontRole::Bold, 30, 0, TextAlign::Centre}, kLight);
     const Rect h = layout_.health_bar;
-    make_child<PanelNode>("HealthBar", media_, h, "PanelNeutral");
+    make_child<engine::PanelNode>("HealthBar", media_, h, "PanelNeutral");
     const float heart = std::min(h.h - 12, (h.w - 20) / 4);
     for (int i = 0; i < 4; ++i) {
-        auto& p = make_child<PictureNode>("Heart" + std::to_string(i), media_, Vec2{heart, heart});
+        auto& p = make_child<engine::PictureNode>("Heart" + std::to_string(i), media_, Vec2{heart, heart});
         p.set_picture("Heart");
         p.set_position({h.x + 10 + (h.w - 20) / 8 * static_cast<float>(2 * i + 1), h.y + h.h / 2});
         hearts_[i] = &p;
     }
-    wave_label_ = &make_child<LabelNode>("WaveLabel", media_, layout_.wave_label,
+    wave_label_ = &make_child<engine::LabelNode>("WaveLabel", media_, layout_.wave_label,
                                          TextStyle{FontRole::Display, 34, 0, TextAlign::Centre}, kLight);
     wave_label_->set_pivot(layout_.wave_label.center());
     wave_label_->set_text(replace_all(translate_("STATS_WAVE"), "{X}", ""));
@@ -93,16 +85,16 @@ Hud::Hud(engine::Media& media, const RunLayout& layout, AnimationSpeed& speed, T
     bar_back_->set_position(b.position());
     bar_fill_ = &make_child<engine::ColorRect>("WaveFill", b.size(), wave_colour(0, false));
     bar_fill_->set_position(b.position());
-    event_counter_ = &make_child<LabelNode>("EventCounter", media_, layout_.event_counter,
+    event_counter_ = &make_child<engine::LabelNode>("EventCounter", media_, layout_.event_counter,
                                             TextStyle{FontRole::Bold, 28, 0, TextAlign::Centre}, kLight);
     end_button_ = &make_child<engine::Node>("EndEventsButton");
-    end_button_->make_child<PanelNode>("Panel", media_, layout_.end_events_button, "PanelRed");
-    end_button_->make_child<LabelNode>("Label", media_, layout_.end_events_button,
+    end_button_->make_child<engine::PanelNode>("Panel", media_, layout_.end_events_button, "PanelRed");
+    end_button_->make_child<engine::LabelNode>("Label", media_, layout_.end_events_button,
                                        TextStyle{FontRole::Bold, 26, 0, TextAlign::Centre}, kInk)
         .set_text(translate_("BUTTON_END_EVENTS"));
     end_button_->set_visible(false);
-    make_child<PanelNode>("LogButton", media_, layout_.log_button, "PanelYellow");
-    auto& log = make_child<PictureNode>("LogIcon", media_, Vec2{layout_.log_button.h - 16, layout_.log_button.h - 16});
+    make_child<engine::PanelNode>("LogButton", media_, layout_.log_button, "PanelYellow");
+    auto& log = make_child<engine::PictureNode>("LogIcon", media_, Vec2{layout_.log_button.h - 16, layout_.log_button.h - 16});
     log.set_picture("Log");
     log.set_position(layout_.log_button.center());
     vignette_ = &make_child<Vignette>(layout_.design);

@@ -13,7 +13,8 @@
 #include "engine/node.hpp"
 #include "engine/signal.hpp"
 #include "view/run/run_layout.hpp"
-#include "view/run/widgets.hpp"
+#include "engine/animation_speed.hpp"
+#include "engine/widgets.hpp"
 
 namespace tierfall::view::run {
 
@@ -43,14 +44,14 @@ class Hud : public engine::Node {
 public:
     using Translate = std::function<std::string(std::string_view key)>;
 
-    Hud(engine::Media& media, const RunLayout& layout, AnimationSpeed& speed, Translate translate = {});
+    Hud(engine::Media& media, const RunLayout& layout, engine::AnimationSpeed& speed, Translate translate = {});
 
     // The action counter and its spin (red panel, narrowed vignette); the spin stops once the
     // turn in progress is done and the panel returns to yellow.
     void set_actions(int actions);
     void spin_counter(bool spinning);
     bool counter_spinning() const { return spinning_; }
-    const PanelNode& counter_panel() const { return *counter_panel_; }
+    const engine::PanelNode& counter_panel() const { return *counter_panel_; }
     const std::string& actions_text() const { return counter_->text(); }
 
     void set_turn(int turn);
@@ -59,7 +60,7 @@ public:
     // The hearts: filled up to `health`, the rest dark; the heart that changed pops.
     void set_health(int health, bool animate = true);
     int health() const { return health_; }
-    const PictureNode& heart(int i) const { return *hearts_[static_cast<std::size_t>(i)]; }
+    const engine::PictureNode& heart(int i) const { return *hearts_[static_cast<std::size_t>(i)]; }
 
     // The wave label and bar: "STATS_WAVE" with the number; the bar jumps to full. Animated, the
     // label comes in, shows and goes out ("In", "Show", "Out"). Returns the seconds it takes.
@@ -90,20 +91,20 @@ private:
 
     engine::Media& media_;
     const RunLayout& layout_;
-    AnimationSpeed& speed_;
+    engine::AnimationSpeed& speed_;
     Translate translate_;
-    PanelNode* counter_panel_ = nullptr;
+    engine::PanelNode* counter_panel_ = nullptr;
     engine::Node* counter_spinner_ = nullptr;
-    LabelNode* counter_ = nullptr;
-    LabelNode* turn_ = nullptr;
-    std::array<PictureNode*, 4> hearts_{};
+    engine::LabelNode* counter_ = nullptr;
+    engine::LabelNode* turn_ = nullptr;
+    std::array<engine::PictureNode*, 4> hearts_{};
     int health_ = 4;
-    LabelNode* wave_label_ = nullptr;
+    engine::LabelNode* wave_label_ = nullptr;
     engine::ColorRect* bar_back_ = nullptr;
     engine::ColorRect* bar_fill_ = nullptr;
     double progress_ = 100;
     Vignette* vignette_ = nullptr;
-    LabelNode* event_counter_ = nullptr;
+    engine::LabelNode* event_counter_ = nullptr;
     engine::Node* end_button_ = nullptr;
     bool spinning_ = false;
 };

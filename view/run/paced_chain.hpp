@@ -11,7 +11,8 @@
 
 #include "rules/core/events_runner.hpp"
 #include "rules/core/stage.hpp"
-#include "view/run/widgets.hpp"
+#include "engine/animation_speed.hpp"
+#include "engine/widgets.hpp"
 
 namespace tierfall::view::run {
 
@@ -49,7 +50,7 @@ public:
     // still lets frames through.
     static constexpr int kStepsPerFrame = 64;
 
-    PacedChain(EventsRunner& runner, ViewStage& stage, CuePlayer& player, AnimationSpeed& speed)
+    PacedChain(EventsRunner& runner, ViewStage& stage, CuePlayer& player, engine::AnimationSpeed& speed)
         : runner_(runner), stage_(stage), player_(player), speed_(speed) {}
 
     // Once a frame with the frame's time: advances the chain clock, plays the queued cues and
@@ -74,7 +75,7 @@ private:
     EventsRunner& runner_;
     ViewStage& stage_;
     CuePlayer& player_;
-    AnimationSpeed& speed_;
+    engine::AnimationSpeed& speed_;
     std::vector<PlayingCue> waiting_;
     bool in_batch_ = false;
     bool closing_batch_ = false;

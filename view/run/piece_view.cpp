@@ -1,15 +1,9 @@
 #include "view/run/piece_view.hpp"
 
 #include "view/run/clips.hpp"
+#include "view/run/style.hpp"
 
 namespace tierfall::view::run {
-
-using engine::Color;
-using engine::FontRole;
-using engine::Rect;
-using engine::TextAlign;
-using engine::TextStyle;
-using engine::Vec2;
 
 namespace {
 
@@ -24,11 +18,11 @@ PieceView::PieceView(engine::Media& media, Handle<Token> piece)
     glow_ = &body_->make_child<engine::ColorRect>("Glow", Vec2{kSize - 8, kSize - 8}, Color{1, 0.85f, 0.25f, 0.45f});
     glow_->set_position({-kHalf + 4, -kHalf + 4});
     glow_->set_visible(false);
-    icon_ = &body_->make_child<PictureNode>("Icon", media_, Vec2{kSize, kSize});
+    icon_ = &body_->make_child<engine::PictureNode>("Icon", media_, Vec2{kSize, kSize});
     icon_->set_scale({kIconScale, kIconScale});
-    tier_ = &body_->make_child<LabelNode>("Tier", media_, Rect{-kHalf + 4, -kHalf + 2, 40, 26},
+    tier_ = &body_->make_child<engine::LabelNode>("Tier", media_, Rect{-kHalf + 4, -kHalf + 2, 40, 26},
                                           TextStyle{FontRole::Bold, 20}, Color{1, 1, 1, 1});
-    upgraded_ = &body_->make_child<LabelNode>("Upgraded", media_, Rect{kHalf - 30, -kHalf + 2, 26, 26},
+    upgraded_ = &body_->make_child<engine::LabelNode>("Upgraded", media_, Rect{kHalf - 30, -kHalf + 2, 26, 26},
                                               TextStyle{FontRole::Bold, 24, 0, TextAlign::Right},
                                               Color::rgb8(255, 200, 40));
     upgraded_->set_text("+");
@@ -39,15 +33,15 @@ PieceView::PieceView(engine::Media& media, Handle<Token> piece)
     ready_light_ = &make_child<engine::ColorRect>("ReadyLight", Vec2{16, 16}, Color::rgb8(80, 230, 120));
     ready_light_->set_position({kHalf - 22, kHalf - 22});
     ready_light_->set_modulate({1, 1, 1, 0});
-    countdown_ = &make_child<LabelNode>("Countdown", media_, Rect{-20, -16, 40, 32},
+    countdown_ = &make_child<engine::LabelNode>("Countdown", media_, Rect{-20, -16, 40, 32},
                                         TextStyle{FontRole::Bold, 26, 0, TextAlign::Centre}, Color{1, 1, 1, 1});
     countdown_->set_position({kHalf - 24, -kHalf + 22});
-    text_ = &make_child<LabelNode>("Text", media_, Rect{-150, -20, 300, 40},
+    text_ = &make_child<engine::LabelNode>("Text", media_, Rect{-150, -20, 300, 40},
                                    TextStyle{FontRole::Display, 30, 0, TextAlign::Centre}, Color{1, 1, 1, 1});
     text_->set_modulate({1, 1, 1, 0});
     text_->set_z_index(5);
     for (int i = 0; i < 3; ++i) {
-        auto& line = make_child<LabelNode>("Eye" + std::to_string(i), media_, Rect{-70, 0, 140, 26},
+        auto& line = make_child<engine::LabelNode>("Eye" + std::to_string(i), media_, Rect{-70, 0, 140, 26},
                                            TextStyle{FontRole::Bold, 22, 0, TextAlign::Centre});
         line.set_position({0, kHalf - 8 + 24.0f * static_cast<float>(i)});
         line.set_visible(false);

@@ -13,7 +13,7 @@
 #include "engine/node.hpp"
 #include "rules/core/stage.hpp"
 #include "rules/core/token.hpp"
-#include "view/run/widgets.hpp"
+#include "engine/widgets.hpp"
 
 namespace tierfall::view::run {
 
@@ -56,7 +56,7 @@ public:
 
     engine::AnimationPlayer& main_player() { return *main_; }
     engine::AnimationPlayer& extra_player() { return *extra_; }
-    const PictureNode& icon() const { return *icon_; }
+    const engine::PictureNode& icon() const { return *icon_; }
     const engine::Node& body() const { return *body_; }
     bool glowing() const { return glow_->visible(); }
     bool ready_shown() const { return extra_->current() == "Ready" && extra_->playing(); }
@@ -69,14 +69,14 @@ private:
     Handle<Token> piece_;
     engine::Node* body_ = nullptr;
     engine::ColorRect* glow_ = nullptr;
-    PictureNode* icon_ = nullptr;
-    LabelNode* tier_ = nullptr;
-    LabelNode* upgraded_ = nullptr;
+    engine::PictureNode* icon_ = nullptr;
+    engine::LabelNode* tier_ = nullptr;
+    engine::LabelNode* upgraded_ = nullptr;
     engine::ColorRect* flash_ = nullptr;
     engine::ColorRect* ready_light_ = nullptr;
-    LabelNode* countdown_ = nullptr;
-    LabelNode* text_ = nullptr;
-    std::vector<LabelNode*> eye_;
+    engine::LabelNode* countdown_ = nullptr;
+    engine::LabelNode* text_ = nullptr;
+    std::vector<engine::LabelNode*> eye_;
     engine::AnimationPlayer* main_ = nullptr;
     engine::AnimationPlayer* extra_ = nullptr;
     engine::AnimationPlayer* countdown_player_ = nullptr;

@@ -14,38 +14,49 @@ namespace {
 
 constexpr float kSpawnerReach = 60;  // half the spawner piece's touch square
 
-template <typename T>
-constexpr bool is_enemy_cue =
-    std::is_same_v<T, EnemyArriveCue> || std::is_same_v<T, EnemyMoveCue> || std::is_same_v<T, EnemyRunAwayCue> ||
-    std::is_same_v<T, EnemyFreedCue> || std::is_same_v<T, EnemyAnimationCue> || std::is_same_v<T, EnemySoundCue> ||
-    std::is_same_v<T, EnemyHealthCue> || std::is_same_v<T, EnemyAbilitiesCue> || std::is_same_v<T, HitNumberCue> ||
-    std::is_same_v<T, HeartBulletCue> || std::is_same_v<T, CameraShakeCue> || std::is_same_v<T, CameraFlashCue> ||
-    std::is_same_v<T, WaveMusicCue>;
+// The enemy row in the run layout's four places, its bullets landing on the hearts.
+EnemyRowLayout enemy_row_layout(const RunLayout& l) {
+    EnemyRowLayout row = EnemyRowLayout::for_layout(l.layout);
+    for (std::size_t i = 0; i < row.places.size(); ++i) row.places[i] = l.enemy_places[i].center();
+    row.hearts = l.health_bar.center();
+    return row;
+}
+
+// Plays a cue on the enemy row and marks it done.
+engine::Task<> play_and_mark(EnemyRowView* row, Cue cue, std::shared_ptr<bool> done) {
+    co_await row->play(std::move(cue));
+    *done = true;
+}
 
 }  // namespace
 
 RunScreen::RunScreen(engine::Media& media, engine::Layout layout, Hud::Translate translate)
     : Node("RunScreen"), media_(media), layout_(RunLayout::for_layout(layout)) {
+    world_ = &make_child<engine::Node>("World");
     for (int i = 0; i < 4; ++i) {
-        auto& place = make_child<engine::ColorRect>("EnemyPlace" + std::to_string(i),
+        auto& place = world_->make_child<engine::ColorRect>("EnemyPlace" + std::to_string(i),
                                                     layout_.enemy_places[i].size() - Vec2{16, 16},
                                                     Color{1, 1, 1, 0.06f});
         place.set_position(layout_.enemy_places[i].position() + Vec2{8, 8});
     }
-    board_view_ = &make_child<BoardView>(media_, layout_, speed_);
-    spawner_panel_ = &make_child<engine::ColorRect>("Spawner", layout_.spawner_panel.size(), Color{});
+    animator_ = &make_child<Animator>(media_, media_.renderer(), presentation_);
+    camera_ = &make_child<Camera>(*world_, layout_.design, presentation_);
+    enemy_row_ = &world_->make_child<EnemyRowView>(media_, enemy_row_layout(layout_), presentation_, *animator_,
+                                                   *camera_);
+    board_view_ = &world_->make_child<BoardView>(media_, layout_, speed_);
+    spawner_panel_ = &world_->make_child<engine::ColorRect>("Spawner", layout_.spawner_panel.size(), Color{});
     spawner_panel_->set_position(layout_.spawner_panel.position());
-    spawner_highlight_ = &make_child<engine::ColorRect>("SpawnerHighlight", Vec2{RunLayout::kCell, RunLayout::kCell},
+    spawner_highlight_ = &world_->make_child<engine::ColorRect>("SpawnerHighlight", Vec2{RunLayout::kCell, RunLayout::kCell},
                                                         Color{1, 1, 0.55f, 0.55f});
     spawner_highlight_->set_position(layout_.spawner_slot - Vec2{RunLayout::kCell / 2, RunLayout::kCell / 2});
     spawner_highlight_->set_visible(false);
-    make_child<PanelNode>("Trash", media_, layout_.trash, "PanelNeutral");
-    auto& bin = make_child<PictureNode>("TrashIcon", media_, layout_.trash.size() * 0.7f);
+    world_->make_child<engine::PanelNode>("Trash", media_, layout_.trash, "PanelNeutral");
+    auto& bin = world_->make_child<engine::PictureNode>("TrashIcon", media_, layout_.trash.size() * 0.7f);
     bin.set_picture("Trash");
     bin.set_position(layout_.trash.center());
-    pieces_ = &make_child<engine::Node>("Pieces");
-    hud_ = &make_child<Hud>(media_, layout_, speed_, std::move(translate));
-    deck_ = &make_child<DeckView>(media_, layout_, speed_);
+    pieces_ = &world_->make_child<engine::Node>("Pieces");
+    hud_ = &world_->make_child<Hud>(media_, layout_, speed_, std::move(translate));
+    deck_ = &world_->make_child<DeckView>(media_, layout_, speed_);
     change_theme("GreenBoard", false);
 }
 
@@ -233,7 +244,15 @@ PlayingCue RunScreen::while_playing(engine::AnimationPlayer* player, std::string
     }};
 }
 
+PlayingCue RunScreen::play_on_enemy_row(const Cue& cue) {
+    auto done = std::make_shared<bool>(false);
+    enemy_row_->start(play_and_mark(enemy_row_, cue, done));
+    return {[done, row = enemy_row_->handle<EnemyRowView>()] { return *done || row.gone(); }};
+}
+
 PlayingCue RunScreen::play(const Cue& cue) {
+    if (!std::holds_alternative<AnimationSpeedCue>(cue.body) && EnemyRowView::handles(cue.body))
+        return play_on_enemy_row(cue);
     return std::visit(
         [&](const auto& body) -> PlayingCue {
             using T = std::decay_t<decltype(body)>;
@@ -241,7 +260,7 @@ PlayingCue RunScreen::play(const Cue& cue) {
                 PieceView* view = view_for_cue(body.piece);
                 if (!view) return {};
                 std::string played;
-                engine::AnimationPlayer* player = view->play(body, screen_flash_, &played);
+                engine::AnimationPlayer* player = view->play(body, presentation_->options.screen_flash, &played);
                 return while_playing(player, played);
             } else if constexpr (std::is_same_v<T, CountdownLabelCue>) {
                 PieceView* view = view_for_cue(body.piece);
@@ -288,10 +307,8 @@ PlayingCue RunScreen::play(const Cue& cue) {
             } else if constexpr (std::is_same_v<T, HeartsCue>) {
                 hud_->set_health(body.health, body.difference != 0);
                 return cue.wait ? after(0.3) : PlayingCue{};
-            } else if constexpr (is_enemy_cue<T>) {
-                return enemy_player_ ? enemy_player_->play(cue) : PlayingCue{};
             } else {
-                // Batch markers are the pacer's own.
+                // Batch markers are the pacer's own; the wave's music is not played here.
                 return {};
             }
         },

@@ -1,7 +1,8 @@
 // The run screen: the board, the pieces, the spawner's strip with the trash, the deck, the HUD
-// and an empty enemy row of four places, in the desktop or the phone layout. It reads the rules'
+// and the enemy row of four places, in the desktop or the phone layout. It reads the rules'
 // board, set cards and spawner piece, plays the rules' cues (as the paced chain's CuePlayer) and
-// turns the pointer into gesture results (as the gesture recogniser's world).
+// turns the pointer into gesture results (as the gesture recogniser's world). The camera shakes
+// and flashes the whole screen.
 #pragma once
 
 #include <array>
@@ -24,6 +25,7 @@
 #include "view/run/paced_chain.hpp"
 #include "view/run/piece_view.hpp"
 #include "view/run/run_layout.hpp"
+#include "view/enemies/enemy_row_view.hpp"
 
 namespace tierfall::view::run {
 
@@ -32,16 +34,21 @@ public:
     RunScreen(engine::Media& media, engine::Layout layout, Hud::Translate translate = {});
 
     const RunLayout& layout() const { return layout_; }
-    AnimationSpeed& speed() { return speed_; }
+    // The run's one animation speed; the enemy side's presentation holds the same.
+    engine::AnimationSpeed& speed() { return speed_; }
+    Presentation& presentation() { return *presentation_; }
     BoardView& board_view() { return *board_view_; }
     DeckView& deck() { return *deck_; }
     Hud& hud() { return *hud_; }
+    EnemyRowView& enemy_row() { return *enemy_row_; }
+    Camera& camera() { return *camera_; }
     GestureRecognizer& gestures() { return recogniser_; }
 
     // The board's and the spawner's tint: the board persistent's colour, "#595959" in dark mode;
     // the wave bar's colour follows.
     void change_theme(std::string_view board_name, bool dark_mode, int wave = 0);
-    void set_screen_flash(bool on) { screen_flash_ = on; }
+    // The player's screen flash option, for the pieces' flashes and the camera's.
+    void set_screen_flash(bool on) { presentation_->options.screen_flash = on; }
 
     // Brings the piece views in line with the board: a new piece stands at its cell, a piece that
     // left (and plays no animation any more) goes.
@@ -60,10 +67,9 @@ public:
     engine::Signal<const GestureResult&> gesture;
     const std::string& cursor() const { return cursor_; }
 
-    // CuePlayer: plays one of the rules' cues on the screen. Enemy cues go to the enemy row's
-    // player when one is set, and are otherwise over at once.
+    // CuePlayer: plays one of the rules' cues on the screen; the enemy row plays those it
+    // handles (the camera's among them).
     PlayingCue play(const Cue& cue) override;
-    void set_enemy_cue_player(CuePlayer* player) { enemy_player_ = player; }
 
     // GestureWorld
     GestureItem item_at(engine::Vec2 point) const override;
@@ -83,11 +89,18 @@ private:
     PieceView* view_for_cue(const Handle<Token>& piece);
     void drop_stale_views();
     PlayingCue after(double seconds);
+    PlayingCue play_on_enemy_row(const Cue& cue);
     static PlayingCue while_playing(engine::AnimationPlayer* player, std::string name);
 
     engine::Media& media_;
     RunLayout layout_;
-    AnimationSpeed speed_;
+    PresentationPtr presentation_ = std::make_shared<Presentation>();
+    engine::AnimationSpeed& speed_ = presentation_->speed;
+    // What the camera shakes: everything but the background, the flights and the flash.
+    engine::Node* world_ = nullptr;
+    EnemyRowView* enemy_row_ = nullptr;
+    Animator* animator_ = nullptr;
+    Camera* camera_ = nullptr;
     BoardView* board_view_ = nullptr;
     engine::ColorRect* spawner_panel_ = nullptr;
     engine::ColorRect* spawner_highlight_ = nullptr;
@@ -101,8 +114,6 @@ private:
     GestureRecognizer recogniser_{*this};
     Handle<Token> hovered_drag_target_;
     std::string cursor_ = "pointer";
-    bool screen_flash_ = true;
-    CuePlayer* enemy_player_ = nullptr;
     engine::Color background_ = engine::Color::rgb8(32, 36, 48);
 };
 

@@ -17,6 +17,7 @@
 #include "rules/enemies/enemies_holder.hpp"
 #include "rules/enemies/enemy_mapping.hpp"
 #include "rules/enemies/hearts_and_camera.hpp"
+#include "tests/rules/console_capture.hpp"
 
 namespace tierfall::testing {
 
@@ -153,21 +154,6 @@ public:
     void take_action() override {
         if (on_take_action) on_take_action();
     }
-};
-
-// Captures the console while it lives.
-class ConsoleCapture {
-public:
-    ConsoleCapture() {
-        previous_ = set_console_sink([this](std::string_view line) { lines.emplace_back(line); });
-    }
-    ~ConsoleCapture() { set_console_sink(previous_); }
-    ConsoleCapture(const ConsoleCapture&) = delete;
-    ConsoleCapture& operator=(const ConsoleCapture&) = delete;
-    std::vector<std::string> lines;
-
-private:
-    ConsoleSink previous_;
 };
 
 // A test ability with hooks given as functions; it carries the tags it is given.

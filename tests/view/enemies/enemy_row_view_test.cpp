@@ -78,7 +78,7 @@ TEST_F(EnemyRowViewTest, OptionsAndSpeedKeepTheCameraStillAndTheFlashesCalm) {
     for (const Case& c : cases) {
         presentation->options.screen_shake = c.shake;
         presentation->options.screen_flash = c.flash;
-        presentation->animation_speed = c.speed;
+        presentation->speed.set(c.speed);
         const auto enemies = fill_row(holder, {"Ant"}, 20);
         play_recorded();
         advance(0.6);

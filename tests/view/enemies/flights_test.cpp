@@ -64,7 +64,7 @@ TEST_F(FlightTest, AThrowFliesItsPictureAndFinishesOnArrival) {
 }
 
 TEST_F(FlightTest, AtTheHighestSpeedNothingFlies) {
-    presentation->animation_speed = Presentation::kSkipFlights;
+    presentation->speed.set(Presentation::kSkipFlights);
     int done = 0;
     const auto flights = [](Animator* a, int* finished) -> engine::Task<> {
         co_await a->buff_animation(Vec2{100, 800}, Vec2{500, 600});
@@ -85,7 +85,7 @@ TEST_F(FlightTest, AtTheHighestSpeedNothingFlies) {
 
 TEST_F(FlightTest, ABulletFollowsItsCurveWithATrailAndTheAnimationSpeed) {
     for (const double speed : {1.0, 2.0}) {
-        presentation->animation_speed = speed;
+        presentation->speed.set(speed);
         bool done = false;
         const auto shot = [](Animator* a, bool* finished) -> engine::Task<> {
             co_await a->attack_animation(Vec2{1000, 200}, Vec2{200, 80}, 7);
@@ -116,7 +116,7 @@ TEST_F(FlightTest, ABulletFollowsItsCurveWithATrailAndTheAnimationSpeed) {
 }
 
 TEST_F(FlightTest, TrailsKeepTheirLastFifteenPointsAndInfectedBulletsAreGreen) {
-    presentation->animation_speed = 0.75;
+    presentation->speed.set(0.75);
     const auto shot = [](Animator* a) -> engine::Task<> { co_await a->shoot_bullet(Vec2{0, 900}, Vec2{900, 900}, 2.0, true); };
     animator->start(shot(animator));
     advance(0.3);
@@ -128,10 +128,10 @@ TEST_F(FlightTest, TrailsKeepTheirLastFifteenPointsAndInfectedBulletsAreGreen) {
 }
 
 TEST_F(FlightTest, HitNumbersRiseAndFadeOnTheirOwnTime) {
-    presentation->animation_speed = 5.0;
+    presentation->speed.set(5.0);
     HitNumbers& numbers = row->hit_numbers();
-    LabelNode* normal = numbers.display_number(7, Vec2{500, 300});
-    LabelNode* blocked = numbers.display_number(0, Vec2{500, 300}, true);
+    engine::LabelNode* normal = numbers.display_number(7, Vec2{500, 300});
+    engine::LabelNode* blocked = numbers.display_number(0, Vec2{500, 300}, true);
     ASSERT_TRUE(normal && blocked);
     EXPECT_EQ(normal->text(), "7");
     EXPECT_EQ(blocked->colour(), *engine::Color::from_hex(HitNumbers::kBlockedColour));

@@ -13,7 +13,7 @@ namespace {
 
 using namespace tierfall;
 using namespace tierfall::testing;
-using tierfall::view::run::AnimationSpeed;
+using tierfall::engine::AnimationSpeed;
 using tierfall::view::run::CuePlayer;
 using tierfall::view::run::PacedChain;
 using tierfall::view::run::PlayingCue;
@@ -97,7 +97,7 @@ TEST(PacedChain, EndsWhereRunOutEndsAndStepsOnlyWhenTheCuesAreOver) {
     ViewStage queued;
     Rig paced(queued);
     FramedPlayer player;
-    AnimationSpeed speed;
+    engine::AnimationSpeed speed;
     PacedChain pacer(paced.runner, queued, player, speed);
     std::size_t open_at_a_performance = 0;
     paced.on_perform = [&] { open_at_a_performance = std::max(open_at_a_performance, player.open()); };
@@ -127,7 +127,7 @@ TEST(PacedChain, AFinishedRunHoldsTheChainWhereItStands) {
     ViewStage queued;
     Rig paced(queued);
     FramedPlayer player;
-    AnimationSpeed speed;
+    engine::AnimationSpeed speed;
     PacedChain pacer(paced.runner, queued, player, speed);
     paced.on_perform = [&] { paced.run.finished = true; };
     paced.start();

@@ -2,9 +2,13 @@
 // open deck, the hearts. The frames are kept as PNG files in the build folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
+#include "rules/enemies/enemy.hpp"
 #include "tests/engine/headless.hpp"
+#include "tests/rules/enemies/enemy_doubles.hpp"
 #include "tests/view/run/run_fixture.hpp"
 #include "view/run/run_screen.hpp"
 
@@ -12,6 +16,8 @@ namespace {
 
 using namespace tierfall;
 using namespace tierfall::view::run;
+using tierfall::view::EnemyFigure;
+using tierfall::view::EnemyRowView;
 using tierfall::engine::testing::count_colourful;
 using tierfall::engine::testing::count_drawn;
 using tierfall::engine::testing::pixel;
@@ -112,6 +118,51 @@ TEST_P(RunScreenShot, ShowsTheTintedBoardItsPiecesTheHeartsAndACard) {
     // What lies outside the deck's panel is dimmed.
     const Rgba dimmed = pixel(deck.get(), button.x, button.y);
     EXPECT_LT(dimmed.r + dimmed.g, button_lit.r + button_lit.g - 100);
+}
+
+// The rules' enemy cues, played through the run screen, reach its enemy row and its camera.
+TEST_P(RunScreenShot, PlaysTheEnemyCuesOnItsEnemyRowInTheLayoutsPlaces) {
+    tierfall::testing::FakeEnemyRun enemy_run;
+    EnemiesHolder holder{enemy_run};
+    engine::SceneTree tree;
+    auto& screen = tree.root().make_child<RunScreen>(media, layout_);
+    const auto enemies = tierfall::testing::fill_row(holder, {"Ant", "Spider"}, 20);
+    const auto play_all = [&] {
+        std::vector<PlayingCue> playing;
+        for (const Cue& cue : enemy_run.recording.cues()) playing.push_back(screen.play(cue));
+        enemy_run.recording.clear();
+        return playing;
+    };
+    const auto advance = [&](double seconds) {
+        for (double t = 0; t < seconds; t += 1.0 / 60) tree.process(1.0 / 60);
+    };
+
+    std::vector<PlayingCue> arrivals = play_all();
+    ASSERT_FALSE(arrivals.empty());
+    // The walk in takes its time, and the cue is over when it is.
+    EXPECT_TRUE(std::any_of(arrivals.begin(), arrivals.end(), [](const PlayingCue& c) { return !c.done(); }));
+    advance(EnemyRowView::kMoveSeconds + 0.2);
+    EXPECT_TRUE(std::all_of(arrivals.begin(), arrivals.end(), [](const PlayingCue& c) { return c.done(); }));
+    ASSERT_EQ(screen.enemy_row().figure_count(), 2u);
+    for (std::size_t i = 0; i < enemies.size(); ++i) {
+        const EnemyFigure* figure = screen.enemy_row().figure(Handle<Enemy>(enemies[i]));
+        ASSERT_NE(figure, nullptr);
+        EXPECT_EQ(figure->global_transform().apply({}), screen.layout().enemy_places[i].center()) << i;
+    }
+
+    // A hit shakes the whole screen, and at 3.0 or faster it no longer does: the row follows the
+    // screen's speed.
+    holder.damage(*enemies[0], 7, nullptr);
+    play_all();
+    EXPECT_EQ(screen.enemy_row().figure(Handle<Enemy>(enemies[0]))->health_label().text(), "13");
+    EXPECT_TRUE(screen.camera().shaking());
+    advance(1.0);
+    EXPECT_FALSE(screen.camera().shaking());
+    screen.play(Cue{AnimationSpeedCue{3.0}, false});
+    EXPECT_EQ(screen.enemy_row().presentation().speed.value(), 3.0);
+    holder.damage(*enemies[1], 3, nullptr);
+    play_all();
+    EXPECT_FALSE(screen.camera().shaking());
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, RunScreenShot, ::testing::Values(engine::Layout::Desktop, engine::Layout::Phone),

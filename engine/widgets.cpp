@@ -1,0 +1,70 @@
+#include "engine/widgets.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tierfall::engine {
+
+namespace {
+
+// How many drawable pixels one local unit covers: the transform's scale times the renderer's.
+float drawn_scale(const DrawContext& ctx) {
+    const Transform2D& t = ctx.transform;
+    float sx = 1.0f;
+    float sy = 1.0f;
+    if (ctx.renderer) SDL_RenderGetScale(ctx.renderer, &sx, &sy);
+    return std::sqrt(std::fabs(t.a * t.d - t.b * t.c)) * std::max(sx, sy);
+}
+
+}  // namespace
+
+SDL_FRect screen_rect(const DrawContext& ctx, const Rect& local) {
+    const Vec2 a = ctx.transform.apply({local.x, local.y});
+    const Vec2 b = ctx.transform.apply({local.x + local.w, local.y + local.h});
+    return SDL_FRect{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x),
+                     std::fabs(b.y - a.y)};
+}
+
+void PictureNode::set_picture(std::string picture) {
+    picture_ = std::move(picture);
+    emoji_ = media_.emoji_table().emoji_for(picture_);
+}
+
+void PictureNode::draw(DrawContext& ctx) {
+    if (emoji_.empty() || ctx.modulate.a <= 0.0f) return;
+    const float side = std::min(size_.x, size_.y);
+    // The atlas entry whose size class covers the square in drawable pixels, so a picture stays
+    // sharp however far it is scaled up.
+    const int pixels = static_cast<int>(std::ceil(side * drawn_scale(ctx)));
+    if (pixels <= 0) return;
+    const auto entry =
+        media_.emoji().picture(emoji_, EmojiAtlas::size_class(pixels),
+                               dark_ ? PictureForm::Silhouette : PictureForm::Colour);
+    if (!entry) return;
+    ctx.draw_texture(entry->texture, &entry->source, centred(Vec2{side, side}));
+}
+
+void LabelNode::draw(DrawContext& ctx) {
+    if (text_.empty() || ctx.modulate.a <= 0.0f) return;
+    // The colour is part of the text's image (see Text); the modulate's own colour tints it.
+    const Color tint = colour_ * Color{ctx.modulate.r, ctx.modulate.g, ctx.modulate.b, 1};
+    const TextImage& image = media_.text().image(text_, style_, tint.to_sdl());
+    if (!image.texture) return;
+    const float w = static_cast<float>(image.width);
+    const float h = static_cast<float>(image.height);
+    const float x = centred_ || style_.align == TextAlign::Centre ? box_.x + (box_.w - w) / 2
+                    : style_.align == TextAlign::Left             ? box_.x
+                                                                  : box_.x + box_.w - w;
+    DrawContext faded = ctx;
+    faded.modulate = Color{1, 1, 1, tint.a * ctx.modulate.a};
+    faded.draw_texture(image.texture, nullptr, Rect{x, box_.y + (box_.h - h) / 2, w, h});
+}
+
+void PanelNode::draw(DrawContext& ctx) {
+    if (ctx.modulate.a <= 0.0f || box_.w <= 0 || box_.h <= 0) return;
+    DrawOptions options;
+    options.modulate = ctx.modulate.to_sdl();
+    media_.panels().draw(style_, screen_rect(ctx, box_), options);
+}
+
+}  // namespace tierfall::engine

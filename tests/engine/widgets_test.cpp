@@ -1,0 +1,87 @@
+// The drawing nodes follow their node's transform: a label is placed in its box or centred on
+// its origin, and grows with its node; a picture turns with its node.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/node.hpp"
+#include "engine/widgets.hpp"
+#include "headless.hpp"
+
+namespace tierfall::engine {
+namespace {
+
+using testing::count_colourful;
+using testing::count_drawn;
+
+// The columns of a band of rows in which anything was drawn over black.
+std::pair<int, int> drawn_columns(SDL_Surface* s, int y0, int y1) {
+    int left = s->w, right = -1;
+    for (int y = y0; y < y1; ++y)
+        for (int x = 0; x < s->w; ++x)
+            if (count_drawn(s, SDL_Rect{x, y, 1, 1}) > 0) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    return {left, right};
+}
+
+class WidgetsTest : public testing::Headless {
+protected:
+    SurfacePtr shoot() {
+        app.begin_frame(SDL_Color{0, 0, 0, 255});
+        tree.draw(app.renderer());
+        return frame();
+    }
+    SceneTree tree;
+};
+
+TEST_F(WidgetsTest, LabelsArePlacedByTheirBoxOrCentredAndGrowWithTheirNode) {
+    const TextStyle left{FontRole::Bold, 30, 0, TextAlign::Left};
+    const TextStyle right{FontRole::Bold, 30, 0, TextAlign::Right};
+    auto& boxed = tree.root().make_child<LabelNode>("Boxed", media, Rect{100, 100, 400, 60}, right);
+    boxed.set_text("WWWW");
+    auto& centred = tree.root().make_child<LabelNode>("Centred", media, std::string("WWWW"), left);
+    centred.set_position({600, 330});
+    auto shot = shoot();
+    ASSERT_TRUE(shot);
+    const auto [box_left, box_right] = drawn_columns(shot.get(), 100, 160);
+    EXPECT_NEAR(box_right, 500, 6);
+    EXPECT_GT(box_left, 300);
+    const auto [c_left, c_right] = drawn_columns(shot.get(), 300, 360);
+    EXPECT_NEAR((c_left + c_right) / 2.0, 600, 4);
+
+    centred.set_scale({2, 2});
+    shot = shoot();
+    const auto [w_left, w_right] = drawn_columns(shot.get(), 280, 380);
+    EXPECT_NEAR(w_right - w_left, 2 * (c_right - c_left), 8);
+    EXPECT_NEAR((w_left + w_right) / 2.0, 600, 4);
+}
+
+TEST_F(WidgetsTest, APictureTurnsWithItsNodeAndAPanelFillsItsCentredBox) {
+    auto& picture = tree.root().make_child<PictureNode>("Picture", media, "Apple", 100.0f);
+    picture.set_position({200, 200});
+    auto& panel = tree.root().make_child<PanelNode>("Panel", media, centred(Vec2{120, 80}), "PanelYellow");
+    panel.set_position({600, 200});
+    auto shot = shoot();
+    ASSERT_TRUE(shot);
+    const int upright = count_colourful(shot.get(), SDL_Rect{150, 150, 100, 100});
+    EXPECT_GT(upright, 2000);
+    EXPECT_GT(count_drawn(shot.get(), SDL_Rect{545, 165, 110, 70}), 110 * 70 - 50);
+    EXPECT_EQ(count_drawn(shot.get(), SDL_Rect{665, 150, 30, 100}), 0);
+
+    // Turned half round, the picture's lighter top band (the stem) is at the bottom.
+    const SDL_Rect top{150, 150, 100, 25};
+    const SDL_Rect bottom{150, 225, 100, 25};
+    const int top_drawn = count_drawn(shot.get(), top);
+    const int bottom_drawn = count_drawn(shot.get(), bottom);
+    ASSERT_LT(top_drawn + 200, bottom_drawn);
+    picture.set_rotation(3.14159265f);
+    shot = shoot();
+    EXPECT_NEAR(count_drawn(shot.get(), top), bottom_drawn, 60);
+    EXPECT_GT(count_drawn(shot.get(), top), top_drawn + 200);
+}
+
+}  // namespace
+}  // namespace tierfall::engine
