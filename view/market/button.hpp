@@ -9,13 +9,13 @@
 
 #include "engine/media.hpp"
 #include "engine/node.hpp"
-#include "view/run/widgets.hpp"
+#include "engine/widgets.hpp"
 
 namespace tierfall::view::market {
 
-using run::LabelNode;
-using run::PanelNode;
-using run::PictureNode;
+using engine::LabelNode;
+using engine::PanelNode;
+using engine::PictureNode;
 
 class ButtonNode : public engine::Node {
   public:

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/input.hpp"
+#include "engine/animation_speed.hpp"
 #include "engine/media.hpp"
 #include "engine/node.hpp"
 #include "engine/signal.hpp"
@@ -74,7 +75,7 @@ class MarketScreen : public engine::Node {
     engine::Media& media_;
     MarketLayout layout_;
     Market& market_;
-    run::AnimationSpeed speed_;
+    engine::AnimationSpeed speed_;
     engine::ColorRect* backdrop_ = nullptr;
     engine::Node* panel_ = nullptr;
     LabelNode* title_ = nullptr;

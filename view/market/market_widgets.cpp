@@ -14,7 +14,7 @@ std::shared_ptr<Card> make_card(RunContext& run, const Manifest* manifest) {
     return card;
 }
 
-MarketCards::MarketCards(engine::Media& media, run::AnimationSpeed& speed,
+MarketCards::MarketCards(engine::Media& media, engine::AnimationSpeed& speed,
                          const std::array<engine::Rect, 3>& rects, Market& market,
                          const Manifest* manifest)
     : Node("MarketCards"), market_(market) {
@@ -76,7 +76,7 @@ void MarketCards::hover_at(engine::Vec2 point) {
     }
 }
 
-SpawnableShower::SpawnableShower(engine::Media& media, run::AnimationSpeed& speed,
+SpawnableShower::SpawnableShower(engine::Media& media, engine::AnimationSpeed& speed,
                                  const std::array<engine::Rect, 4>& rects, RunContext& run,
                                  const Manifest* manifest)
     : Node("SpawnableShower"), run_(run) {

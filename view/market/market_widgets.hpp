@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation_speed.hpp"
 #include "engine/media.hpp"
 #include "engine/node.hpp"
 #include "rules/core/card.hpp"
@@ -23,7 +24,7 @@ std::shared_ptr<Card> make_card(RunContext& run, const Manifest* manifest);
 
 class MarketCards : public engine::Node {
   public:
-    MarketCards(engine::Media& media, run::AnimationSpeed& speed,
+    MarketCards(engine::Media& media, engine::AnimationSpeed& speed,
                 const std::array<engine::Rect, 3>& rects, Market& market, const Manifest* manifest);
 
     // Shows the market's offers (a card is set up again only when its offer changed) with the
@@ -51,7 +52,7 @@ class MarketCards : public engine::Node {
 
 class SpawnableShower : public engine::Node {
   public:
-    SpawnableShower(engine::Media& media, run::AnimationSpeed& speed,
+    SpawnableShower(engine::Media& media, engine::AnimationSpeed& speed,
                     const std::array<engine::Rect, 4>& rects, RunContext& run,
                     const Manifest* manifest);
 
