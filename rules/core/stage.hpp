@@ -21,6 +21,7 @@
 #include "rules/core/enemy_cues.hpp"
 #include "rules/core/factory_cues.hpp"
 #include "rules/core/handle.hpp"
+#include "rules/core/main_cues.hpp"
 #include "rules/core/performer_cues.hpp"
 
 namespace tierfall {
@@ -161,7 +162,10 @@ using CueBody = std::variant<EventCounterCue, EndEventsButtonCue, AnimationSpeed
                              BoardHighlightCue, PlacePreviewCue, TierIconCue, CardAnimationCue,
                              DeckCue, FactorySoundCue, CreateFlightCue, HolderHomeCue,
                              SpawnerHighlightCue, PieceFreedCue, FlightCue, AttackCue,
-                             TierIconPulseCue>;
+                             TierIconPulseCue, ActionCounterCue, TurnLabelCue, VignetteCue,
+                             WaveDisplayCue, WaveColourCue, WaveProgressCue, EnemiesLeftCue,
+                             BoardTintCue, MenuButtonsCue, CloseModalsCue, HideCursorCue,
+                             RunPauseCue>;
 
 struct Cue {
     CueBody body;

@@ -1,0 +1,450 @@
+// The run object: its parts, the seeding, the start of a run, and what the other parts ask of it.
+// The player's actions are in run_actions.cpp, the turns and waves in turns.cpp.
+#include "rules/core/main.hpp"
+
+#include <algorithm>
+#include <utility>
+
+#include "rules/core/console.hpp"
+#include "rules/core/token.hpp"
+
+namespace tierfall {
+
+namespace {
+
+struct NamedColour {
+    std::string_view name;
+    std::string_view colour;
+};
+
+constexpr NamedColour kBoardColours[] = {
+    {"YellowBoard", "#ffda7f"}, {"OrangeBoard", "#ff9045"}, {"RedBoard", "#ff6d79"},
+    {"TealBoard", "#72ccb4"},   {"BlackBoard", "#808080"},  {"BlueBoard", "#83cbff"},
+    {"GreenBoard", "#59da76"},  {"PurpleBoard", "#ad8adf"}, {"PinkBoard", "#f99ea3"},
+    {"BrownBoard", "#a37a6d"},  {"TanBoard", "#ff9e51"},    {"MagentaBoard", "#ff4381"},
+};
+
+constexpr std::array<std::string_view, 15> kWaveColours = {
+    "#78ce46", "#a3cc42", "#b9cb41", "#cac53f", "#c9ad3d", "#c8943b", "#c77b3a", "#c56239",
+    "#c24a38", "#c0383d", "#bd3853", "#bb3868", "#b8377d", "#b63790", "#b337a3"};
+
+bool contains(const std::vector<std::string>& list, std::string_view name) {
+    return std::find(list.begin(), list.end(), name) != list.end();
+}
+
+Value list_value(const std::vector<std::string>& names) {
+    Value::List list;
+    list.reserve(names.size());
+    for (const std::string& name : names) list.emplace_back(name);
+    return Value(std::move(list));
+}
+
+}  // namespace
+
+std::string_view board_colour(std::string_view board) {
+    for (const NamedColour& entry : kBoardColours)
+        if (entry.name == board) return entry.colour;
+    return {};
+}
+
+std::string_view wave_colour(std::int64_t wave, bool dark_mode) {
+    if (dark_mode) return "#212121";
+    if (wave >= 1 && wave <= 15) return kWaveColours[static_cast<std::size_t>(wave - 1)];
+    return "#000000";
+}
+
+Main::Main(const Manifest& manifest, const TranslationTable& translations, Stage& stage, MainLinks links)
+    : links_(links),
+      manifest_(manifest),
+      translations_(translations),
+      stage_(stage),
+      enemies_(*this),
+      board_(Board::create(*this, random_, *this)),
+      tokens_(*this, *this, manifest.get_undiscovered_tokens(links.progression.discovered_tokens())),
+      cards_(Cards::create(*this, random_, manifest, tokens_, *this)),
+      spawner_(Spawner::create(*this, *this, *cards_)),
+      trash_(*this),
+      graveyard_(Graveyard::create(*this, *this)),
+      runner_(RunnerLinks{*this, enemies_, links.persistents, *board_, *this, *this, links.achievements, stage}),
+      performers_(Performers::Links{*this, *this, links.progression, tokens_, *board_, *cards_, *spawner_, enemies_,
+                                    runner_, manifest}) {
+    tokens_.link(*board_, *cards_, *spawner_, *graveyard_);
+    performers_.install(runner_.performers());
+}
+
+Main::~Main() {
+    // Pieces refer to their holders by handle; free the parked ones while the holders live.
+    graveyard_->cull();
+}
+
+void Main::generate_seed(std::string_view addon) {
+    std::string text = master_seed;
+    text += addon;
+    random_.seed_text(text);
+}
+
+RunPending Main::pending() const {
+    if (start_step_ == StartStep::introducing) return RunPending::info_panel;
+    if (start_step_ == StartStep::mulligan) return RunPending::mulligan;
+    if (game_state == GAME_STATES::finished) return RunPending::run_over;
+    if (game_state == GAME_STATES::market) return RunPending::market;
+    return RunPending::none;
+}
+
+// ---- The start of a run ---------------------------------------------------------------------------
+
+void Main::main(std::optional<GAME_MODES> mode, std::optional<std::string> selection,
+                std::optional<std::string> board) {
+    if (master_seed.empty()) {
+        random_.seed(links_.clock.clock_seed());
+        master_seed = std::to_string(random_.next_u32());
+    } else {
+        is_seeded = true;
+    }
+
+    reset();
+    links_.mulligan.hide();
+
+    if (board) chosen_board = std::move(*board);
+    if (chosen_board == "Random") {
+        // Drawn after a seeding of its own, so that a seeded run repeats its board.
+        generate_seed("board");
+        const std::vector<std::string> boards = links_.progression.unlocked_boards();
+        if (boards.empty()) {
+            console_line("run: no board is unlocked; the run plays on \"GreenBoard\"");
+            chosen_board = "GreenBoard";
+        } else {
+            chosen_board = boards[random_.pick_index(boards.size())];
+        }
+        random_board = true;
+        change_theme(links_.progression.dark_mode());
+    }
+
+    if (mode) game_mode = *mode;
+    if (selection) current_unlockable = std::move(*selection);
+
+    game_state = GAME_STATES::start;
+    set_wave_colour(0);
+    links_.helper.setup_main();
+
+    if (game_mode == GAME_MODES::load && links_.saver.is_save())
+        resume_saved_run();
+    else
+        start_new_run();
+}
+
+void Main::resume_saved_run() {
+    const bool in_market = links_.saver.load_current_game();
+    game_state = GAME_STATES::game;
+    enemies_.setup(true);
+    links_.emotions.setup();
+    links_.market.setup();
+    cards_->set_pack_spawnables(played_packs_);
+    cue(WaveMusicCue{wave()});
+    if (in_market) {
+        game_state = GAME_STATES::market;
+        links_.market.reopen();
+    } else {
+        turn_start();
+        do_vignette(false);
+    }
+    cue(MenuButtonsCue{true});
+    start_step_ = StartStep::done;
+}
+
+void Main::start_new_run() {
+    date = std::to_string(links_.clock.local_day());
+    cue(MenuButtonsCue{false});
+    cue(WaveMusicCue{0});
+
+    switch (game_mode) {
+        case GAME_MODES::challenge:
+            links_.modes.setup_challenge(current_unlockable);
+            break;
+        case GAME_MODES::daily:
+            links_.modes.setup_daily();
+            break;
+        default: {
+            const auto found = std::find(kDifficulties.begin(), kDifficulties.end(), current_unlockable);
+            if (found != kDifficulties.end())
+                difficulty_ = static_cast<int>(found - kDifficulties.begin());
+            else
+                console_line("run: \"" + current_unlockable + "\" is no difficulty; the difficulty stays");
+            break;
+        }
+    }
+
+    if (const std::shared_ptr<Token> board = links_.persistents.create_persistent(chosen_board))
+        links_.persistents.presetup(*board);
+
+    enemies_.setup(false);
+    frozen_packs_ = played_packs_;
+    setup_packs();
+    cards_->setup();
+    remaining_packs_.clear();
+    for (const std::string& pack : links_.progression.unlocked_packs())
+        if (!contains(played_packs_, pack)) remaining_packs_.push_back(pack);
+
+    const bool easy = current_unlockable == "Chill" || current_unlockable == "Blushing";
+    if (easy && links_.helper.check_first()) {
+        // The guided first run: the guide leads the player from the first turn.
+        game_state = GAME_STATES::game;
+        enemies_.new_wave(false);
+        do_vignette(false);
+        if (chosen_board == "TanBoard" && !contains(played_packs_, "Enemies")) played_packs_.push_back("Enemies");
+        links_.emotions.setup();
+        links_.market.setup();
+        cards_->post_setup(played_packs_);
+        spawner_->spawn_token();
+        cue(MenuButtonsCue{true});
+        start_step_ = StartStep::done;
+        return;
+    }
+
+    do_vignette(true);
+    handle_anomolies();
+}
+
+void Main::setup_packs() {
+    std::vector<std::string>& forced = links_.progression.forced_packs();
+    if (!forced.empty() && !contains(played_packs_, forced.front())) {
+        played_packs_.push_back(forced.front());
+        forced.erase(forced.begin());
+        links_.progression.save_progression();
+    }
+
+    generate_seed("pack_shuffle");
+    std::vector<std::string> shuffled = links_.progression.unlocked_packs();
+    random_.shuffle(shuffled);
+    for (const std::string& pack : shuffled) {
+        if (played_packs_.size() >= 5) break;
+        if (!contains(played_packs_, pack)) played_packs_.push_back(pack);
+    }
+}
+
+void Main::handle_anomolies() {
+    if (difficulty_ >= 6) links_.persistents.choose_random_nightmare();
+
+    introductions_.clear();
+    next_introduction_ = 0;
+    if (links_.persistents.daily_active())
+        if (const std::shared_ptr<Token> panel = links_.persistents.daily_panel()) introductions_.emplace_back(panel);
+    for (const std::shared_ptr<Token>& persistent : links_.persistents.get_persistents()) {
+        if (persistent->has_tag(TAG_TYPES::board) && !random_board) continue;
+        if (persistent->has_tag(TAG_TYPES::researched) || persistent->has_tag(TAG_TYPES::daily)) continue;
+        introductions_.emplace_back(persistent);
+    }
+    introduce_next();
+}
+
+void Main::introduce_next() {
+    while (next_introduction_ < introductions_.size()) {
+        const std::shared_ptr<Token> persistent = introductions_[next_introduction_].lock();
+        if (!persistent) {
+            ++next_introduction_;
+            continue;
+        }
+        start_step_ = StartStep::introducing;
+        introducing_ = persistent;
+        links_.info.open(persistent->as_subject());
+        return;
+    }
+    introducing_ = {};
+    if (introductions_.empty()) links_.info.close(true);
+    after_introductions();
+}
+
+void Main::resume() {
+    switch (start_step_) {
+        case StartStep::introducing:
+            if (links_.info.is_open()) return;
+            ++next_introduction_;
+            introduce_next();
+            return;
+        case StartStep::mulligan:
+            if (links_.mulligan.is_open()) return;
+            after_mulligan();
+            return;
+        case StartStep::none:
+        case StartStep::done:
+            return;
+    }
+}
+
+void Main::after_introductions() {
+    if (remaining_packs_.size() >= kMulliganLeftOut) {
+        start_step_ = StartStep::mulligan;
+        links_.mulligan.setup(remaining_packs_, frozen_packs_);
+        if (links_.mulligan.is_open()) return;
+    }
+    after_mulligan();
+}
+
+void Main::after_mulligan() {
+    start_step_ = StartStep::done;
+    links_.emotions.setup();
+    if (chosen_board == "TanBoard" && !contains(played_packs_, "Enemies")) played_packs_.push_back("Enemies");
+    cards_->post_setup(played_packs_);
+    spawner_->spawn_token();
+    cue(MenuButtonsCue{true});
+    links_.market.setup();
+    links_.persistents.start_game();
+    enemies_.spawn_initial();
+    EventPtr wave_end = make_event(SOURCE_TYPES::comp, TYPES::wave_end);
+    wave_end->_payload = 1;
+    add_event(wave_end, InsertAt::end());
+    set_market(true);
+}
+
+void Main::close_modals() {
+    cards_->close_deck();
+    wave_info_open = false;
+    links_.info.close(true);
+    links_.mulligan.hide();
+    cue(CloseModalsCue{});
+}
+
+void Main::change_theme(bool dark_mode) {
+    if (dark_mode)
+        cue(BoardTintCue{std::string(kDarkBoardColour)});
+    else if (chosen_board != "Random")
+        cue(BoardTintCue{std::string(board_colour(chosen_board))});
+    cue(WaveColourCue{std::string(wave_colour(wave(), dark_mode))});
+}
+
+// ---- The event list --------------------------------------------------------------------------------
+
+void Main::add_event(std::vector<EventPtr> events, const InsertAt& at) { runner_.add_event(std::move(events), at); }
+
+void Main::add_event(EventPtr event, const InsertAt& at) { runner_.add_event(std::move(event), at); }
+
+bool Main::run_event_list_out() {
+    for (;;) {
+        switch (runner_.run_next_event()) {
+            case StepResult::stepped:
+                continue;
+            case StepResult::idle:
+                return true;
+            case StepResult::held:
+                return false;
+        }
+    }
+}
+
+// ---- Lookups ---------------------------------------------------------------------------------------
+
+std::vector<std::shared_ptr<Token>> Main::get_persistents(std::optional<TAG_TYPES> tag) const {
+    return links_.persistents.get_persistents(tag);
+}
+
+std::shared_ptr<Token> Main::find_persistent(std::string_view name) const {
+    return links_.persistents.find_persistent(name);
+}
+
+std::shared_ptr<Token> Main::get_spawnable_reference(std::string_view name) {
+    return cards_->get_spawnable_reference(name);
+}
+
+std::shared_ptr<Token> Main::get_tier_9_reference(std::string_view name) {
+    return cards_->get_tier_9_reference(name);
+}
+
+const Value& Main::game_history(std::string_view key) const {
+    if (key == "Deaths") return history_value_ = list_value(history_.deaths);
+    if (key == "Consumed") return history_value_ = list_value(history_.consumed);
+    if (key == "LastConsumed") return history_value_ = Value(history_.last_consumed);
+    if (key == "FutureMarket") return history_value_ = Value(history_.future_market);
+    if (key == "OpenMarket") return history_value_ = Value(history_.open_market);
+    if (key == "UpgradedNextMarket") return history_value_ = Value(history_.upgraded_next_market);
+    if (key == "StrawberriesAndBananas") return history_value_ = Value(history_.strawberries_and_bananas);
+    return RunContext::game_history(key);
+}
+
+void Main::collect_listeners(ListenerGroup group, ListenerList& out) {
+    switch (group) {
+        case ListenerGroup::board:
+            board_->collect_listeners(out);
+            return;
+        case ListenerGroup::set_cards:
+            cards_->collect_listeners(out);
+            return;
+        case ListenerGroup::start_passive:
+        case ListenerGroup::end_passive:
+        case ListenerGroup::after_passive:
+            links_.persistents.collect_listeners(group, out);
+            return;
+    }
+}
+
+std::shared_ptr<Token> Main::piece_of(const Subject& subject) {
+    return ::tierfall::piece_of(subject, spawner_.get());
+}
+
+void Main::show_text(const Subject& source, const std::string& text) {
+    // Enemies show no texts of their own.
+    if (const std::shared_ptr<Token> piece = piece_of(source)) piece->show_text(text);
+}
+
+void Main::status_check(const Subject& subject) {
+    if (const std::shared_ptr<Token> piece = piece_of(subject)) piece->status_check();
+}
+
+void Main::let_go_if_dragged(const Token& piece) {
+    if (selected_item.same_as(&piece)) selected_item = {};
+    if (pressed_item.same_as(&piece)) pressed_item = {};
+}
+
+// ---- Enemy row, progression, log -------------------------------------------------------------------
+
+void Main::persistents_enemy_turn() { persistent_check(std::any(), TAG_TYPES::enemy_turn); }
+
+void Main::persistents_spawn_enemy(const std::shared_ptr<Enemy>& enemy, SPAWN_INDICATOR indicator) {
+    persistent_check(std::any(std::make_pair(enemy, indicator)), TAG_TYPES::spawn_enemy);
+}
+
+void Main::persistents_enemy_attack() { persistent_check(std::any(), TAG_TYPES::enemy_attack); }
+
+void Main::persistents_die_enemy(const std::shared_ptr<Enemy>& enemy) {
+    persistent_check(std::any(enemy), TAG_TYPES::die_enemy);
+}
+
+PieceFacts Main::piece_facts(const Subject& subject) const {
+    PieceFacts facts;
+    if (subject.holds<Handle<Persistent>>()) {
+        facts.is_piece = facts.is_persistent = subject.persistent().alive();
+        return facts;
+    }
+    const std::shared_ptr<Token> piece = subject.token().lock();
+    if (!piece) return facts;
+    facts.is_piece = true;
+    facts.is_persistent = piece->held_by(HolderKind::persistents) || piece->held_by(HolderKind::daily);
+    facts.dead = piece->dead;
+    facts.in_graveyard = piece->held_by(HolderKind::graveyard);
+    return facts;
+}
+
+const std::vector<std::string>& Main::discovered_enemies() const { return links_.progression.discovered_enemies(); }
+void Main::check_discover_enemy(std::string_view name) { links_.progression.check_discover_enemy(name); }
+std::int64_t Main::finished_runs() const { return links_.progression.finished_runs(); }
+bool Main::is_unlocked(std::string_view name) const { return links_.progression.is_unlocked(name); }
+void Main::record_enemy_progress(std::int64_t wave) {
+    links_.progression.record_enemy_progress(current_unlockable, wave);
+}
+void Main::add_statistic(std::string_view name, std::int64_t amount) { links_.progression.add_statistic(name, amount); }
+void Main::discover_token(std::string_view name) { links_.progression.discover_token(name); }
+
+void Main::log(std::string_view format, LogFields fields) { links_.log.log(format, std::move(fields)); }
+void Main::add_log(std::string line) { links_.log.add_log(std::move(line)); }
+void Main::general_log(std::string_view verb, const Subject& source, const Subject& target) {
+    links_.log.general_log(verb, source, target);
+}
+void Main::value_log(std::string_view verb, std::int64_t amount, const Subject& source, const Subject& target,
+                     bool everywhere, bool future) {
+    links_.log.value_log(verb, amount, source, target, everywhere, future);
+}
+void Main::x_log(std::string_view key, std::string_view x, const Subject& source, const Subject& target,
+                 std::int64_t amount) {
+    links_.log.x_log(key, x, source, target, amount);
+}
+
+}  // namespace tierfall

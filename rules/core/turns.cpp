@@ -1,0 +1,187 @@
+// The rhythm of a run: the action counter, the turn's end with the enemy turn, the market
+// between waves, the hearts with the defeat and the victory, the endless continuation, the wave
+// display and the controller's focus list.
+#include "rules/core/main.hpp"
+#include "rules/core/token.hpp"
+#include "rules/enemies/hearts_and_camera.hpp"
+
+namespace tierfall {
+
+void Main::set_timer(int value) {
+    timer = value < 0 ? 0 : value;
+    cue(ActionCounterCue{timer});
+}
+
+void Main::turn_start() {
+    turn_started.emit();
+    links_.helper.check_action_end();
+    run_queue();
+}
+
+void Main::new_turn(bool first) {
+    if (first) {
+        add_event(make_event(SOURCE_TYPES::comp, TYPES::wave_start), InsertAt::front());
+        if (!run_event_list_out()) return;
+    }
+    log("LOG_START_TURN", {{"{X}", std::to_string(turn_count)}});
+    if (!is_finished()) game_state = GAME_STATES::game;
+    if (health_ > 0) {
+        links_.saver.save_current_game(false);
+        links_.progression.save_progression();
+    }
+    links_.helper.check_turn(turn_count);
+    turn_start();
+}
+
+void Main::end_turn() {
+    ++turn_count;
+    cue(TurnLabelCue{turn_count});
+    const int noted = enemies_.wave_remaining;
+    if (enemies_.end_enemy_turn() == EnemyTurnResult::held) {
+        held_end_turn_ = noted;
+        return;
+    }
+    finish_end_turn(noted);
+}
+
+void Main::finish_end_turn(int noted_remaining) {
+    turn_ended.emit();
+    cue(ActionCounterSpinCue{false});
+    set_timer(timer_max_count);
+    if (is_finished()) return;
+    if (noted_remaining == 0 && !endgame) {
+        EventPtr wave_end = make_event(SOURCE_TYPES::comp, TYPES::wave_end);
+        wave_end->_payload = wave() + 1;
+        add_event(wave_end, InsertAt::end());
+        persistent_check(std::any(wave()), TAG_TYPES::wave_end);
+        set_market(false);
+        return;
+    }
+    do_vignette(false);
+    new_turn(false);
+}
+
+void Main::change_health(int value, bool ignore_damage) {
+    const int next = clamp_hearts(value);
+    const int old = health_;
+    if (next < old && !ignore_damage) health_lost += old - next;
+    cue_health_change(stage_, old, next);
+    health_ = next;
+    if (health_ == 0 && !is_finished()) end_run(false);
+}
+
+void Main::set_market(bool first) {
+    game_state = GAME_STATES::market;
+    clear_queue();
+    cards_->close_deck();
+    wave_info_open = false;
+    cue(HideCursorCue{});
+    links_.market.open(first);
+}
+
+void Main::begin_wave() {
+    game_state = GAME_STATES::game;
+    do_vignette(false);
+    if (runner_.running())
+        begin_wave_pending_ = true;
+    else
+        new_turn(true);
+}
+
+void Main::victory() {
+    if (is_finished()) return;
+    cue_victory_flash(stage_);
+    end_run(true);
+}
+
+void Main::end_run(bool victory) {
+    game_state = GAME_STATES::finished;
+    won = victory;
+    runner_.hide_end_events_button();
+    cue(RunPauseCue{true});
+    if (victory)
+        links_.end_screen.victory();
+    else
+        links_.end_screen.game_over();
+    run_ended.emit();
+}
+
+void Main::endless() {
+    endless_mode = true;
+    endgame = false;
+    game_state = GAME_STATES::game;
+    user_state = USER_STATES::playing;
+    cue(RunPauseCue{false});
+    endless_started.emit();
+    // An enemy turn that stood still at the victory goes on, and the turn ends as usual.
+    if (held_end_turn_ && enemies_.enemy_turn_in_progress() &&
+        enemies_.end_enemy_turn() == EnemyTurnResult::done) {
+        const int noted = *held_end_turn_;
+        held_end_turn_.reset();
+        finish_end_turn(noted);
+    }
+}
+
+void Main::persistent_check(const std::any& misc, TAG_TYPES tag) { links_.persistents.persistent_check(misc, tag); }
+
+void Main::change_enemies_left(int count) {
+    enemies_left_ = count;
+    cue(EnemiesLeftCue{count});
+}
+
+void Main::change_enemy_wave(std::int64_t wave, bool animate) {
+    set_wave_colour(wave);
+    cue(WaveDisplayCue{wave, replace_all(translate("STATS_WAVE"), "{X}", std::to_string(wave)), animate}, animate);
+}
+
+void Main::change_enemy_progress(double percent, double seconds) { cue(WaveProgressCue{percent, seconds}); }
+
+void Main::set_wave_colour(std::int64_t wave) {
+    cue(WaveColourCue{std::string(wave_colour(wave, links_.progression.dark_mode()))});
+}
+
+void Main::do_vignette(bool narrow) { cue(VignetteCue{narrow}, true); }
+
+std::vector<FocusEntry> Main::build_interactables() const {
+    using Kind = FocusEntry::Kind;
+    using Panel = FocusEntry::Panel;
+    std::vector<FocusEntry> focus;
+    const auto add = [&focus](Kind kind, Panel panel = Panel::none) { focus.push_back({kind, panel, -1}); };
+    const auto board_and_row = [&] {
+        for (int cell = 0; cell < static_cast<int>(Board::kCells); ++cell) focus.push_back({Kind::board_cell, Panel::none, cell});
+        add(Kind::persistents);
+        add(Kind::enemies);
+        add(Kind::spawner_area);
+        add(Kind::wave_bar);
+        add(Kind::log_button);
+    };
+
+    if (hinted && overlay) {
+        add(Kind::helper_next_button);
+    } else if (wave_info_open) {
+        add(Kind::panel_entries, Panel::wave_info);
+    } else if (cards_->is_open()) {
+        add(Kind::panel_entries, Panel::deck);
+    } else if (links_.mulligan.is_open()) {
+        add(Kind::panel_entries, Panel::mulligan);
+    } else if (links_.emotions.is_open()) {
+        add(Kind::panel_entries, Panel::emotions);
+    } else if (game_state == GAME_STATES::market) {
+        if (links_.market.is_hiding()) {
+            board_and_row();
+            add(Kind::market_hide_button);
+        } else {
+            add(Kind::panel_entries, Panel::market);
+        }
+        add(Kind::deck_button);
+    } else {
+        if (is_finished()) add(Kind::show_board_button);
+        if (runner_.end_events_button_visible()) add(Kind::end_events_button);
+        board_and_row();
+        add(Kind::deck_button);
+    }
+    add(Kind::second_menu_button);
+    return focus;
+}
+
+}  // namespace tierfall
