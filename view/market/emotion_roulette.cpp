@@ -101,12 +101,12 @@ void EmotionRoulette::process(double dt) {
 bool EmotionRoulette::click(engine::Vec2 point, bool overlay) {
     if (!visible() || overlay || spinning()) return false;
     if (take_->hit(point)) {
-        market_.answer({Choice::take});
+        answer_({Choice::take});
         refresh();
         return true;
     }
     if (reroll_->hit(point)) {
-        market_.answer({Choice::reroll});
+        answer_({Choice::reroll});
         refresh();
         return true;
     }

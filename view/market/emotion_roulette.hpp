@@ -6,12 +6,14 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/media.hpp"
 #include "engine/node.hpp"
 #include "rules/core/card.hpp"
 #include "rules/market/market.hpp"
+#include "view/market/answer.hpp"
 #include "view/market/button.hpp"
 #include "view/market/market_layout.hpp"
 
@@ -25,6 +27,8 @@ class EmotionRoulette : public engine::Node {
 
     EmotionRoulette(engine::Media& media, const MarketLayout::Roulette& layout, Market& market);
 
+    // Clicks answer through `answer` from now on (the market's own answer at first).
+    void answer_through(Answer answer) { answer_ = std::move(answer); }
     // Reads the roulette again; a spin the screen has not shown yet starts playing.
     void refresh();
     // A click at a canvas point; true when a button took it. Nothing answers while a spin plays
@@ -62,6 +66,7 @@ class EmotionRoulette : public engine::Node {
     int step_ = 0;
     int spun_ = 0;
     double clock_ = 0;
+    Answer answer_ = [this](const PromptChoice& choice) { return market_.answer(choice); };
 };
 
 }  // namespace tierfall::view::market

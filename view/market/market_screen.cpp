@@ -36,6 +36,12 @@ MarketScreen::MarketScreen(engine::Media& media, engine::Layout layout, Market& 
     refresh();
 }
 
+void MarketScreen::answer_through(Answer answer) {
+    answer_ = answer;
+    roulette_->answer_through(answer);
+    cards_->answer_through(std::move(answer));
+}
+
 std::string MarketScreen::translate(std::string_view key) const {
     return market_.holder().run().translate(key);
 }
@@ -117,7 +123,7 @@ void MarketScreen::show_replacement() {
 }
 
 bool MarketScreen::answer(const PromptChoice& choice) {
-    const bool taken = market_.answer(choice);
+    const bool taken = answer_(choice);
     refresh();
     return taken;
 }

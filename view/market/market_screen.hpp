@@ -37,6 +37,9 @@ class MarketScreen : public engine::Node {
 
     const MarketLayout& layout() const { return layout_; }
 
+    // Clicks answer through `answer` from now on (the market's own answer at first), the
+    // roulette's and the cards' too.
+    void answer_through(Answer answer);
     // Reads the market again: what shows follows its phase, offers, tap, hiding and rerolls.
     void refresh();
     // The pointer's events (design pixels) with the time in seconds; true when one of the
@@ -92,6 +95,7 @@ class MarketScreen : public engine::Node {
     EmotionRoulette* roulette_ = nullptr;
     bool overlay_ = false;
     double last_reroll_ = -1e9;
+    Answer answer_ = [this](const PromptChoice& choice) { return market_.answer(choice); };
 };
 
 }  // namespace tierfall::view::market

@@ -58,7 +58,7 @@ void MarketCards::show_offers() {
 
 bool MarketCards::press_card(int index) {
     if (overlay_) return false;
-    return market_.answer({Choice::tap, index});
+    return answer_({Choice::tap, index});
 }
 
 int MarketCards::card_at(engine::Vec2 point) const {

@@ -5,6 +5,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/animation_speed.hpp"
@@ -12,6 +13,7 @@
 #include "engine/node.hpp"
 #include "rules/core/card.hpp"
 #include "rules/market/market.hpp"
+#include "view/market/answer.hpp"
 #include "view/run/card_view.hpp"
 
 namespace tierfall::view::market {
@@ -33,6 +35,8 @@ class MarketCards : public engine::Node {
     // A card was pressed: it is tapped in the market unless an overlay is open. True when the
     // market took the tap.
     bool press_card(int index);
+    // Taps answer through `answer` from now on (the market's own answer at first).
+    void answer_through(Answer answer) { answer_ = std::move(answer); }
     void set_overlay(bool open) { overlay_ = open; }
 
     // The card under a canvas point, or -1.
@@ -44,6 +48,7 @@ class MarketCards : public engine::Node {
 
   private:
     Market& market_;
+    Answer answer_ = [this](const PromptChoice& choice) { return market_.answer(choice); };
     std::array<std::shared_ptr<Card>, 3> cards_;
     std::array<CardView*, 3> views_{};
     std::array<MarketOffer, 3> shown_{};

@@ -94,13 +94,13 @@ bool PackMulliganPanel::click(engine::Vec2 point, bool overlay) {
     };
     for (std::size_t i = 0; i < packs_.size(); ++i) {
         if (!hit(*packs_[i])) continue;
-        mulligan_.answer({Choice::pick_pack, static_cast<int>(i)});
+        answer_({Choice::pick_pack, static_cast<int>(i)});
         refresh();
         return true;
     }
     if (swap_->hit(point)) {
         const int chosen = mulligan_.chosen_pack().value_or(0);
-        if (!mulligan_.answer({Choice::swap_pack})) return true;
+        if (!answer_({Choice::swap_pack})) return true;
         engine::Node& holder = *packs_[static_cast<std::size_t>(chosen)]->parent();
         holder.create_tween()
             .property(holder, "scale", engine::Vec2{1.3f, 1.3f}, kPulseSeconds)
@@ -113,7 +113,7 @@ bool PackMulliganPanel::click(engine::Vec2 point, bool overlay) {
         return true;
     }
     if (play_->hit(point)) {
-        mulligan_.answer({Choice::play});
+        answer_({Choice::play});
         refresh();
         return true;
     }

@@ -9,12 +9,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/media.hpp"
 #include "engine/node.hpp"
 #include "engine/signal.hpp"
 #include "rules/market/pack_mulligan.hpp"
+#include "view/market/answer.hpp"
 #include "view/market/button.hpp"
 #include "view/market/market_layout.hpp"
 
@@ -35,6 +37,8 @@ class PackMulliganPanel : public engine::Node {
     PackMulliganPanel(engine::Media& media, const MarketLayout::Mulligan& layout,
                       PackMulligan& mulligan, Translate translate, PackDescription describe = {});
 
+    // Clicks answer through `answer` from now on (the mulligan's own answer at first).
+    void answer_through(Answer answer) { answer_ = std::move(answer); }
     // Reads the mulligan again.
     void refresh();
     // A click at a canvas point; true when a control took it (nothing while an overlay is open).
@@ -73,6 +77,7 @@ class PackMulliganPanel : public engine::Node {
     ButtonNode* play_ = nullptr;
     ButtonNode* enemies_ = nullptr;
     std::optional<int> raised_;
+    Answer answer_ = [this](const PromptChoice& choice) { return mulligan_.answer(choice); };
 };
 
 }  // namespace tierfall::view::market

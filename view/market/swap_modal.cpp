@@ -98,7 +98,7 @@ bool SwapModal::click(engine::Vec2 point) {
     else if (change_->hit(point))
         choice = PromptChoice{Choice::change};
     if (!choice) return false;
-    decision_.answer(*choice);
+    answer_(*choice);
     refresh();
     return true;
 }

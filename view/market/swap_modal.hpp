@@ -5,12 +5,14 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/media.hpp"
 #include "engine/node.hpp"
 #include "rules/core/card.hpp"
 #include "rules/market/swap_decision.hpp"
+#include "view/market/answer.hpp"
 #include "view/market/button.hpp"
 #include "view/market/market_layout.hpp"
 
@@ -24,6 +26,8 @@ class SwapModal : public engine::Node {
     SwapModal(engine::Media& media, const MarketLayout::Swap& layout, SwapDecision& decision,
               RunContext& run);
 
+    // Clicks answer through `answer` from now on (the decision's own answer at first).
+    void answer_through(Answer answer) { answer_ = std::move(answer); }
     // Reads the question again: shown while it is asked; hidden, only the show button stays.
     void refresh();
     // A click at a canvas point; true when a button took it.
@@ -63,6 +67,7 @@ class SwapModal : public engine::Node {
     ButtonNode* change_ = nullptr;
     ButtonNode* hide_ = nullptr;
     std::shared_ptr<Card> dummy_;
+    Answer answer_ = [this](const PromptChoice& choice) { return decision_.answer(choice); };
 };
 
 }  // namespace tierfall::view::market

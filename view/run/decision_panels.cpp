@@ -1,0 +1,94 @@
+#include "view/run/decision_panels.hpp"
+
+namespace tierfall::view::run {
+
+namespace {
+
+bool is_market(Decision decision) {
+    return decision == Decision::token_market || decision == Decision::power_market || decision == Decision::emotion;
+}
+
+}  // namespace
+
+DecisionPanels::DecisionPanels(engine::Media& media, engine::Layout layout, StandardRun& run, RunScreen& screen,
+                               const Manifest* manifest)
+    : Node("DecisionPanels"), run_(run), screen_(screen) {
+    const market::MarketLayout places = market::MarketLayout::for_layout(layout);
+    Main& main = run.main();
+    market_ = &make_child<market::MarketScreen>(media, layout, run.market(), manifest);
+    mulligan_ = &make_child<market::PackMulliganPanel>(
+        media, places.mulligan, run.mulligan(), [&main](std::string_view key) { return main.translate(key); });
+    swap_ = &make_child<market::SwapModal>(media, places.swap, run.swap(), main);
+    const auto through_run = [this](const PromptChoice& choice) { return answer(choice); };
+    market_->answer_through(through_run);
+    mulligan_->answer_through(through_run);
+    swap_->answer_through(through_run);
+    follow(true);
+}
+
+bool DecisionPanels::answer(const PromptChoice& choice) {
+    const bool taken = run_.answer(choice);
+    // What the answer played starts at once; the panels follow the run's next prompt.
+    follow(true);
+    return taken;
+}
+
+std::optional<Decision> DecisionPanels::wanted() const {
+    const std::optional<RunPrompt> prompt = run_.prompt();
+    if (!prompt) return std::nullopt;
+    const bool playing = screen_.chain() && screen_.chain()->busy();
+    switch (prompt->decision) {
+        case Decision::swap:
+            return prompt->decision;
+        case Decision::token_market:
+        case Decision::power_market:
+        case Decision::emotion:
+        case Decision::mulligan:
+            if (playing) return std::nullopt;
+            return prompt->decision;
+        case Decision::info_panel:
+        case Decision::run_over:
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+void DecisionPanels::follow(bool force) {
+    const std::optional<Decision> now = wanted();
+    const std::optional<RunPrompt> prompt = run_.prompt();
+    if (force || now != shown_ || prompt != seen_) {
+        shown_ = now;
+        seen_ = prompt;
+        market_->refresh();
+        mulligan_->refresh();
+        swap_->refresh();
+    }
+    // A panel reads its own decision's state again after its clicks; only the wanted one shows.
+    market_->set_visible(shown_ && is_market(*shown_));
+    mulligan_->set_visible(shown_ == Decision::mulligan);
+    swap_->set_visible(shown_ == Decision::swap);
+}
+
+void DecisionPanels::process(double /*dt*/) { follow(false); }
+
+void DecisionPanels::pointer_event(const engine::InputEvent& event, double now) {
+    follow(false);
+    const engine::Vec2 p = event.pointer;
+    const bool release = event.released(engine::Action::LeftClick);
+    bool covered = false;
+    if (shown_ && is_market(*shown_)) {
+        if (market_->pointer_event(event, now)) return;
+        covered = *shown_ == Decision::emotion || !run_.market().is_hiding();
+    } else if (shown_ == Decision::mulligan) {
+        if (release && mulligan_->click(p, false)) return;
+        covered = true;
+    } else if (shown_ == Decision::swap) {
+        if (release && swap_->click(p)) return;
+        covered = !run_.swap().is_hidden();
+    }
+    // An open panel keeps the clicks meant for the board, not the pointer's moves.
+    if (covered && event.type != engine::InputEvent::Type::PointerMoved) return;
+    screen_.pointer_event(event, now);
+}
+
+}  // namespace tierfall::view::run
