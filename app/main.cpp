@@ -22,6 +22,7 @@
 #include "rules/core/translations.hpp"
 #include "rules/run/standard_run.hpp"
 #include "view/board_preview.hpp"
+#include "view/run/decision_panels.hpp"
 #include "view/run/paced_chain.hpp"
 #include "view/run/run_screen.hpp"
 
@@ -29,16 +30,18 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: tierfall [--phone] [--screenshot FILE] [--run [--mode MODE] [--selection NAME] [--board NAME]\n"
-    "                [--seed TEXT]]\n"
+    "                [--seed TEXT] [--auto]]\n"
     "  --phone            lay the screens out for a phone (720x1340) instead of a desktop\n"
     "  --screenshot FILE  render one frame without a display into a PNG file and exit\n"
-    "  --run              (developer) start a run at once, without the menus; until the run's\n"
-    "                     panels exist, its decisions (info panel, mulligan, market) take their\n"
-    "                     default answers\n"
+    "  --run              (developer) start a run at once, without the menus; the market, the\n"
+    "                     emotion roulette, the pack mulligan and the swap question show their\n"
+    "                     panels, the info panel and the end of the run take their default answers\n"
     "  --mode MODE        the run's mode: standard (default), challenge or daily\n"
     "  --selection NAME   the difficulty (\"Dazed\" by default) or, in challenge mode, the challenge\n"
     "  --board NAME       the board persistent (\"GreenBoard\" by default) or \"Random\"\n"
     "  --seed TEXT        the run's master seed (drawn when not given)\n"
+    "  --auto             every decision of the run takes its default answer (skip the market,\n"
+    "                     take the emotion, play the packs, change at a swap question)\n"
     "  --help             show this text\n";
 
 struct Options {
@@ -46,6 +49,8 @@ struct Options {
     bool phone = false;
     // Set by --run (or any of the run's own options).
     std::optional<tierfall::RunOptions> run;
+    // Set by --auto: no panel waits for the player.
+    bool auto_answer = false;
 };
 
 std::optional<tierfall::GAME_MODES> mode_named(std::string_view name) {
@@ -67,8 +72,9 @@ int parse_arguments(int argc, char** argv, Options& options) {
             options.phone = true;
             continue;
         }
-        if (arg == "--run") {
+        if (arg == "--run" || arg == "--auto") {
             if (!options.run) options.run.emplace();
+            if (arg == "--auto") options.auto_answer = true;
             continue;
         }
         const bool takes_value = arg == "--screenshot" || arg == "--mode" || arg == "--selection" ||
@@ -134,34 +140,41 @@ tierfall::TranslationTable parsed(const std::optional<std::string>& text) {
 // A run started from the command line, shown on the run screen.
 struct DeveloperRun {
     DeveloperRun(tierfall::engine::Media& media, tierfall::engine::Layout layout, tierfall::RunOptions options,
-                 const std::optional<std::string>& texts)
-        : translations(parsed(texts)), run(manifest, translations, stage, std::move(options)) {
+                 const std::optional<std::string>& texts, bool answer_all)
+        : auto_answer(answer_all), translations(parsed(texts)), run(manifest, translations, stage, std::move(options)) {
         screen = &tree.root().make_child<tierfall::view::run::RunScreen>(
             media, layout, [this](std::string_view key) { return translations.translate(key); });
         screen->attach(run.main(), stage);
+        panels = &tree.root().make_child<tierfall::view::run::DecisionPanels>(media, layout, run, *screen, &manifest);
         run.start();
     }
 
-    // One frame: the pointer's events, then the run; a decision the run waits for takes its
-    // default answer.
+    // One frame: the pointer's events, then the run; the info panel and the end of the run, which
+    // have no panels yet, take their default answers once the chain has played (with --auto,
+    // every decision does; a swap question stands inside a chain and is answered at once).
     void update(double dt, tierfall::engine::Input& input, const std::vector<SDL_Event>& events, double now) {
         for (const SDL_Event& event : events)
-            for (const auto& meaning : input.handle(event)) screen->pointer_event(meaning, now);
-        // A swap question stands inside a chain; the other decisions wait for its end.
+            for (const auto& meaning : input.handle(event)) panels->pointer_event(meaning, now);
         const auto waiting_for = run.prompt();
-        if (waiting_for && (!screen->chain()->busy() || waiting_for->decision == tierfall::Decision::swap))
+        const bool swap = waiting_for && waiting_for->decision == tierfall::Decision::swap;
+        const bool unpanelled = waiting_for && (auto_answer || waiting_for->decision == tierfall::Decision::info_panel ||
+                                                waiting_for->decision == tierfall::Decision::run_over);
+        if (unpanelled && (!screen->chain()->busy() || swap))
             if (const auto answer = run.default_answer()) run.answer(*answer);
         tree.process(dt);
         tree.free_queued();
     }
-    bool settled() const { return !screen->chain()->busy() && !run.prompt(); }
+    // The chain has played and the run waits for the board or for a panel.
+    bool settled() const { return !screen->chain()->busy() && (!run.prompt() || (!auto_answer && panels->shown())); }
 
+    bool auto_answer = false;
     tierfall::Manifest manifest;
     tierfall::TranslationTable translations;
     tierfall::view::run::ViewStage stage;
     tierfall::StandardRun run;
     tierfall::engine::SceneTree tree;
     tierfall::view::run::RunScreen* screen = nullptr;
+    tierfall::view::run::DecisionPanels* panels = nullptr;
 };
 
 }  // namespace
@@ -198,7 +211,7 @@ int main(int argc, char** argv) {
         options.run->date = local_day();
         options.run->entropy = std::random_device{}();
         run = std::make_unique<DeveloperRun>(media, config.layout, *options.run,
-                                             read_text(*assets / "i18n" / "en.txt"));
+                                             read_text(*assets / "i18n" / "en.txt"), options.auto_answer);
     } else {
         preview.emplace(app.renderer(), media);
     }

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "view/board_preview.hpp"
+#include "view/market/market_layout.hpp"
 #include "view/run/run_layout.hpp"
 
 namespace {
@@ -106,15 +107,16 @@ TEST(GameBinary, ScreenshotShowsTheBoardWithColourEmoji) {
     EXPECT_GT(light, 500);
 }
 
-// The developer flag starts a run on the command line's board and seed: the run screen with
-// the board in the red board's colour and the spawner's first piece.
+// The developer flag starts a run on the command line's board and seed: with every decision
+// answered by default, the run screen with the board in the red board's colour and the
+// spawner's first piece.
 TEST(GameBinary, TheRunFlagStartsARunOnTheGivenBoard) {
     for (const bool phone : {false, true}) {
         const std::filesystem::path png = std::filesystem::path(::testing::TempDir()) /
                                           (phone ? "tierfall_run_phone.png" : "tierfall_run.png");
         std::filesystem::remove(png);
         std::string err;
-        ASSERT_EQ(run(std::string("'") + TIERFALL_GAME_BINARY + "' --run --board RedBoard --seed FLAG" +
+        ASSERT_EQ(run(std::string("'") + TIERFALL_GAME_BINARY + "' --run --auto --board RedBoard --seed FLAG" +
                           (phone ? " --phone" : "") + " --screenshot '" + png.string() + "'",
                       err),
                   0)
@@ -158,4 +160,41 @@ TEST(GameBinary, RejectsUnknownArguments) {
     EXPECT_EQ(run(std::string("'") + TIERFALL_GAME_BINARY + "' --no-such-flag", err), 2);
     EXPECT_NE(err.find("unknown argument"), std::string::npos) << err;
     EXPECT_EQ(run(std::string("'") + TIERFALL_GAME_BINARY + "' --screenshot", err), 2);
+}
+
+// Without --auto the run waits on the first market's panel over the dimmed board: its title and
+// its skip button are drawn, in either layout.
+TEST(GameBinary, TheRunFlagWaitsOnTheFirstMarket) {
+    for (const bool phone : {false, true}) {
+        const std::filesystem::path png = std::filesystem::path(::testing::TempDir()) /
+                                          (phone ? "tierfall_market_phone.png" : "tierfall_market.png");
+        std::filesystem::remove(png);
+        std::string err;
+        ASSERT_EQ(run(std::string("'") + TIERFALL_GAME_BINARY + "' --run --seed FLAG" + (phone ? " --phone" : "") +
+                          " --screenshot '" + png.string() + "'",
+                      err),
+                  0)
+            << err;
+        SurfacePtr shot(IMG_Load(png.string().c_str()), &SDL_FreeSurface);
+        ASSERT_TRUE(shot) << IMG_GetError();
+        const auto l = tierfall::view::market::MarketLayout::for_layout(phone ? tierfall::engine::Layout::Phone
+                                                                               : tierfall::engine::Layout::Desktop);
+        const auto light_in = [&](const tierfall::engine::Rect& r) {
+            int light = 0;
+            for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.h); ++y)
+                for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.w); ++x) {
+                    const Rgb p = pixel(shot.get(), x, y);
+                    if (p.r > 200 && p.g > 200) ++light;
+                }
+            return light;
+        };
+        EXPECT_GT(light_in(l.title), 500) << phone;
+        EXPECT_GT(light_in(l.skip), 500) << phone;
+        // The run screen under the panel is dimmed: the spawner's green strip is dark.
+        const auto run_layout = tierfall::view::run::RunLayout::for_layout(phone ? tierfall::engine::Layout::Phone
+                                                                                 : tierfall::engine::Layout::Desktop);
+        const tierfall::engine::Rect strip = run_layout.spawner_panel;
+        const Rgb dimmed = pixel(shot.get(), static_cast<int>(strip.x + 6), static_cast<int>(strip.y + 6));
+        EXPECT_LT(dimmed.g, 140) << phone;
+    }
 }
