@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <functional>
+
 #include "engine/input.hpp"
 #include "engine/node.hpp"
 #include "view/run/run_screen.hpp"
@@ -33,7 +35,10 @@ struct PointerScript {
             e.button.y = static_cast<int>(p.y);
         }
         input.new_frame();
-        for (const auto& event : input.handle(e)) screen.pointer_event(event, now);
+        for (const auto& event : input.handle(e)) {
+            if (deliver) deliver(event, now);
+            else screen.pointer_event(event, now);
+        }
         frames(1);
     }
     // Press at `from`, move in steps to `to`, release there.
@@ -53,6 +58,8 @@ struct PointerScript {
     RunScreen& screen;
     engine::Input input;
     double now = 0;
+    // Where the events go instead of the screen (the panels over it, say).
+    std::function<void(const engine::InputEvent&, double)> deliver;
 };
 
 }  // namespace tierfall::view::run::testing

@@ -1,0 +1,217 @@
+// A standard run on the run screen with its decision panels, played by mouse in both layouts:
+// the first market shows over the dimmed board and keeps the board's clicks, a tapped card and
+// skip (or choose) answer the run's prompt and the wave begins; a swap question inside a card
+// change shows the swap modal, which hides, shows again and answers. The frames are kept as PNG
+// files in the build folder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "rules/run/standard_run.hpp"
+#include "tests/engine/headless.hpp"
+#include "tests/view/run/pointer_script.hpp"
+#include "view/market/market_layout.hpp"
+#include "view/run/decision_panels.hpp"
+#include "view/run/run_screen.hpp"
+
+namespace {
+
+using namespace tierfall;
+using namespace tierfall::view::run;
+using tierfall::engine::testing::count_drawn;
+using tierfall::engine::testing::pixel;
+using tierfall::engine::testing::Rgba;
+using tierfall::view::market::MarketLayout;
+
+SDL_Rect box(const engine::Rect& r) {
+    return SDL_Rect{static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.w), static_cast<int>(r.h)};
+}
+
+// Light (text) pixels inside a rectangle.
+int light_pixels(SDL_Surface* shot, const engine::Rect& r) {
+    int light = 0;
+    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.h); ++y)
+        for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.w); ++x) {
+            const Rgba p = pixel(shot, x, y);
+            if (p.r > 200 && p.g > 200) ++light;
+        }
+    return light;
+}
+
+class RunDecisions : public engine::testing::Headless, public ::testing::WithParamInterface<engine::Layout> {
+protected:
+    void SetUp() override {
+        layout_ = GetParam();
+        Headless::SetUp();
+        std::ifstream texts(std::filesystem::path(TIERFALL_ASSETS_DIR) / "i18n" / "en.txt");
+        std::ostringstream text;
+        text << texts.rdbuf();
+        translations.parse(text.str());
+        RunOptions options;
+        options.seed = "PANELS";
+        options.date = "20000";
+        run = std::make_unique<StandardRun>(manifest, translations, shown, options);
+        screen = &tree.root().make_child<RunScreen>(
+            media, layout_, [this](std::string_view key) { return translations.translate(key); });
+        screen->attach(run->main(), shown);
+        panels = &tree.root().make_child<DecisionPanels>(media, layout_, *run, *screen, &manifest);
+        run->start();
+        pointer.emplace(tree, *screen);
+        pointer->deliver = [this](const engine::InputEvent& event, double now) { panels->pointer_event(event, now); };
+        places = MarketLayout::for_layout(layout_);
+    }
+
+    // Frames until the chain has played and the run waits for the board or shows a panel; the
+    // decisions without panels take their defaults.
+    void settle() {
+        for (int guard = 0; guard < 3000; ++guard) {
+            if (!screen->chain()->busy()) {
+                const std::optional<RunPrompt> pending = run->prompt();
+                if (pending && (pending->decision == Decision::info_panel || pending->decision == Decision::run_over))
+                    run->answer(*run->default_answer());
+                else if (!pending || panels->shown())
+                    break;
+            }
+            pointer->frames(1);
+        }
+        pointer->frames(2);
+    }
+    void click(const engine::Rect& r) { pointer->tap(r.center()); }
+
+    engine::SurfacePtr shoot(const std::string& file) {
+        for (int i = 0; i < 20; ++i) {
+            app.begin_frame();
+            tree.frame(1.0 / 60, app.renderer());
+        }
+        std::string error;
+        const auto name = std::string(layout_ == engine::Layout::Phone ? "phone_" : "desktop_") + file;
+        EXPECT_TRUE(app.save_screenshot(std::filesystem::current_path() / name, error)) << error;
+        return frame();
+    }
+
+    // Skips the first market by its button and plays until the wave waits for the board.
+    void into_first_wave() {
+        settle();
+        ASSERT_EQ(panels->shown(), Decision::token_market);
+        click(places.skip);
+        settle();
+        ASSERT_FALSE(run->prompt());
+        ASSERT_EQ(run->main().game_state, GAME_STATES::game);
+    }
+
+    engine::testing::ConsoleCapture console;
+    ViewStage shown;
+    Manifest manifest;
+    TranslationTable translations;
+    std::unique_ptr<StandardRun> run;
+    engine::SceneTree tree;
+    RunScreen* screen = nullptr;
+    DecisionPanels* panels = nullptr;
+    std::optional<view::run::testing::PointerScript> pointer;
+    MarketLayout places;
+};
+
+TEST_P(RunDecisions, TheFirstMarketShowsOverTheBoardAndATappedCardAndSkipBeginTheWave) {
+    settle();
+    ASSERT_EQ(panels->shown(), Decision::token_market);
+    ASSERT_EQ(run->prompt()->decision, Decision::token_market);
+    Main& main = run->main();
+
+    engine::SurfacePtr shot = shoot("run_first_market.png");
+    ASSERT_TRUE(shot);
+    EXPECT_GT(light_pixels(shot.get(), places.title), 500);
+    EXPECT_GT(light_pixels(shot.get(), places.skip), 300);
+    // The three offered cards are drawn over the dimmed run screen.
+    const Rgba backdrop = pixel(shot.get(), 4, static_cast<int>(places.design.y / 2));
+    EXPECT_LT(backdrop.r + backdrop.g + backdrop.b, 200);
+    for (const engine::Rect& card : places.cards)
+        EXPECT_GT(count_drawn(shot.get(), box(card), backdrop), static_cast<int>(card.w * card.h / 2));
+
+    // The board under the open market takes no click.
+    click(screen->layout().cell_rect({3, 3}));
+    settle();
+    EXPECT_TRUE(main.board().get_token({3, 3}).is_empty());
+
+    click(places.cards[1]);
+    EXPECT_EQ(run->market().tapped_card(), 1);
+    EXPECT_TRUE(run->prompt()->allows({Choice::choose}));
+    click(places.skip);
+    EXPECT_FALSE(run->prompt());
+    settle();
+    // The market before wave 1 leads into it: the actions are counted from the full four.
+    EXPECT_EQ(main.wave(), 1);
+    EXPECT_EQ(main.game_state, GAME_STATES::game);
+    EXPECT_EQ(main.timer, 4);
+    EXPECT_FALSE(panels->shown());
+    EXPECT_FALSE(panels->market().visible());
+
+    // The board is the player's again: a tap on an empty cell places the spawner's piece.
+    const std::string spawned = main.spawner().token->_token_name;
+    click(screen->layout().cell_rect({0, 0}));
+    settle();
+    ASSERT_TRUE(main.board().get_token({0, 0}).get());
+    EXPECT_EQ(main.board().get_token({0, 0}).get()->_token_name, spawned);
+}
+
+TEST_P(RunDecisions, ChoosingATappedTokenReplacesItsTiersSetCardAndBeginsTheWave) {
+    settle();
+    ASSERT_EQ(panels->shown(), Decision::token_market);
+    const MarketOffer offer = run->market().cards()[0];
+    click(places.cards[0]);
+    click(places.choose);
+    settle();
+    EXPECT_FALSE(run->prompt());
+    EXPECT_EQ(run->main().game_state, GAME_STATES::game);
+    EXPECT_EQ(run->main().cards().get_token_reference(offer.tier)->_token_name, offer.name);
+}
+
+TEST_P(RunDecisions, ASwapQuestionShowsTheSwapModalWhoseClicksAnswerIt) {
+    into_first_wave();
+    Main& main = run->main();
+    const std::string before = main.cards().get_token_reference(3)->_token_name;
+    std::string offered;
+    const TierGroups groups = manifest.get_manifest(main.played_packs());
+    for (const TokenEntry& entry : groups.tier(3))
+        if (entry.name != before) offered = entry.name;
+    ASSERT_FALSE(offered.empty());
+    EventPtr change = make_event(SOURCE_TYPES::comp, TYPES::change_card);
+    change->_primary = 3;
+    change->_payload = offered;
+    change->_tertiary = true;
+    main.add_event(change);
+    main.runner().run_events();
+    for (int guard = 0; guard < 600 && panels->shown() != Decision::swap; ++guard) pointer->frames(1);
+    ASSERT_EQ(panels->shown(), Decision::swap);
+    EXPECT_TRUE(panels->swap().panel_shown());
+
+    const MarketLayout::Swap& modal = places.swap;
+    engine::SurfacePtr shot = shoot("run_swap_question.png");
+    ASSERT_TRUE(shot);
+    EXPECT_GT(light_pixels(shot.get(), modal.change) + light_pixels(shot.get(), modal.keep), 300);
+
+    // Hidden, the question stays and only its show button answers.
+    click(modal.hide);
+    EXPECT_EQ(run->prompt(), (RunPrompt{Decision::swap, {{Choice::show, -1}}}));
+    EXPECT_FALSE(panels->swap().panel_shown());
+    click(modal.change);
+    EXPECT_TRUE(run->prompt());
+    click(modal.hide);
+    EXPECT_TRUE(panels->swap().panel_shown());
+
+    click(modal.change);
+    EXPECT_FALSE(run->prompt());
+    settle();
+    EXPECT_FALSE(panels->shown());
+    EXPECT_FALSE(main.runner().running());
+    EXPECT_EQ(main.cards().get_token_reference(3)->_token_name, offered);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, RunDecisions, ::testing::Values(engine::Layout::Desktop, engine::Layout::Phone),
+                         [](const auto& param) { return param.param == engine::Layout::Phone ? "Phone" : "Desktop"; });
+
+}  // namespace
