@@ -1,7 +1,8 @@
 // A standard run on the run screen with its decision panels, played by mouse in both layouts:
 // the first market shows over the dimmed board and keeps the board's clicks, a tapped card and
-// skip (or choose) answer the run's prompt and the wave begins; a swap question inside a card
-// change shows the swap modal, which hides, shows again and answers. The frames are kept as PNG
+// skip (or choose) answer the run's prompt and the wave begins; the market before wave 3 spins
+// the emotion roulette first; a swap question inside a card change shows the swap modal, which
+// hides, shows again and answers. The frames are kept as PNG
 // files in the build folder.
 #include <gtest/gtest.h>
 
@@ -209,6 +210,34 @@ TEST_P(RunDecisions, ASwapQuestionShowsTheSwapModalWhoseClicksAnswerIt) {
     EXPECT_FALSE(panels->shown());
     EXPECT_FALSE(main.runner().running());
     EXPECT_EQ(main.cards().get_token_reference(3)->_token_name, offered);
+}
+
+TEST_P(RunDecisions, TheMarketBeforeWaveThreeSpinsTheEmotionRouletteWhoseTakeOpensTheOffers) {
+    into_first_wave();
+    Main& main = run->main();
+    main.enemies().wave = 2;
+    main.set_market();
+    settle();
+    ASSERT_EQ(panels->shown(), Decision::emotion);
+    for (int guard = 0; guard < 600 && panels->market().roulette().spinning(); ++guard) pointer->frames(1);
+    ASSERT_FALSE(panels->market().roulette().spinning());
+    // Nothing but the roulette takes a click: the board's cell stays empty.
+    click(screen->layout().cell_rect({0, 0}));
+    EXPECT_TRUE(main.board().get_token({0, 0}).is_empty());
+    EXPECT_EQ(run->emotions().rolled(), 1);
+
+    engine::SurfacePtr shot = shoot("run_emotion_roulette.png");
+    ASSERT_TRUE(shot);
+    const MarketLayout::Roulette& roulette = places.roulette;
+    EXPECT_GT(light_pixels(shot.get(), roulette.take), 300);
+    EXPECT_FALSE(panels->market().roulette().title().empty());
+
+    click(roulette.take);
+    ASSERT_TRUE(run->prompt());
+    EXPECT_EQ(run->prompt()->decision, Decision::token_market);
+    settle();
+    EXPECT_EQ(panels->shown(), Decision::token_market);
+    EXPECT_TRUE(panels->market().title_shown());
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, RunDecisions, ::testing::Values(engine::Layout::Desktop, engine::Layout::Phone),
