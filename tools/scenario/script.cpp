@@ -45,9 +45,18 @@ const json* cell_in(const json& reply, const std::string& key) {
     return &(*board)[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
 }
 
-std::vector<std::string> check_step(const json& expect, const json& reply, const std::string& where) {
+std::vector<std::string> check_step(const json& expect, const json& reply, const std::vector<json>& replies,
+                                    const std::string& where) {
     std::vector<std::string> failures;
     json plain = expect;
+    if (const auto same = plain.find("same_as"); same != plain.end()) {
+        const std::size_t step = same->is_number_unsigned() ? same->get<std::size_t>() : 0;
+        if (step < 1 || step > replies.size())
+            failures.push_back(where + ".same_as: no earlier step " + same->dump());
+        else if (auto why = difference(replies[step - 1], reply, where + " (as step " + same->dump() + ")"); !why.empty())
+            failures.push_back(why);
+        plain.erase("same_as");
+    }
     if (!plain.contains("ok")) plain["ok"] = true;
     if (const auto cells = plain.find("cells"); cells != plain.end()) {
         for (const auto& [key, value] : cells->items()) {
@@ -82,6 +91,7 @@ std::vector<std::string> run_script(const json& script) {
     if (!script.is_object() || steps == script.end() || !steps->is_array()) return {"a script has a list of \"steps\""};
     ScenarioDriver driver;
     std::vector<std::string> failures;
+    std::vector<json> replies;
     for (std::size_t i = 0; i < steps->size(); ++i) {
         json command = (*steps)[i];
         json expect = json::object();
@@ -90,8 +100,9 @@ std::vector<std::string> run_script(const json& script) {
             command.erase("expect");
         }
         const std::string where = "step " + std::to_string(i + 1) + " " + command.dump();
-        const json reply = driver.handle(command);
-        for (std::string& failure : check_step(expect, reply, where)) failures.push_back(std::move(failure));
+        json reply = driver.handle(command);
+        for (std::string& failure : check_step(expect, reply, replies, where)) failures.push_back(std::move(failure));
+        replies.push_back(std::move(reply));
     }
     return failures;
 }

@@ -15,8 +15,9 @@
 // object matches when each of its keys matches the reply's (other keys of the reply are
 // ignored), an array when it has as many elements each matching, anything else when equal. Two
 // keys are read specially: "cells" maps "[c,r]" to what the board's cell must match (null: an
-// empty cell), and "events_in_order" lists events that must appear among the reply's events in
-// this order (others may come between them).
+// empty cell), "events_in_order" lists events that must appear among the reply's events in this
+// order (others may come between them), and "same_as" names an earlier step (from 1) whose reply
+// this one must equal.
 #pragma once
 
 #include <string>
