@@ -7,6 +7,9 @@
 
 #include "rules/core/console.hpp"
 #include "rules/core/token.hpp"
+#include "rules/market/emotions.hpp"
+#include "rules/market/market.hpp"
+#include "rules/market/persistent.hpp"
 
 namespace tierfall {
 
@@ -54,19 +57,22 @@ std::string_view wave_colour(std::int64_t wave, bool dark_mode) {
 }
 
 Main::Main(const Manifest& manifest, const TranslationTable& translations, Stage& stage, MainLinks links)
-    : links_(links),
+    : Main(manifest, translations, stage, [links](Main&) { return links; }) {}
+
+Main::Main(const Manifest& manifest, const TranslationTable& translations, Stage& stage, const Wiring& wire)
+    : links_(wire(*this)),
       manifest_(manifest),
       translations_(translations),
       stage_(stage),
       enemies_(*this),
       board_(Board::create(*this, random_, *this)),
-      tokens_(*this, *this, manifest.get_undiscovered_tokens(links.progression.discovered_tokens())),
+      tokens_(*this, *this, manifest.get_undiscovered_tokens(links_.progression.discovered_tokens())),
       cards_(Cards::create(*this, random_, manifest, tokens_, *this)),
       spawner_(Spawner::create(*this, *this, *cards_)),
       trash_(*this),
       graveyard_(Graveyard::create(*this, *this)),
-      runner_(RunnerLinks{*this, enemies_, links.persistents, *board_, *this, *this, links.achievements, stage}),
-      performers_(Performers::Links{*this, *this, links.progression, tokens_, *board_, *cards_, *spawner_, enemies_,
+      runner_(RunnerLinks{*this, enemies_, links_.persistents, *board_, *this, *this, links_.achievements, stage}),
+      performers_(Performers::Links{*this, *this, links_.progression, tokens_, *board_, *cards_, *spawner_, enemies_,
                                     runner_, manifest}) {
     tokens_.link(*board_, *cards_, *spawner_, *graveyard_);
     performers_.install(runner_.performers());
@@ -134,16 +140,16 @@ void Main::main(std::optional<GAME_MODES> mode, std::optional<std::string> selec
 }
 
 void Main::resume_saved_run() {
-    const bool in_market = links_.saver.load_current_game();
+    const std::optional<MarketSave> in_market = links_.saver.load_current_game();
     game_state = GAME_STATES::game;
     enemies_.setup(true);
-    links_.emotions.setup();
+    setup_emotions();
     links_.market.setup();
     cards_->set_pack_spawnables(played_packs_);
     cue(WaveMusicCue{wave()});
     if (in_market) {
         game_state = GAME_STATES::market;
-        links_.market.reopen();
+        links_.market.restore(*in_market);
     } else {
         turn_start();
         do_vignette(false);
@@ -174,7 +180,7 @@ void Main::start_new_run() {
         }
     }
 
-    if (const std::shared_ptr<Token> board = links_.persistents.create_persistent(chosen_board))
+    if (const std::shared_ptr<Persistent> board = links_.persistents.create_persistent(chosen_board))
         links_.persistents.presetup(*board);
 
     enemies_.setup(false);
@@ -192,7 +198,7 @@ void Main::start_new_run() {
         enemies_.new_wave(false);
         do_vignette(false);
         if (chosen_board == "TanBoard" && !contains(played_packs_, "Enemies")) played_packs_.push_back("Enemies");
-        links_.emotions.setup();
+        setup_emotions();
         links_.market.setup();
         cards_->post_setup(played_packs_);
         spawner_->spawn_token();
@@ -227,9 +233,8 @@ void Main::handle_anomolies() {
 
     introductions_.clear();
     next_introduction_ = 0;
-    if (links_.persistents.daily_active())
-        if (const std::shared_ptr<Token> panel = links_.persistents.daily_panel()) introductions_.emplace_back(panel);
-    for (const std::shared_ptr<Token>& persistent : links_.persistents.get_persistents()) {
+    if (const std::shared_ptr<Persistent> panel = daily_marker()) introductions_.emplace_back(panel);
+    for (const std::shared_ptr<Persistent>& persistent : links_.persistents.get_persistents()) {
         if (persistent->has_tag(TAG_TYPES::board) && !random_board) continue;
         if (persistent->has_tag(TAG_TYPES::researched) || persistent->has_tag(TAG_TYPES::daily)) continue;
         introductions_.emplace_back(persistent);
@@ -282,7 +287,7 @@ void Main::after_introductions() {
 
 void Main::after_mulligan() {
     start_step_ = StartStep::done;
-    links_.emotions.setup();
+    setup_emotions();
     if (chosen_board == "TanBoard" && !contains(played_packs_, "Enemies")) played_packs_.push_back("Enemies");
     cards_->post_setup(played_packs_);
     spawner_->spawn_token();
@@ -334,11 +339,35 @@ bool Main::run_event_list_out() {
 // ---- Lookups ---------------------------------------------------------------------------------------
 
 std::vector<std::shared_ptr<Token>> Main::get_persistents(std::optional<TAG_TYPES> tag) const {
-    return links_.persistents.get_persistents(tag);
+    const std::vector<std::shared_ptr<Persistent>> held = links_.persistents.get_persistents(tag);
+    return {held.begin(), held.end()};
 }
 
 std::shared_ptr<Token> Main::find_persistent(std::string_view name) const {
     return links_.persistents.find_persistent(name);
+}
+
+std::shared_ptr<Token> Main::create_persistent(std::string_view name) {
+    return links_.persistents.create_persistent(name);
+}
+
+std::shared_ptr<Token> Main::subject_piece(const Subject& subject) const {
+    if (subject.holds<Handle<Persistent>>()) return subject.persistent().lock();
+    return subject.token().lock();
+}
+
+std::optional<bool> Main::ask_swap(const EventPtr& event, const Token& current, const SwapOffer& offered,
+                                   const std::string& changer) {
+    if (const std::optional<bool> answer = swap_.take_answer(event)) return answer;
+    if (!swap_.is_open())
+        swap_.ask(event, {current._token_name, current._upgraded}, {offered.name, offered.upgraded}, changer);
+    return std::nullopt;
+}
+
+int Main::unlocked_pack_count() const { return static_cast<int>(links_.progression.unlocked_packs().size()); }
+
+void Main::setup_emotions() {
+    links_.emotions.setup(emotion_pool(links_.progression.unlocked_emotions(), pack_emotions(), played_packs_));
 }
 
 std::shared_ptr<Token> Main::get_spawnable_reference(std::string_view name) {

@@ -47,6 +47,8 @@
 #include "rules/core/translations.hpp"
 #include "rules/enemies/enemies_holder.hpp"
 #include "rules/enemies/enemy_run_seam.hpp"
+#include "rules/market/market_run_seam.hpp"
+#include "rules/market/swap_decision.hpp"
 
 namespace tierfall {
 
@@ -121,10 +123,16 @@ class Main final : public RunContext,
                    public BoardRunSeam,
                    public CardsRunSeam,
                    public ListenerSource,
-                   public PieceSeam {
+                   public PieceSeam,
+                   public MarketRunSeam {
 public:
     // All of them outlive the run object.
     Main(const Manifest& manifest, const TranslationTable& translations, Stage& stage, MainLinks links);
+    // The parts that are wired to the run object itself (the persistents holder, the market,
+    // the mulligan) are made by `wire`, which is called once, as the run object is being built:
+    // it may keep references to it, but not call it yet.
+    using Wiring = std::function<MainLinks(Main&)>;
+    Main(const Manifest& manifest, const TranslationTable& translations, Stage& stage, const Wiring& wire);
     Main(const Main&) = delete;
     Main& operator=(const Main&) = delete;
     ~Main() override;
@@ -202,27 +210,42 @@ public:
     // The controller's focus list for the run screen as it stands.
     std::vector<FocusEntry> build_interactables() const;
 
-    // ---- What the market and the emotions call ------------------------------------------------
+    // ---- What the market, the emotions and the mulligan call (MarketRunSeam) ----------------
 
-    bool healing_allowed() const { return healing; }
-    int rerolls() const { return rerolls_; }
-    void set_rerolls(int count) { rerolls_ = count < 0 ? 0 : count; }
-    bool emotions_active() const { return links_.emotions.active(); }
-    std::int64_t future_market() const { return history_.future_market; }
-    bool upgraded_next_market() const { return history_.upgraded_next_market; }
-    void clear_upgraded_next_market() { history_.upgraded_next_market = false; }
+    const Manifest& manifest() const override { return manifest_; }
+    int unlocked_pack_count() const override;
+    bool healing_allowed() const override { return healing; }
+    int rerolls() const override { return rerolls_; }
+    void set_rerolls(int count) override { rerolls_ = count < 0 ? 0 : count; }
+    bool emotions_active() const override { return links_.emotions.active(); }
+    std::int64_t future_market() const override { return history_.future_market; }
+    bool upgraded_next_market() const override { return history_.upgraded_next_market; }
+    void clear_upgraded_next_market() override { history_.upgraded_next_market = false; }
     // The enemy row begins the next wave.
-    void setup_next_wave(bool animate) { enemies_.new_wave(animate); }
+    void setup_next_wave(bool animate) override { enemies_.new_wave(animate); }
     // The run is saved with the market flag.
-    void save_run() { links_.saver.save_current_game(true); }
+    void save_run() override { links_.saver.save_current_game(true); }
     // The player has left the market: the game goes on with the wave's first turn, once a
     // running chain is over.
-    void begin_wave();
-    std::vector<std::string>& played_packs() { return played_packs_; }
+    void begin_wave() override;
+    // An offered token is shown to the set card of its tier when that kind is tagged `replace`;
+    // the offered token keeps what the card changed on it until it is bought.
+    void check_replacement(MarketOffer& offer) override;
+    void replace_card(const MarketOffer& offer) override;
+    void move_set_card(int from_tier, int to_tier) override;
+    std::vector<std::shared_ptr<Persistent>> daily_modifiers() const override {
+        return links_.modes.daily_modifiers();
+    }
+    std::shared_ptr<Persistent> daily_marker() const override { return links_.modes.daily_marker(); }
+    std::vector<std::string>& played_packs() override { return played_packs_; }
     const std::vector<std::string>& played_packs() const { return played_packs_; }
     // Performs the queued events one by one until the list is empty, without the phases.
     bool run_event_list_out() override;
-    std::int64_t wave() const { return enemies_.wave; }
+    std::int64_t wave() const override { return enemies_.wave; }
+
+    // The swap question of a card change that asks first.
+    SwapDecision& swap() { return swap_; }
+    const SwapDecision& swap() const { return swap_; }
 
     // ---- State ---------------------------------------------------------------------------------
 
@@ -307,10 +330,13 @@ public:
     const Value& game_history(std::string_view key) const override;
     int enemy_count() const override { return enemies_.enemy_count(); }
     RandomGenerator& random() override { return random_; }
+    // A piece, or a held persistent or daily modifier, while it lives.
+    std::shared_ptr<Token> subject_piece(const Subject& subject) const override;
 
     // ---- RunSeam -------------------------------------------------------------------------------
 
     void set_user_waiting() override { user_state = USER_STATES::waiting; }
+    bool awaiting_answer() const override { return swap_.is_open(); }
     double player_animation_speed() const override { return links_.progression.animation_speed(); }
     // The end of every chain: the graveyard is freed, the pieces go home, and the turn ends or
     // the next queued action is handled.
@@ -351,9 +377,9 @@ public:
     }
     BestHit best_hit() const override { return mvp; }
     void set_best_hit(const BestHit& hit) override { mvp = hit; }
-    std::shared_ptr<Token> create_persistent(std::string_view name) override {
-        return links_.persistents.create_persistent(name);
-    }
+    std::shared_ptr<Token> create_persistent(std::string_view name) override;
+    std::optional<bool> ask_swap(const EventPtr& event, const Token& current, const SwapOffer& offered,
+                                 const std::string& changer) override;
     void set_persistent_value(Token& persistent, std::int64_t value, std::int64_t max) override {
         links_.persistents.set_persistent_value(persistent, value, max);
     }
@@ -370,6 +396,8 @@ private:
 
     void start_new_run();
     void resume_saved_run();
+    // The emotion choice offers the unlocked emotions of the played packs.
+    void setup_emotions();
     // The rest of the start once the introductions are over.
     void after_introductions();
     void after_mulligan();
@@ -390,6 +418,9 @@ private:
 
     MainLinks links_;
     const Manifest& manifest_;
+    SwapDecision swap_;
+    // Offered tokens that a set card tagged `replace` has changed, newest last.
+    std::vector<std::shared_ptr<Token>> replacements_;
     const TranslationTable& translations_;
     Stage& stage_;
 

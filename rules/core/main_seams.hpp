@@ -3,8 +3,8 @@
 // challenge and daily set-up, the saver and the progression record, the helper character, the
 // info panel, the end-of-run screen, the run log and the clock.
 //
-// Each is a narrow interface: the real part (or a small adapter over it) implements it, tests
-// use doubles. Every call is synchronous; where the game waits for the player, the part keeps
+// Each is a narrow interface: the real part implements it (named beside each), tests use
+// doubles. Every call is synchronous; where the game waits for the player, the part keeps
 // its own pending prompt and the run object asks it whether it is still open.
 #pragma once
 
@@ -24,65 +24,66 @@
 
 namespace tierfall {
 
+class Persistent;
 class Token;
+struct MarketSave;
 struct QueueEvent;
 
-// The persistents holder. Its tagged groups (start_passive, end_passive, after_passive) reach
-// the event runner through `collect_listeners`; the board and set-card groups are the run's.
+// The persistents holder (PersistentsHolder). Its tagged groups (start_passive, end_passive,
+// after_passive) reach the event runner through `collect_listeners`; the board and set-card
+// groups are the run's.
 class RunPersistentsSeam : public PersistentsSeam, public ListenerSource {
 public:
     // A new persistent of that name in the next place of the row, set up.
-    virtual std::shared_ptr<Token> create_persistent(std::string_view name, bool upgraded = false) = 0;
+    virtual std::shared_ptr<Persistent> create_persistent(std::string_view name, bool upgraded = false) = 0;
     // The persistent's `presetup` (a board adds its pack to the played packs).
     virtual void presetup(Token& persistent) = 0;
     // The first held persistent of that name (daily modifiers are not searched), or null.
-    virtual std::shared_ptr<Token> find_persistent(std::string_view name) const = 0;
+    virtual std::shared_ptr<Persistent> find_persistent(std::string_view name) const = 0;
     // The held persistents in order, then the daily modifiers while the daily mode is active;
     // with a tag, only those whose ability carries it.
-    virtual std::vector<std::shared_ptr<Token>> get_persistents(
+    virtual std::vector<std::shared_ptr<Persistent>> get_persistents(
         std::optional<TAG_TYPES> tag = std::nullopt) const = 0;
-    // Seeds "NIGHTMARE" and creates one nightmare not yet held.
-    virtual void choose_random_nightmare() = 0;
+    // Seeds "NIGHTMARE" and creates one nightmare not yet held (null when all are).
+    virtual std::shared_ptr<Persistent> choose_random_nightmare() = 0;
     // `start_game` of each persistent (then daily modifier) tagged start_game, in order.
     virtual void start_game() = 0;
     // Each persistent (then daily modifier) whose ability carries the tag acts with `misc`.
     virtual void persistent_check(const std::any& misc, TAG_TYPES tag) = 0;
     // The persistent's own action with `misc` (the "PinkBoard" after a consumption).
     virtual void take_action(Token& persistent, const std::any& misc) = 0;
-    // The daily mode is set up for this run, and the daily panel's own persistent.
-    virtual bool daily_active() const = 0;
-    virtual std::shared_ptr<Token> daily_panel() const = 0;
     // A persistent's points, cut to 0..`max`, told to its ability and shown.
     virtual void set_persistent_value(Token& persistent, std::int64_t value, std::int64_t max) = 0;
 };
 
-// The market between waves. Opening it heals, sets up the next wave, earns the rerolls, opens
-// the emotion choice before wave 3 and saves with the market flag, all through the run object;
-// leaving it calls `begin_wave` of the run.
+// The market between waves (Market). Opening it heals, sets up the next wave, earns the
+// rerolls, opens the emotion choice before wave 3 and saves with the market flag, all through
+// the run object (MarketRunSeam); leaving it calls `begin_wave` of the run.
 class RunMarketSeam {
 public:
     virtual ~RunMarketSeam() = default;
     // The offer tables of the played packs (a new run, or a loaded one).
     virtual void setup() = 0;
     virtual void open(bool first) = 0;
-    // A run saved in the market: the market opens again with its offers drawn anew.
-    virtual void reopen() = 0;
+    // A run saved in the market: the market opens again with the cards that were shown.
+    virtual void restore(const MarketSave& save) = 0;
     // The player has hidden the market to look at the board.
     virtual bool is_hiding() const = 0;
 };
 
-// The emotion choice.
+// The emotion choice (Emotions).
 class RunEmotionsSeam {
 public:
     virtual ~RunEmotionsSeam() = default;
-    // Builds the choice from the unlocked emotions of the played packs and becomes active.
-    virtual void setup() = 0;
+    // The choice offers the pool (the unlocked emotions of the played packs) and becomes active.
+    virtual void setup(std::vector<std::string> pool) = 0;
     virtual bool active() const = 0;
     // Visible and open for choosing.
     virtual bool is_open() const = 0;
 };
 
-// The pack mulligan panel. The played packs are the run's own list, which a swap changes.
+// The pack mulligan panel (PackMulligan). The played packs are the run's own list, which a swap
+// changes.
 class RunMulliganSeam {
 public:
     virtual ~RunMulliganSeam() = default;
@@ -101,6 +102,11 @@ public:
     virtual void setup_challenge(std::string_view name) = 0;
     // The daily mode: the day's good and bad modifiers, the difficulty from the daily wins.
     virtual void setup_daily() = 0;
+    // The day's two modifiers, good then bad, once the daily mode is set up; else none.
+    virtual std::vector<std::shared_ptr<Persistent>> daily_modifiers() const = 0;
+    // The daily marker beside the board (the daily mode's own persistent) while it shows; else
+    // null.
+    virtual std::shared_ptr<Persistent> daily_marker() const = 0;
 };
 
 // The saved run.
@@ -109,8 +115,9 @@ public:
     virtual ~RunSaverSeam() = default;
     // A run is saved.
     virtual bool is_save() const = 0;
-    // Restores the saved run into the run object; true when it was saved in the market.
-    virtual bool load_current_game() = 0;
+    // Restores the saved run into the run object; the market as it was shown when the run was
+    // saved in it, else none.
+    virtual std::optional<MarketSave> load_current_game() = 0;
     virtual void save_current_game(bool in_market) = 0;
 };
 
@@ -122,6 +129,8 @@ public:
     // The unlocked packs without "Enemies", and the unlocked boards, in catalogue order.
     virtual std::vector<std::string> unlocked_packs() const = 0;
     virtual std::vector<std::string> unlocked_boards() const = 0;
+    // The emotions the player may be offered, in the emotions table's order.
+    virtual std::vector<std::string> unlocked_emotions() const = 0;
     virtual bool is_unlocked(std::string_view name) const = 0;
     virtual void save_progression() = 0;
     virtual std::vector<std::string> discovered_tokens() const = 0;

@@ -4,6 +4,7 @@
 #include "rules/core/main.hpp"
 #include "rules/core/token.hpp"
 #include "rules/enemies/hearts_and_camera.hpp"
+#include "rules/market/market.hpp"
 
 namespace tierfall {
 
@@ -76,7 +77,45 @@ void Main::set_market(bool first) {
     cards_->close_deck();
     wave_info_open = false;
     cue(HideCursorCue{});
+    replacements_.clear();
     links_.market.open(first);
+}
+
+void Main::check_replacement(MarketOffer& offer) {
+    const std::shared_ptr<Token> set = cards_->get_token_reference(offer.tier);
+    if (!set || !set->has_tag(TAG_TYPES::replace)) return;
+    std::shared_ptr<Token> offered = tokens_.instantiate_token();
+    offered->setup({}, offer.name, offer.tier, offer.upgraded);
+    if (!set->replace(*offered)) return;
+    offer.replacement = true;
+    if (offered->_tier != offer.tier) {
+        offer.old_tier = offer.tier;
+        offer.tier = offered->_tier;
+    }
+    replacements_.push_back(std::move(offered));
+}
+
+void Main::replace_card(const MarketOffer& offer) {
+    std::shared_ptr<Token> bought;
+    if (offer.replacement)
+        for (auto it = replacements_.rbegin(); it != replacements_.rend() && !bought; ++it)
+            if ((*it)->_token_name == offer.name && (*it)->_tier == offer.tier && (*it)->_upgraded == offer.upgraded)
+                bought = *it;
+    if (!bought) {
+        bought = tokens_.instantiate_token();
+        bought->setup({}, offer.name, offer.tier, offer.upgraded);
+    }
+    if (offer.temporary_damage > 0) bought->set_temporary_damage(bought->temporary_damage() + offer.temporary_damage);
+    replacements_.clear();
+    cards_->replace_card(offer.tier, *bought, true);
+}
+
+void Main::move_set_card(int from_tier, int to_tier) {
+    const std::shared_ptr<Token> moving = cards_->get_token(from_tier);
+    if (!moving) return;
+    cards_->reset_card(to_tier, *moving);
+    if (const std::shared_ptr<Token> moved = cards_->get_token_reference(to_tier))
+        moved->show_text(translate("TEXT_LEVEL") + " " + std::to_string(to_tier));
 }
 
 void Main::begin_wave() {

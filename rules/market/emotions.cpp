@@ -17,6 +17,16 @@ bool contains(const std::vector<std::string>& names, std::string_view name) {
 
 }  // namespace
 
+const std::vector<std::pair<std::string, std::string>>& pack_emotions() {
+    static const std::vector<std::pair<std::string, std::string>> kPackEmotions = {
+        {"Home", "Solemn"},      {"Halloween", "Horrified"}, {"City", "Sleepy"},
+        {"Creativity", "Overwhelmed"}, {"Fruit", "Infatuated"}, {"Drinks", "PartyReady"},
+        {"Nature", "InAwe"},     {"Sports", "Sweaty"},       {"Food", "Hungry"},
+        {"Science", "Smart"},    {"Hobbies", "Mischievous"},
+    };
+    return kPackEmotions;
+}
+
 std::vector<std::string> emotion_pool(
     const std::vector<std::string>& unlocked,
     const std::vector<std::pair<std::string, std::string>>& pack_emotions,

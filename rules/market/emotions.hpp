@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "rules/core/main_seams.hpp"
 #include "rules/market/prompt.hpp"
 
 namespace tierfall {
@@ -28,20 +29,23 @@ std::vector<std::string> emotion_pool(
     const std::vector<std::pair<std::string, std::string>>& pack_emotions,
     const std::vector<std::string>& played_packs);
 
-class Emotions {
+// Each pack's own emotion, (pack, emotion), in the catalogue's order.
+const std::vector<std::pair<std::string, std::string>>& pack_emotions();
+
+class Emotions final : public RunEmotionsSeam {
 public:
     static constexpr int kSteps = 9;
 
     explicit Emotions(Market& market) : market_(market) {}
 
     // At the start of a run and after loading one; the blacklist starts as the market's.
-    void setup(std::vector<std::string> pool);
-    bool active() const { return active_; }
+    void setup(std::vector<std::string> pool) override;
+    bool active() const override { return active_; }
 
     // The roulette opens (from the market of wave 3): held emotions join the blacklist and the
     // first spin runs.
     void open();
-    bool is_open() const { return shop_; }
+    bool is_open() const override { return shop_; }
     std::optional<Prompt> prompt() const;
     // Take or reroll. When the emotion has been taken the roulette closes (`is_open` false).
     bool answer(const PromptChoice& choice);

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "rules/core/main_seams.hpp"
 #include "rules/core/manifest.hpp"
 #include "rules/market/emotions.hpp"
 #include "rules/market/market_run_seam.hpp"
@@ -85,7 +86,7 @@ struct MarketSave {
     bool operator==(const MarketSave&) const = default;
 };
 
-class Market {
+class Market final : public RunMarketSeam {
 public:
     // All three outlive the market.
     Market(MarketRunSeam& seam, PersistentsHolder& holder);
@@ -96,7 +97,7 @@ public:
 
     // At the start of a run and after loading one: the offer pools of the played packs, and the
     // powers (the locked ones too with 11 or more packs unlocked).
-    void setup();
+    void setup() override;
 
     // Names never offered: the market's own list, the three tea kinds while the player has
     // finished no run, the eight set tokens and the cards as they stand.
@@ -119,7 +120,7 @@ public:
     // ---- Flow ---------------------------------------------------------------------------------
 
     // The market opens at a wave's end (and before wave 1 with `first`).
-    void open(bool first = false);
+    void open(bool first = false) override;
     // The pending decision (the emotion roulette's while it is open), or none while closed.
     std::optional<Prompt> prompt() const;
     // Takes the player's choice; false (nothing changes) when it is not one of the prompt's.
@@ -135,7 +136,7 @@ public:
     const MarketCards& cards() const { return cards_; }
     MarketCards& cards() { return cards_; }
     std::optional<int> tapped_card() const { return tapped_; }
-    bool is_hiding() const { return is_hiding_; }
+    bool is_hiding() const override { return is_hiding_; }
     int rerolled() const { return rerolled_; }
     int unlucky_timer() const { return unlucky_timer_; }
     bool has_modifier(MarketModifiers modifier) const;
@@ -143,7 +144,7 @@ public:
 
     MarketSave save() const;
     // Reopens a market saved while open with the cards that were shown (after `setup`).
-    void restore(const MarketSave& save);
+    void restore(const MarketSave& save) override;
 
     // Persistents change these.
     std::vector<std::string> market_blacklist;

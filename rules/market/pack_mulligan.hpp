@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "rules/core/main_seams.hpp"
 #include "rules/market/persistents_run_seam.hpp"
 #include "rules/market/prompt.hpp"
 
 namespace tierfall {
 
-class PackMulligan {
+class PackMulligan final : public RunMulliganSeam {
 public:
     static constexpr std::size_t kLeftOutNeeded = 3;
     // Whether the screen opens for this many unlocked packs left out of the run.
@@ -21,11 +22,13 @@ public:
     // The run's played packs are the seam's list itself: a swap changes them.
     explicit PackMulligan(PersistentsRunSeam& seam) : seam_(seam) {}
 
-    void setup(std::vector<std::string> benched, std::vector<std::string> frozen);
+    void setup(std::vector<std::string> benched, std::vector<std::string> frozen) override;
     std::optional<Prompt> prompt() const;
     bool answer(const PromptChoice& choice);
 
-    bool is_open() const { return open_; }
+    bool is_open() const override { return open_; }
+    // The panel goes away without a choice.
+    void hide() override { open_ = false; }
     bool mulliganed() const { return mulliganed_; }
     std::optional<int> chosen_pack() const { return chosen_; }
     bool is_frozen(const std::string& pack) const;

@@ -61,6 +61,18 @@ std::shared_ptr<Persistent> PersistentsHolder::create_persistent(std::string_vie
     return persistent;
 }
 
+void PersistentsHolder::presetup(Token& persistent) {
+    if (auto* held = dynamic_cast<Persistent*>(&persistent)) held->presetup();
+}
+
+void PersistentsHolder::take_action(Token& persistent, const std::any& misc) {
+    if (auto* held = dynamic_cast<Persistent*>(&persistent)) held->take_action(misc);
+}
+
+void PersistentsHolder::set_persistent_value(Token& persistent, std::int64_t value, std::int64_t max) {
+    if (auto* held = dynamic_cast<Persistent*>(&persistent)) held->set_persistent_value(value, nullptr, max);
+}
+
 void PersistentsHolder::add_persistent(std::shared_ptr<Persistent> persistent) {
     if (!persistent) return;
     persistents_.push_back(persistent);

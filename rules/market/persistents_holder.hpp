@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "rules/core/main_seams.hpp"
 #include "rules/core/runner_seams.hpp"
 #include "rules/core/tags.hpp"
 #include "rules/core/token.hpp"
@@ -51,8 +52,7 @@ std::vector<RowOffset> row_offsets(std::size_t counted, std::size_t in_all, RowL
 RowOffset next_row_offset(std::size_t index, RowLayout layout);
 
 class PersistentsHolder final : public TokenHolder,
-                                public PersistentsSeam,
-                                public ListenerSource,
+                                public RunPersistentsSeam,
                                 public std::enable_shared_from_this<PersistentsHolder> {
 public:
     // The ten nightmares in the order the random draw starts from.
@@ -74,11 +74,11 @@ public:
 
     // A new persistent of that name (inert for a name no persistent ability has), added to the
     // row and then set up.
-    std::shared_ptr<Persistent> create_persistent(std::string_view name, bool upgraded = false);
+    std::shared_ptr<Persistent> create_persistent(std::string_view name, bool upgraded = false) override;
     // Appends it, plays its spawn animation and lays the row out again.
     void add_persistent(std::shared_ptr<Persistent> persistent);
     // The first held persistent of that name, or null. Daily modifiers are not searched.
-    std::shared_ptr<Persistent> find_persistent(std::string_view name) const;
+    std::shared_ptr<Persistent> find_persistent(std::string_view name) const override;
     // Takes it out of the row, plays its death (the holder waits for it), lays the rest out and
     // lets it go: handles to it report it gone once nothing else holds it. Nothing for one the
     // holder does not hold.
@@ -86,7 +86,7 @@ public:
     // The held persistents in creation order, then the daily's good and bad modifier while the
     // daily mode is active; with a tag, only those whose ability carries it.
     std::vector<std::shared_ptr<Persistent>> get_persistents(
-        std::optional<TAG_TYPES> tag = std::nullopt) const;
+        std::optional<TAG_TYPES> tag = std::nullopt) const override;
     const std::vector<std::shared_ptr<Persistent>>& persistents() const { return persistents_; }
     // Held by the row, or one of the day's modifiers.
     bool holds(const Persistent& persistent) const;
@@ -97,7 +97,7 @@ public:
     // Seeds the generator with "NIGHTMARE", shuffles the nightmare list (in place, so that a
     // second draw starts from the first one's order) and creates the last of it that is not
     // held. Null, with a console line, when all ten are held.
-    std::shared_ptr<Persistent> choose_random_nightmare();
+    std::shared_ptr<Persistent> choose_random_nightmare() override;
     const std::vector<std::string_view>& nightmare_order() const { return nightmares_; }
 
     // The place of the next persistent, relative to the holder.
@@ -111,7 +111,7 @@ public:
     // performed after each emotion before the next one acts, and the payout stops when the run
     // stood still. A tag without a moment for the whole row (`attain`, see `attain`) or with no
     // moment at all calls nothing.
-    void persistent_check(const std::any& misc, TAG_TYPES tag);
+    void persistent_check(const std::any& misc, TAG_TYPES tag) override;
     // The same, with work around each persistent's action: `before` it acts, and `after` it (and,
     // at the emotion payout, its events) are done.
     struct EachPersistent {
@@ -123,7 +123,12 @@ public:
     void attain(Persistent& power);
     // The start of a new run: `start_game` of each persistent (then daily modifier) tagged
     // start_game, one after another.
-    void start_game();
+    void start_game() override;
+    // The persistent's own hooks, for a piece the run knows only as a token (nothing for one
+    // that is no persistent).
+    void presetup(Token& persistent) override;
+    void take_action(Token& persistent, const std::any& misc) override;
+    void set_persistent_value(Token& persistent, std::int64_t value, std::int64_t max) override;
     // Appends the persistents (then daily modifiers) of a persistent group: start_passive,
     // end_passive, after_passive. The board and set-card groups are not the holder's.
     void collect_listeners(ListenerGroup group, ListenerList& out) override;

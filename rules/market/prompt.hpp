@@ -1,5 +1,5 @@
 // A decision the run waits for: the market, the emotion roulette, the pack mulligan, the swap
-// question inside a card change.
+// question inside a card change, an introduced persistent's info panel, the end of the run.
 //
 // While a decision is pending the rules stand still. The prompt names the decision and lists the
 // choices the player may make now (a choice that is disabled on screen is not listed); the view
@@ -19,6 +19,10 @@ enum class Decision : std::uint8_t {
     emotion,
     mulligan,
     swap,
+    // The info panel introduces a persistent at the start of a run.
+    info_panel,
+    // The run was won or lost.
+    run_over,
 };
 
 enum class Choice : std::uint8_t {
@@ -39,6 +43,11 @@ enum class Choice : std::uint8_t {
     // The swap question: keep the set card or change it (hide and show as in the market).
     keep,
     change,
+    // The info panel: close it.
+    close,
+    // The end of the run: play on after a victory, or back to the menu.
+    endless,
+    menu,
 };
 
 struct PromptChoice {

@@ -16,6 +16,8 @@
 
 #include "rules/core/main.hpp"
 #include "rules/core/token.hpp"
+#include "rules/market/market.hpp"
+#include "rules/market/persistent.hpp"
 #include "tests/rules/token_fixture.hpp"
 
 namespace tierfall::main_testing {
@@ -44,6 +46,7 @@ struct Progression final : ProgressionSeam {
     std::vector<std::string>& forced_packs() override { return forced; }
     std::vector<std::string> unlocked_packs() const override { return packs; }
     std::vector<std::string> unlocked_boards() const override { return boards; }
+    std::vector<std::string> unlocked_emotions() const override { return {"StarStruck", "Tired"}; }
     bool is_unlocked(std::string_view) const override { return true; }
     void save_progression() override { ++saves; }
     std::vector<std::string> discovered_tokens() const override { return {}; }
@@ -64,37 +67,41 @@ struct Saver final : RunSaverSeam {
     bool saved_in_market = false;
     std::vector<bool> saves;  // the market flag of each save
     bool is_save() const override { return saved; }
-    bool load_current_game() override { return saved_in_market; }
+    std::optional<MarketSave> load_current_game() override {
+        if (!saved_in_market) return std::nullopt;
+        return MarketSave{};
+    }
     void save_current_game(bool in_market) override { saves.push_back(in_market); }
 };
 
 struct Persistents final : RunPersistentsSeam {
     Main* run = nullptr;
     Record* record = nullptr;
-    std::vector<std::shared_ptr<Token>> held;
+    std::vector<std::shared_ptr<Persistent>> held;
 
-    std::shared_ptr<Token> create_persistent(std::string_view name, bool = false) override {
-        auto piece = Token::create(run);
+    std::shared_ptr<Persistent> create_persistent(std::string_view name, bool = false) override {
+        auto piece = Persistent::create(run);
         const bool board = std::string_view(name).ends_with("Board");
-        piece->setup({}, board ? kTestRunBoardPersistent.name : kTestRunPersistent.name, 0);
+        // A token kind stands in for the persistent's ability.
+        piece->Token::setup({}, board ? kTestRunBoardPersistent.name : kTestRunPersistent.name, 0);
         piece->_token_name = std::string(name);
         held.push_back(piece);
         record->add("create " + std::string(name));
         return piece;
     }
     void presetup(Token& persistent) override { record->add("presetup " + persistent._token_name); }
-    std::shared_ptr<Token> find_persistent(std::string_view name) const override {
+    std::shared_ptr<Persistent> find_persistent(std::string_view name) const override {
         for (const auto& piece : held)
             if (piece->_token_name == name) return piece;
         return nullptr;
     }
-    std::vector<std::shared_ptr<Token>> get_persistents(std::optional<TAG_TYPES> tag) const override {
-        std::vector<std::shared_ptr<Token>> found;
+    std::vector<std::shared_ptr<Persistent>> get_persistents(std::optional<TAG_TYPES> tag) const override {
+        std::vector<std::shared_ptr<Persistent>> found;
         for (const auto& piece : held)
             if (!tag || piece->has_tag(*tag)) found.push_back(piece);
         return found;
     }
-    void choose_random_nightmare() override { create_persistent("Swarm"); }
+    std::shared_ptr<Persistent> choose_random_nightmare() override { return create_persistent("Swarm"); }
     void start_game() override { record->add("start_game"); }
     void persistent_check(const std::any& misc, TAG_TYPES tag) override {
         if (tag == T::wave_end) record->add("wave_end persistents " + std::to_string(std::any_cast<std::int64_t>(misc)));
@@ -103,8 +110,6 @@ struct Persistents final : RunPersistentsSeam {
         record->add("action of " + persistent._token_name);
         if (persistent._token_name == "PinkBoard") run->set_timer(run->timer + 1);
     }
-    bool daily_active() const override { return false; }
-    std::shared_ptr<Token> daily_panel() const override { return nullptr; }
     void set_persistent_value(Token& persistent, std::int64_t value, std::int64_t) override {
         persistent._countdown = value;
     }
@@ -124,7 +129,7 @@ struct Market final : RunMarketSeam {
         opened_at.push_back(run->wave());
         record->add(first ? "first market" : "market");
     }
-    void reopen() override { record->add("market reopened"); }
+    void restore(const MarketSave&) override { record->add("market reopened"); }
     bool is_hiding() const override { return hiding; }
     void leave() { run->begin_wave(); }
 };
@@ -132,8 +137,10 @@ struct Market final : RunMarketSeam {
 struct Emotions final : RunEmotionsSeam {
     Record* record = nullptr;
     bool is_active = false;
-    void setup() override {
+    std::vector<std::string> pool;
+    void setup(std::vector<std::string> offered) override {
         is_active = true;
+        pool = std::move(offered);
         record->add("emotions setup");
     }
     bool active() const override { return is_active; }
@@ -164,6 +171,8 @@ struct Modes final : RunModesSeam {
         }
     }
     void setup_daily() override { run->set_difficulty(2); }
+    std::vector<std::shared_ptr<Persistent>> daily_modifiers() const override { return {}; }
+    std::shared_ptr<Persistent> daily_marker() const override { return nullptr; }
 };
 
 struct Helper final : HelperSeam {

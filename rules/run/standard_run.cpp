@@ -1,0 +1,118 @@
+#include "rules/run/standard_run.hpp"
+
+#include <utility>
+
+namespace tierfall {
+
+StandardRun::StandardRun(const Manifest& manifest, const TranslationTable& translations, Stage& stage,
+                         RunOptions options)
+    : options_(std::move(options)),
+      helper_(progression_, options_.hints),
+      log_(translations),
+      clock_(options_.date, options_.entropy),
+      main_(manifest, translations, stage, [this](Main& run) { return wire(run); }) {
+    main_.master_seed = options_.seed;
+    main_.chosen_board = options_.board;
+}
+
+StandardRun::~StandardRun() = default;
+
+MainLinks StandardRun::wire(Main& run) {
+    holder_ = PersistentsHolder::create(run, run);
+    market_ = std::make_unique<Market>(run, *holder_);
+    mulligan_ = std::make_unique<PackMulligan>(run);
+    modes_.link(*holder_);
+    log_.link(run);
+    return MainLinks{progression_, saver_,   *holder_, *market_, market_->emotions(), *mulligan_, modes_,
+                     helper_,      info_,    end_screen_, log_, achievements_,       clock_};
+}
+
+void StandardRun::start() { main_.main(options_.mode, options_.selection, options_.board); }
+
+bool StandardRun::endless_offered() const {
+    return end_screen_.outcome() == EndScreen::Outcome::won && main_.difficulty() >= 2 &&
+           !main_.find_persistent("CocoCabana");
+}
+
+std::optional<RunPrompt> StandardRun::prompt() const {
+    if (std::optional<Prompt> swap = main_.swap().prompt()) return swap;
+    switch (main_.pending()) {
+        case RunPending::info_panel:
+            return RunPrompt{Decision::info_panel, {{Choice::close}}};
+        case RunPending::mulligan:
+            return mulligan_->prompt();
+        case RunPending::market:
+            return market_->prompt();
+        case RunPending::run_over: {
+            if (left_) return std::nullopt;
+            RunPrompt over{Decision::run_over, {}};
+            if (endless_offered()) over.choices.push_back({Choice::endless});
+            over.choices.push_back({Choice::menu});
+            return over;
+        }
+        case RunPending::none:
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+bool StandardRun::answer(const RunAnswer& choice) {
+    const std::optional<RunPrompt> pending = prompt();
+    if (!pending || !pending->allows(choice)) return false;
+    switch (pending->decision) {
+        case Decision::swap:
+            main_.swap().answer(choice);
+            // The chain that stood still for the question runs on.
+            if (!main_.swap().is_open()) main_.runner().run_out();
+            return true;
+        case Decision::info_panel:
+            info_.close(false);
+            main_.resume();
+            return true;
+        case Decision::mulligan:
+            mulligan_->answer(choice);
+            if (!mulligan_->is_open()) main_.resume();
+            return true;
+        case Decision::token_market:
+        case Decision::power_market:
+        case Decision::emotion:
+            return market_->answer(choice);
+        case Decision::run_over:
+            if (choice.choice == Choice::endless) {
+                end_screen_.reset();
+                main_.endless();
+            } else {
+                left_ = true;
+            }
+            return true;
+    }
+    return false;
+}
+
+std::optional<RunAnswer> StandardRun::default_answer() const {
+    const std::optional<RunPrompt> pending = prompt();
+    if (!pending) return std::nullopt;
+    const auto first_of = [&](std::initializer_list<Choice> wanted) -> std::optional<RunAnswer> {
+        for (const Choice choice : wanted)
+            if (pending->allows({choice, -1})) return RunAnswer{choice, -1};
+        return std::nullopt;
+    };
+    switch (pending->decision) {
+        case Decision::swap:
+            return first_of({Choice::change, Choice::show});
+        case Decision::info_panel:
+            return first_of({Choice::close});
+        case Decision::mulligan:
+            return first_of({Choice::play});
+        case Decision::token_market:
+        case Decision::power_market:
+            return first_of({Choice::skip, Choice::show});
+        case Decision::emotion:
+            return first_of({Choice::take});
+        case Decision::run_over:
+            return first_of({Choice::menu});
+    }
+    return std::nullopt;
+}
+
+}  // namespace tierfall

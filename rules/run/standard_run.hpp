@@ -1,0 +1,101 @@
+// A complete run with every real part, in memory: the run object, the persistents holder, the
+// market with its emotions, the pack mulligan, the swap question, a new player's progression,
+// and the plain parts of run_parts.hpp. Nothing is read or written.
+//
+// The run waits for the player in one place at a time: `prompt` names the decision (the info
+// panel introducing a persistent, the mulligan, the market or its emotion roulette, the swap
+// question inside a card change, the end of the run) and `answer` takes the choice and lets the
+// run go on, running a chain that stood still for the question to its end. When no decision is
+// pending the run waits for a board action (Main's `add_queue_event`).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "rules/core/main.hpp"
+#include "rules/market/market.hpp"
+#include "rules/market/pack_mulligan.hpp"
+#include "rules/market/persistents_holder.hpp"
+#include "rules/market/prompt.hpp"
+#include "rules/market/swap_decision.hpp"
+#include "rules/run/run_parts.hpp"
+
+namespace tierfall {
+
+struct RunOptions {
+    GAME_MODES mode = GAME_MODES::standard;  // also challenge, daily
+    std::string selection = "Dazed";         // the run's difficulty or challenge
+    std::string board = "GreenBoard";        // or "Random"
+    std::string seed;                         // master seed; empty = drawn from `entropy`
+    bool hints = false;                       // false: no guide starts
+    std::string date;                         // the local day number the run starts on, as text
+    std::uint64_t entropy = 0;                // seeds a run without a master seed
+};
+
+// The run's decisions are the market's prompts, with the run's own: the info panel (close) and
+// the end of the run (endless, menu).
+using RunPrompt = Prompt;
+using RunAnswer = PromptChoice;
+
+class StandardRun {
+public:
+    // The stage receives every cue (a recording stage in tests, the view's stage on screen). All
+    // three outlive the run.
+    StandardRun(const Manifest& manifest, const TranslationTable& translations, Stage& stage, RunOptions options);
+    StandardRun(const StandardRun&) = delete;
+    StandardRun& operator=(const StandardRun&) = delete;
+    ~StandardRun();
+
+    // Starts the run (Main's `main`) and goes as far as it can.
+    void start();
+
+    Main& main() { return main_; }
+    const Main& main() const { return main_; }
+    PersistentsHolder& persistents() { return *holder_; }
+    Market& market() { return *market_; }
+    Emotions& emotions() { return market_->emotions(); }
+    PackMulligan& mulligan() { return *mulligan_; }
+    SwapDecision& swap() { return main_.swap(); }
+    DefaultProgression& progression() { return progression_; }
+    InfoPanel& info() { return info_; }
+    EndScreen& end_screen() { return end_screen_; }
+    RunLog& log() { return log_; }
+    const RunOptions& options() const { return options_; }
+
+    // The one decision the run waits for now, or none while it waits for a board action (or
+    // after the player went back to the menu).
+    std::optional<RunPrompt> prompt() const;
+    // Answers it: refused (false, nothing changes) when the choice is not offered.
+    bool answer(const RunAnswer& choice);
+    // The default answer of the pending decision: close the panel, play without swapping, skip
+    // the market (show it first when hidden), take the emotion, change at a swap question, back
+    // to the menu at the end.
+    std::optional<RunAnswer> default_answer() const;
+    // Endless play is offered after a victory unless the difficulty is below 2 or "CocoCabana"
+    // is held.
+    bool endless_offered() const;
+
+private:
+    MainLinks wire(Main& run);
+
+    RunOptions options_;
+    DefaultProgression progression_;
+    NoSaver saver_;
+    RunModes modes_;
+    RunHelper helper_;
+    InfoPanel info_;
+    EndScreen end_screen_;
+    RunLog log_;
+    NoAchievements achievements_;
+    FixedClock clock_;
+    // Made by `wire` while the run object is built; they refer to it.
+    std::shared_ptr<PersistentsHolder> holder_;
+    std::unique_ptr<Market> market_;
+    std::unique_ptr<PackMulligan> mulligan_;
+    Main main_;
+    bool left_ = false;
+};
+
+}  // namespace tierfall
