@@ -123,6 +123,7 @@ TEST_F(DriverTest, StartWaitsAndAutoAnswersUntilTheBoard) {
 
 TEST_F(DriverTest, ActionsRunTheirChainAndTellWhetherTheyCounted) {
     start_playing();
+    ok(R"({"op":"spawner","token":"One"})");
     ok(R"({"op":"events"})");
     EXPECT_EQ(ok(R"({"op":"place","cell":[0,0]})")["counted"], true);
     EXPECT_EQ(ok(R"({"op":"place","cell":[0,0]})")["counted"], false);

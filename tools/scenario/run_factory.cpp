@@ -1,254 +1,164 @@
-// The scenario run: the run object with headless stand-ins for the parts around it. The info
-// panel, the pack mulligan and the market each wait for one answer (close, play, skip).
-#include <algorithm>
-#include <any>
-#include <memory>
+// The scenario run is the standard run with every real part; this file speaks its decisions in
+// the driver's words.
+#include <random>
 #include <string>
-#include <vector>
 
-#include "rules/market/persistent.hpp"
+#include "rules/run/standard_run.hpp"
 #include "tools/scenario/scenario_run.hpp"
 
 namespace tierfall::scenario {
 namespace {
 
-struct DefaultProgression final : ProgressionSeam {
-    std::vector<std::string> forced;
-    std::vector<std::string> discovered;
-    std::vector<std::string> enemies;
-    std::vector<std::string>& forced_packs() override { return forced; }
-    std::vector<std::string> unlocked_packs() const override {
-        return {"Home", "City", "Halloween", "Creativity", "Fruit", "Drinks", "Nature", "Sports"};
-    }
-    std::vector<std::string> unlocked_boards() const override { return {"GreenBoard"}; }
-    bool is_unlocked(std::string_view) const override { return true; }
-    void save_progression() override {}
-    std::vector<std::string> discovered_tokens() const override { return discovered; }
-    void discover_token(std::string_view name) override { discovered.emplace_back(name); }
-    void add_statistic(std::string_view, std::int64_t) override {}
-    const std::vector<std::string>& discovered_enemies() const override { return enemies; }
-    void check_discover_enemy(std::string_view name) override {
-        if (std::find(enemies.begin(), enemies.end(), name) == enemies.end()) enemies.emplace_back(name);
-    }
-    std::int64_t finished_runs() const override { return 0; }
-    void record_enemy_progress(std::string_view, std::int64_t) override {}
-    void unlock_emotion(std::string_view) override {}
-    bool dark_mode() const override { return false; }
-    double animation_speed() const override { return 1.0; }
-    void raise_statistic(std::string_view, std::int64_t) override {}
-};
+using K = RunChoice::Kind;
 
-struct NoSaver final : RunSaverSeam {
-    bool is_save() const override { return false; }
-    bool load_current_game() override { return false; }
-    void save_current_game(bool) override {}
-};
-
-struct Persistents final : RunPersistentsSeam {
-    Main* run = nullptr;
-    std::vector<std::shared_ptr<Token>> held;
-
-    std::shared_ptr<Token> create_persistent(std::string_view name, bool upgraded = false) override {
-        auto piece = Persistent::create(run);
-        piece->setup({}, name, 0, upgraded);
-        held.push_back(piece);
-        return piece;
-    }
-    void presetup(Token&) override {}
-    std::shared_ptr<Token> find_persistent(std::string_view name) const override {
-        for (const auto& piece : held)
-            if (piece->_token_name == name) return piece;
-        return nullptr;
-    }
-    std::vector<std::shared_ptr<Token>> get_persistents(std::optional<TAG_TYPES> tag) const override {
-        std::vector<std::shared_ptr<Token>> found;
-        for (const auto& piece : held)
-            if (!tag || piece->has_tag(*tag)) found.push_back(piece);
-        return found;
-    }
-    void choose_random_nightmare() override {}
-    void start_game() override {}
-    void persistent_check(const std::any&, TAG_TYPES) override {}
-    void take_action(Token&, const std::any&) override {}
-    bool daily_active() const override { return false; }
-    std::shared_ptr<Token> daily_panel() const override { return nullptr; }
-    void set_persistent_value(Token& persistent, std::int64_t value, std::int64_t max) override {
-        persistent._countdown = std::clamp<std::int64_t>(value, 0, max);
-    }
-    void remove_sports() override {}
-    void collect_listeners(ListenerGroup, ListenerList&) override {}
-};
-
-struct MarketStandIn final : RunMarketSeam {
-    Main* run = nullptr;
-    bool open_now = false;
-    void setup() override {}
-    void open(bool first) override {
-        run->setup_next_wave(!first);
-        open_now = true;
-    }
-    void reopen() override { open_now = true; }
-    bool is_hiding() const override { return false; }
-};
-
-struct EmotionsStandIn final : RunEmotionsSeam {
-    bool is_active = false;
-    void setup() override { is_active = true; }
-    bool active() const override { return is_active; }
-    bool is_open() const override { return false; }
-};
-
-struct MulliganStandIn final : RunMulliganSeam {
-    bool open = false;
-    void setup(std::vector<std::string>, std::vector<std::string>) override { open = true; }
-    bool is_open() const override { return open; }
-    void hide() override { open = false; }
-};
-
-struct ModesStandIn final : RunModesSeam {
-    void setup_challenge(std::string_view) override {}
-    void setup_daily() override {}
-};
-
-struct NoHelper final : HelperSeam {
-    void setup_main() override {}
-    bool check_first() override { return false; }
-    bool check_action(const QueueEvent&) override { return true; }
-    void check_turn(int) override {}
-    void check_action_end() override {}
-};
-
-struct InfoStandIn final : InfoPanelSeam {
-    bool open_now = false;
-    void open(const Subject&) override { open_now = true; }
-    void close(bool) override { open_now = false; }
-    bool is_open() const override { return open_now; }
-};
-
-struct NoEndScreen final : EndScreenSeam {
-    void game_over() override {}
-    void victory() override {}
-};
-
-struct LogLines final : RunLogSeam {
-    std::vector<std::string> lines;
-    void add_log(std::string line) override { lines.push_back(std::move(line)); }
-    void log(std::string_view format, LogFields) override { lines.emplace_back(format); }
-    void general_log(std::string_view verb, const Subject&, const Subject&) override { lines.emplace_back(verb); }
-    void value_log(std::string_view verb, std::int64_t, const Subject&, const Subject&, bool, bool) override {
-        lines.emplace_back(verb);
-    }
-    void x_log(std::string_view key, std::string_view, const Subject&, const Subject&, std::int64_t) override {
-        lines.emplace_back(key);
-    }
-    void attack_log(std::string_view verb, std::int64_t, const Subject&, const std::string&) override {
-        lines.emplace_back(verb);
-    }
-};
-
-struct NoAchievements final : AchievementSeam {
-    void check_event_achievement(const EventPtr&) override {}
-};
-
-struct FixedClock final : ClockSeam {
-    std::uint64_t clock_seed() override { return 1; }
-    std::int64_t local_day() override { return 0; }
-};
-
-class HeadlessRun final : public ScenarioRun {
+class StandardScenarioRun final : public ScenarioRun {
 public:
-    HeadlessRun(const Manifest& manifest, const TranslationTable& translations, Stage& stage,
-                const ScenarioOptions& options)
-        : options_(options),
-          main_(manifest, translations, stage,
-                MainLinks{progression_, saver_, persistents_, market_, emotions_, mulligan_, modes_, helper_, info_,
-                          end_screen_, log_, achievements_, clock_}) {
-        persistents_.run = &main_;
-        market_.run = &main_;
-        main_.master_seed = options.seed;
-    }
+    StandardScenarioRun(const Manifest& manifest, const TranslationTable& translations, Stage& stage,
+                        const ScenarioOptions& options)
+        : run_(manifest, translations, stage, run_options(options)) {}
 
-    Main& main() override { return main_; }
-
-    void start() override {
-        main_.main(options_.mode, options_.selection, options_.board);
-    }
+    Main& main() override { return run_.main(); }
+    void start() override { run_.start(); }
 
     std::optional<RunPromptView> prompt() const override {
-        using K = RunChoice::Kind;
-        if (left_) return std::nullopt;
-        switch (main_.pending()) {
-            case RunPending::none: return std::nullopt;
-            case RunPending::info_panel: return RunPromptView{"info_panel", {{K::close}}};
-            case RunPending::mulligan: return RunPromptView{"mulligan", {{K::play}}};
-            case RunPending::market:
-                if (!market_.open_now) return std::nullopt;
-                return RunPromptView{"market", {{K::skip}}};
-            case RunPending::run_over:
-                if (main_.won) return RunPromptView{"run_over", {{K::endless}, {K::menu}}};
-                return RunPromptView{"run_over", {{K::menu}}};
+        const std::optional<RunPrompt> pending = run_.prompt();
+        if (!pending) return std::nullopt;
+        RunPromptView view{kind_name(pending->decision), {}};
+        for (const RunAnswer& choice : pending->choices) {
+            if (pending->decision == Decision::mulligan && choice.choice == Choice::pick_pack) {
+                // A pack is offered for a swap while none has been swapped and it may leave.
+                const auto& packs = run_.main().played_packs();
+                const std::string& pack = packs[static_cast<std::size_t>(choice.index)];
+                if (!mulligan().mulliganed() && !mulligan().is_frozen(pack) && !run_.main().remaining_packs().empty())
+                    view.choices.push_back({K::swap, -1, pack});
+                continue;
+            }
+            if (auto mine = ours(pending->decision, choice)) view.choices.push_back(*mine);
         }
-        return std::nullopt;
+        return view;
     }
 
     bool answer(const RunChoice& choice) override {
-        const auto pending = prompt();
-        if (!pending || !pending->allows(choice)) return false;
-        using K = RunChoice::Kind;
-        switch (choice.kind) {
-            case K::close:
-                info_.open_now = false;
-                main_.resume();
-                break;
-            case K::play:
-                mulligan_.open = false;
-                main_.resume();
-                break;
-            case K::skip:
-                market_.open_now = false;
-                main_.begin_wave();
-                break;
-            case K::endless: main_.endless(); break;
-            case K::menu: left_ = true; break;
-            default: return false;
-        }
-        main_.runner().run_out();
-        return true;
+        const auto view = prompt();
+        if (!view || !view->allows(choice)) return false;
+        const bool answered = [&] {
+            switch (choice.kind) {
+                case K::pick:
+                    // A card is tapped, then chosen; a card that cannot be chosen is let go.
+                    if (!run_.answer({Choice::tap, choice.index})) return false;
+                    if (run_.answer({Choice::choose, -1})) return true;
+                    run_.answer({Choice::tap, -1});
+                    return false;
+                case K::swap: {
+                    const auto& packs = run_.main().played_packs();
+                    for (std::size_t i = 0; i < packs.size(); ++i)
+                        if (packs[i] == choice.pack)
+                            return run_.answer({Choice::pick_pack, static_cast<int>(i)}) &&
+                                   run_.answer({Choice::swap_pack, -1});
+                    return false;
+                }
+                default:
+                    return run_.answer(theirs(run_.prompt()->decision, choice.kind));
+            }
+        }();
+        run_.main().runner().run_out();
+        return answered;
     }
 
     std::optional<RunChoice> default_answer() const override {
-        const auto pending = prompt();
-        if (!pending || pending->choices.empty()) return std::nullopt;
-        // After a victory the default leaves for the menu.
-        return pending->choices.back();
+        const std::optional<RunPrompt> pending = run_.prompt();
+        const std::optional<RunAnswer> answer = run_.default_answer();
+        if (!pending || !answer) return std::nullopt;
+        return ours(pending->decision, *answer);
     }
 
-    std::vector<std::string> log_lines() const override { return log_.lines; }
+    std::vector<std::string> log_lines() const override {
+        std::vector<std::string> lines;
+        for (const RunLog::Line& line : run_.log().lines())
+            lines.push_back(line.count > 1 ? line.text + " x" + std::to_string(line.count) : line.text);
+        return lines;
+    }
 
 private:
-    ScenarioOptions options_;
-    bool left_ = false;
-    DefaultProgression progression_;
-    NoSaver saver_;
-    Persistents persistents_;
-    MarketStandIn market_;
-    EmotionsStandIn emotions_;
-    MulliganStandIn mulligan_;
-    ModesStandIn modes_;
-    NoHelper helper_;
-    InfoStandIn info_;
-    NoEndScreen end_screen_;
-    LogLines log_;
-    NoAchievements achievements_;
-    FixedClock clock_;
-    Main main_;
+    static RunOptions run_options(const ScenarioOptions& options) {
+        RunOptions run;
+        run.mode = options.mode;
+        run.selection = options.selection;
+        run.board = options.board;
+        run.seed = options.seed;
+        run.hints = options.hints;
+        // A run started without a seed draws one of its own.
+        if (options.seed.empty()) run.entropy = std::random_device{}();
+        return run;
+    }
+
+    static std::string kind_name(Decision decision) {
+        switch (decision) {
+            case Decision::token_market:
+            case Decision::power_market: return "market";
+            case Decision::emotion: return "emotion";
+            case Decision::mulligan: return "mulligan";
+            case Decision::swap: return "swap";
+            case Decision::info_panel: return "info_panel";
+            case Decision::run_over: return "run_over";
+        }
+        return "?";
+    }
+
+    // The decision's choice in the driver's words; none for the choices the driver does not
+    // make (hiding the market, tapping no card, choosing after a tap, looking at a pack).
+    static std::optional<RunChoice> ours(Decision decision, const RunAnswer& choice) {
+        switch (choice.choice) {
+            case Choice::tap:
+                if (choice.index >= 0) return RunChoice{K::pick, choice.index};
+                return std::nullopt;
+            case Choice::skip: return RunChoice{K::skip};
+            case Choice::reroll: return RunChoice{K::reroll};
+            case Choice::take: return RunChoice{K::take};
+            case Choice::play: return RunChoice{K::play};
+            case Choice::keep: return RunChoice{K::no};
+            case Choice::change: return RunChoice{K::yes};
+            case Choice::close: return RunChoice{K::close};
+            case Choice::endless: return RunChoice{K::endless};
+            case Choice::menu: return RunChoice{K::menu};
+            case Choice::choose:
+            case Choice::hide:
+            case Choice::show:
+            case Choice::pick_pack:
+            case Choice::swap_pack: break;
+        }
+        (void)decision;
+        return std::nullopt;
+    }
+
+    static RunAnswer theirs(Decision, K kind) {
+        switch (kind) {
+            case K::close: return {Choice::close, -1};
+            case K::play: return {Choice::play, -1};
+            case K::skip: return {Choice::skip, -1};
+            case K::reroll: return {Choice::reroll, -1};
+            case K::take: return {Choice::take, -1};
+            case K::yes: return {Choice::change, -1};
+            case K::no: return {Choice::keep, -1};
+            case K::endless: return {Choice::endless, -1};
+            case K::menu: return {Choice::menu, -1};
+            case K::pick:
+            case K::swap: break;
+        }
+        return {Choice::tap, -1};
+    }
+
+    const PackMulligan& mulligan() const { return run_.mulligan(); }
+
+    // Its log and mulligan are read from the const queries.
+    mutable StandardRun run_;
 };
 
 }  // namespace
 
 std::unique_ptr<ScenarioRun> make_scenario_run(const Manifest& manifest, const TranslationTable& translations,
                                                Stage& stage, const ScenarioOptions& options) {
-    return std::make_unique<HeadlessRun>(manifest, translations, stage, options);
+    return std::make_unique<StandardScenarioRun>(manifest, translations, stage, options);
 }
 
 }  // namespace tierfall::scenario
