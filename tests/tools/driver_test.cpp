@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "rules/core/console.hpp"
@@ -167,6 +168,35 @@ TEST_F(DriverTest, FixturesSetTheRunUpWithoutItsRules) {
     // The placed spawner piece is the one set.
     ok(R"({"op":"place","cell":[3,3]})");
     EXPECT_EQ(cell(3, 3)["name"], "Four");
+}
+
+}  // namespace
+}  // namespace tierfall::scenario
+
+namespace tierfall::scenario {
+namespace {
+
+TEST_F(DriverTest, AnswersAreCheckedAgainstThePendingDecision) {
+    json reply = ok(R"({"op":"start","seed":"123"})");
+    // Through the start's panels to the first market.
+    for (int guard = 0; guard < 10 && reply["prompt"]["kind"] != "market"; ++guard)
+        reply = ok(R"({"op":"answer","choice":"close"})");
+    ASSERT_EQ(reply["prompt"]["kind"], "market");
+    const json choices = reply["prompt"]["choices"];
+    ASSERT_TRUE(std::find(choices.begin(), choices.end(), json{{"pick", 0}}) != choices.end()) << choices;
+
+    for (const char* line : {R"({"op":"answer","choice":"menu"})", R"({"op":"answer","choice":"close"})",
+                             R"({"op":"answer","choice":"yes"})", R"({"op":"place","cell":[0,0]})"}) {
+        const json refused = send(line);
+        EXPECT_EQ(refused["ok"], false) << line;
+    }
+    EXPECT_EQ(ok(R"({"op":"state"})")["prompt"], reply["prompt"]);
+
+    // Picking an offer buys it: the market closes into the wave (or moves on to what it offers next).
+    const json before = ok(R"({"op":"state"})");
+    ok(R"({"op":"answer","choice":{"pick":0}})");
+    const json after = ok(R"({"op":"state"})");
+    EXPECT_TRUE(after["cards"] != before["cards"] || after["persistents"] != before["persistents"]);
 }
 
 }  // namespace
