@@ -140,7 +140,11 @@ public:
     int rerolled() const { return rerolled_; }
     int unlucky_timer() const { return unlucky_timer_; }
     bool has_modifier(MarketModifiers modifier) const;
+    // Choosing one power takes all three (wave 5 with `ALL_POWERS`, wave 10 with
+    // `ALL_UPGRADED_POWERS`).
+    bool all_powers_at_once() const;
     Emotions& emotions() { return emotions_; }
+    const Emotions& emotions() const { return emotions_; }
 
     MarketSave save() const;
     // Reopens a market saved while open with the cards that were shown (after `setup`).
@@ -170,7 +174,6 @@ private:
     void seed_roll(std::string_view name);
     bool holds(std::string_view persistent) const;
     bool reroll_is_free() const;
-    bool all_powers_at_once() const;
 
     void tap(int index);
     void choose();

@@ -29,6 +29,8 @@ public:
     bool is_open() const override { return open_; }
     // The panel goes away without a choice.
     void hide() override { open_ = false; }
+    // The run's played packs as they stand (after a swap, with the new pack).
+    const std::vector<std::string>& packs() const { return seam_.played_packs(); }
     bool mulliganed() const { return mulliganed_; }
     std::optional<int> chosen_pack() const { return chosen_; }
     bool is_frozen(const std::string& pack) const;

@@ -1,0 +1,308 @@
+// The market screen headless in both layouts: the frame of a token market with three offers,
+// and clicks on its cards and buttons that reach the market.
+#include <gtest/gtest.h>
+
+#include "tests/view/market/market_view_fixture.hpp"
+#include "view/market/market_screen.hpp"
+
+namespace tierfall::view::market::testing {
+namespace {
+
+using engine::testing::count_colourful;
+using engine::testing::count_drawn;
+using engine::testing::pixel;
+using engine::testing::Rgba;
+
+class MarketScreenTest : public MarketViewTest {
+  protected:
+    // The token market before wave 2, one reroll in hand.
+    MarketScreen& open_market(std::int64_t wave = 2) {
+        run.reroll_count = 1;
+        run.open_before(wave);
+        // The run screen under the market stands in as a plain green.
+        tree.root().make_child<engine::ColorRect>("RunScreen", engine::Vec2{1920, 1340},
+                                                  engine::Color::rgb8(40, 160, 60));
+        screen = &tree.root().make_child<MarketScreen>(media, layout_, run.market, &run.catalogue);
+        return *screen;
+    }
+    bool click(engine::Vec2 point, double now = 0) {
+        return screen->pointer_event(click_at(point), now);
+    }
+    bool click(const engine::Rect& rect, double now = 0) { return click(rect.center(), now); }
+
+    ViewMarketRun run;
+    MarketScreen* screen = nullptr;
+};
+
+TEST_P(MarketScreenTest, ShowsThreeOffersTheTitleAndTheButtons) {
+    MarketScreen& s = open_market();
+    run.offer({"Bell", "Cat", "Hammer"});
+    s.refresh();
+    const MarketLayout& l = s.layout();
+    EXPECT_EQ(s.title(), "Pick a token");
+    EXPECT_EQ(s.title_icon(), MarketScreen::kTokenIcon);
+    EXPECT_EQ(s.reroll_button().text(), "Reroll 1");
+    EXPECT_FALSE(s.choose_button().visible_in_tree());
+
+    engine::SurfacePtr shot = shoot("market.png");
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->w, static_cast<int>(l.design.x));
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const engine::Rect& card = l.cards[static_cast<std::size_t>(i)];
+        // The card's yellow panel, and the offer's picture on it.
+        const Rgba face = pixel(shot.get(), static_cast<int>(card.x + 20),
+                                static_cast<int>(card.y + card.h - 20));
+        EXPECT_GT(face.r, 200);
+        EXPECT_GT(face.g, 200);
+        EXPECT_LT(face.b, 200);
+        const CardView& view = s.cards().view(i);
+        const engine::Vec2 picture = view.picture().position() + card.position();
+        EXPECT_GT(count_drawn(shot.get(), square(picture, 50), face), 500);
+    }
+    // The title's shopping bag, the dark backdrop, the hide button's panel.
+    EXPECT_GT(count_colourful(shot.get(), box(l.title_icon, 8)), 200);
+    const Rgba corner = pixel(shot.get(), 4, static_cast<int>(l.design.y) - 4);
+    EXPECT_LT(corner.r + corner.g + corner.b, 120);
+    const Rgba hide = pixel(shot.get(), static_cast<int>(l.hide.x + 12),
+                            static_cast<int>(l.hide.y + l.hide.h / 2));
+    EXPECT_GT(hide.r, 230);
+    EXPECT_GT(hide.g, 190);
+
+    // Hidden, the screen is see-through: the run shows, with only the show button over it.
+    ASSERT_TRUE(click(l.hide));
+    EXPECT_TRUE(run.market.is_hiding());
+    EXPECT_EQ(s.hide_button().text(), "Show");
+    EXPECT_FALSE(s.backdrop_shown());
+    EXPECT_FALSE(s.cards().view(0).visible_in_tree());
+    EXPECT_FALSE(s.title_shown());
+    engine::SurfacePtr hidden = shoot("market_hidden.png", 5);
+    ASSERT_TRUE(hidden);
+    const Rgba green = pixel(hidden.get(), 4, static_cast<int>(l.design.y) - 4);
+    EXPECT_GT(green.g, 140);
+    EXPECT_EQ(count_drawn(hidden.get(), box(l.cards[1]), green), 0);
+    // A card cannot be tapped while the market is hidden.
+    EXPECT_FALSE(click(l.cards[1]));
+    ASSERT_TRUE(click(l.hide));
+    EXPECT_FALSE(run.market.is_hiding());
+    EXPECT_TRUE(s.cards().view(0).visible_in_tree());
+    EXPECT_EQ(s.hide_button().text(), "Hide");
+}
+
+TEST_P(MarketScreenTest, ClicksTapChooseAndRerollThroughTheMarket) {
+    MarketScreen& s = open_market();
+    const MarketLayout& l = s.layout();
+    const auto before = run.offer_names();
+
+    engine::InputEvent move;
+    move.pointer = l.cards[1].center();
+    s.pointer_event(move, 0);
+    EXPECT_TRUE(s.cards().view(1).hovered());
+    EXPECT_FALSE(s.cards().view(2).hovered());
+    EXPECT_EQ(run.market.tapped_card(), std::nullopt) << "hovering taps nothing";
+
+    ASSERT_TRUE(click(l.cards[2]));
+    EXPECT_EQ(run.market.tapped_card(), 2);
+    EXPECT_TRUE(s.cards().card(2).raised);
+    EXPECT_FALSE(s.cards().card(0).raised);
+    ASSERT_TRUE(s.choose_button().visible_in_tree());
+    const std::string name = to_capitals(s.cards().card(2).token->get_local_name());
+    EXPECT_EQ(s.choose_button().text(), "Choose\n" + name);
+    // The preview shows the set card of the offer's tier.
+    const int tier = run.market.cards()[2].tier;
+    ASSERT_TRUE(s.replacement().visible_in_tree());
+    EXPECT_EQ(s.replacement().card()->token->_token_name,
+              run.set_cards[static_cast<std::size_t>(tier)]->_token_name);
+
+    // A reroll spends the reroll, draws three new offers and clears the tap; a second press in
+    // the sticky wait is ignored.
+    ASSERT_TRUE(click(l.reroll, 1.0));
+    EXPECT_EQ(run.reroll_count, 0);
+    EXPECT_EQ(run.market.rerolled(), 2);
+    EXPECT_NE(run.offer_names(), before);
+    EXPECT_FALSE(run.market.tapped_card());
+    EXPECT_FALSE(s.choose_button().visible_in_tree());
+    EXPECT_FALSE(s.replacement().visible_in_tree());
+    EXPECT_EQ(s.reroll_button().text(), "Reroll 0");
+    EXPECT_FALSE(s.reroll_button().enabled());
+    run.reroll_count = 1;
+    s.refresh();
+    click(l.reroll, 1.1);
+    EXPECT_EQ(run.market.rerolled(), 2) << "within the sticky wait";
+    click(l.reroll, 1.5);
+    EXPECT_EQ(run.market.rerolled(), 3);
+
+    // Choosing replaces the set card of the offer's tier and begins the wave.
+    const MarketOffer chosen = run.market.cards()[0];
+    ASSERT_TRUE(click(l.cards[0]));
+    ASSERT_TRUE(click(l.choose));
+    ASSERT_EQ(run.replaced.size(), 1u);
+    EXPECT_EQ(run.replaced.front().name, chosen.name);
+    EXPECT_EQ(run.market.phase(), MarketPhase::closed);
+    EXPECT_EQ(run.waves_begun, 1);
+    EXPECT_FALSE(s.visible());
+}
+
+TEST_P(MarketScreenTest, SkipBeginsTheWaveAndAnOverlayBlocksEveryControl) {
+    MarketScreen& s = open_market();
+    const MarketLayout& l = s.layout();
+    s.set_overlay(true);
+    EXPECT_FALSE(s.cards().press_card(1)) << "a card pressed under an overlay is not tapped";
+    EXPECT_FALSE(click(l.cards[1]));
+    EXPECT_FALSE(click(l.skip));
+    EXPECT_FALSE(run.market.tapped_card());
+    EXPECT_EQ(run.market.phase(), MarketPhase::tokens);
+    s.set_overlay(false);
+    int enemies = 0;
+    s.enemies_pressed.connect([&] { ++enemies; });
+    ASSERT_TRUE(click(l.enemies));
+    EXPECT_EQ(enemies, 1);
+    ASSERT_TRUE(click(l.skip));
+    EXPECT_EQ(run.market.phase(), MarketPhase::closed);
+    EXPECT_TRUE(run.replaced.empty());
+    EXPECT_EQ(run.waves_begun, 1);
+}
+
+TEST_P(MarketScreenTest, RerollButtonShowsItsCountFreeOrHeartMarker) {
+    struct Case {
+        const char* what;
+        int rerolls;
+        bool free_reroll;
+        bool health_card;
+        int hearts;
+        std::string text;
+        std::string picture;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {"the count", 2, false, false, 4, "Reroll 2", "", true},
+        {"none left", 0, false, false, 4, "Reroll 0", "", false},
+        {"the first is free", 0, true, false, 4, "Reroll free", "", true},
+        {"paid with a heart", 0, false, true, 2, "Reroll", "Heart", true},
+        {"not the last heart", 0, false, true, 1, "Reroll 0", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ViewMarketRun fresh;
+        fresh.wave_number = 1;
+        if (c.free_reroll) fresh.market.market_modifiers.push_back(MarketModifiers::FREE_REROLL);
+        fresh.market.health_card = c.health_card;
+        fresh.market.market_modifiers.push_back(MarketModifiers::NO_REROLLS);
+        fresh.market.open();
+        fresh.reroll_count = c.rerolls;
+        fresh.hearts = c.hearts;
+        engine::SceneTree own;
+        auto& s =
+            own.root().make_child<MarketScreen>(media, layout_, fresh.market, &fresh.catalogue);
+        EXPECT_EQ(s.reroll_button().text(), c.text);
+        EXPECT_EQ(s.reroll_button().picture(), c.picture);
+        EXPECT_EQ(s.reroll_button().enabled(), c.enabled);
+        const int rolled = fresh.market.rerolled();
+        s.pointer_event(click_at(s.layout().reroll.center()), 0);
+        EXPECT_EQ(fresh.market.rerolled(), rolled + (c.enabled ? 1 : 0));
+    }
+}
+
+TEST_P(MarketScreenTest, ThePowerMarketOffersPowersAndLeadsToTheTokenMarket) {
+    MarketScreen& s = open_market(5);
+    ASSERT_EQ(run.market.phase(), MarketPhase::powers);
+    const MarketLayout& l = s.layout();
+    EXPECT_EQ(s.title(), "Pick a power");
+    EXPECT_EQ(s.title_icon(), MarketScreen::kPowerIcon);
+    EXPECT_FALSE(s.reroll_button().visible_in_tree());
+    ASSERT_TRUE(s.cards().card(1).is_persistent);
+    const std::string power = run.market.cards()[1].name;
+
+    ASSERT_TRUE(click(l.cards[1]));
+    EXPECT_FALSE(s.replacement().visible_in_tree()) << "a power replaces no set card";
+    ASSERT_TRUE(click(l.choose));
+    EXPECT_NE(run.holder->find_persistent(power), nullptr);
+    EXPECT_EQ(run.market.phase(), MarketPhase::tokens);
+    EXPECT_TRUE(s.visible());
+    EXPECT_EQ(s.title(), "Pick a token");
+    EXPECT_TRUE(s.reroll_button().visible_in_tree());
+    EXPECT_FALSE(s.cards().card(1).is_persistent);
+}
+
+TEST_P(MarketScreenTest, AllPowersAtOnceNameTheChoice) {
+    run.market.market_modifiers.push_back(MarketModifiers::ALL_POWERS);
+    MarketScreen& s = open_market(5);
+    ASSERT_TRUE(click(s.layout().cards[0]));
+    EXPECT_EQ(s.choose_button().text(), "Take all three");
+}
+
+TEST_P(MarketScreenTest, SpawnableShowerShowsTheFirstFourAndHidesTheRest) {
+    MarketScreen& s = open_market();
+    for (const char* name : {"Apple", "Squirrel"}) {
+        auto token = std::make_shared<Token>(&run);
+        token->setup({}, name, 0);
+        run.spawnables[name] = token;
+    }
+    s.spawnables().show_cards({"Apple", "Squirrel"});
+    EXPECT_TRUE(s.spawnables().view(0).visible());
+    EXPECT_TRUE(s.spawnables().view(1).visible());
+    EXPECT_FALSE(s.spawnables().view(2).visible());
+    EXPECT_FALSE(s.spawnables().view(3).visible());
+    EXPECT_EQ(s.spawnables().view(1).card()->token->_token_name, "Squirrel");
+    EXPECT_EQ(s.spawnables().view(1).tier_shown(), false) << "spawnables show at tier 0";
+}
+
+TEST_P(MarketScreenTest, ControllerPositionsFollowTheVisibleButtons) {
+    MarketScreen& s = open_market();
+    const MarketLayout& l = s.layout();
+    EXPECT_EQ(s.get_all_positions(),
+              (std::vector<engine::Rect>{l.cards[0], l.cards[1], l.cards[2], l.enemies, l.skip,
+                                         l.hide, l.reroll}));
+    click(l.cards[0]);
+    EXPECT_EQ(s.get_all_positions().size(), 8u);
+}
+
+// Two markets played by clicks end where the same choices given to the market directly end.
+TEST_P(MarketScreenTest, ClicksThroughTwoMarketsMatchTheSameChoicesGivenDirectly) {
+    const std::vector<PromptChoice> choices = {
+        {Choice::tap, 1}, {Choice::reroll}, {Choice::tap, 2}, {Choice::choose},  // before wave 2
+        {Choice::reroll}, {Choice::tap, 0}, {Choice::choose},                    // before wave 4
+    };
+    ViewMarketRun direct;
+    direct.reroll_count = 2;
+    direct.open_before(2);
+    MarketScreen& s = open_market(2);
+    run.reroll_count = 2;
+    s.refresh();
+    const MarketLayout& l = s.layout();
+    double now = 0;
+    for (const PromptChoice& choice : choices) {
+        if (direct.market.phase() == MarketPhase::closed) {
+            direct.open_before(4);
+            run.open_before(4);
+            s.refresh();
+        }
+        ASSERT_TRUE(direct.market.answer(choice));
+        now += 1;
+        switch (choice.choice) {
+            case Choice::tap:
+                ASSERT_TRUE(click(l.cards[static_cast<std::size_t>(choice.index)], now));
+                break;
+            case Choice::choose:
+                ASSERT_TRUE(click(l.choose, now));
+                break;
+            case Choice::reroll:
+                ASSERT_TRUE(click(l.reroll, now));
+                break;
+            default:
+                FAIL();
+        }
+        EXPECT_EQ(run.market.save(), direct.market.save());
+    }
+    EXPECT_EQ(run.replaced, direct.replaced);
+    EXPECT_EQ(run.seeded, direct.seeded);
+    EXPECT_EQ(run.reroll_count, direct.reroll_count);
+    EXPECT_EQ(run.waves_begun, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, MarketScreenTest,
+                         ::testing::Values(engine::Layout::Desktop, engine::Layout::Phone),
+                         layout_name);
+
+}  // namespace
+}  // namespace tierfall::view::market::testing

@@ -1,0 +1,120 @@
+#include "view/market/emotion_roulette.hpp"
+
+#include "engine/tween.hpp"
+#include "rules/core/run_context.hpp"
+#include "rules/market/persistents_holder.hpp"
+#include "view/market/market_widgets.hpp"
+
+namespace tierfall::view::market {
+
+namespace {
+const engine::Color kInk = engine::Color::rgb8(40, 36, 32);
+}
+
+EmotionRoulette::EmotionRoulette(engine::Media& media, const MarketLayout::Roulette& layout,
+                                 Market& market)
+    : Node("EmotionRoulette"), market_(market), layout_(layout) {
+    panel_ = &make_child<PanelNode>("Panel", media, layout.panel, "Panel");
+    title_ = &make_child<LabelNode>(
+        "Title", media, layout.title,
+        engine::TextStyle{engine::FontRole::Display, 44, 0, engine::TextAlign::Centre}, kInk);
+    viewer_ = &make_child<PictureNode>("Viewer", media, layout.viewer.size());
+    viewer_->set_position(layout.viewer.center());
+    description_ = &make_child<LabelNode>(
+        "Description", media, layout.description,
+        engine::TextStyle{engine::FontRole::Regular, 28, static_cast<int>(layout.description.w),
+                          engine::TextAlign::Centre},
+        kInk);
+    take_ = &make_child<ButtonNode>("Take", media, layout.take);
+    reroll_ = &make_child<ButtonNode>("Reroll", media, layout.reroll);
+    dummy_ = make_card(market.holder().run(), nullptr);
+    set_visible(false);
+}
+
+void EmotionRoulette::refresh() {
+    const Emotions& emotions = market_.emotions();
+    set_visible(emotions.is_open());
+    if (!emotions.is_open()) return;
+    if (emotions.rolled() != spun_) {
+        // A new spin: the title and picture go, both buttons wait for the landing.
+        spun_ = emotions.rolled();
+        steps_ = emotions.last_spin();
+        shown_.clear();
+        step_ = 0;
+        clock_ = 0;
+        title_->set_visible(false);
+        description_->set_visible(false);
+        take_->set_enabled(false);
+        reroll_->set_enabled(false);
+        viewer_->set_modulate({});
+        show_step();
+    }
+    const RunContext& run = market_.holder().run();
+    take_->set_text(run.translate("BUTTON_TAKE"));
+    reroll_->set_text(run.translate("BUTTON_REROLL") + " " +
+                      std::to_string(market_.seam().rerolls()));
+    if (!spinning()) {
+        const std::optional<Prompt> prompt = market_.prompt();
+        take_->set_enabled(prompt && prompt->allows({Choice::take}));
+        reroll_->set_enabled(prompt && prompt->allows({Choice::reroll}));
+    }
+}
+
+void EmotionRoulette::show_step() {
+    if (!spinning()) return;
+    const std::string& name = steps_[static_cast<std::size_t>(step_)];
+    viewer_->set_picture(without_blanks(name));
+    shown_.push_back(name);
+    if (step_ + 1 == static_cast<int>(steps_.size())) {
+        // The landing: a pulse.
+        engine::Tween& pulse = create_tween();
+        pulse.property(*viewer_, "scale", engine::Vec2{1.25f, 1.25f}, kChosenSeconds / 2);
+        pulse.property(*viewer_, "scale", engine::Vec2{1, 1}, kChosenSeconds / 2);
+    }
+}
+
+void EmotionRoulette::land() {
+    dummy_->setup_persistent(steps_.back());
+    title_->set_text(dummy_->power_face().title);
+    description_->set_text(without_marks(dummy_->power_face().description, "@$"));
+    title_->set_visible(true);
+    description_->set_visible(true);
+    viewer_->set_modulate({1, 1, 1, 0});
+    create_tween().property(*viewer_, "modulate:a", 1.0f, kFadeSeconds);
+    refresh();
+}
+
+void EmotionRoulette::process(double dt) {
+    if (!spinning()) return;
+    clock_ += dt;
+    const bool last = step_ + 1 == static_cast<int>(steps_.size());
+    const double length = last ? kChosenSeconds : kStepSeconds;
+    if (clock_ < length) return;
+    clock_ -= length;
+    ++step_;
+    if (spinning())
+        show_step();
+    else
+        land();
+}
+
+bool EmotionRoulette::click(engine::Vec2 point, bool overlay) {
+    if (!visible() || overlay || spinning()) return false;
+    if (take_->hit(point)) {
+        market_.answer({Choice::take});
+        refresh();
+        return true;
+    }
+    if (reroll_->hit(point)) {
+        market_.answer({Choice::reroll});
+        refresh();
+        return true;
+    }
+    return false;
+}
+
+std::vector<engine::Rect> EmotionRoulette::get_all_positions() const {
+    return {reroll_->rect(), take_->rect()};
+}
+
+}  // namespace tierfall::view::market

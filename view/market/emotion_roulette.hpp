@@ -1,0 +1,67 @@
+// The emotion roulette before the market of wave 3: each spin shows the rules' nine steps one
+// after another (0.1 s each, the last with the "Chosen" pulse), then the landed emotion's name,
+// its description (without the "@" and "$" marks) and the take and reroll buttons. Take and
+// reroll are the roulette prompt's choices, answered through the market.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/media.hpp"
+#include "engine/node.hpp"
+#include "rules/core/card.hpp"
+#include "rules/market/market.hpp"
+#include "view/market/button.hpp"
+#include "view/market/market_layout.hpp"
+
+namespace tierfall::view::market {
+
+class EmotionRoulette : public engine::Node {
+  public:
+    static constexpr double kStepSeconds = 0.1;
+    static constexpr double kChosenSeconds = 0.4;
+    static constexpr double kFadeSeconds = 0.5;
+
+    EmotionRoulette(engine::Media& media, const MarketLayout::Roulette& layout, Market& market);
+
+    // Reads the roulette again; a spin the screen has not shown yet starts playing.
+    void refresh();
+    // A click at a canvas point; true when a button took it. Nothing answers while a spin plays
+    // or an overlay is open.
+    bool click(engine::Vec2 point, bool overlay);
+    std::vector<engine::Rect> get_all_positions() const;
+
+    bool spinning() const { return step_ < static_cast<int>(steps_.size()); }
+    // The names shown by the spin so far, step by step.
+    const std::vector<std::string>& shown() const { return shown_; }
+    const std::string& picture() const { return viewer_->picture(); }
+    const std::string& title() const { return title_->text(); }
+    const std::string& description() const { return description_->text(); }
+    const ButtonNode& take_button() const { return *take_; }
+    const ButtonNode& reroll_button() const { return *reroll_; }
+
+    void process(double dt) override;
+
+  private:
+    void show_step();
+    void land();
+
+    Market& market_;
+    MarketLayout::Roulette layout_;
+    PanelNode* panel_ = nullptr;
+    LabelNode* title_ = nullptr;
+    PictureNode* viewer_ = nullptr;
+    LabelNode* description_ = nullptr;
+    ButtonNode* take_ = nullptr;
+    ButtonNode* reroll_ = nullptr;
+    // Reads the landed emotion's name and description.
+    std::shared_ptr<Card> dummy_;
+    std::vector<std::string> steps_;
+    std::vector<std::string> shown_;
+    int step_ = 0;
+    int spun_ = 0;
+    double clock_ = 0;
+};
+
+}  // namespace tierfall::view::market

@@ -1,0 +1,173 @@
+#include "view/market/market_screen.hpp"
+
+#include "rules/core/run_context.hpp"
+#include "rules/market/persistents_holder.hpp"
+
+namespace tierfall::view::market {
+
+namespace {
+const engine::Color kBackdrop = engine::Color::rgb8(20, 22, 30, 215);
+}  // namespace
+
+MarketScreen::MarketScreen(engine::Media& media, engine::Layout layout, Market& market,
+                           const Manifest* manifest)
+    : Node("Market"), media_(media), layout_(MarketLayout::for_layout(layout)), market_(market) {
+    backdrop_ = &make_child<engine::ColorRect>("Backdrop", layout_.design, kBackdrop);
+    panel_ = &make_child<engine::Node>("Panel");
+    title_ = &panel_->make_child<LabelNode>(
+        "Title", media, layout_.title,
+        engine::TextStyle{engine::FontRole::Display, 52, 0, engine::TextAlign::Centre},
+        engine::Color::rgb8(255, 248, 230));
+    title_icon_ = &panel_->make_child<PictureNode>("TitleIcon", media, layout_.title_icon.size());
+    title_icon_->set_position(layout_.title_icon.center());
+    cards_ = &panel_->make_child<MarketCards>(media, speed_, layout_.cards, market, manifest);
+    choose_ = &panel_->make_child<ButtonNode>("Choose", media, layout_.choose, 28);
+    skip_ = &panel_->make_child<ButtonNode>("Skip", media, layout_.skip);
+    reroll_ = &panel_->make_child<ButtonNode>("Reroll", media, layout_.reroll);
+    enemies_ = &panel_->make_child<ButtonNode>("Enemies", media, layout_.enemies, 26);
+    replacement_card_ = make_card(market.holder().run(), manifest);
+    replacement_view_ = &panel_->make_child<CardView>(media, speed_, layout_.replacement.size());
+    replacement_view_->set_name("Replacement");
+    replacement_view_->set_position(layout_.replacement.position());
+    shower_ = &panel_->make_child<SpawnableShower>(media, speed_, layout_.spawnables,
+                                                   market.holder().run(), manifest);
+    hide_ = &make_child<ButtonNode>("Hide", media, layout_.hide, 26);
+    roulette_ = &make_child<EmotionRoulette>(media, layout_.roulette, market);
+    refresh();
+}
+
+std::string MarketScreen::translate(std::string_view key) const {
+    return market_.holder().run().translate(key);
+}
+
+void MarketScreen::set_overlay(bool open) {
+    overlay_ = open;
+    cards_->set_overlay(open);
+}
+
+void MarketScreen::refresh() {
+    const MarketPhase phase = market_.phase();
+    set_visible(phase != MarketPhase::closed);
+    roulette_->refresh();
+    const bool offers = phase == MarketPhase::tokens || phase == MarketPhase::powers;
+    const bool hiding = market_.is_hiding();
+    // Hidden, the screen is see-through and only the show button stays.
+    backdrop_->set_visible(phase == MarketPhase::emotion || (offers && !hiding));
+    panel_->set_visible(offers && !hiding);
+    hide_->set_visible(offers);
+    hide_->set_text(translate(hiding ? "BUTTON_SHOW" : "BUTTON_HIDE"));
+    if (!offers) return;
+    const bool powers = phase == MarketPhase::powers;
+    title_->set_text(translate(powers ? "LABEL_PICK_POWER" : "LABEL_PICK_TOKEN"));
+    title_icon_->set_picture(powers ? kPowerIcon : kTokenIcon);
+    skip_->set_text(translate("BUTTON_SKIP"));
+    enemies_->set_text(translate("BUTTON_ENEMIES"));
+    cards_->show_offers();
+    show_choose();
+    show_reroll();
+    show_replacement();
+}
+
+void MarketScreen::show_choose() {
+    const std::optional<int> tapped = market_.tapped_card();
+    choose_->set_visible(tapped.has_value());
+    choose_->set_enabled(tapped.has_value());
+    if (!tapped) return;
+    const Card& card = cards_->card(*tapped);
+    Token* shown = card.is_persistent ? card.persistent.get() : card.token.get();
+    if (card.is_persistent && market_.all_powers_at_once()) {
+        choose_->set_text(translate("BUTTON_PICK_ALL"));
+        return;
+    }
+    const std::string name = shown ? to_capitals(shown->get_local_name()) : std::string();
+    choose_->set_text(translate("BUTTON_CHOOSE") + "\n" + name);
+}
+
+void MarketScreen::show_reroll() {
+    const RerollButton button = market_.reroll_button();
+    reroll_->set_visible(button.visible);
+    reroll_->set_enabled(button.enabled);
+    std::string text = translate("BUTTON_REROLL");
+    switch (button.marker) {
+        case RerollButton::Marker::free:
+            text += " " + translate("LABEL_FREE");
+            reroll_->set_picture("");
+            break;
+        case RerollButton::Marker::heart:
+            reroll_->set_picture("Heart");
+            break;
+        case RerollButton::Marker::count:
+            text += " " + std::to_string(button.count);
+            reroll_->set_picture("");
+            break;
+    }
+    reroll_->set_text(std::move(text));
+}
+
+void MarketScreen::show_replacement() {
+    const std::optional<int> tapped = market_.tapped_card();
+    const MarketOffer* offer =
+        tapped ? &market_.cards()[static_cast<std::size_t>(*tapped)] : nullptr;
+    std::shared_ptr<Token> set;
+    if (offer && !offer->is_power) set = market_.holder().run().get_token_reference(offer->tier);
+    replacement_view_->set_visible(set != nullptr);
+    if (!set) return;
+    replacement_card_->resetup(*set, offer->tier);
+    replacement_view_->set_card(replacement_card_);
+}
+
+bool MarketScreen::answer(const PromptChoice& choice) {
+    const bool taken = market_.answer(choice);
+    refresh();
+    return taken;
+}
+
+bool MarketScreen::pointer_event(const engine::InputEvent& event, double now) {
+    if (!visible()) return false;
+    const engine::Vec2 p = event.pointer;
+    if (event.type == engine::InputEvent::Type::PointerMoved) {
+        cards_->hover_at(market_.is_hiding() ? engine::Vec2{-1, -1} : p);
+        return false;
+    }
+    if (!event.released(engine::Action::LeftClick)) return false;
+    if (market_.phase() == MarketPhase::emotion) {
+        const bool taken = roulette_->click(p, overlay_);
+        refresh();
+        return taken;
+    }
+    if (overlay_) return false;
+    if (hide_->hit(p)) return answer({market_.is_hiding() ? Choice::show : Choice::hide});
+    if (market_.is_hiding()) return false;
+    if (const int card = cards_->card_at(p); card >= 0) {
+        const bool taken = cards_->press_card(card);
+        refresh();
+        return taken;
+    }
+    if (choose_->hit(p)) return answer({Choice::choose});
+    if (skip_->hit(p)) return answer({Choice::skip});
+    if (reroll_->hit(p)) {
+        // Each accepted press restarts the sticky wait.
+        if (now - last_reroll_ < kStickySeconds) return true;
+        last_reroll_ = now;
+        return answer({Choice::reroll});
+    }
+    if (enemies_->hit(p)) {
+        enemies_pressed.emit();
+        return true;
+    }
+    return false;
+}
+
+std::vector<engine::Rect> MarketScreen::get_all_positions() const {
+    std::vector<engine::Rect> positions;
+    for (int i = 0; i < 3; ++i)
+        if (cards_->view(i).visible_in_tree()) positions.push_back(cards_->view(i).rect());
+    positions.push_back(enemies_->rect());
+    if (skip_->visible_in_tree()) positions.push_back(skip_->rect());
+    if (choose_->visible_in_tree()) positions.push_back(choose_->rect());
+    positions.push_back(hide_->rect());
+    if (reroll_->visible_in_tree()) positions.push_back(reroll_->rect());
+    return positions;
+}
+
+}  // namespace tierfall::view::market

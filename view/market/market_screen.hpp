@@ -1,0 +1,97 @@
+// The market between waves as the player sees it: the title with its icon ("LABEL_PICK_TOKEN"
+// with the shopping bag, "LABEL_PICK_POWER" with the bolt), the three offered cards, the choose
+// button naming the tapped card, skip, reroll with its count (or its free or heart marker), the
+// hide button that shows the board, the enemies button, and the preview of the set card that the
+// tapped token would replace. Before the market of wave 3 it shows the emotion roulette instead.
+//
+// The screen only reads the market; a click becomes one of the market prompt's choices, and the
+// screen reads the market again after every answer.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/input.hpp"
+#include "engine/animation_speed.hpp"
+#include "engine/media.hpp"
+#include "engine/node.hpp"
+#include "engine/signal.hpp"
+#include "rules/market/market.hpp"
+#include "view/market/button.hpp"
+#include "view/market/emotion_roulette.hpp"
+#include "view/market/market_layout.hpp"
+#include "view/market/market_widgets.hpp"
+
+namespace tierfall::view::market {
+
+class MarketScreen : public engine::Node {
+  public:
+    // A reroll press within this time after the last accepted one is ignored.
+    static constexpr double kStickySeconds = 0.3;
+    static constexpr const char* kTokenIcon = "Shopping";
+    static constexpr const char* kPowerIcon = "Power";
+
+    // The market and the catalogue (for the pack emblems; may be null) outlive the screen.
+    MarketScreen(engine::Media& media, engine::Layout layout, Market& market,
+                 const Manifest* manifest);
+
+    const MarketLayout& layout() const { return layout_; }
+
+    // Reads the market again: what shows follows its phase, offers, tap, hiding and rerolls.
+    void refresh();
+    // The pointer's events (design pixels) with the time in seconds; true when one of the
+    // screen's controls took it.
+    bool pointer_event(const engine::InputEvent& event, double now);
+    // While an overlay (the helper's message, an info panel) is open, no control answers.
+    void set_overlay(bool open);
+    // The enemies button: the wave information on the coming wave.
+    engine::Signal<> enemies_pressed;
+    // For controller focus: the cards, the enemies button, the visible skip and choose buttons,
+    // the hide button and the visible reroll button.
+    std::vector<engine::Rect> get_all_positions() const;
+
+    // What shows, for tests.
+    MarketCards& cards() { return *cards_; }
+    const std::string& title() const { return title_->text(); }
+    const std::string& title_icon() const { return title_icon_->picture(); }
+    bool title_shown() const { return title_->visible_in_tree(); }
+    const ButtonNode& choose_button() const { return *choose_; }
+    const ButtonNode& skip_button() const { return *skip_; }
+    const ButtonNode& reroll_button() const { return *reroll_; }
+    const ButtonNode& hide_button() const { return *hide_; }
+    const ButtonNode& enemies_button() const { return *enemies_; }
+    const CardView& replacement() const { return *replacement_view_; }
+    bool backdrop_shown() const { return backdrop_->visible_in_tree(); }
+    SpawnableShower& spawnables() { return *shower_; }
+    EmotionRoulette& roulette() { return *roulette_; }
+
+  private:
+    bool answer(const PromptChoice& choice);
+    void show_choose();
+    void show_reroll();
+    void show_replacement();
+    std::string translate(std::string_view key) const;
+
+    engine::Media& media_;
+    MarketLayout layout_;
+    Market& market_;
+    engine::AnimationSpeed speed_;
+    engine::ColorRect* backdrop_ = nullptr;
+    engine::Node* panel_ = nullptr;
+    LabelNode* title_ = nullptr;
+    PictureNode* title_icon_ = nullptr;
+    MarketCards* cards_ = nullptr;
+    ButtonNode* choose_ = nullptr;
+    ButtonNode* skip_ = nullptr;
+    ButtonNode* reroll_ = nullptr;
+    ButtonNode* hide_ = nullptr;
+    ButtonNode* enemies_ = nullptr;
+    std::shared_ptr<Card> replacement_card_;
+    CardView* replacement_view_ = nullptr;
+    SpawnableShower* shower_ = nullptr;
+    EmotionRoulette* roulette_ = nullptr;
+    bool overlay_ = false;
+    double last_reroll_ = -1e9;
+};
+
+}  // namespace tierfall::view::market

@@ -1,0 +1,78 @@
+// The pack mulligan at the start of a run: a button per played pack (its picture, a lock on a
+// frozen pack), the tapped pack raised with its description, the swap button naming it while a
+// swap may still be made, play and show enemies. Every press is one of the mulligan prompt's
+// choices.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/media.hpp"
+#include "engine/node.hpp"
+#include "engine/signal.hpp"
+#include "rules/market/pack_mulligan.hpp"
+#include "view/market/button.hpp"
+#include "view/market/market_layout.hpp"
+
+namespace tierfall::view::market {
+
+class PackMulliganPanel : public engine::Node {
+  public:
+    static constexpr int kPacks = 5;
+    static constexpr float kRise = 30;
+    static constexpr double kRiseSeconds = 0.1;
+    static constexpr double kPulseSeconds = 0.15;
+    static constexpr const char* kLock = "Lock";
+
+    // The whole translated entry of a key, and a pack's unlockable description.
+    using Translate = std::function<std::string(std::string_view key)>;
+    using PackDescription = std::function<std::string(std::string_view pack)>;
+
+    PackMulliganPanel(engine::Media& media, const MarketLayout::Mulligan& layout,
+                      PackMulligan& mulligan, Translate translate, PackDescription describe = {});
+
+    // Reads the mulligan again.
+    void refresh();
+    // A click at a canvas point; true when a control took it (nothing while an overlay is open).
+    bool click(engine::Vec2 point, bool overlay = false);
+    engine::Signal<> enemies_pressed;
+    std::vector<engine::Rect> get_all_positions() const;
+
+    // What shows, for tests.
+    const ButtonNode& pack_button(int index) const {
+        return *packs_[static_cast<std::size_t>(index)];
+    }
+    const std::string& pack_picture(int index) const {
+        return pictures_[static_cast<std::size_t>(index)]->picture();
+    }
+    bool lock_shown(int index) const {
+        return locks_[static_cast<std::size_t>(index)]->visible_in_tree();
+    }
+    const ButtonNode& swap_button() const { return *swap_; }
+    const ButtonNode& play_button() const { return *play_; }
+    const std::string& description() const { return description_->text(); }
+    bool description_shown() const { return description_->visible_in_tree(); }
+
+  private:
+    std::string pack_name(std::string_view pack) const;
+    void raise(int chosen);
+
+    PackMulligan& mulligan_;
+    MarketLayout::Mulligan layout_;
+    Translate translate_;
+    PackDescription describe_;
+    std::array<ButtonNode*, kPacks> packs_{};
+    std::array<PictureNode*, kPacks> pictures_{};
+    std::array<PictureNode*, kPacks> locks_{};
+    LabelNode* description_ = nullptr;
+    ButtonNode* swap_ = nullptr;
+    ButtonNode* play_ = nullptr;
+    ButtonNode* enemies_ = nullptr;
+    std::optional<int> raised_;
+};
+
+}  // namespace tierfall::view::market
