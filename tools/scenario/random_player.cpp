@@ -73,7 +73,8 @@ std::vector<std::string> check_invariants(ScenarioRun& run) {
                              std::to_string(piece->_index.reading_position()));
         if (!piece->held_by(HolderKind::board))
             broken.push_back("the piece on cell " + std::to_string(i) + " is not held by the board");
-        if (!piece->handle().alive()) broken.push_back("the piece on cell " + std::to_string(i) + " is not alive");
+        if (piece->dead && waits_for_board_action(run))
+            broken.push_back("the piece on cell " + std::to_string(i) + " waits for a destruction never performed");
     }
     if (main.health() < 0 || main.health() > 4) broken.push_back("hearts " + std::to_string(main.health()));
     if (main.timer < 0 || main.timer > main.timer_max_count)

@@ -30,9 +30,9 @@ private:
 };
 
 // What is wrong with the run between two steps (empty: nothing): every piece on the board is
-// alive and stands on its own cell, hearts are 0 to 4, the action counter is 0 to its maximum,
-// and while the run waits for a board action no event is left queued and the spawner holds a
-// piece.
+// held by the board and stands on its own cell, hearts are 0 to 4, the action counter is 0 to
+// its maximum, and while the run waits for a board action no event is left queued, no piece on
+// the board is marked dead and the spawner holds a piece.
 std::vector<std::string> check_invariants(ScenarioRun& run);
 
 // Plays a run from its start until it ends, gets stuck or `max_steps` have been taken, checking
