@@ -2,29 +2,58 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <optional>
+#include <random>
+#include <sstream>
 #include <string>
 #include <string_view>
 
 #include "engine/app.hpp"
+#include "engine/input.hpp"
 #include "engine/media.hpp"
+#include "engine/node.hpp"
 #include "engine/sound.hpp"
 #include "platform/paths.hpp"
+#include "rules/core/manifest.hpp"
+#include "rules/core/translations.hpp"
+#include "rules/run/standard_run.hpp"
 #include "view/board_preview.hpp"
+#include "view/run/paced_chain.hpp"
+#include "view/run/run_screen.hpp"
 
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: tierfall [--phone] [--screenshot FILE]\n"
+    "Usage: tierfall [--phone] [--screenshot FILE] [--run [--mode MODE] [--selection NAME] [--board NAME]\n"
+    "                [--seed TEXT]]\n"
     "  --phone            lay the screens out for a phone (720x1340) instead of a desktop\n"
     "  --screenshot FILE  render one frame without a display into a PNG file and exit\n"
+    "  --run              (developer) start a run at once, without the menus; until the run's\n"
+    "                     panels exist, its decisions (info panel, mulligan, market) take their\n"
+    "                     default answers\n"
+    "  --mode MODE        the run's mode: standard (default), challenge or daily\n"
+    "  --selection NAME   the difficulty (\"Dazed\" by default) or, in challenge mode, the challenge\n"
+    "  --board NAME       the board persistent (\"GreenBoard\" by default) or \"Random\"\n"
+    "  --seed TEXT        the run's master seed (drawn when not given)\n"
     "  --help             show this text\n";
 
 struct Options {
     std::optional<std::filesystem::path> screenshot;
     bool phone = false;
+    // Set by --run (or any of the run's own options).
+    std::optional<tierfall::RunOptions> run;
 };
+
+std::optional<tierfall::GAME_MODES> mode_named(std::string_view name) {
+    if (name == "standard") return tierfall::GAME_MODES::standard;
+    if (name == "challenge") return tierfall::GAME_MODES::challenge;
+    if (name == "daily") return tierfall::GAME_MODES::daily;
+    return std::nullopt;
+}
 
 // Returns 0 to go on, or the exit code when the arguments say to stop.
 int parse_arguments(int argc, char** argv, Options& options) {
@@ -38,19 +67,102 @@ int parse_arguments(int argc, char** argv, Options& options) {
             options.phone = true;
             continue;
         }
-        if (arg == "--screenshot") {
-            if (i + 1 >= argc) {
-                std::fputs("tierfall: --screenshot needs a file name\n", stderr);
-                return 2;
-            }
-            options.screenshot = std::filesystem::path(argv[++i]);
+        if (arg == "--run") {
+            if (!options.run) options.run.emplace();
             continue;
         }
-        std::fprintf(stderr, "tierfall: unknown argument '%s'\n%s", argv[i], kUsage);
-        return 2;
+        const bool takes_value = arg == "--screenshot" || arg == "--mode" || arg == "--selection" ||
+                                 arg == "--board" || arg == "--seed";
+        if (!takes_value) {
+            std::fprintf(stderr, "tierfall: unknown argument '%s'\n%s", argv[i], kUsage);
+            return 2;
+        }
+        if (i + 1 >= argc) {
+            std::fprintf(stderr, "tierfall: %s needs a value\n", argv[i]);
+            return 2;
+        }
+        const std::string value = argv[++i];
+        if (arg == "--screenshot") {
+            options.screenshot = std::filesystem::path(value);
+            continue;
+        }
+        if (!options.run) options.run.emplace();
+        if (arg == "--mode") {
+            const auto mode = mode_named(value);
+            if (!mode) {
+                std::fprintf(stderr, "tierfall: unknown mode '%s' (standard, challenge or daily)\n", value.c_str());
+                return 2;
+            }
+            options.run->mode = *mode;
+            // A challenge run names its challenge, the daily run is "Daily".
+            if (*mode == tierfall::GAME_MODES::daily) options.run->selection = "Daily";
+        } else if (arg == "--selection") {
+            options.run->selection = value;
+        } else if (arg == "--board") {
+            options.run->board = value;
+        } else {
+            options.run->seed = value;
+        }
     }
     return 0;
 }
+
+// The whole text of a file, or none.
+std::optional<std::string> read_text(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The local day number (days since 1970-01-01 in local time).
+std::string local_day() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return std::to_string((static_cast<long long>(now) + local.tm_gmtoff) / 86400);
+}
+
+tierfall::TranslationTable parsed(const std::optional<std::string>& text) {
+    tierfall::TranslationTable table;
+    if (text) table.parse(*text);
+    else std::fputs("tierfall: the English texts were not found; keys are shown instead\n", stderr);
+    return table;
+}
+
+// A run started from the command line, shown on the run screen.
+struct DeveloperRun {
+    DeveloperRun(tierfall::engine::Media& media, tierfall::engine::Layout layout, tierfall::RunOptions options,
+                 const std::optional<std::string>& texts)
+        : translations(parsed(texts)), run(manifest, translations, stage, std::move(options)) {
+        screen = &tree.root().make_child<tierfall::view::run::RunScreen>(
+            media, layout, [this](std::string_view key) { return translations.translate(key); });
+        screen->attach(run.main(), stage);
+        run.start();
+    }
+
+    // One frame: the pointer's events, then the run; a decision the run waits for takes its
+    // default answer.
+    void update(double dt, tierfall::engine::Input& input, const std::vector<SDL_Event>& events, double now) {
+        for (const SDL_Event& event : events)
+            for (const auto& meaning : input.handle(event)) screen->pointer_event(meaning, now);
+        // A swap question stands inside a chain; the other decisions wait for its end.
+        const auto waiting_for = run.prompt();
+        if (waiting_for && (!screen->chain()->busy() || waiting_for->decision == tierfall::Decision::swap))
+            if (const auto answer = run.default_answer()) run.answer(*answer);
+        tree.process(dt);
+        tree.free_queued();
+    }
+    bool settled() const { return !screen->chain()->busy() && !run.prompt(); }
+
+    tierfall::Manifest manifest;
+    tierfall::TranslationTable translations;
+    tierfall::view::run::ViewStage stage;
+    tierfall::StandardRun run;
+    tierfall::engine::SceneTree tree;
+    tierfall::view::run::RunScreen* screen = nullptr;
+};
 
 }  // namespace
 
@@ -79,11 +191,37 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tierfall: %s\n", error.c_str());
         return 1;
     }
-    tierfall::view::BoardPreview preview(app.renderer(), media);
+
+    std::unique_ptr<DeveloperRun> run;
+    std::optional<tierfall::view::BoardPreview> preview;
+    if (options.run) {
+        options.run->date = local_day();
+        options.run->entropy = std::random_device{}();
+        run = std::make_unique<DeveloperRun>(media, config.layout, *options.run,
+                                             read_text(*assets / "i18n" / "en.txt"));
+    } else {
+        preview.emplace(app.renderer(), media);
+    }
+    tierfall::engine::Input input;
+    const auto map_input = [&] {
+        const auto& box = app.letterbox();
+        input.set_mapping(tierfall::engine::ViewMapping::letterbox(
+            {static_cast<float>(box.design_width), static_cast<float>(box.design_height)},
+            {static_cast<float>(box.window_width), static_cast<float>(box.window_height)}));
+    };
+    map_input();
+    app.add_resize_listener([&](SDL_Point) { map_input(); });
+    const auto draw = [&] {
+        if (run) run->tree.draw(app.renderer());
+        else preview->draw(app.design_width(), app.design_height());
+    };
 
     if (options.screenshot) {
+        // A run is shown once its start has settled (a few seconds of its time at most).
+        for (int frame = 0; run && frame < 600 && !(frame > 30 && run->settled()); ++frame)
+            run->update(1.0 / 60, input, {}, frame / 60.0);
         app.begin_frame();
-        preview.draw(app.design_width(), app.design_height());
+        draw();
         app.end_frame();
         if (!app.save_screenshot(*options.screenshot, error)) {
             std::fprintf(stderr, "tierfall: the screenshot failed: %s\n", error.c_str());
@@ -98,10 +236,19 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tierfall: %s\n", error.c_str());
     }
 
+    std::vector<SDL_Event> events;
+    double now = 0;
     tierfall::engine::App::Callbacks callbacks;
-    callbacks.update = [&](double) { sound.update(); };
+    callbacks.event = [&](const SDL_Event& event) { events.push_back(event); };
+    callbacks.update = [&](double dt) {
+        now += dt;
+        input.new_frame();
+        if (run) run->update(dt, input, events, now);
+        events.clear();
+        sound.update();
+    };
     callbacks.draw = [&] {
-        preview.draw(app.design_width(), app.design_height());
+        draw();
         media.end_frame();
     };
     app.run(callbacks);

@@ -184,6 +184,21 @@ public:
     const std::deque<QueueEvent>& queue() const { return queue_; }
     bool queue_running() const { return queue_running_; }
 
+    // ---- The pointer's gesture (the view recognises it) -----------------------------------------
+
+    // The primary button went down on a piece (a board piece, the spawner's, a persistent).
+    // Refused while the market shows (unless it hides to show the board) and under the helper's
+    // blocking message; otherwise the piece becomes the pressed item and the pieces it could act
+    // on are highlighted, with the spawner when the piece could go there.
+    bool press_item(const std::shared_ptr<Token>& item);
+    // The button came up: the highlights go and the gesture state is forgotten.
+    void release_item();
+    // A short tap on an item opens its info panel; while hinted, only if the helper allows it.
+    void tap_item(const std::shared_ptr<Token>& item);
+    bool info_panel_open() const { return links_.info.is_open(); }
+    bool market_hiding() const { return links_.market.is_hiding(); }
+    bool red_board_active() const;
+
     // ---- Turns, health, waves ------------------------------------------------------------------
 
     // The action counter, never below 0 (a turn ends at 0).
@@ -413,7 +428,7 @@ private:
     bool handle_place(const QueueEvent& action, Token& subject);
     bool handle_merge(const QueueEvent& action, const std::shared_ptr<Token>& subject);
     bool handle_destroy(const QueueEvent& action, Token& subject);
-    bool red_board_active() const;
+    void do_highlights(const Token& pressed);
     void cue(CueBody body, bool wait = false) { stage_.play({std::move(body), wait}); }
 
     MainLinks links_;

@@ -199,6 +199,58 @@ void Main::reset_non_queue() {
     }
 }
 
+bool Main::press_item(const std::shared_ptr<Token>& item) {
+    if (!item || overlay || (game_state == GAME_STATES::market && !links_.market.is_hiding())) return false;
+    if (pressed_item.same_as(item.get())) return true;
+    pressed_item = item;
+    do_highlights(*item);
+    return true;
+}
+
+void Main::do_highlights(const Token& pressed) {
+    if (pressed.held_by(HolderKind::persistents) || pressed.held_by(HolderKind::daily)) return;
+    const auto tagged = [](const Token& piece, TAG_TYPES tag) { return piece.has_tag(tag); };
+    const bool consumable = tagged(pressed, TAG_TYPES::consumeable);
+    const bool ingredient = tagged(pressed, TAG_TYPES::combineable);
+    const bool dish = is_dish(pressed._token_name);
+    PieceList marked;
+    for (const std::shared_ptr<Token>& piece : board_->get_ordered_tokens()) {
+        if (piece.get() == &pressed) continue;
+        const bool other_consumable = tagged(*piece, TAG_TYPES::consumeable);
+        const bool other_ingredient = tagged(*piece, TAG_TYPES::combineable);
+        bool mark = false;
+        if (consumable)
+            mark = !other_consumable && !(dish && other_ingredient);
+        else if (ingredient)
+            mark = (other_consumable || other_ingredient) && !(other_consumable && is_dish(piece->_token_name));
+        else
+            mark = piece->_token_name == pressed._token_name || (tagged(*piece, TAG_TYPES::absorb) && piece->_active);
+        if (mark) marked.push_back(piece);
+    }
+    board_->highlight_tokens(marked);
+    bool spawner = false;
+    if (const std::shared_ptr<Token> waiting = spawner_->token; waiting && waiting.get() != &pressed) {
+        if (consumable)
+            spawner = !tagged(*waiting, TAG_TYPES::consumeable) && !tagged(*waiting, TAG_TYPES::combineable);
+        else if (!ingredient)
+            spawner = red_board_active();
+    }
+    if (spawner) spawner_->highlight(true);
+}
+
+void Main::release_item() {
+    tokens_.remove_highlights();
+    spawner_->highlight(false);
+    pressed_item = {};
+    selected_item = {};
+}
+
+void Main::tap_item(const std::shared_ptr<Token>& item) {
+    if (!item) return;
+    if (hinted && !links_.helper.check_action(QueueEvent(QUEUE_TYPES::tap, item))) return;
+    links_.info.open(item->as_subject());
+}
+
 void Main::stop_play() {
     clear_queue();
     if (const std::shared_ptr<Token> dragged = selected_item.lock()) dragged->return_home();

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "view/board_preview.hpp"
+#include "view/run/run_layout.hpp"
 
 namespace {
 
@@ -103,6 +104,44 @@ TEST(GameBinary, ScreenshotShowsTheBoardWithColourEmoji) {
             if (p.r > 200 && p.g > 200) ++light;
         }
     EXPECT_GT(light, 500);
+}
+
+// The developer flag starts a run on the command line's board and seed: the run screen with
+// the board in the red board's colour and the spawner's first piece.
+TEST(GameBinary, TheRunFlagStartsARunOnTheGivenBoard) {
+    for (const bool phone : {false, true}) {
+        const std::filesystem::path png = std::filesystem::path(::testing::TempDir()) /
+                                          (phone ? "tierfall_run_phone.png" : "tierfall_run.png");
+        std::filesystem::remove(png);
+        std::string err;
+        ASSERT_EQ(run(std::string("'") + TIERFALL_GAME_BINARY + "' --run --board RedBoard --seed FLAG" +
+                          (phone ? " --phone" : "") + " --screenshot '" + png.string() + "'",
+                      err),
+                  0)
+            << err;
+        SurfacePtr shot(IMG_Load(png.string().c_str()), &SDL_FreeSurface);
+        ASSERT_TRUE(shot) << IMG_GetError();
+        const auto l = tierfall::view::run::RunLayout::for_layout(phone ? tierfall::engine::Layout::Phone
+                                                                         : tierfall::engine::Layout::Desktop);
+        ASSERT_EQ(shot->w, static_cast<int>(l.design.x));
+        const tierfall::engine::Rect frame = l.board_frame();
+        const Rgb edge = pixel(shot.get(), static_cast<int>(frame.x + 6), static_cast<int>(frame.y + 6));
+        EXPECT_NEAR(edge.r, 0xff, 8) << phone;
+        EXPECT_NEAR(edge.g, 0x6d, 8) << phone;
+        EXPECT_NEAR(edge.b, 0x79, 8) << phone;
+        // The spawner's piece stands out of its strip.
+        const Rgb strip = pixel(shot.get(), static_cast<int>(l.spawner_panel.x + 6), static_cast<int>(l.spawner_panel.y + 6));
+        int drawn = 0;
+        for (int y = static_cast<int>(l.spawner_slot.y) - 40; y < static_cast<int>(l.spawner_slot.y) + 40; ++y)
+            for (int x = static_cast<int>(l.spawner_slot.x) - 40; x < static_cast<int>(l.spawner_slot.x) + 40; ++x) {
+                const Rgb p = pixel(shot.get(), x, y);
+                if (std::abs(p.r - strip.r) + std::abs(p.g - strip.g) + std::abs(p.b - strip.b) > 60) ++drawn;
+            }
+        EXPECT_GT(drawn, 2000) << phone;
+    }
+    std::string err;
+    EXPECT_EQ(run(std::string("'") + TIERFALL_GAME_BINARY + "' --run --mode wild", err), 2);
+    EXPECT_NE(err.find("unknown mode"), std::string::npos) << err;
 }
 
 TEST(GameBinary, WithoutADisplayExitsWithAMessage) {

@@ -225,7 +225,9 @@ struct Clock final : ClockSeam {
 
 // One run with its doubles.
 struct TestRun {
-    explicit TestRun(std::string seed = "SEED") {
+    explicit TestRun(std::string seed = "SEED") : TestRun(std::move(seed), nullptr) {}
+    // The run's cues go to `shown_on` (a screen's stage) instead of the recording stage.
+    TestRun(std::string seed, Stage* shown_on) : used_stage(shown_on ? shown_on : &stage) {
         for (auto* r : {&persistents.run, &market.run, &modes.run}) *r = &main;
         persistents.record = market.record = emotions.record = mulligan.record = info.record = end_screen.record =
             &record;
@@ -304,7 +306,8 @@ struct TestRun {
     Manifest manifest;
     TranslationTable translations;
     RecordingStage stage;
-    Main main{manifest, translations, stage,
+    Stage* used_stage;
+    Main main{manifest, translations, *used_stage,
               MainLinks{progression, saver, persistents, market, emotions, mulligan, modes, helper, info, end_screen,
                         log, achievements, clock}};
 };

@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "engine/tween.hpp"
+#include "rules/core/main.hpp"
+#include "view/run/style.hpp"
 
 namespace tierfall::view::run {
 
@@ -11,13 +13,6 @@ using engine::Vec2;
 
 namespace {
 
-constexpr std::pair<std::string_view, const char*> kTints[] = {
-    {"PinkBoard", "#f99ea3"}, {"PurpleBoard", "#ad8adf"}, {"RedBoard", "#ff6d79"},
-    {"TanBoard", "#ff9e51"},  {"TealBoard", "#72ccb4"},   {"YellowBoard", "#ffda7f"},
-};
-// Boards without a tint of their own keep the default board's green.
-constexpr const char* kDefaultTint = "#8fcf7a";
-
 Color lighter(Color c, float share) {
     return {c.r + (1 - c.r) * share, c.g + (1 - c.g) * share, c.b + (1 - c.b) * share, 1};
 }
@@ -25,13 +20,6 @@ Color lighter(Color c, float share) {
 std::size_t slot(BoardIndex cell) { return static_cast<std::size_t>(cell.reading_position()); }
 
 }  // namespace
-
-Color board_tint(std::string_view board_name, bool dark_mode) {
-    if (dark_mode) return *Color::from_hex("#595959");
-    for (const auto& [name, hex] : kTints)
-        if (name == board_name) return *Color::from_hex(hex);
-    return *Color::from_hex(kDefaultTint);
-}
 
 BoardView::BoardView(engine::Media& media, const RunLayout& layout, engine::AnimationSpeed& speed)
     : Node("Board"), media_(media), layout_(layout), speed_(speed) {
@@ -57,7 +45,7 @@ BoardView::BoardView(engine::Media& media, const RunLayout& layout, engine::Anim
     ghost_ = &make_child<engine::PictureNode>("Ghost", media_, Vec2{RunLayout::kCell * 0.85f, RunLayout::kCell * 0.85f});
     ghost_->set_modulate({1, 1, 1, 0.5f});
     ghost_->set_visible(false);
-    set_tint(board_tint("GreenBoard", false));
+    set_tint(hex_colour(board_colour("GreenBoard")));
 }
 
 void BoardView::set_tint(Color tint) {

@@ -19,9 +19,6 @@
 
 namespace tierfall::view::run {
 
-// The grid and spawner tint of a board persistent; dark mode draws every board "#595959".
-engine::Color board_tint(std::string_view board_name, bool dark_mode);
-
 class BoardView : public engine::Node {
 public:
     BoardView(engine::Media& media, const RunLayout& layout, engine::AnimationSpeed& speed);

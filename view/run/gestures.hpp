@@ -92,6 +92,7 @@ public:
     // The piece being dragged and where it is drawn.
     const Handle<Token>& dragged() const { return dragged_; }
     std::optional<engine::Vec2> drag_position() const;
+    engine::Vec2 pointer() const { return pointer_; }
     // "grabbed" while dragging, "open" over a board piece in the game, else "pointer".
     std::string cursor() const;
 

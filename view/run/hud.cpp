@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "engine/tween.hpp"
+#include "rules/core/main.hpp"
 #include "rules/core/token.hpp"
 #include "view/run/style.hpp"
 
@@ -11,18 +12,10 @@ namespace tierfall::view::run {
 
 namespace {
 
-constexpr const char* kWaveColours[] = {"#78ce46", "#a3cc42", "#b9cb41", "#cac53f", "#c9ad3d",
-                                        "#c8943b", "#c77b3a", "#c56239", "#c24a38", "#c0383d",
-                                        "#bd3853", "#bb3868", "#b8377d", "#b63790", "#b337a3"};
 constexpr int kBands = 12;
 
 }  // namespace
 
-Color wave_colour(int wave, bool dark_mode) {
-    if (dark_mode) return *Color::from_hex("#212121");
-    if (wave >= 1 && wave <= 15) return *Color::from_hex(kWaveColours[wave - 1]);
-    return *Color::from_hex("#000000");
-}
 
 float Vignette::edge_alpha() const {
     return std::clamp(0.9f / std::max(radius_, 0.01f) - 0.15f, 0.0f, 0.85f);
@@ -83,7 +76,7 @@ Hud::Hud(engine::Media& media, const RunLayout& layout, engine::AnimationSpeed& 
     const Rect b = layout_.wave_bar;
     bar_back_ = &make_child<engine::ColorRect>("WaveBar", b.size(), Color{0, 0, 0, 0.45f});
     bar_back_->set_position(b.position());
-    bar_fill_ = &make_child<engine::ColorRect>("WaveFill", b.size(), wave_colour(0, false));
+    bar_fill_ = &make_child<engine::ColorRect>("WaveFill", b.size(), hex_colour(wave_colour(0, false)));
     bar_fill_->set_position(b.position());
     event_counter_ = &make_child<engine::LabelNode>("EventCounter", media_, layout_.event_counter,
                                             TextStyle{FontRole::Bold, 28, 0, TextAlign::Centre}, kLight);
@@ -111,21 +104,21 @@ void Hud::spin_counter(bool spinning) {
     if (spinning) {
         counter_panel_->set_style("PanelRed");
         set_vignette(true);
-        // One turn after another while spinning; the turn in progress is finished when it stops.
-        auto spin = std::make_shared<std::function<void()>>();
-        *spin = [this, spin] {
-            if (!spinning_) {
-                counter_spinner_->set_rotation(0);
-                counter_panel_->set_style("PanelYellow");
-                return;
-            }
-            counter_spinner_->set_rotation(0);
-            speed_.tween(*counter_spinner_)
-                .property(*counter_spinner_, "rotation", static_cast<float>(2 * std::numbers::pi), 0.6)
-                .callback([spin] { (*spin)(); });
-        };
-        (*spin)();
+        spin_turn();
     }
+}
+
+// One turn after another while spinning; the turn in progress is finished when it stops. The
+// tween lives on the counter, a child of the HUD, so `this` outlives it.
+void Hud::spin_turn() {
+    counter_spinner_->set_rotation(0);
+    if (!spinning_) {
+        counter_panel_->set_style("PanelYellow");
+        return;
+    }
+    speed_.tween(*counter_spinner_)
+        .property(*counter_spinner_, "rotation", static_cast<float>(2 * std::numbers::pi), 0.6)
+        .callback([this] { spin_turn(); });
 }
 
 void Hud::set_turn(int turn) { turn_->set_text(replace_all(translate_("LABEL_TURN"), "{X}", std::to_string(turn))); }
@@ -146,7 +139,11 @@ void Hud::set_health(int health, bool animate) {
 }
 
 double Hud::set_wave(int wave, bool animate) {
-    wave_label_->set_text(replace_all(translate_("STATS_WAVE"), "{X}", std::to_string(wave)));
+    return show_wave(replace_all(translate_("STATS_WAVE"), "{X}", std::to_string(wave)), animate);
+}
+
+double Hud::show_wave(const std::string& text, bool animate) {
+    wave_label_->set_text(text);
     progress_ = 100;
     set_bar_width(1);
     if (!animate) return 0;
@@ -169,7 +166,7 @@ void Hud::set_progress(double percent, double seconds) {
 
 void Hud::set_bar_width(float share) { bar_fill_->set_size({layout_.wave_bar.w * share, layout_.wave_bar.h}); }
 
-void Hud::set_wave_colour(int wave, bool dark_mode) { bar_fill_->set_color(wave_colour(wave, dark_mode)); }
+void Hud::set_wave_colour(int wave, bool dark_mode) { set_wave_fill(hex_colour(wave_colour(wave, dark_mode))); }
 
 void Hud::set_vignette(bool narrow) {
     speed_.tween(*vignette_).property(*vignette_, "radius", narrow ? Vignette::kNarrow : Vignette::kWide,

@@ -18,10 +18,6 @@
 
 namespace tierfall::view::run {
 
-// The wave bar's fill for a wave: light green at wave 1 through red to purple at 15, black
-// beyond and at wave 0; "#212121" for every wave in dark mode.
-engine::Color wave_colour(int wave, bool dark_mode);
-
 // Darkens the screen's edges; the outer radius is 3.5 when wide and 1.25 when narrowed.
 class Vignette : public engine::Node {
 public:
@@ -65,9 +61,14 @@ public:
     // The wave label and bar: "STATS_WAVE" with the number; the bar jumps to full. Animated, the
     // label comes in, shows and goes out ("In", "Show", "Out"). Returns the seconds it takes.
     double set_wave(int wave, bool animate);
+    // The same with the label's text as the rules translated it.
+    double show_wave(const std::string& text, bool animate);
+    const std::string& wave_text() const { return wave_label_->text(); }
     // The bar moves to the share of the wave's enemies still to come.
     void set_progress(double percent, double seconds = 0.25);
+    // The run's wave colour for the wave (tierfall::wave_colour), or a colour the rules sent.
     void set_wave_colour(int wave, bool dark_mode);
+    void set_wave_fill(engine::Color colour) { bar_fill_->set_color(colour); }
     double progress() const { return progress_; }
     engine::Color wave_fill() const { return bar_fill_->color(); }
 
@@ -88,6 +89,7 @@ public:
 
 private:
     void set_bar_width(float share);
+    void spin_turn();
 
     engine::Media& media_;
     const RunLayout& layout_;

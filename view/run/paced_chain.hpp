@@ -39,6 +39,16 @@ public:
         queued_.pop_front();
         return cue;
     }
+    // The cues queued after the first `kept` (what a player's gesture just showed, played at
+    // once rather than behind the chain's).
+    std::vector<Cue> take_after(std::size_t kept) {
+        std::vector<Cue> taken;
+        if (kept >= queued_.size()) return taken;
+        const auto from = queued_.begin() + static_cast<std::ptrdiff_t>(kept);
+        taken.assign(std::make_move_iterator(from), std::make_move_iterator(queued_.end()));
+        queued_.erase(from, queued_.end());
+        return taken;
+    }
 
 private:
     std::deque<Cue> queued_;

@@ -50,6 +50,8 @@ public:
     // While dragged the piece follows its home at once and draws above the others.
     void set_dragged(bool dragged);
     bool dragged() const { return dragged_; }
+    // The board cell the screen last saw the piece on (none: not on the board).
+    BoardIndex seen_cell = BoardIndex::none();
 
     // Every player of the piece, for the run's animation speed.
     std::vector<engine::AnimationPlayer*> players();

@@ -3,6 +3,8 @@
 #include <type_traits>
 
 #include "engine/tween.hpp"
+#include "rules/core/token.hpp"
+#include "view/run/style.hpp"
 
 namespace tierfall::view::run {
 
@@ -61,10 +63,65 @@ RunScreen::RunScreen(engine::Media& media, engine::Layout layout, Hud::Translate
 }
 
 void RunScreen::change_theme(std::string_view board_name, bool dark_mode, int wave) {
-    const Color tint = board_tint(board_name, dark_mode);
+    const std::string_view colour = dark_mode ? kDarkBoardColour : board_colour(board_name);
+    if (!colour.empty()) set_tint(hex_colour(colour));
+    hud_->set_wave_colour(wave, dark_mode);
+}
+
+void RunScreen::set_tint(Color tint) {
     board_view_->set_tint(tint);
     spawner_panel_->set_color(tint);
-    hud_->set_wave_colour(wave, dark_mode);
+}
+
+template <typename Call>
+void RunScreen::at_once(Call&& call) {
+    const std::size_t kept = stage_->size();
+    call();
+    for (const Cue& cue : stage_->take_after(kept)) play(cue);
+}
+
+void RunScreen::attach(Main& run, ViewStage& stage) {
+    run_ = &run;
+    stage_ = &stage;
+    chain_ = std::make_unique<PacedChain>(run.runner(), stage, *this, speed_);
+    hud_->end_events_pressed.connect(connections(), [this] {
+        if (run_) run_->runner().press_end_events();
+    });
+    change_theme(run.chosen_board, false, static_cast<int>(run.wave()));
+    hud_->set_actions(run.timer);
+    hud_->set_turn(run.turn_count);
+    hud_->set_health(run.health(), false);
+    if (run.wave() > 0) hud_->set_wave(static_cast<int>(run.wave()), false);
+    set_cards(run.cards().shared_from_this());
+    follow_run();
+}
+
+void RunScreen::follow_run() {
+    show_board(run_->board().shared_from_this());
+    show_spawner(run_->spawner().token);
+    run_->hovered_item = item_at(recogniser_.pointer()).piece;
+}
+
+void RunScreen::send_to_run(const std::optional<GestureResult>& result) {
+    Main& run = *run_;
+    run.release_item();
+    if (result && result->type == GestureResult::Type::tap) {
+        run.tap_item(result->subject.lock());
+    } else if (result && result->type != GestureResult::Type::returned && !run.is_finished()) {
+        using Type = GestureResult::Type;
+        QueueEvent action(result->type == Type::place     ? QUEUE_TYPES::place
+                          : result->type == Type::destroy ? QUEUE_TYPES::destroy
+                                                          : QUEUE_TYPES::merge,
+                          result->subject);
+        action._placement = result->cell;
+        if (result->type == Type::merge) action._secondary = Subject(result->target);
+        if (result->type == Type::merge_into_spawner || result->type == Type::destroy)
+            action._secondary = Subject(SpawnerSubject{});
+        // While a chain runs the placement waits as a ghost on its cell.
+        if (result->type == Type::place) board_view_->place({}, result->cell);
+        run.add_queue_event(std::move(action));
+    }
+    if (run.user_state != USER_STATES::waiting) run.run_queue();
 }
 
 PieceView& RunScreen::ensure_view(const std::shared_ptr<Token>& piece) {
@@ -113,6 +170,10 @@ void RunScreen::show_board(const std::shared_ptr<Board>& board) {
         if (!piece) continue;
         PieceView& view = ensure_view(piece);
         view.show_piece(*piece);
+        // A piece that changed cells goes there; one that stays keeps the home the cues gave it
+        // (floating above the target of its queued action, say).
+        if (view.seen_cell == piece->_index) continue;
+        view.seen_cell = piece->_index;
         if (!view.dragged()) view.set_home(layout_.cell_centre(piece->_index));
     }
     drop_stale_views();
@@ -155,6 +216,17 @@ Vec2 RunScreen::piece_position(const Handle<Token>& piece) const {
 
 GestureGate RunScreen::gate() const {
     GestureGate g = gate_;
+    if (run_) {
+        g.in_game = run_->game_state == GAME_STATES::game;
+        g.starting = run_->game_state == GAME_STATES::start;
+        g.finished = run_->is_finished();
+        g.in_market = run_->game_state == GAME_STATES::market;
+        g.market_hidden = g.in_market && run_->market_hiding();
+        g.overlay = run_->overlay;
+        g.info_open = run_->info_panel_open();
+        g.panels_open = run_->wave_info_open;
+        g.red_board_active = run_->red_board_active();
+    }
     g.panels_open = g.panels_open || deck_->is_open();
     return g;
 }
@@ -165,6 +237,10 @@ void RunScreen::pointer_event(const engine::InputEvent& event, double now) {
     if (event.type == Type::PointerMoved) {
         recogniser_.move(event.pointer);
         deck_->hover_button(deck_->over_button(event.pointer));
+        if (run_) {
+            run_->selected_item = recogniser_.dragged();
+            run_->pressed_item = recogniser_.pressed_item();
+        }
         return;
     }
     if (!click) return;
@@ -178,15 +254,20 @@ void RunScreen::pointer_event(const engine::InputEvent& event, double now) {
         // The pressed piece shows what it could act on.
         if (auto pressed = recogniser_.pressed_item().lock()) {
             if (PieceView* view = piece_view(pressed)) view->set_hovered(false);
+            bool accepted = true;
+            if (run_) at_once([&] { accepted = run_->press_item(pressed); });
+            if (!accepted) recogniser_.cancel();
         }
+        if (run_) run_->selected_item = recogniser_.dragged();
         return;
     }
     const bool deck_open = deck_->is_open();
-    if (deck_->release(event.pointer, now, gate_.overlay) && deck_open) {
+    if (deck_->release(event.pointer, now, gate().overlay) && deck_open) {
         recogniser_.cancel();
+        if (run_) at_once([&] { run_->release_item(); });
         return;
     }
-    if (!deck_open && hud_->over_log_button(event.pointer) && !gate_.overlay) hud_->log_pressed.emit();
+    if (!deck_open && hud_->over_log_button(event.pointer) && !gate().overlay) hud_->log_pressed.emit();
     const Handle<Token> dragged = recogniser_.dragged();
     const auto result = recogniser_.release(event.pointer, now);
     board_view_->highlight_cells(std::nullopt);
@@ -199,10 +280,15 @@ void RunScreen::pointer_event(const engine::InputEvent& event, double now) {
             view->set_home(layout_.cell_centre(token->_index));
         else view->set_home(layout_.spawner_slot);
     }
+    if (run_) at_once([&] { send_to_run(result); });
     if (result) gesture.emit(*result);
 }
 
-void RunScreen::process(double) {
+void RunScreen::process(double dt) {
+    if (run_) {
+        chain_->update(dt);
+        follow_run();
+    }
     if (const auto at = recogniser_.drag_position()) {
         if (PieceView* view = piece_view(recogniser_.dragged())) {
             view->set_dragged(true);
@@ -219,8 +305,9 @@ void RunScreen::process(double) {
         old->set_hovered(false);
         hovered_drag_target_ = {};
     }
-    board_view_->highlight(gate_.in_game && !gate_.overlay ? layout_.cell_at(recogniser_.drag_position().value_or(Vec2{-1, -1}))
-                                                           : std::nullopt);
+    const GestureGate g = gate();
+    board_view_->highlight(g.in_game && !g.overlay ? layout_.cell_at(recogniser_.drag_position().value_or(Vec2{-1, -1}))
+                                                   : std::nullopt);
     cursor_ = recogniser_.cursor();
 }
 
@@ -307,6 +394,36 @@ PlayingCue RunScreen::play(const Cue& cue) {
             } else if constexpr (std::is_same_v<T, HeartsCue>) {
                 hud_->set_health(body.health, body.difference != 0);
                 return cue.wait ? after(0.3) : PlayingCue{};
+            } else if constexpr (std::is_same_v<T, ActionCounterCue>) {
+                hud_->set_actions(body.actions);
+                return {};
+            } else if constexpr (std::is_same_v<T, TurnLabelCue>) {
+                hud_->set_turn(body.turn);
+                return {};
+            } else if constexpr (std::is_same_v<T, VignetteCue>) {
+                hud_->set_vignette(body.narrow);
+                return cue.wait ? after(body.narrow ? 0.4 : 0.5) : PlayingCue{};
+            } else if constexpr (std::is_same_v<T, WaveDisplayCue>) {
+                return after(hud_->show_wave(body.text, body.animate));
+            } else if constexpr (std::is_same_v<T, WaveColourCue>) {
+                hud_->set_wave_fill(hex_colour(body.colour));
+                return {};
+            } else if constexpr (std::is_same_v<T, WaveProgressCue>) {
+                hud_->set_progress(body.percent, body.seconds);
+                return {};
+            } else if constexpr (std::is_same_v<T, BoardTintCue>) {
+                if (!body.colour.empty()) set_tint(hex_colour(body.colour));
+                return {};
+            } else if constexpr (std::is_same_v<T, SpawnerHighlightCue>) {
+                spawner_highlight_->set_visible(body.on);
+                return {};
+            } else if constexpr (std::is_same_v<T, HolderHomeCue>) {
+                if (PieceView* view = piece_view(body.piece)) {
+                    if (body.place == HolderHomeCue::Place::spawner) view->set_home(layout_.spawner_slot);
+                    else if (body.place == HolderHomeCue::Place::trash) view->set_home(layout_.trash.center());
+                    else view->set_visible(false);
+                }
+                return {};
             } else {
                 // Batch markers are the pacer's own; the wave's music is not played here.
                 return {};

@@ -3,6 +3,11 @@
 // board, set cards and spawner piece, plays the rules' cues (as the paced chain's CuePlayer) and
 // turns the pointer into gesture results (as the gesture recogniser's world). The camera shakes
 // and flashes the whole screen.
+//
+// Attached to a run (`attach`), it plays that run: the run's cues go to the view's stage and the
+// paced chain plays them and steps the run's event runner; the board, the spawner's piece, the
+// cards and the HUD follow the run; a press, a tap and a release become the run's gesture calls
+// and queued player actions; the drop-the-chain button reaches the runner.
 #pragma once
 
 #include <array>
@@ -18,6 +23,7 @@
 #include "engine/signal.hpp"
 #include "rules/core/board.hpp"
 #include "rules/core/cards.hpp"
+#include "rules/core/main.hpp"
 #include "view/run/board_view.hpp"
 #include "view/run/deck_view.hpp"
 #include "view/run/gestures.hpp"
@@ -58,6 +64,12 @@ public:
     void set_cards(std::shared_ptr<Cards> cards) { deck_->set_cards(std::move(cards)); }
     void set_gate(const GestureGate& gate) { gate_ = gate; }
 
+    // Plays this run from now on; `stage` is the stage the run was built with. Both outlive the
+    // screen.
+    void attach(Main& run, ViewStage& stage);
+    Main* run() const { return run_; }
+    PacedChain* chain() const { return chain_.get(); }
+
     PieceView* piece_view(const Handle<Token>& piece) const;
     std::size_t piece_view_count() const { return views_.size(); }
 
@@ -91,6 +103,14 @@ private:
     PlayingCue after(double seconds);
     PlayingCue play_on_enemy_row(const Cue& cue);
     static PlayingCue while_playing(engine::AnimationPlayer* player, std::string name);
+    void set_tint(engine::Color tint);
+    // What a finished gesture asks of the attached run.
+    void send_to_run(const std::optional<GestureResult>& result);
+    // The attached run's pieces, cards and gesture state as the screen shows them.
+    void follow_run();
+    // Calls the run for a gesture; what that shows is played at once, ahead of a running chain.
+    template <typename Call>
+    void at_once(Call&& call);
 
     engine::Media& media_;
     RunLayout layout_;
@@ -115,6 +135,9 @@ private:
     Handle<Token> hovered_drag_target_;
     std::string cursor_ = "pointer";
     engine::Color background_ = engine::Color::rgb8(32, 36, 48);
+    Main* run_ = nullptr;
+    ViewStage* stage_ = nullptr;
+    std::unique_ptr<PacedChain> chain_;
 };
 
 }  // namespace tierfall::view::run

@@ -2,6 +2,8 @@
 // texts (dark on panels and cards, light on the screen's background).
 #pragma once
 
+#include <string_view>
+
 #include "engine/math.hpp"
 #include "engine/text.hpp"
 
@@ -16,5 +18,8 @@ using engine::Vec2;
 
 inline constexpr Color kInk = Color::rgb8(40, 36, 32);
 inline constexpr Color kLight = Color::rgb8(245, 240, 225);
+
+// A "#rrggbb" colour the rules name (board tints, wave colours); black when it is none.
+inline Color hex_colour(std::string_view hex) { return Color::from_hex(hex).value_or(Color::rgb8(0, 0, 0)); }
 
 }  // namespace tierfall::view::run

@@ -2,10 +2,11 @@
 // gives, where the moved piece waits, and the cursor.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
-#include "engine/input.hpp"
 #include "tests/engine/headless.hpp"
+#include "tests/view/run/pointer_script.hpp"
 #include "tests/view/run/run_fixture.hpp"
 #include "view/run/run_screen.hpp"
 
@@ -20,7 +21,7 @@ protected:
     void SetUp() override {
         Headless::SetUp();
         screen = &tree.root().make_child<RunScreen>(media, engine::Layout::Desktop);
-        input.set_mapping(engine::ViewMapping::identity({1920, 1080}));
+        pointer.emplace(tree, *screen);
         screen->gesture.connect(connections, [this](const GestureResult& r) { results.push_back(r); });
         first = small.put({0, 0}, 1);
         second = small.put({1, 0}, 1);
@@ -29,43 +30,18 @@ protected:
         frames(2);
     }
 
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            tree.frame(1.0 / 60, nullptr);
-            now += 1.0 / 60;
-        }
-    }
-    void send(Uint32 type, engine::Vec2 p) {
-        SDL_Event e{};
-        e.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.x = static_cast<int>(p.x);
-            e.motion.y = static_cast<int>(p.y);
-        } else {
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.x = static_cast<int>(p.x);
-            e.button.y = static_cast<int>(p.y);
-        }
-        input.new_frame();
-        for (const auto& event : input.handle(e)) screen->pointer_event(event, now);
-        frames(1);
-    }
-    // Press at `from`, move in steps to `to`, release there.
-    void drag(engine::Vec2 from, engine::Vec2 to, int steps = 6) {
-        send(SDL_MOUSEBUTTONDOWN, from);
-        for (int i = 1; i <= steps; ++i) send(SDL_MOUSEMOTION, from + (to - from) * (static_cast<float>(i) / steps));
-        send(SDL_MOUSEBUTTONUP, to);
-    }
-    engine::Vec2 centre(BoardIndex cell) const { return screen->layout().cell_centre(cell); }
+    void frames(int n) { pointer->frames(n); }
+    void send(Uint32 type, engine::Vec2 p) { pointer->send(type, p); }
+    void drag(engine::Vec2 from, engine::Vec2 to) { pointer->drag(from, to); }
+    engine::Vec2 centre(BoardIndex cell) const { return pointer->centre(cell); }
 
     view::run::testing::SmallRun small;
     engine::SceneTree tree;
     RunScreen* screen = nullptr;
-    engine::Input input;
+    std::optional<view::run::testing::PointerScript> pointer;
     engine::ConnectionList connections;
     std::vector<GestureResult> results;
     std::shared_ptr<Token> first, second;
-    double now = 0;
 };
 
 TEST_F(Gestures, PressOnAnEmptyCellAndReleaseThereFromPlacesTheSpawnersPiece) {

@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "rules/enemies/enemy.hpp"
+#include "rules/run/standard_run.hpp"
 #include "tests/engine/headless.hpp"
 #include "tests/rules/enemies/enemy_doubles.hpp"
+#include "tests/view/run/pointer_script.hpp"
 #include "tests/view/run/run_fixture.hpp"
 #include "view/run/run_screen.hpp"
 
@@ -118,6 +120,100 @@ TEST_P(RunScreenShot, ShowsTheTintedBoardItsPiecesTheHeartsAndACard) {
     // What lies outside the deck's panel is dimmed.
     const Rgba dimmed = pixel(deck.get(), button.x, button.y);
     EXPECT_LT(dimmed.r + dimmed.g, button_lit.r + button_lit.g - 100);
+}
+
+// A whole standard run started from its seed (its start's decisions take their defaults) and
+// played by mouse: two placements and a merge, a heart lost. The board in the run's colour, the
+// pieces where the run put them, the counter, the hearts, the first wave's bar and a card.
+TEST_P(RunScreenShot, ShowsAPlayedRunItsPiecesCounterHeartsAndCards) {
+    ViewStage shown;
+    Manifest manifest;
+    TranslationTable translations;
+    translations.parse("STATS_WAVE=Wave {X}\nLABEL_TURN=Turn {X}\n");
+    RunOptions options;
+    options.board = "RedBoard";
+    options.seed = "SCREEN";
+    StandardRun run(manifest, translations, shown, options);
+    engine::SceneTree tree;
+    auto& screen = tree.root().make_child<RunScreen>(media, layout_);
+    screen.attach(run.main(), shown);
+    run.start();
+    view::run::testing::PointerScript pointer(tree, screen);
+    const auto settle = [&] {
+        for (int guard = 0; guard < 3000; ++guard) {
+            if (!screen.chain()->busy()) {
+                const auto answer = run.default_answer();
+                if (!answer) break;
+                run.answer(*answer);
+            }
+            pointer.frames(1);
+        }
+        pointer.frames(30);
+    };
+    settle();
+    Main& main = run.main();
+    ASSERT_EQ(main.game_state, GAME_STATES::game);
+    const auto put = [&](BoardIndex cell) {
+        auto piece = main.cards().get_token(1);
+        main.tokens().place_token(piece, cell, false, true);
+    };
+    put({0, 3});
+    put({1, 3});
+    pointer.tap(pointer.centre({0, 0}));
+    settle();
+    pointer.tap(pointer.centre({2, 1}));
+    settle();
+    pointer.drag(BoardIndex{0, 3}, BoardIndex{1, 3});
+    settle();
+    main.change_health(3);
+    settle();
+    ASSERT_TRUE(main.board().get_token({0, 0}).get());
+    ASSERT_TRUE(main.board().get_token({2, 1}).get());
+    ASSERT_FALSE(main.board().get_token({0, 3}).get());
+    ASSERT_EQ(main.health(), 3);
+    EXPECT_EQ(screen.hud().actions_text(), std::to_string(main.timer));
+    EXPECT_EQ(main.timer, main.timer_max_count - 3);
+    EXPECT_EQ(screen.hud().wave_text(), "Wave 1");
+    const RunLayout& l = screen.layout();
+
+    engine::SurfacePtr shot = shoot(tree, "run_played.png");
+    ASSERT_TRUE(shot);
+    // The frame in the red board's colour "#ff6d79", the wave bar in the first wave's "#78ce46".
+    const engine::Rect frame = l.board_frame();
+    const Rgba edge = pixel(shot.get(), static_cast<int>(frame.x + 6), static_cast<int>(frame.y + 6));
+    EXPECT_NEAR(edge.r, 0xff, 8);
+    EXPECT_NEAR(edge.g, 0x6d, 8);
+    EXPECT_NEAR(edge.b, 0x79, 8);
+    const Rgba bar = pixel(shot.get(), static_cast<int>(l.wave_bar.x + 5), static_cast<int>(l.wave_bar.y + 5));
+    EXPECT_NEAR(bar.r, 0x78, 8);
+    EXPECT_NEAR(bar.g, 0xce, 8);
+    EXPECT_NEAR(bar.b, 0x46, 8);
+    const SDL_Rect empty = box(l.cell_rect({3, 0}), 4);
+    const Rgba plain = pixel(shot.get(), empty.x + 2, empty.y + 2);
+    EXPECT_EQ(count_drawn(shot.get(), empty, plain), 0);
+    EXPECT_EQ(count_drawn(shot.get(), box(l.cell_rect({0, 3}), 4), plain), 0);
+    for (BoardIndex cell : {BoardIndex{0, 0}, BoardIndex{2, 1}, BoardIndex{1, 3}})
+        EXPECT_GT(count_drawn(shot.get(), box(l.cell_rect(cell), 15), plain), 3000) << cell.reading_position();
+    for (int i = 0; i < 4; ++i) {
+        const auto& h = screen.hud().heart(i);
+        const float s = h.size().x * 0.3f;
+        const SDL_Rect heart{static_cast<int>(h.position().x - s), static_cast<int>(h.position().y - s),
+                             static_cast<int>(2 * s), static_cast<int>(2 * s)};
+        if (i < 3) EXPECT_GT(count_colourful(shot.get(), heart), 100) << i;
+        else EXPECT_LT(count_colourful(shot.get(), heart), 20);
+    }
+
+    screen.deck().open();
+    engine::SurfacePtr deck = shoot(tree, "run_played_deck.png", 20);
+    ASSERT_TRUE(deck);
+    const engine::Rect card = l.deck_cards[0];
+    const CardView& first = screen.deck().card(1);
+    EXPECT_EQ(first.tier_text(), "1");
+    const engine::Vec2 picture = first.picture().position() + card.position();
+    const Rgba middle = pixel(deck.get(), static_cast<int>(card.x + 20), static_cast<int>(card.y + card.h - 20));
+    EXPECT_GT(count_drawn(deck.get(), SDL_Rect{static_cast<int>(picture.x - 30), static_cast<int>(picture.y - 30), 60, 60},
+                          middle),
+              2000);
 }
 
 // The rules' enemy cues, played through the run screen, reach its enemy row and its camera.
