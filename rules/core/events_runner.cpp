@@ -106,6 +106,10 @@ void EventsRunner::check_post_event_checks(const EventPtr& event) {
     if (!event) return;
     notify(ListenerGroup::after_passive, event);
     links_.achievements.check_event_achievement(event);
+    for (std::size_t i = 0; i < events_performed_.size(); ++i) {
+        const auto callback = events_performed_[i];  // a callback may connect another one
+        if (callback) callback(event);
+    }
 }
 
 void EventsRunner::notify(ListenerGroup group, const EventPtr& event) {

@@ -148,6 +148,11 @@ public:
     // Called at every hand-back, after the enemy row has closed its gaps and before the run
     // takes its next step.
     void on_events_ended(std::function<void()> callback) { events_ended_.push_back(std::move(callback)); }
+    // Called after each event that was performed (not cancelled), after its post-event checks:
+    // the scenario driver's record of what happened, in order.
+    void on_event_performed(std::function<void(const EventPtr&)> callback) {
+        events_performed_.push_back(std::move(callback));
+    }
 
     // ---- Chain clock and the drop-the-chain button --------------------------------------------
 
@@ -233,6 +238,7 @@ private:
     std::size_t listener_depth_ = 0;
 
     std::vector<std::function<void()>> events_ended_;
+    std::vector<std::function<void(const EventPtr&)>> events_performed_;
 };
 
 }  // namespace tierfall

@@ -1,0 +1,203 @@
+// The scenario driver: every bad command is answered with "ok": false and a reason and changes
+// nothing; the fixtures, the actions and the replies.
+#include "tools/scenario/driver.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "rules/core/console.hpp"
+
+namespace tierfall::scenario {
+namespace {
+
+using nlohmann::json;
+
+class DriverTest : public ::testing::Test {
+protected:
+    DriverTest() : previous_(set_console_sink({})) {}
+    ~DriverTest() override { set_console_sink(std::move(previous_)); }
+
+    json send(const std::string& line) { return driver.handle_line(line); }
+    json ok(const std::string& line) {
+        json reply = send(line);
+        EXPECT_EQ(reply["ok"], true) << line << " -> " << reply.dump();
+        return reply;
+    }
+    // A seeded run waiting for its first board action.
+    void start_playing(const std::string& seed = "123") {
+        ok(R"({"op":"start","mode":"standard","selection":"Dazed","board":"GreenBoard","seed":")" + seed + R"("})");
+        ok(R"({"op":"auto"})");
+    }
+    json cell(int column, int row) { return ok(R"({"op":"state"})")["board"][row][column]; }
+
+    ScenarioDriver driver;
+
+private:
+    ConsoleSink previous_;
+};
+
+TEST_F(DriverTest, BadLinesAreRefusedWithAReasonAndTheDriverGoesOn) {
+    EXPECT_EQ(send(R"({"op":"state"})")["error"], "no run: start one first");
+    start_playing();
+    const json before = ok(R"({"op":"state"})");
+    const std::string deep(50000, '[');
+    const char* const lines[] = {
+        "",
+        "not json",
+        R"({"op":"place","cell":[0,0])",
+        "[1,2,3]",
+        R"("place")",
+        R"({"cell":[0,0]})",
+        R"({"op":7})",
+        R"({"op":"fly"})",
+        R"({"op":"start","mode":"wild"})",
+        R"({"op":"start","hints":"yes"})",
+        R"({"op":"start","seed":{}})",
+        R"({"op":"place"})",
+        R"({"op":"place","cell":[4,0]})",
+        R"({"op":"place","cell":[-1,0]})",
+        R"({"op":"place","cell":[0]})",
+        R"({"op":"place","cell":["a","b"]})",
+        R"({"op":"place","cell":[0.5,1]})",
+        R"({"op":"place","cell":[18446744073709551615,0]})",
+        R"({"op":"merge","from":[0,0]})",
+        R"({"op":"merge","from":[0,0],"to":[0,1]})",
+        R"({"op":"merge","from":"nowhere","to":[0,1]})",
+        R"({"op":"destroy","from":[3,3]})",
+        R"({"op":"answer","choice":"skip"})",
+        R"({"op":"answer","choice":"fly"})",
+        R"({"op":"answer","choice":{"pick":3}})",
+        R"({"op":"answer"})",
+        R"({"op":"put","cell":[0,0],"token":"NoSuchKind"})",
+        R"({"op":"put","cell":[0,0]})",
+        R"({"op":"put","cell":[0,0],"token":"One","tier":99})",
+        R"({"op":"put","cell":[0,0],"token":"One","upgraded":1})",
+        R"({"op":"spawner","token":""})",
+        R"({"op":"card","tier":0,"token":"One"})",
+        R"({"op":"card","tier":9,"token":"One"})",
+        R"({"op":"card","tier":2,"token":"Nope"})",
+        R"({"op":"enemy","place":4,"name":"Lizard"})",
+        R"({"op":"enemy","place":0,"name":"Dodo"})",
+        R"({"op":"enemy","place":0,"name":"Lizard","health":-5})",
+        R"({"op":"set","field":"gold","value":3})",
+        R"({"op":"set","field":"health","value":9})",
+        R"({"op":"set","field":"timer","value":-1})",
+        R"({"op":"set","field":"timer"})",
+    };
+    for (const char* line : lines) {
+        const json reply = send(line);
+        EXPECT_EQ(reply["ok"], false) << line;
+        EXPECT_TRUE(reply["error"].is_string() && !reply["error"].get<std::string>().empty()) << line;
+    }
+    EXPECT_EQ(send(deep)["ok"], false);
+    EXPECT_EQ(send(std::string(ScenarioDriver::kMaxLineBytes + 1, ' '))["ok"], false);
+    EXPECT_EQ(ok(R"({"op":"state"})"), before);
+}
+
+TEST_F(DriverTest, TheSameStartGivesTheSameRun) {
+    start_playing("42");
+    const json first = ok(R"({"op":"state"})");
+    const json first_events = ok(R"({"op":"events"})");
+    start_playing("42");
+    EXPECT_EQ(ok(R"({"op":"state"})"), first);
+    EXPECT_EQ(ok(R"({"op":"events"})"), first_events);
+}
+
+TEST_F(DriverTest, StartWaitsAndAutoAnswersUntilTheBoard) {
+    const json started = ok(R"({"op":"start","seed":"123"})");
+    ASSERT_TRUE(started["prompt"].is_object());
+    const json answered = ok(R"({"op":"auto"})");
+    EXPECT_TRUE(answered["prompt"].is_null());
+    EXPECT_FALSE(answered["answered"].empty());
+    const json state = ok(R"({"op":"state"})");
+    EXPECT_EQ(state["game_state"], "game");
+    EXPECT_EQ(state["user_state"], "playing");
+    EXPECT_EQ(state["wave"], 1);
+    EXPECT_EQ(state["timer"], 4);
+    EXPECT_EQ(state["health"], 4);
+    EXPECT_TRUE(state["spawner"].is_object());
+    EXPECT_EQ(state["cards"].size(), 8u);
+    EXPECT_EQ(send(R"({"op":"answer","choice":"close"})")["error"], "nothing to answer: the run waits for a board action");
+}
+
+TEST_F(DriverTest, ActionsRunTheirChainAndTellWhetherTheyCounted) {
+    start_playing();
+    ok(R"({"op":"spawner","token":"One"})");
+    ok(R"({"op":"events"})");
+    EXPECT_EQ(ok(R"({"op":"place","cell":[0,0]})")["counted"], true);
+    EXPECT_EQ(ok(R"({"op":"place","cell":[0,0]})")["counted"], false);
+    EXPECT_EQ(ok(R"({"op":"state"})")["timer"], 3);
+
+    const json performed = ok(R"({"op":"events"})")["events"];
+    ASSERT_FALSE(performed.empty());
+    EXPECT_EQ(performed[0], (json{{"type", "place"}, {"source", "user"}, {"primary", {{"name", "One"}, {"cell", {0, 0}}}}}));
+    EXPECT_TRUE(ok(R"({"op":"events"})")["events"].empty());
+}
+
+TEST_F(DriverTest, FixturesSetTheRunUpWithoutItsRules) {
+    start_playing();
+    ok(R"({"op":"events"})");
+    ok(R"({"op":"put","cell":[2,1],"token":"Three"})");
+    EXPECT_EQ(cell(2, 1)["name"], "Three");
+    EXPECT_EQ(cell(2, 1)["tier"], 3);
+    ok(R"({"op":"put","cell":[2,1],"token":"Two","upgraded":true})");
+    EXPECT_EQ(cell(2, 1)["name"], "Two");
+    EXPECT_EQ(cell(2, 1)["upgraded"], true);
+    ok(R"({"op":"clear","cell":[2,1]})");
+    EXPECT_TRUE(cell(2, 1).is_null());
+    ok(R"({"op":"clear","cell":[2,1]})");
+
+    ok(R"({"op":"spawner","token":"Four"})");
+    ok(R"({"op":"card","tier":3,"token":"Five"})");
+    ok(R"({"op":"enemy","place":0,"name":"Lizard","health":5})");
+    ok(R"({"op":"set","field":"health","value":2})");
+    ok(R"({"op":"set","field":"timer","value":1})");
+    ok(R"({"op":"set","field":"rerolls","value":3})");
+    const json state = ok(R"({"op":"state"})");
+    EXPECT_EQ(state["spawner"]["name"], "Four");
+    EXPECT_EQ(state["cards"][2]["name"], "Five");
+    EXPECT_EQ(state["enemies"][0], (json{{"place", 0}, {"name", "Lizard"}, {"health", 5}}));
+    EXPECT_EQ(state["health"], 2);
+    EXPECT_EQ(state["timer"], 1);
+    EXPECT_EQ(state["rerolls"], 3);
+    // Fixtures perform no event.
+    EXPECT_TRUE(ok(R"({"op":"events"})")["events"].empty());
+
+    // The placed spawner piece is the one set.
+    ok(R"({"op":"place","cell":[3,3]})");
+    EXPECT_EQ(cell(3, 3)["name"], "Four");
+}
+
+}  // namespace
+}  // namespace tierfall::scenario
+
+namespace tierfall::scenario {
+namespace {
+
+TEST_F(DriverTest, AnswersAreCheckedAgainstThePendingDecision) {
+    json reply = ok(R"({"op":"start","seed":"123"})");
+    // Through the start's panels to the first market.
+    for (int guard = 0; guard < 10 && reply["prompt"]["kind"] != "market"; ++guard)
+        reply = ok(R"({"op":"answer","choice":"close"})");
+    ASSERT_EQ(reply["prompt"]["kind"], "market");
+    const json choices = reply["prompt"]["choices"];
+    ASSERT_TRUE(std::find(choices.begin(), choices.end(), json{{"pick", 0}}) != choices.end()) << choices;
+
+    for (const char* line : {R"({"op":"answer","choice":"menu"})", R"({"op":"answer","choice":"close"})",
+                             R"({"op":"answer","choice":"yes"})", R"({"op":"place","cell":[0,0]})"}) {
+        const json refused = send(line);
+        EXPECT_EQ(refused["ok"], false) << line;
+    }
+    EXPECT_EQ(ok(R"({"op":"state"})")["prompt"], reply["prompt"]);
+
+    // Picking an offer buys it: the market closes into the wave (or moves on to what it offers next).
+    const json before = ok(R"({"op":"state"})");
+    ok(R"({"op":"answer","choice":{"pick":0}})");
+    const json after = ok(R"({"op":"state"})");
+    EXPECT_TRUE(after["cards"] != before["cards"] || after["persistents"] != before["persistents"]);
+}
+
+}  // namespace
+}  // namespace tierfall::scenario

@@ -1,0 +1,85 @@
+// Seeded runs played to their end by the random player, with the run's invariants checked after
+// every step (under the sanitizers in the asan build).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "rules/core/console.hpp"
+#include "tools/scenario/random_player.hpp"
+
+namespace tierfall::scenario {
+namespace {
+
+int soak_runs() {
+    if (const char* runs = std::getenv("TIERFALL_SOAK_RUNS")) {
+        const int n = std::atoi(runs);
+        if (n > 0) return n;
+    }
+    return TIERFALL_SOAK_RUNS;
+}
+
+// The console's diagnostics are not what the soak looks at.
+struct QuietConsole {
+    QuietConsole() : previous(set_console_sink({})) {}
+    ~QuietConsole() { set_console_sink(std::move(previous)); }
+    ConsoleSink previous;
+};
+
+constexpr int kMaxSteps = 4000;
+
+ScenarioOptions options_for(int i) {
+    ScenarioOptions options;
+    constexpr GAME_MODES kModes[] = {GAME_MODES::standard, GAME_MODES::challenge, GAME_MODES::daily};
+    options.mode = kModes[i % 3];
+    options.selection = std::string(kDifficulties[static_cast<std::size_t>(i) % kDifficulties.size()]);
+    options.board = i % 2 ? "Random" : "GreenBoard";
+    options.seed = "soak-" + std::to_string(i);
+    return options;
+}
+
+TEST(Soak, SeededRunsPlayedAtRandomKeepTheirInvariants) {
+    QuietConsole quiet;
+    Manifest manifest;
+    TranslationTable translations;
+    NullStage stage;
+    int steps = 0, lost = 0, won = 0, stuck = 0, cut = 0;
+    for (int i = 0; i < soak_runs(); ++i) {
+        const ScenarioOptions options = options_for(i);
+        auto run = make_scenario_run(manifest, translations, stage, options);
+        RandomPlayer player(static_cast<std::uint64_t>(i));
+        PlayedRun played;
+        EXPECT_NO_THROW(played = play_run(*run, player, kMaxSteps)) << options.seed;
+        EXPECT_TRUE(played.broken.empty()) << options.seed << " after step " << played.steps << ": "
+                                           << (played.broken.empty() ? "" : played.broken.front());
+        EXPECT_GT(played.actions, 0) << options.seed;
+        steps += played.steps;
+        if (played.last == PlayerStep::stuck) ++stuck;
+        else if (played.last != PlayerStep::over) ++cut;
+        else if (run->main().won) ++won;
+        else ++lost;
+    }
+    std::cout << soak_runs() << " runs, " << steps << " steps: " << won << " won, " << lost << " lost, " << stuck
+              << " stuck with no action left, " << cut << " cut at " << kMaxSteps << " steps\n";
+}
+
+TEST(Soak, TheSameSeedsPlayTheSameRun) {
+    QuietConsole quiet;
+    Manifest manifest;
+    TranslationTable translations;
+    NullStage stage;
+    const auto play = [&] {
+        auto run = make_scenario_run(manifest, translations, stage, options_for(1));
+        RandomPlayer player(7);
+        const PlayedRun played = play_run(*run, player, 300);
+        std::vector<std::string> seen{std::to_string(played.steps), std::to_string(run->main().turn_count),
+                                      std::to_string(run->main().health()), run->main().chosen_board};
+        for (const auto& piece : run->main().board_cells()) seen.push_back(piece ? piece->_token_name : "-");
+        return seen;
+    };
+    EXPECT_EQ(play(), play());
+}
+
+}  // namespace
+}  // namespace tierfall::scenario

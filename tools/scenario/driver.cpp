@@ -1,0 +1,414 @@
+#include "tools/scenario/driver.hpp"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+#include <utility>
+
+#include "rules/enemies/enemy.hpp"
+#include "rules/enemies/enemy_catalogue.hpp"
+#include "rules/market/persistent.hpp"
+#include "tools/scenario/actions.hpp"
+
+namespace tierfall::scenario {
+
+using nlohmann::json;
+
+namespace {
+
+// A command that cannot be carried out; its text is the reply's error.
+struct CommandError {
+    std::string why;
+};
+
+[[noreturn]] void refuse(std::string why) { throw CommandError{std::move(why)}; }
+
+const json& field(const json& command, const char* name) {
+    const auto it = command.find(name);
+    if (it == command.end()) refuse(std::string("missing \"") + name + "\"");
+    return *it;
+}
+
+std::string text_field(const json& command, const char* name, std::string fallback) {
+    const auto it = command.find(name);
+    if (it == command.end()) return fallback;
+    if (!it->is_string()) refuse(std::string("\"") + name + "\" must be a string");
+    return it->get<std::string>();
+}
+
+bool flag_field(const json& command, const char* name, bool fallback) {
+    const auto it = command.find(name);
+    if (it == command.end()) return fallback;
+    if (!it->is_boolean()) refuse(std::string("\"") + name + "\" must be true or false");
+    return it->get<bool>();
+}
+
+std::int64_t number(const json& value, const char* name, std::int64_t lo, std::int64_t hi) {
+    if (!value.is_number_integer()) refuse(std::string("\"") + name + "\" must be a whole number");
+    // Unsigned numbers beyond the signed range are refused, not wrapped.
+    if (value.is_number_unsigned() && value.get<std::uint64_t>() > static_cast<std::uint64_t>(hi))
+        refuse(std::string("\"") + name + "\" must be " + std::to_string(lo) + " to " + std::to_string(hi));
+    const auto n = value.get<std::int64_t>();
+    if (n < lo || n > hi)
+        refuse(std::string("\"") + name + "\" must be " + std::to_string(lo) + " to " + std::to_string(hi));
+    return n;
+}
+
+std::int64_t number_field(const json& command, const char* name, std::int64_t lo, std::int64_t hi) {
+    return number(field(command, name), name, lo, hi);
+}
+
+BoardIndex cell_of(const json& value, const char* name) {
+    if (!value.is_array() || value.size() != 2)
+        refuse(std::string("\"") + name + "\" must be a cell [column,row]");
+    return BoardIndex{static_cast<int>(number(value[0], name, 0, 3)), static_cast<int>(number(value[1], name, 0, 3))};
+}
+
+json cell_json(BoardIndex cell) { return json::array({cell.column, cell.row}); }
+
+json piece_json(Token& piece) {
+    const bool uses = piece.has_tag(TAG_TYPES::uses);
+    return {
+        {"name", piece._token_name},
+        {"tier", piece._tier},
+        {"upgraded", piece._upgraded},
+        {"damage", piece.get_damage()},
+        {"power", piece.get_power()},
+        {"multistrike", piece.get_multistrike()},
+        {"countdown", !uses && piece._max_countdown > 0 ? json(piece._countdown) : json(nullptr)},
+        {"uses", uses ? json(piece._countdown) : json(nullptr)},
+        {"active", piece._active},
+    };
+}
+
+json subject_json(const Subject& subject) {
+    if (subject.is_piece()) {
+        const std::shared_ptr<Token> piece = subject.token().lock() ? subject.token().lock()
+                                                                     : std::shared_ptr<Token>(subject.persistent().lock());
+        if (!piece) return "(freed)";
+        if (piece->_index.on_board()) return {{"name", piece->_token_name}, {"cell", cell_json(piece->_index)}};
+        return {{"name", piece->_token_name}};
+    }
+    if (subject.is_spawner()) return "spawner";
+    if (const auto enemy = subject.enemy().lock()) return {{"name", enemy->_name}};
+    if (subject.holds<Handle<Enemy>>()) return "(freed)";
+    if (const std::string* name = subject.name()) return *name;
+    if (const auto n = subject.number()) return *n;
+    if (const auto f = subject.flag()) return *f;
+    if (const auto t = subject.trigger_type()) return std::string(to_string(*t));
+    if (const auto b = subject.buff_type()) return std::string(to_string(*b));
+    if (subject.list()) return "(list)";
+    return nullptr;
+}
+
+json event_json(const Event& event) {
+    json out = {
+        {"type", std::string(to_string(event._type))},
+        {"source", std::string(to_string(event._source_type))},
+        {"primary", subject_json(event._primary)},
+    };
+    // Which hook a trigger fires, which stat a buff changes.
+    if (event._payload.trigger_type() || event._payload.buff_type()) out["payload"] = subject_json(event._payload);
+    return out;
+}
+
+json choice_json(const RunChoice& choice) {
+    using K = RunChoice::Kind;
+    if (choice.kind == K::pick) return {{"pick", choice.index}};
+    if (choice.kind == K::swap) return {{"swap", choice.pack}};
+    return std::string(to_string(choice.kind));
+}
+
+RunChoice choice_of(const json& value) {
+    using K = RunChoice::Kind;
+    if (value.is_string()) {
+        const auto kind = choice_kind(value.get<std::string>());
+        if (!kind || *kind == K::pick || *kind == K::swap) refuse("unknown choice " + value.dump());
+        return RunChoice{*kind};
+    }
+    if (value.is_object() && value.size() == 1) {
+        if (value.contains("pick")) return RunChoice{K::pick, static_cast<int>(number(value["pick"], "pick", 0, 2))};
+        if (value.contains("swap") && value["swap"].is_string())
+            return RunChoice{K::swap, -1, value["swap"].get<std::string>()};
+    }
+    refuse("unknown choice " + value.dump());
+}
+
+std::optional<GAME_MODES> mode_of(std::string_view name) {
+    if (name == "standard") return GAME_MODES::standard;
+    if (name == "challenge") return GAME_MODES::challenge;
+    if (name == "daily") return GAME_MODES::daily;
+    return std::nullopt;
+}
+
+std::string_view game_state_name(GAME_STATES state) {
+    switch (state) {
+        case GAME_STATES::game: return "game";
+        case GAME_STATES::market: return "market";
+        case GAME_STATES::finished: return "finished";
+        case GAME_STATES::paused: return "paused";
+        case GAME_STATES::start: return "start";
+    }
+    return "?";
+}
+
+std::string_view user_state_name(USER_STATES state) {
+    switch (state) {
+        case USER_STATES::playing: return "playing";
+        case USER_STATES::waiting: return "waiting";
+        case USER_STATES::helped: return "helped";
+    }
+    return "?";
+}
+
+}  // namespace
+
+ScenarioDriver::ScenarioDriver() = default;
+ScenarioDriver::~ScenarioDriver() = default;
+
+json ScenarioDriver::handle_line(std::string_view line) {
+    if (line.size() > kMaxLineBytes)
+        return {{"ok", false}, {"error", "line longer than " + std::to_string(kMaxLineBytes) + " bytes"}};
+    json command;
+    try {
+        command = json::parse(line);
+    } catch (const std::exception& e) {
+        return {{"ok", false}, {"error", std::string("bad JSON: ") + e.what()}};
+    }
+    return handle(command);
+}
+
+json ScenarioDriver::handle(const json& command) {
+    try {
+        json reply = dispatch(command);
+        reply["ok"] = true;
+        return reply;
+    } catch (const CommandError& e) {
+        return {{"ok", false}, {"error", e.why}};
+    } catch (const std::exception& e) {
+        return {{"ok", false}, {"error", std::string("internal error: ") + e.what()}};
+    }
+}
+
+Main& ScenarioDriver::main() {
+    if (!run_) refuse("no run: start one first");
+    return run_->main();
+}
+
+json ScenarioDriver::dispatch(const json& command) {
+    if (!command.is_object()) refuse("a command is a JSON object");
+    const auto op_it = command.find("op");
+    if (op_it == command.end() || !op_it->is_string()) refuse("missing \"op\"");
+    const std::string op = op_it->get<std::string>();
+    if (op == "start") return start(command);
+    if (op == "auto") return auto_answer();
+    if (op == "answer") return answer(command);
+    if (op == "place" || op == "merge" || op == "destroy") return action(command, op);
+    if (op == "put" || op == "clear" || op == "spawner" || op == "card" || op == "enemy" || op == "set")
+        return fixture(command, op);
+    if (op == "state") return state();
+    if (op == "events") return events();
+    refuse("unknown op \"" + op + "\"");
+}
+
+json ScenarioDriver::start(const json& command) {
+    ScenarioOptions options;
+    const std::string mode = text_field(command, "mode", "standard");
+    const auto game_mode = mode_of(mode);
+    if (!game_mode) refuse("unknown mode \"" + mode + "\" (standard, challenge or daily)");
+    options.mode = *game_mode;
+    options.selection = text_field(command, "selection", options.selection);
+    options.board = text_field(command, "board", options.board);
+    if (const auto seed = command.find("seed"); seed != command.end() && seed->is_number_integer())
+        options.seed = seed->dump();
+    else
+        options.seed = text_field(command, "seed", "");
+    options.hints = flag_field(command, "hints", false);
+
+    // The old run goes first: it shares nothing with the new one.
+    run_.reset();
+    performed_.clear();
+    dropped_events_ = 0;
+    run_ = make_scenario_run(manifest_, translations_, stage_, options);
+    run_->main().runner().on_event_performed([this](const EventPtr& event) {
+        performed_.push_back(event_json(*event));
+        if (performed_.size() > kMaxKeptEvents) {
+            performed_.pop_front();
+            ++dropped_events_;
+        }
+    });
+    run_->start();
+    run_out(run_->main());
+    return {{"prompt", prompt_json()}};
+}
+
+json ScenarioDriver::prompt_json() const {
+    if (!run_) return nullptr;
+    const auto prompt = run_->prompt();
+    if (!prompt) return nullptr;
+    json choices = json::array();
+    for (const RunChoice& choice : prompt->choices) choices.push_back(choice_json(choice));
+    return {{"kind", prompt->kind}, {"choices", choices}};
+}
+
+json ScenarioDriver::auto_answer() {
+    main();
+    json answered = json::array();
+    // Every answer moves the run on; a run that keeps asking is stopped rather than looped.
+    for (int guard = 0; guard < 1000; ++guard) {
+        const auto choice = run_->default_answer();
+        if (!choice) return {{"answered", answered}, {"prompt", prompt_json()}};
+        if (!run_->answer(*choice)) refuse("the default answer " + choice_json(*choice).dump() + " was refused");
+        answered.push_back(choice_json(*choice));
+    }
+    refuse("the run kept asking after 1000 answers");
+}
+
+json ScenarioDriver::answer(const json& command) {
+    main();
+    const RunChoice choice = choice_of(field(command, "choice"));
+    const auto prompt = run_->prompt();
+    if (!prompt) refuse("nothing to answer: the run waits for a board action");
+    if (!prompt->allows(choice) || !run_->answer(choice))
+        refuse(choice_json(choice).dump() + " is not offered by the " + prompt->kind + " prompt");
+    return {{"prompt", prompt_json()}};
+}
+
+json ScenarioDriver::action(const json& command, std::string_view op) {
+    Main& run = main();
+    if (const auto prompt = run_->prompt()) refuse("the run waits for the " + prompt->kind + " prompt");
+    if (run.game_state != GAME_STATES::game) refuse("the run takes no board action now");
+    bool counted = false;
+    if (op == "place") {
+        counted = place(run, cell_of(field(command, "cell"), "cell"));
+    } else if (op == "merge") {
+        const json& from = field(command, "from");
+        std::optional<BoardIndex> source;
+        if (!(from.is_string() && from.get<std::string>() == "spawner")) source = cell_of(from, "from");
+        const json& to = field(command, "to");
+        MergeTarget target;
+        if (to.is_string() && to.get<std::string>() == "spawner")
+            target.spawner = true;
+        else
+            target.cell = cell_of(to, "to");
+        if (source && !run.board().get_token(*source)) refuse("no piece on \"from\"");
+        counted = merge(run, source, target);
+    } else {
+        const BoardIndex from = cell_of(field(command, "from"), "from");
+        if (!run.board().get_token(from)) refuse("no piece on \"from\"");
+        counted = destroy(run, from);
+    }
+    return {{"counted", counted}, {"prompt", prompt_json()}};
+}
+
+json ScenarioDriver::fixture(const json& command, std::string_view op) {
+    Main& run = main();
+    // Without a tier, a piece of a tier card's kind takes the card's tier, any other tier 0.
+    const auto piece_from = [&] {
+        const std::string name = text_field(command, "token", "");
+        if (!is_token_kind(name)) refuse("unknown token \"" + name + "\"");
+        int tier = 0;
+        if (command.contains("tier")) {
+            tier = static_cast<int>(number_field(command, "tier", 0, 9));
+        } else {
+            for (int t = Cards::kLowestTier; t <= Cards::kHighestTier && tier == 0; ++t)
+                if (const auto card = run.cards().get_token_reference(t); card && card->_token_name == name) tier = t;
+        }
+        return make_piece(run, name, tier, flag_field(command, "upgraded", false));
+    };
+    if (op == "put") {
+        const BoardIndex cell = cell_of(field(command, "cell"), "cell");
+        put(run, cell, piece_from());
+    } else if (op == "clear") {
+        clear(run, cell_of(field(command, "cell"), "cell"));
+    } else if (op == "spawner") {
+        set_spawner(run, piece_from());
+    } else if (op == "card") {
+        const int tier = static_cast<int>(number_field(command, "tier", Cards::kLowestTier, Cards::kHighestTier));
+        const std::string name = text_field(command, "token", "");
+        if (!is_token_kind(name)) refuse("unknown token \"" + name + "\"");
+        run.cards().set_card(tier, name, flag_field(command, "upgraded", false), true);
+        run_out(run);
+    } else if (op == "enemy") {
+        const int place = static_cast<int>(number_field(command, "place", 0, EnemiesHolder::kPlaces - 1));
+        const std::string name = text_field(command, "name", "");
+        if (!find_enemy_kind(name)) refuse("unknown enemy \"" + name + "\"");
+        SpawnOptions options;
+        options.preferred_index = place;
+        if (command.contains("health")) options.custom_health = number_field(command, "health", 1, 1'000'000'000);
+        run.enemies().spawn_enemy(name, options);
+        run_out(run);
+    } else {
+        const std::string name = text_field(command, "field", "");
+        const json& value = field(command, "value");
+        if (name == "health")
+            run.change_health(static_cast<int>(number(value, "value", 0, 4)), true);
+        else if (name == "timer")
+            run.set_timer(static_cast<int>(number(value, "value", 0, 1000)));
+        else if (name == "rerolls")
+            run.set_rerolls(static_cast<int>(number(value, "value", 0, 1000)));
+        else
+            refuse("unknown field \"" + name + "\" (health, timer or rerolls)");
+    }
+    return json::object();
+}
+
+json ScenarioDriver::state() {
+    Main& run = main();
+    json board = json::array();
+    for (int row = 0; row < Board::kSize; ++row) {
+        json cells = json::array();
+        for (int column = 0; column < Board::kSize; ++column) {
+            const std::shared_ptr<Token> piece = run.board().get_token({column, row}).get();
+            cells.push_back(piece ? piece_json(*piece) : json(nullptr));
+        }
+        board.push_back(std::move(cells));
+    }
+    json cards = json::array();
+    for (int tier = Cards::kLowestTier; tier <= Cards::kHighestTier; ++tier) {
+        const std::shared_ptr<Token> card = run.cards().get_token_reference(tier);
+        if (card) cards.push_back({{"tier", tier}, {"name", card->_token_name}, {"upgraded", card->_upgraded}});
+    }
+    json enemies = json::array();
+    for (const auto& enemy : run.enemies().places())
+        if (enemy) enemies.push_back({{"place", enemy->_index}, {"name", enemy->_name}, {"health", enemy->_health}});
+    json persistents = json::array();
+    for (const auto& persistent : run.get_persistents(std::nullopt))
+        persistents.push_back({{"name", persistent->_token_name},
+                               {"value", persistent->_countdown},
+                               {"countdown", persistent->_max_countdown > 0 ? json(persistent->_countdown) : json(nullptr)}});
+    const std::vector<std::string> lines = run_->log_lines();
+    json log = json::array();
+    for (std::size_t i = lines.size() > kLogLines ? lines.size() - kLogLines : 0; i < lines.size(); ++i)
+        log.push_back(lines[i]);
+    const std::shared_ptr<Token> waiting = run.spawner().token;
+    return {
+        {"game_state", std::string(game_state_name(run.game_state))},
+        {"user_state", std::string(user_state_name(run.user_state))},
+        {"timer", run.timer},
+        {"health", run.health()},
+        {"turn", run.turn_count},
+        {"wave", run.wave()},
+        {"rerolls", run.rerolls()},
+        {"board", std::move(board)},
+        {"spawner", waiting ? piece_json(*waiting) : json(nullptr)},
+        {"cards", std::move(cards)},
+        {"enemies", std::move(enemies)},
+        {"persistents", std::move(persistents)},
+        {"prompt", prompt_json()},
+        {"log", std::move(log)},
+    };
+}
+
+json ScenarioDriver::events() {
+    main();
+    json list = json::array();
+    for (json& event : performed_) list.push_back(std::move(event));
+    json reply = {{"events", std::move(list)}};
+    if (dropped_events_ > 0) reply["dropped"] = dropped_events_;
+    performed_.clear();
+    dropped_events_ = 0;
+    return reply;
+}
+
+}  // namespace tierfall::scenario

@@ -1,0 +1,62 @@
+// The scenario driver: a console over the rules. It takes one JSON command at a time and answers
+// each with one JSON reply carrying "ok": true, or "ok": false and an "error" saying why; a bad
+// command changes nothing and the driver goes on with the next. The commands are described in
+// tools/README.md.
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <memory>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "rules/core/manifest.hpp"
+#include "rules/core/stage.hpp"
+#include "rules/core/translations.hpp"
+#include "tools/scenario/scenario_run.hpp"
+
+namespace tierfall::scenario {
+
+class ScenarioDriver {
+public:
+    // Longer command lines are refused unread.
+    static constexpr std::size_t kMaxLineBytes = 64 * 1024;
+    // The performed events kept for the next `events` reply; older ones are dropped (and counted).
+    static constexpr std::size_t kMaxKeptEvents = 10000;
+    // The log lines a `state` reply shows.
+    static constexpr std::size_t kLogLines = 20;
+
+    ScenarioDriver();
+    ~ScenarioDriver();
+    ScenarioDriver(const ScenarioDriver&) = delete;
+    ScenarioDriver& operator=(const ScenarioDriver&) = delete;
+
+    // One command line in, one reply out. Never throws.
+    nlohmann::json handle_line(std::string_view line);
+    nlohmann::json handle(const nlohmann::json& command);
+
+    // The run being played, or null before the first start.
+    ScenarioRun* run() { return run_.get(); }
+
+private:
+    nlohmann::json dispatch(const nlohmann::json& command);
+    nlohmann::json start(const nlohmann::json& command);
+    nlohmann::json auto_answer();
+    nlohmann::json answer(const nlohmann::json& command);
+    nlohmann::json action(const nlohmann::json& command, std::string_view op);
+    nlohmann::json fixture(const nlohmann::json& command, std::string_view op);
+    nlohmann::json state();
+    nlohmann::json events();
+    Main& main();
+    nlohmann::json prompt_json() const;
+
+    Manifest manifest_;
+    TranslationTable translations_;
+    NullStage stage_;
+    std::unique_ptr<ScenarioRun> run_;
+    std::deque<nlohmann::json> performed_;
+    std::size_t dropped_events_ = 0;
+};
+
+}  // namespace tierfall::scenario

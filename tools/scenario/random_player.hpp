@@ -1,0 +1,48 @@
+// A player that answers every decision with its default and otherwise makes a random board
+// action among those the rules may accept, for the soak test and the benchmarks; and the
+// invariants a run keeps between the player's steps.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "rules/core/random.hpp"
+#include "tools/scenario/scenario_run.hpp"
+
+namespace tierfall::scenario {
+
+enum class PlayerStep : std::uint8_t {
+    answered,  // a decision was answered
+    acted,     // a board action counted
+    over,      // the run has ended (or was left): nothing more to do
+    stuck,     // the run waits for a board action and none of the candidates counts
+};
+
+class RandomPlayer {
+public:
+    // The player's own generator: the run's draws stay the run's.
+    explicit RandomPlayer(std::uint64_t seed) : random_(seed) {}
+    PlayerStep step(ScenarioRun& run);
+
+private:
+    RandomGenerator random_;
+};
+
+// What is wrong with the run between two steps (empty: nothing): every piece on the board is
+// held by the board and stands on its own cell, hearts are 0 to 4, the action counter is 0 to
+// its maximum, and while the run waits for a board action no event is left queued, no piece on
+// the board is marked dead and the spawner holds a piece.
+std::vector<std::string> check_invariants(ScenarioRun& run);
+
+// Plays a run from its start until it ends, gets stuck or `max_steps` have been taken, checking
+// the invariants after every step; the first broken one stops it.
+struct PlayedRun {
+    int steps = 0;
+    int actions = 0;
+    PlayerStep last = PlayerStep::over;
+    std::vector<std::string> broken;
+};
+PlayedRun play_run(ScenarioRun& run, RandomPlayer& player, int max_steps);
+
+}  // namespace tierfall::scenario

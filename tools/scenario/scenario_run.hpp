@@ -1,0 +1,75 @@
+// The run the scenario driver plays: a whole run in memory, with a fresh default progression and
+// no files, made in one place (`make_scenario_run`). The driver, the soak test and the benchmarks
+// only speak to this interface: the run object itself, the decision the run waits for, and the
+// answers to it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "rules/core/main.hpp"
+
+namespace tierfall::scenario {
+
+struct ScenarioOptions {
+    GAME_MODES mode = GAME_MODES::standard;
+    std::string selection = "Dazed";
+    std::string board = "GreenBoard";
+    // Empty: the run draws one.
+    std::string seed;
+    // False: no guide starts.
+    bool hints = false;
+};
+
+// One answer to a pending decision, in the driver's words.
+struct RunChoice {
+    enum class Kind : std::uint8_t { close, play, swap, skip, reroll, pick, take, yes, no, endless, menu };
+    RunChoice() = default;
+    RunChoice(Kind k, int i = -1, std::string p = {}) : kind(k), index(i), pack(std::move(p)) {}
+    Kind kind = Kind::close;
+    // `pick`: the offer 0 to 2.
+    int index = -1;
+    // `swap`: the pack to swap.
+    std::string pack;
+    bool operator==(const RunChoice&) const = default;
+};
+
+// The driver's name of a choice kind ("close", "swap" ...), and back.
+std::string_view to_string(RunChoice::Kind kind);
+std::optional<RunChoice::Kind> choice_kind(std::string_view name);
+
+// The decision the run waits for: its kind ("info_panel", "mulligan", "market", "emotion",
+// "swap", "run_over") and the choices it offers now.
+struct RunPromptView {
+    std::string kind;
+    std::vector<RunChoice> choices;
+    bool allows(const RunChoice& choice) const;
+};
+
+class ScenarioRun {
+public:
+    virtual ~ScenarioRun() = default;
+    virtual Main& main() = 0;
+    // Starts the run; it goes as far as it can.
+    virtual void start() = 0;
+    // None while the run waits for a board action (or has been left).
+    virtual std::optional<RunPromptView> prompt() const = 0;
+    // Answers the pending decision and lets the run go on until it waits again; false (nothing
+    // changes) for a choice it does not offer.
+    virtual bool answer(const RunChoice& choice) = 0;
+    // The default answer of the pending decision, or none.
+    virtual std::optional<RunChoice> default_answer() const = 0;
+    // The run log's lines so far.
+    virtual std::vector<std::string> log_lines() const = 0;
+};
+
+// A new run with every part it has. All three outlive it.
+std::unique_ptr<ScenarioRun> make_scenario_run(const Manifest& manifest, const TranslationTable& translations,
+                                               Stage& stage, const ScenarioOptions& options);
+
+}  // namespace tierfall::scenario
