@@ -63,6 +63,8 @@ void DecisionPanels::follow(bool force) {
         mulligan_->refresh();
         swap_->refresh();
     }
+    // An open overlay (the helper's message) keeps the panels' clicks.
+    market_->set_overlay(run_.main().overlay);
     // A panel reads its own decision's state again after its clicks; only the wanted one shows.
     market_->set_visible(shown_ && is_market(*shown_));
     mulligan_->set_visible(shown_ == Decision::mulligan);
@@ -80,7 +82,7 @@ void DecisionPanels::pointer_event(const engine::InputEvent& event, double now) 
         if (market_->pointer_event(event, now)) return;
         covered = *shown_ == Decision::emotion || !run_.market().is_hiding();
     } else if (shown_ == Decision::mulligan) {
-        if (release && mulligan_->click(p, false)) return;
+        if (release && mulligan_->click(p, run_.main().overlay)) return;
         covered = true;
     } else if (shown_ == Decision::swap) {
         if (release && swap_->click(p)) return;

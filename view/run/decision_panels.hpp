@@ -5,7 +5,8 @@
 // playing before its panel shows; the swap question stands inside a chain and shows at once.
 //
 // While a panel is open and not hidden it takes the pointer; a hidden market or swap question
-// leaves the board to the player, with only its show button on top.
+// leaves the board to the player, with only its show button on top. While the run shows an
+// overlay (the helper's message) the market's and the mulligan's controls answer nothing.
 #pragma once
 
 #include <optional>

@@ -138,6 +138,12 @@ TEST_P(RunDecisions, TheFirstMarketShowsOverTheBoardAndATappedCardAndSkipBeginTh
     settle();
     EXPECT_TRUE(main.board().get_token({3, 3}).is_empty());
 
+    // Under the helper's message the market answers nothing.
+    main.overlay = true;
+    click(places.skip);
+    EXPECT_TRUE(run->prompt());
+    main.overlay = false;
+
     click(places.cards[1]);
     EXPECT_EQ(run->market().tapped_card(), 1);
     EXPECT_TRUE(run->prompt()->allows({Choice::choose}));
