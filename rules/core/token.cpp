@@ -328,9 +328,13 @@ void Token::add_events(std::vector<EventPtr> events, const InsertAt& at) {
 
 void Token::set_countdown(Stat value, const EventPtr&) {
     if (_max_countdown == 0) return;
+    run_countdown(value, true, InsertAt::front());
+}
+
+void Token::run_countdown(Stat value, bool may_complete, const InsertAt& at) {
     value = std::max<Stat>(value, 0);
     _countdown = value;
-    if (value > 0) {
+    if (value > 0 || !may_complete) {
         cue(CountdownLabelCue{handle(), "ShowCountdown", value}, true);
         return;
     }
@@ -338,7 +342,7 @@ void Token::set_countdown(Stat value, const EventPtr&) {
     completion->_payload = TRIGGER_TYPES::complete_countdown;
     completion->_primary = as_subject();
     completion->_animate = false;
-    add_events({std::move(completion)}, InsertAt::front());
+    add_events({std::move(completion)}, at);
     cue(CountdownLabelCue{handle(), "CompleteCountdown", value}, true);
     if (_token_ability) _token_ability->complete_countdown(*this);
     _countdown = _max_countdown;

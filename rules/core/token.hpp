@@ -256,6 +256,11 @@ public:
     std::shared_ptr<Token> find_parent_token();
 
 protected:
+    // The countdown's common road: a negative value counts as 0; the new value is shown, or,
+    // when it has run out and `may_complete`, the completion trigger is queued at `at`, the
+    // kind's `complete_countdown` runs and the countdown restarts from its maximum.
+    void run_countdown(Stat value, bool may_complete, const InsertAt& at);
+
     // A new ability of the piece's name (blanks removed) from the family's registry.
     void setup_ability_from_registry(AbilityFamily family);
     void cue(CueBody body, bool wait = false);

@@ -115,20 +115,8 @@ void Persistent::set_persistent_value(Stat value, const EventPtr&, Stat max) {
 
 void Persistent::set_countdown(Stat value, const EventPtr&) {
     if (_max_countdown == 0) return;
-    value = std::max<Stat>(value, 0);
-    _countdown = value;
-    if (value > 0 || !has_tag(TAG_TYPES::countdown)) {
-        cue(CountdownLabelCue{handle(), "ShowCountdown", value}, true);
-        return;
-    }
-    EventPtr completion = make_event(SOURCE_TYPES::comp, TYPES::trigger);
-    completion->_payload = TRIGGER_TYPES::complete_countdown;
-    completion->_primary = as_subject();
-    completion->_animate = false;
-    add_events({std::move(completion)}, InsertAt::end());
-    cue(CountdownLabelCue{handle(), "CompleteCountdown", value}, true);
-    _token_ability->complete_countdown(*this);
-    _countdown = _max_countdown;
+    // A persistent completes only when tagged for it, and its completion waits its turn.
+    run_countdown(value, has_tag(TAG_TYPES::countdown), InsertAt::end());
 }
 
 // ---- Look --------------------------------------------------------------------------------------
