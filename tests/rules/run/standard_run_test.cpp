@@ -11,6 +11,7 @@
 
 #include "rules/core/token.hpp"
 #include "tests/rules/console_capture.hpp"
+#include "tests/rules/run/swap_question.hpp"
 
 namespace tierfall {
 namespace {
@@ -221,18 +222,10 @@ TEST(StandardRun, ASwapQuestionInsideACardChangeIsTheRunsPrompt) {
     for (const Choice choice : {Choice::change, Choice::keep}) {
         WiredRun r;
         r.start_to_game();
-        const std::string before = r.main().cards().get_token_reference(3)->_token_name;
-        std::string offered;
-        const TierGroups groups = r.manifest.get_manifest(r.main().played_packs());
-        for (const TokenEntry& entry : groups.tier(3))
-            if (entry.name != before) offered = entry.name;
-        ASSERT_FALSE(offered.empty());
-
-        EventPtr change = make_event(SOURCE_TYPES::comp, TYPES::change_card);
-        change->_primary = 3;
-        change->_payload = offered;
-        change->_tertiary = true;
-        r.main().add_event(change);
+        const SwapQuestion asked = queue_swap_question(r.main(), r.manifest);
+        ASSERT_FALSE(asked.offered.empty());
+        const std::string& before = asked.current;
+        const std::string& offered = asked.offered;
         r.main().runner().run_events();
         r.main().runner().run_out();
 

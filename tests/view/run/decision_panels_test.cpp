@@ -15,6 +15,7 @@
 
 #include "rules/run/standard_run.hpp"
 #include "tests/engine/headless.hpp"
+#include "tests/rules/run/swap_question.hpp"
 #include "tests/view/run/pointer_script.hpp"
 #include "view/market/market_layout.hpp"
 #include "view/run/decision_panels.hpp"
@@ -180,17 +181,9 @@ TEST_P(RunDecisions, ChoosingATappedTokenReplacesItsTiersSetCardAndBeginsTheWave
 TEST_P(RunDecisions, ASwapQuestionShowsTheSwapModalWhoseClicksAnswerIt) {
     into_first_wave();
     Main& main = run->main();
-    const std::string before = main.cards().get_token_reference(3)->_token_name;
-    std::string offered;
-    const TierGroups groups = manifest.get_manifest(main.played_packs());
-    for (const TokenEntry& entry : groups.tier(3))
-        if (entry.name != before) offered = entry.name;
-    ASSERT_FALSE(offered.empty());
-    EventPtr change = make_event(SOURCE_TYPES::comp, TYPES::change_card);
-    change->_primary = 3;
-    change->_payload = offered;
-    change->_tertiary = true;
-    main.add_event(change);
+    const SwapQuestion asked = queue_swap_question(main, manifest);
+    ASSERT_FALSE(asked.offered.empty());
+    const std::string& offered = asked.offered;
     main.runner().run_events();
     for (int guard = 0; guard < 600 && panels->shown() != Decision::swap; ++guard) pointer->frames(1);
     ASSERT_EQ(panels->shown(), Decision::swap);
