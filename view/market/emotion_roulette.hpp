@@ -16,6 +16,7 @@
 #include "view/market/answer.hpp"
 #include "view/market/button.hpp"
 #include "view/market/market_layout.hpp"
+#include "view/sound_sink.hpp"
 
 namespace tierfall::view::market {
 
@@ -24,11 +25,17 @@ class EmotionRoulette : public engine::Node {
     static constexpr double kStepSeconds = 0.1;
     static constexpr double kChosenSeconds = 0.4;
     static constexpr double kFadeSeconds = 0.5;
+    // The roll sound's pitch starts at kRollPitch and walks by up to kRollPitchStep each step,
+    // both ways.
+    static constexpr double kRollPitch = 0.8;
+    static constexpr double kRollPitchStep = 0.1;
 
     EmotionRoulette(engine::Media& media, const MarketLayout::Roulette& layout, Market& market);
 
     // Clicks answer through `answer` from now on (the market's own answer at first).
     void answer_through(Answer answer) { answer_ = std::move(answer); }
+    // Where the spin's sounds go (it outlives the roulette); none: silent.
+    void set_sounds(SoundSink* sounds) { sounds_ = sounds; }
     // Reads the roulette again; a spin the screen has not shown yet starts playing.
     void refresh();
     // A click at a canvas point; true when a button took it. Nothing answers while a spin plays
@@ -66,6 +73,8 @@ class EmotionRoulette : public engine::Node {
     int step_ = 0;
     int spun_ = 0;
     double clock_ = 0;
+    double roll_pitch_ = kRollPitch;
+    SoundSink* sounds_ = nullptr;
     Answer answer_ = [this](const PromptChoice& choice) { return market_.answer(choice); };
 };
 

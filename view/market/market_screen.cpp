@@ -51,6 +51,23 @@ void MarketScreen::set_overlay(bool open) {
     cards_->set_overlay(open);
 }
 
+void MarketScreen::set_sounds(SoundSink* sounds) {
+    sounds_ = sounds;
+    roulette_->set_sounds(sounds);
+}
+
+void MarketScreen::process(double /*dt*/) { sound_opening(); }
+
+void MarketScreen::sound_opening() {
+    const MarketPhase phase = market_.phase();
+    // A market sounds once it shows, not while it waits behind the run's animations.
+    if (phase == sounded_ || (phase != MarketPhase::closed && !visible_in_tree())) return;
+    sounded_ = phase;
+    if (!sounds_) return;
+    if (phase == MarketPhase::powers) sounds_->play(sfx::kMarket, 1.0);
+    else if (phase == MarketPhase::tokens && market_.seam().wave() != 1) sounds_->play(sfx::kMarket);
+}
+
 void MarketScreen::refresh() {
     const MarketPhase phase = market_.phase();
     set_visible(phase != MarketPhase::closed);
@@ -146,6 +163,7 @@ bool MarketScreen::pointer_event(const engine::InputEvent& event, double now) {
     if (market_.is_hiding()) return false;
     if (const int card = cards_->card_at(p); card >= 0) {
         const bool taken = cards_->press_card(card);
+        if (taken && sounds_ && market_.tapped_card() == card) sounds_->play(sfx::kPress);
         refresh();
         return taken;
     }
@@ -155,7 +173,9 @@ bool MarketScreen::pointer_event(const engine::InputEvent& event, double now) {
         // Each accepted press restarts the sticky wait.
         if (now - last_reroll_ < kStickySeconds) return true;
         last_reroll_ = now;
-        return answer({Choice::reroll});
+        const bool taken = answer({Choice::reroll});
+        if (taken && sounds_) sounds_->play(sfx::kReroll);
+        return taken;
     }
     if (enemies_->hit(p)) {
         enemies_pressed.emit();

@@ -21,6 +21,7 @@
 #include "view/market/emotion_roulette.hpp"
 #include "view/market/market_layout.hpp"
 #include "view/market/market_widgets.hpp"
+#include "view/sound_sink.hpp"
 
 namespace tierfall::view::market {
 
@@ -47,6 +48,8 @@ class MarketScreen : public engine::Node {
     bool pointer_event(const engine::InputEvent& event, double now);
     // While an overlay (the helper's message, an info panel) is open, no control answers.
     void set_overlay(bool open);
+    // Where the screen's sounds go (the roulette's too); it outlives the screen. None: silent.
+    void set_sounds(SoundSink* sounds);
     // The enemies button: the wave information on the coming wave.
     engine::Signal<> enemies_pressed;
     // For controller focus: the cards, the enemies button, the visible skip and choose buttons,
@@ -68,8 +71,13 @@ class MarketScreen : public engine::Node {
     SpawnableShower& spawnables() { return *shower_; }
     EmotionRoulette& roulette() { return *roulette_; }
 
+    void process(double dt) override;
+
   private:
     bool answer(const PromptChoice& choice);
+    // The market sound as a market shows: a power market's at pitch 1.0, a token market's
+    // after the first wave's.
+    void sound_opening();
     void show_choose();
     void show_reroll();
     void show_replacement();
@@ -95,6 +103,8 @@ class MarketScreen : public engine::Node {
     EmotionRoulette* roulette_ = nullptr;
     bool overlay_ = false;
     double last_reroll_ = -1e9;
+    SoundSink* sounds_ = nullptr;
+    MarketPhase sounded_ = MarketPhase::closed;
     Answer answer_ = [this](const PromptChoice& choice) { return market_.answer(choice); };
 };
 

@@ -19,6 +19,7 @@
 #include "view/market/answer.hpp"
 #include "view/market/button.hpp"
 #include "view/market/market_layout.hpp"
+#include "view/sound_sink.hpp"
 
 namespace tierfall::view::market {
 
@@ -39,6 +40,8 @@ class PackMulliganPanel : public engine::Node {
 
     // Clicks answer through `answer` from now on (the mulligan's own answer at first).
     void answer_through(Answer answer) { answer_ = std::move(answer); }
+    // Where the swap's pop goes (it outlives the panel); none: silent.
+    void set_sounds(const SoundSink* sounds) { sounds_ = sounds; }
     // Reads the mulligan again.
     void refresh();
     // A click at a canvas point; true when a control took it (nothing while an overlay is open).
@@ -77,6 +80,7 @@ class PackMulliganPanel : public engine::Node {
     ButtonNode* play_ = nullptr;
     ButtonNode* enemies_ = nullptr;
     std::optional<int> raised_;
+    const SoundSink* sounds_ = nullptr;
     Answer answer_ = [this](const PromptChoice& choice) { return mulligan_.answer(choice); };
 };
 

@@ -23,6 +23,8 @@ DecisionPanels::DecisionPanels(engine::Media& media, engine::Layout layout, Stan
     market_->answer_through(through_run);
     mulligan_->answer_through(through_run);
     swap_->answer_through(through_run);
+    market_->set_sounds(&screen.sounds());
+    mulligan_->set_sounds(&screen.sounds());
     follow(true);
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/tween.hpp"
 #include "rules/core/token.hpp"
+#include "view/run/cue_sounds.hpp"
 #include "view/run/style.hpp"
 
 namespace tierfall::view::run {
@@ -338,6 +339,7 @@ PlayingCue RunScreen::play_on_enemy_row(const Cue& cue) {
 }
 
 PlayingCue RunScreen::play(const Cue& cue) {
+    play_cue_sound(cue.body, presentation_->sounds);
     if (!std::holds_alternative<AnimationSpeedCue>(cue.body) && EnemyRowView::handles(cue.body))
         return play_on_enemy_row(cue);
     return std::visit(

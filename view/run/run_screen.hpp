@@ -43,6 +43,8 @@ public:
     // The run's one animation speed; the enemy side's presentation holds the same.
     engine::AnimationSpeed& speed() { return speed_; }
     Presentation& presentation() { return *presentation_; }
+    // Where the screen's sounds go, the market panels' too; the app connects it to the SFX bus.
+    SoundSink& sounds() { return presentation_->sounds; }
     BoardView& board_view() { return *board_view_; }
     DeckView& deck() { return *deck_; }
     Hud& hud() { return *hud_; }
