@@ -104,6 +104,10 @@ private:
     void drop_stale_views();
     PlayingCue after(double seconds);
     PlayingCue play_on_enemy_row(const Cue& cue);
+    // Flies them all from the enemy row (whose figures they may reach); over when all have landed.
+    PlayingCue play_flights(std::vector<engine::Task<>> flights);
+    // Where a piece, an enemy or the spawner stands on the screen.
+    std::optional<engine::Vec2> subject_position(const Subject& subject) const;
     static PlayingCue while_playing(engine::AnimationPlayer* player, std::string name);
     void set_tint(engine::Color tint);
     // What a finished gesture asks of the attached run.
