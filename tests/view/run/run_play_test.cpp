@@ -4,6 +4,7 @@
 // paced chain ends in exactly the state that run_out() reaches with the same actions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -214,6 +215,62 @@ TEST_F(RunPlay, ThePacedChainEndsInTheSameStateAsRunningItOut) {
     }
     EXPECT_EQ(snapshot(direct.main), snapshot(run.main));
     EXPECT_GT(screen->chain()->steps(), 10);
+}
+
+struct PlayedSound {
+    std::string name;
+    double pitch = 1.0;
+    double volume_db = 0.0;
+};
+
+// An attack shoots a bullet whose sound follows its size; a placement and a merge play the
+// sounds of their chains' cues through the screen's sink.
+TEST_F(RunPlay, AnAttackShootsBySizeAndAChainPlaysItsCueSounds) {
+    std::vector<PlayedSound> played;
+    screen->sounds().connect([&](std::string_view name, double pitch, double volume_db) {
+        played.push_back({std::string(name), pitch, volume_db});
+    });
+    const auto named = [&](std::string_view name) {
+        std::vector<PlayedSound> found;
+        for (const PlayedSound& sound : played)
+            if (sound.name == name) found.push_back(sound);
+        return found;
+    };
+    run.put({0, 0}, 1);
+    run.put({1, 0}, 1);
+    settle();
+
+    // 7 damage: a bullet of size 2, at pitch 1.1 and +1 dB.
+    const auto enemies = run.main.enemies().get_alive_enemies();
+    ASSERT_FALSE(enemies.empty());
+    const PlayingCue attack =
+        screen->play(Cue{AttackCue{Subject(Handle<Token>(at({0, 0}))), 0, {Handle<Enemy>(enemies.front())}, 7}, true});
+    EXPECT_FALSE(attack.done());
+    const std::vector<PlayedSound> shots = named("shoot");
+    ASSERT_EQ(shots.size(), 1u);
+    EXPECT_DOUBLE_EQ(shots.front().pitch, 1.1);
+    EXPECT_DOUBLE_EQ(shots.front().volume_db, 1.0);
+    pointer->frames(60);
+    EXPECT_TRUE(attack.done());
+    played.clear();
+
+    pointer->tap(centre({2, 2}));
+    settle();
+    for (const PlayedSound& sound : played)
+        EXPECT_NE(std::find(view::sfx::kAll.begin(), view::sfx::kAll.end(), sound.name), view::sfx::kAll.end())
+            << sound.name;
+    ASSERT_FALSE(named("pop").empty()) << "the placed piece morphs";
+    for (const PlayedSound& pop : named("pop")) {
+        EXPECT_GE(pop.pitch, kPopPitchLow);
+        EXPECT_LE(pop.pitch, kPopPitchHigh);
+    }
+    EXPECT_FALSE(named("shoot").empty()) << "the placed piece attacks as it appears";
+    EXPECT_FALSE(named("enemy_hit").empty());
+
+    played.clear();
+    pointer->drag(BoardIndex{0, 0}, BoardIndex{1, 0});
+    settle();
+    EXPECT_FALSE(named("pop").empty()) << "the merged piece morphs";
 }
 
 }  // namespace
