@@ -12,6 +12,7 @@
 #include "rules/core/kind_def.hpp"
 #include "tests/engine/headless.hpp"
 #include "tests/rules/main_fixture.hpp"
+#include "tests/view/recording_sink.hpp"
 #include "tests/view/run/pointer_script.hpp"
 #include "view/run/run_screen.hpp"
 
@@ -71,6 +72,8 @@ protected:
     std::shared_ptr<Token> at(BoardIndex cell) { return run.main.board().get_token(cell).get(); }
     engine::Vec2 centre(BoardIndex cell) const { return pointer->centre(cell); }
 
+    // Outlives the screen, which may play into it.
+    view::testing::RecordingSink recorded;
     ViewStage shown;
     TestRun run{"SEED", &shown};
     engine::SceneTree tree;
@@ -217,25 +220,10 @@ TEST_F(RunPlay, ThePacedChainEndsInTheSameStateAsRunningItOut) {
     EXPECT_GT(screen->chain()->steps(), 10);
 }
 
-struct PlayedSound {
-    std::string name;
-    double pitch = 1.0;
-    double volume_db = 0.0;
-};
-
 // An attack shoots a bullet whose sound follows its size; a placement and a merge play the
 // sounds of their chains' cues through the screen's sink.
 TEST_F(RunPlay, AnAttackShootsBySizeAndAChainPlaysItsCueSounds) {
-    std::vector<PlayedSound> played;
-    screen->sounds().connect([&](std::string_view name, double pitch, double volume_db) {
-        played.push_back({std::string(name), pitch, volume_db});
-    });
-    const auto named = [&](std::string_view name) {
-        std::vector<PlayedSound> found;
-        for (const PlayedSound& sound : played)
-            if (sound.name == name) found.push_back(sound);
-        return found;
-    };
+    screen->sounds().connect(recorded.recorder());
     run.put({0, 0}, 1);
     run.put({1, 0}, 1);
     settle();
@@ -246,31 +234,31 @@ TEST_F(RunPlay, AnAttackShootsBySizeAndAChainPlaysItsCueSounds) {
     const PlayingCue attack =
         screen->play(Cue{AttackCue{Subject(Handle<Token>(at({0, 0}))), 0, {Handle<Enemy>(enemies.front())}, 7}, true});
     EXPECT_FALSE(attack.done());
-    const std::vector<PlayedSound> shots = named("shoot");
+    const std::vector<view::testing::PlayedSound> shots = recorded.named("shoot");
     ASSERT_EQ(shots.size(), 1u);
     EXPECT_DOUBLE_EQ(shots.front().pitch, 1.1);
     EXPECT_DOUBLE_EQ(shots.front().volume_db, 1.0);
     pointer->frames(60);
     EXPECT_TRUE(attack.done());
-    played.clear();
+    recorded.played.clear();
 
     pointer->tap(centre({2, 2}));
     settle();
-    for (const PlayedSound& sound : played)
+    for (const view::testing::PlayedSound& sound : recorded.played)
         EXPECT_NE(std::find(view::sfx::kAll.begin(), view::sfx::kAll.end(), sound.name), view::sfx::kAll.end())
             << sound.name;
-    ASSERT_FALSE(named("pop").empty()) << "the placed piece morphs";
-    for (const PlayedSound& pop : named("pop")) {
+    ASSERT_FALSE(recorded.named("pop").empty()) << "the placed piece morphs";
+    for (const view::testing::PlayedSound& pop : recorded.named("pop")) {
         EXPECT_GE(pop.pitch, kPopPitchLow);
         EXPECT_LE(pop.pitch, kPopPitchHigh);
     }
-    EXPECT_FALSE(named("shoot").empty()) << "the placed piece attacks as it appears";
-    EXPECT_FALSE(named("enemy_hit").empty());
+    EXPECT_FALSE(recorded.named("shoot").empty()) << "the placed piece attacks as it appears";
+    EXPECT_FALSE(recorded.named("enemy_hit").empty());
 
-    played.clear();
+    recorded.played.clear();
     pointer->drag(BoardIndex{0, 0}, BoardIndex{1, 0});
     settle();
-    EXPECT_FALSE(named("pop").empty()) << "the merged piece morphs";
+    EXPECT_FALSE(recorded.named("pop").empty()) << "the merged piece morphs";
 }
 
 }  // namespace
