@@ -154,6 +154,21 @@ std::vector<DefinitionBox> definition_boxes(const std::vector<std::string>& defi
     return boxes;
 }
 
+std::string enemy_description(const Enemy& enemy, const Translate& translate) {
+    std::string icons;
+    for (const Enemy::NodePtr& node : enemy._abilities)
+        if (node->active()) icons += "[img=40]" + node->name() + "[/img]";
+    const std::string text = translate ? second_field(translate(enemy_key(enemy._name))) : std::string();
+    return icons.empty() ? text : icons + "\n\n" + text;
+}
+
+std::vector<std::string> enemy_definitions(Enemy& enemy, const Translate& translate) {
+    std::vector<std::string> definitions;
+    for (const Enemy::NodePtr& node : enemy._abilities)
+        if (node->active()) definitions.push_back(inline_picture(node->name()) + ": " + ability_description(enemy, *node, translate));
+    return definitions;
+}
+
 std::int64_t preview_health_index(int base_index, std::int64_t wave) {
     // Whole-number division toward zero, as the game divides (wave 0 stays in the first set).
     return ((wave - 1) / kWavesPerCycle) * 8 + base_index + 1;

@@ -17,6 +17,7 @@
 
 namespace tierfall {
 
+class Enemy;
 class Token;
 
 namespace info {
@@ -93,6 +94,11 @@ std::vector<DefinitionBox> definition_boxes(const std::vector<std::string>& defi
                                             bool dark_mode, const Translate& translate);
 // One box's text and tint.
 DefinitionBox definition_box(std::string_view definition, bool dark_mode, const Translate& translate);
+
+// The enemy view: the icons of the enemy's abilities in a row, an empty line and the kind's own
+// text; beside it one definition per ability (its icon, ": " and its description).
+std::string enemy_description(const Enemy& enemy, const Translate& translate);
+std::vector<std::string> enemy_definitions(Enemy& enemy, const Translate& translate);
 
 // The enemy preview of a wave row: one definition per enemy that brings abilities, for an enemy
 // of that name at the health it would have in the current set of 15 waves. None at difficulty 0
