@@ -166,7 +166,10 @@ struct DeveloperRun {
         tree.free_queued();
     }
     // The chain has played and the run waits for the board or for a panel.
-    bool settled() const { return !screen->chain()->busy() && (!run.prompt() || (!auto_answer && panels->shown())); }
+    bool settled() const {
+        return !screen->chain()->busy() &&
+               (!run.prompt() || (!auto_answer && (panels->shown() || screen->info().is_open())));
+    }
 
     bool auto_answer = false;
     tierfall::Manifest manifest;
