@@ -86,8 +86,7 @@ void CardView::refresh() {
         picture_->set_picture(card_->persistent ? without_blanks(card_->persistent->_token_name) : std::string());
         picture_->set_dark(f.icon_dark);
         title_->set_text(f.title);
-        describer_.set_text(f.description);
-        description_->set_text(describer_.get_formatted_description());
+        show_description(f.description);
         emblem_->set_visible(f.pack_emblem.has_value());
         emblem_text_->set_text(f.pack_emblem.value_or(""));
     } else {
@@ -97,8 +96,7 @@ void CardView::refresh() {
         picture_->set_dark(f.icon_dark);
         title_->set_text(f.title);
         tier_->set_text(f.tier_label);
-        describer_.set_text(f.description);
-        description_->set_text(describer_.get_formatted_description());
+        show_description(f.description);
         emblem_->set_visible(f.pack_emblem.has_value());
         emblem_text_->set_text(f.pack_emblem.value_or(""));
         ingredient_->set_picture(f.ingredients.ingredient);
@@ -111,8 +109,18 @@ void CardView::refresh() {
     }
 }
 
+void CardView::show_description(const std::string& text) {
+    // The deck refreshes its cards every frame; a description is formatted again only when it
+    // changed.
+    if (formatted_ && text == describer_.text()) return;
+    describer_.set_text(text);
+    description_->set_text(describer_.get_formatted_description());
+    formatted_ = true;
+}
+
 void CardView::set_language(const DescriptionLanguage& language) {
     describer_ = Description(language, describer_.text());
+    formatted_ = false;
     refresh();
 }
 

@@ -65,6 +65,7 @@ public:
 
 private:
     void lay_out_face(bool power);
+    void show_description(const std::string& text);
 
     engine::Media& media_;
     engine::AnimationSpeed& speed_;
@@ -78,6 +79,7 @@ private:
     engine::RichText* description_ = nullptr;
     // One description for the card's life; each refresh sets the face's text into it.
     Description describer_;
+    bool formatted_ = false;
     engine::Node* emblem_ = nullptr;
     engine::LabelNode* emblem_text_ = nullptr;
     engine::Node* ingredients_ = nullptr;
