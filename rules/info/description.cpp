@@ -301,7 +301,8 @@ bool Description::is_trigger(std::string_view word) const {
 }
 
 bool Description::is_cleaned_word(std::string_view word) const {
-    return std::find(cleaned_words_.begin(), cleaned_words_.end(), word) != cleaned_words_.end();
+    // An empty translation names nothing (a text may hold empty words between two blanks).
+    return !word.empty() && std::find(cleaned_words_.begin(), cleaned_words_.end(), word) != cleaned_words_.end();
 }
 
 std::string Description::get_formatted_description() const {
