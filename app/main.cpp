@@ -20,8 +20,10 @@
 #include "platform/paths.hpp"
 #include "rules/core/manifest.hpp"
 #include "rules/core/translations.hpp"
+#include "rules/info/description.hpp"
 #include "rules/run/standard_run.hpp"
 #include "view/board_preview.hpp"
+#include "view/run/card_view.hpp"
 #include "view/run/decision_panels.hpp"
 #include "view/run/paced_chain.hpp"
 #include "view/run/run_screen.hpp"
@@ -142,11 +144,16 @@ tierfall::TranslationTable parsed(const std::optional<std::string>& text) {
 struct DeveloperRun {
     DeveloperRun(tierfall::engine::Media& media, tierfall::engine::Layout layout, tierfall::RunOptions options,
                  const std::optional<std::string>& texts, bool answer_all)
-        : auto_answer(answer_all), translations(parsed(texts)), run(manifest, translations, stage, std::move(options)) {
+        : auto_answer(answer_all),
+          translations(parsed(texts)),
+          language(translations),
+          run(manifest, translations, stage, std::move(options)) {
+        language.set_locales();
         screen = &tree.root().make_child<tierfall::view::run::RunScreen>(
             media, layout, [this](std::string_view key) { return translations.translate(key); });
         screen->attach(run.main(), stage);
         panels = &tree.root().make_child<tierfall::view::run::DecisionPanels>(media, layout, run, *screen, &manifest);
+        tierfall::view::run::set_description_language(tree.root(), language);
         run.start();
     }
 
@@ -174,6 +181,8 @@ struct DeveloperRun {
     bool auto_answer = false;
     tierfall::Manifest manifest;
     tierfall::TranslationTable translations;
+    // The keyword table of descriptions, in the language of `translations`.
+    tierfall::DescriptionLanguage language;
     tierfall::view::run::ViewStage stage;
     tierfall::StandardRun run;
     tierfall::engine::SceneTree tree;
