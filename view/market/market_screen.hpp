@@ -23,6 +23,10 @@
 #include "view/market/market_widgets.hpp"
 #include "view/sound_sink.hpp"
 
+namespace tierfall::view::info {
+class InfoGram;
+}
+
 namespace tierfall::view::market {
 
 class MarketScreen : public engine::Node {
@@ -50,6 +54,9 @@ class MarketScreen : public engine::Node {
     void set_overlay(bool open);
     // Where the screen's sounds go (the roulette's too); it outlives the screen. None: silent.
     void set_sounds(SoundSink* sounds);
+    // The run's info panel shows the offers' definitions: on a desktop for the hovered card, on
+    // a phone for the tapped one. Null: none.
+    void set_info_panel(info::InfoGram* panel) { info_ = panel; }
     // The enemies button: the wave information on the coming wave.
     engine::Signal<> enemies_pressed;
     // For controller focus: the cards, the enemies button, the visible skip and choose buttons,
@@ -102,6 +109,9 @@ class MarketScreen : public engine::Node {
     SpawnableShower* shower_ = nullptr;
     EmotionRoulette* roulette_ = nullptr;
     bool overlay_ = false;
+    info::InfoGram* info_ = nullptr;
+    // Shows a card's offer in the info panel's market layout (none closes it).
+    void show_offer_info(int card);
     double last_reroll_ = -1e9;
     SoundSink* sounds_ = nullptr;
     MarketPhase sounded_ = MarketPhase::closed;
