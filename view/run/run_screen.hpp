@@ -29,6 +29,7 @@
 #include "view/run/gestures.hpp"
 #include "view/run/hud.hpp"
 #include "view/run/paced_chain.hpp"
+#include "view/run/persistents_view.hpp"
 #include "view/run/piece_view.hpp"
 #include "view/run/run_layout.hpp"
 #include "view/enemies/enemy_row_view.hpp"
@@ -48,6 +49,7 @@ public:
     Hud& hud() { return *hud_; }
     EnemyRowView& enemy_row() { return *enemy_row_; }
     Camera& camera() { return *camera_; }
+    PersistentsView& persistents() { return *persistents_; }
     GestureRecognizer& gestures() { return recogniser_; }
 
     // The board's and the spawner's tint: the board persistent's colour, "#595959" in dark mode;
@@ -125,6 +127,7 @@ private:
     engine::ColorRect* spawner_panel_ = nullptr;
     engine::ColorRect* spawner_highlight_ = nullptr;
     engine::Node* pieces_ = nullptr;
+    PersistentsView* persistents_ = nullptr;
     DeckView* deck_ = nullptr;
     Hud* hud_ = nullptr;
     std::weak_ptr<Board> board_;
