@@ -63,6 +63,8 @@ PersistentFigure::PersistentFigure(engine::Media& media, Handle<Token> persisten
     const float half = kPanelSide / 2;
     panel_ = &make_child<engine::PanelNode>("Panel", media, Rect{-half, -half, kPanelSide, kPanelSide}, "PanelTrinket");
     piece_ = &make_child<PieceView>(media, std::move(persistent));
+    // The picture sits inside its panel.
+    piece_->set_scale({kPieceScale, kPieceScale});
     set_scale({scale_, scale_});
 }
 
@@ -155,7 +157,10 @@ void PersistentsView::lay_out(const PersistentsRowCue& row) {
         if (!f) continue;
         kept.push_back(f);
         // One that keeps its place stays where it stands, its place taken all the same.
-        if (row.items[i].keep_place) continue;
+        if (row.items[i].keep_place) {
+            if (!f->paying_out()) f->set_home(f->position());
+            continue;
+        }
         const Vec2 place = places_.origin + Vec2{static_cast<float>(offsets[i].x), static_cast<float>(offsets[i].y)};
         f->set_home(place);
     }
@@ -261,6 +266,9 @@ PlayingCue PersistentsView::play(const Cue& cue) {
             } else if constexpr (std::is_same_v<T, PieceAnimationCue>) {
                 PersistentFigure* f = ensure(body.piece);
                 if (!f) return {};
+                // A new persistent is set up (and rests) while it still spawns: it rests after.
+                engine::AnimationPlayer& main = f->piece().main_player();
+                if (body.name == "Idle" && main.playing() && main.current() == "Spawn") return {};
                 std::string played;
                 engine::AnimationPlayer* player = f->piece().play(body, presentation_->options.screen_flash, &played);
                 return while_playing(player, played);

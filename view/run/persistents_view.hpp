@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/animation_speed.hpp"
+#include "engine/app.hpp"
 #include "engine/media.hpp"
 #include "engine/node.hpp"
 #include "engine/widgets.hpp"
@@ -44,6 +45,7 @@ class PersistentFigure : public engine::Node {
 public:
     static constexpr float kPanelSide = 92;
     static constexpr float kPayoutScale = 1.5f;
+    static constexpr float kPieceScale = 0.75f;
 
     PersistentFigure(engine::Media& media, Handle<Token> persistent, float scale);
 
