@@ -271,6 +271,7 @@ PlayingCue PersistentsView::play(const Cue& cue) {
                 if (body.name == "Idle" && main.playing() && main.current() == "Spawn") return {};
                 std::string played;
                 engine::AnimationPlayer* player = f->piece().play(body, presentation_->options.screen_flash, &played);
+                if (player && !body.sound.empty()) presentation_->sound(body.sound);
                 return while_playing(player, played);
             } else if constexpr (std::is_same_v<T, CountdownLabelCue>) {
                 PersistentFigure* f = ensure(body.piece);

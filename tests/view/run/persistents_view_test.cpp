@@ -154,6 +154,22 @@ TEST_P(PersistentsOnScreen, LabelsFollowTheValueAndTheCountdown) {
     EXPECT_EQ(row.figure(sport).piece().countdown_text(), "4");
 }
 
+TEST_P(PersistentsOnScreen, TheEmotionsScreenShowsItsTextsAndWhiffs) {
+    Row row(media, layout_);
+    std::vector<std::string> sounds;
+    row.screen->presentation().play_sound = [&](std::string_view effect, double, double) {
+        sounds.emplace_back(effect);
+    };
+    for (const std::string text : {"Whif", "Yay"}) {
+        const PlayingCue shown = row.screen->play(Cue{ScreenTextCue{"Emotions", text, text == "Whif" ? "whiff" : ""}, true});
+        EXPECT_EQ(row.screen->persistents().screen_text(), text);
+        EXPECT_FALSE(shown.done());
+        for (int i = 0; i < 70; ++i) row.tree.process(1.0 / 60);
+        EXPECT_TRUE(shown.done());
+    }
+    EXPECT_EQ(sounds, std::vector<std::string>{"whiff"});
+}
+
 // ---- On a played run ---------------------------------------------------------------------------
 
 class PersistentsOfARun : public engine::testing::Headless, public ::testing::WithParamInterface<engine::Layout> {
