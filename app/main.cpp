@@ -35,7 +35,8 @@ constexpr const char* kUsage =
     "  --screenshot FILE  render one frame without a display into a PNG file and exit\n"
     "  --run              (developer) start a run at once, without the menus; the market, the\n"
     "                     emotion roulette, the pack mulligan and the swap question show their\n"
-    "                     panels, the info panel and the end of the run take their default answers\n"
+    "                     panels, the info panel shows each new persistent until a click, and the end\n"
+    "                     of the run takes its default answer\n"
     "  --mode MODE        the run's mode: standard (default), challenge or daily\n"
     "  --selection NAME   the difficulty (\"Dazed\" by default) or, in challenge mode, the challenge\n"
     "  --board NAME       the board persistent (\"GreenBoard\" by default) or \"Random\"\n"
@@ -149,23 +150,26 @@ struct DeveloperRun {
         run.start();
     }
 
-    // One frame: the pointer's events, then the run; the info panel and the end of the run, which
-    // have no panels yet, take their default answers once the chain has played (with --auto,
-    // every decision does; a swap question stands inside a chain and is answered at once).
+    // One frame: the pointer's events, then the run; the end of the run, which has no panel yet,
+    // takes its default answer once the chain has played (with --auto, every decision does; a
+    // swap question stands inside a chain and is answered at once).
     void update(double dt, tierfall::engine::Input& input, const std::vector<SDL_Event>& events, double now) {
         for (const SDL_Event& event : events)
             for (const auto& meaning : input.handle(event)) panels->pointer_event(meaning, now);
         const auto waiting_for = run.prompt();
         const bool swap = waiting_for && waiting_for->decision == tierfall::Decision::swap;
-        const bool unpanelled = waiting_for && (auto_answer || waiting_for->decision == tierfall::Decision::info_panel ||
-                                                waiting_for->decision == tierfall::Decision::run_over);
+        const bool unpanelled =
+            waiting_for && (auto_answer || waiting_for->decision == tierfall::Decision::run_over);
         if (unpanelled && (!screen->chain()->busy() || swap))
             if (const auto answer = run.default_answer()) run.answer(*answer);
         tree.process(dt);
         tree.free_queued();
     }
     // The chain has played and the run waits for the board or for a panel.
-    bool settled() const { return !screen->chain()->busy() && (!run.prompt() || (!auto_answer && panels->shown())); }
+    bool settled() const {
+        return !screen->chain()->busy() &&
+               (!run.prompt() || (!auto_answer && (panels->shown() || screen->info().is_open())));
+    }
 
     bool auto_answer = false;
     tierfall::Manifest manifest;

@@ -33,6 +33,7 @@
 #include "view/run/piece_view.hpp"
 #include "view/run/run_layout.hpp"
 #include "view/enemies/enemy_row_view.hpp"
+#include "view/info/info_gram.hpp"
 
 namespace tierfall::view::run {
 
@@ -51,6 +52,9 @@ public:
     Camera& camera() { return *camera_; }
     PersistentsView& persistents() { return *persistents_; }
     GestureRecognizer& gestures() { return recogniser_; }
+    // The run's info panel; attached to a run, it opens for a tap on a piece, a persistent or an
+    // enemy, and the next release closes it. While it is open the board takes no press.
+    info::InfoGram& info() { return *info_; }
 
     // The board's and the spawner's tint: the board persistent's colour, "#595959" in dark mode;
     // the wave bar's colour follows.
@@ -130,6 +134,9 @@ private:
     PersistentsView* persistents_ = nullptr;
     DeckView* deck_ = nullptr;
     Hud* hud_ = nullptr;
+    info::InfoGram* info_ = nullptr;
+    // The enemy pressed for a tap.
+    Handle<Enemy> pressed_enemy_;
     std::weak_ptr<Board> board_;
     Handle<Token> spawner_piece_;
     std::vector<std::pair<Handle<Token>, Handle<PieceView>>> views_;
