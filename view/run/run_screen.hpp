@@ -29,6 +29,7 @@
 #include "view/run/gestures.hpp"
 #include "view/run/hud.hpp"
 #include "view/run/paced_chain.hpp"
+#include "view/run/persistents_view.hpp"
 #include "view/run/piece_view.hpp"
 #include "view/run/run_layout.hpp"
 #include "view/enemies/enemy_row_view.hpp"
@@ -51,6 +52,7 @@ public:
     Hud& hud() { return *hud_; }
     EnemyRowView& enemy_row() { return *enemy_row_; }
     Camera& camera() { return *camera_; }
+    PersistentsView& persistents() { return *persistents_; }
     GestureRecognizer& gestures() { return recogniser_; }
     // The run's info panel; attached to a run, it opens for a tap on a piece, a persistent or an
     // enemy, and the next release closes it. While it is open the board takes no press.
@@ -135,6 +137,7 @@ private:
     engine::ColorRect* spawner_panel_ = nullptr;
     engine::ColorRect* spawner_highlight_ = nullptr;
     engine::Node* pieces_ = nullptr;
+    PersistentsView* persistents_ = nullptr;
     DeckView* deck_ = nullptr;
     Hud* hud_ = nullptr;
     info::InfoGram* info_ = nullptr;
