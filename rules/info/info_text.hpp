@@ -7,10 +7,15 @@
 
 #include "rules/info/info_definitions.hpp"
 
+namespace tierfall {
+class DescriptionLanguage;
+}
+
 namespace tierfall::info {
 
 // `text` is the thing's description, `others` its related names (`get_others`); `dummy` is a
-// scratch piece the formatter may set up to describe related tokens.
-DescribedText describe_text(const std::string& text, Token& dummy, const std::vector<std::string>& others);
+// scratch piece the formatter sets up to describe related tokens.
+DescribedText describe_text(const DescriptionLanguage& language, const std::string& text, Token& dummy,
+                            const std::vector<std::string>& others);
 
 }  // namespace tierfall::info

@@ -3,8 +3,10 @@
 #include "rules/core/main.hpp"
 #include "rules/core/token.hpp"
 #include "rules/enemies/enemy.hpp"
+#include "rules/info/description.hpp"
 #include "rules/info/info_text.hpp"
 #include "rules/market/persistent.hpp"
+#include "view/run/card_view.hpp"
 #include "view/run/clips.hpp"
 #include "view/run/style.hpp"
 
@@ -22,26 +24,6 @@ namespace {
 const Color kDim{0, 0, 0, 0.55f};
 const Color kDarkText = Color::rgb8(40, 34, 28);
 const Color kLightText = Color::rgb8(245, 242, 236);
-
-// STAND-IN until the rich-text label is in: the rich text as plain text (tags dropped, an inline
-// picture shown by its name).
-std::string plain_text(std::string_view rich) {
-    std::string out;
-    out.reserve(rich.size());
-    for (std::size_t i = 0; i < rich.size(); ++i) {
-        if (rich[i] != '[') {
-            out += rich[i];
-            continue;
-        }
-        const std::size_t end = rich.find(']', i);
-        if (end == std::string_view::npos) {
-            out += rich.substr(i);
-            break;
-        }
-        i = end;
-    }
-    return out;
-}
 
 // Light text on a dark tint.
 Color text_on(const Color& tint) {
@@ -70,21 +52,17 @@ InfoGram::InfoGram(engine::Media& media, engine::Layout layout, Translate transl
         kDarkText);
     pack_ = &panel_->make_child<engine::PictureNode>("Pack", media_, layout_.pack_picture.size());
     pack_->set_position(centre(layout_.pack_picture));
-    description_ = &panel_->make_child<engine::LabelNode>(
-        "Description", media_, layout_.description,
-        engine::TextStyle{engine::FontRole::Regular, layout_.layout == engine::Layout::Phone ? 28 : 32,
-                          static_cast<int>(layout_.description.w), engine::TextAlign::Centre},
-        kDarkText);
+    description_ = &panel_->make_child<engine::RichText>(
+        "Description", media_, layout_.description, layout_.layout == engine::Layout::Phone ? 28 : 32, kDarkText);
+    description_->set_vertical(engine::RichText::Vertical::Top);
     bar_ = &make_child<engine::Node>("Bar");
     for (std::size_t i = 0; i < boxes_.size(); ++i) {
         Box& box = boxes_[i];
         const Rect& r = layout_.boxes[i];
         box.root = &bar_->make_child<engine::Node>("Definition" + std::to_string(i));
         box.panel = &box.root->make_child<engine::PanelNode>("Back", media_, Rect{0, 0, r.w, r.h}, "PanelTint");
-        box.label = &box.root->make_child<engine::LabelNode>(
-            "Text", media_, Rect{12, 6, r.w - 24, r.h - 12},
-            engine::TextStyle{engine::FontRole::Regular, 22, static_cast<int>(r.w - 24), engine::TextAlign::Left},
-            kDarkText);
+        box.label = &box.root->make_child<engine::RichText>("Text", media_, Rect{12, 6, r.w - 24, r.h - 12}, 22,
+                                                           kDarkText);
         box.root->set_visible(false);
     }
     player_ = &make_child<engine::AnimationPlayer>("Animations");
@@ -196,11 +174,16 @@ void InfoGram::show_full(View view) {
     picture_->set_visible(true);
 }
 
+data::DescribedText InfoGram::described(const std::string& text, const std::vector<std::string>& others) {
+    const DescriptionLanguage& language = language_ ? *language_ : run::no_description_language();
+    return data::describe_text(language, text, scratch(), others);
+}
+
 void InfoGram::fill_thing(Token& thing, bool show_description) {
     title_->set_text(data::info_title(thing.get_local_name(), thing._upgraded));
-    const data::DescribedText described = data::describe_text(thing.get_description(), scratch(), thing.get_others());
-    description_->set_text(show_description ? plain_text(described.formatted) : std::string());
-    definitions_ = data::thing_definitions(thing, described, sources());
+    const data::DescribedText found = described(thing.get_description(), thing.get_others());
+    description_->set_text(show_description ? found.formatted : std::string());
+    definitions_ = data::thing_definitions(thing, found, sources());
 }
 
 void InfoGram::open_token(Token& piece) {
@@ -238,9 +221,10 @@ void InfoGram::open_enemy(const std::shared_ptr<Enemy>& enemy) {
     title_->set_text(data::info_title(enemy->_local_name.empty() ? enemy->_name : enemy->_local_name, false));
     picture_->set_picture(without_blanks(enemy->_name));
     const std::string text = data::enemy_description(*enemy, translated);
-    description_->set_text(plain_text(text));
+    // Centred, without the formatting of token descriptions.
+    description_->set_text("[center]" + text);
     definitions_ = data::enemy_definitions(*enemy, translated);
-    const std::vector<std::string> keywords = data::describe_text(text, scratch(), {}).definitions;
+    const std::vector<std::string> keywords = described(text, {}).definitions;
     definitions_.insert(definitions_.end(), keywords.begin(), keywords.end());
     pack_->set_visible(false);
     tier_->set_visible(false);
@@ -357,7 +341,7 @@ void InfoGram::set_definition_boxes(bool market_layout, std::size_t room) {
         box.panel->set_modulate(tint);
         box.label->set_box(Rect{12, 6, r.w - 24, r.h - 12});
         box.label->set_colour(text_on(tint));
-        box.label->set_text(plain_text(shown.text));
+        box.label->set_text(shown.text);
     }
 }
 

@@ -24,6 +24,7 @@
 #include "engine/animation.hpp"
 #include "engine/media.hpp"
 #include "engine/node.hpp"
+#include "engine/rich_text.hpp"
 #include "engine/signal.hpp"
 #include "engine/timer.hpp"
 #include "engine/widgets.hpp"
@@ -32,6 +33,7 @@
 #include "view/info/info_layout.hpp"
 
 namespace tierfall {
+class DescriptionLanguage;
 class Main;
 class Token;
 class Enemy;
@@ -58,6 +60,8 @@ public:
     // The wave information is open: the market layout closes instead of opening.
     void set_wave_info_open(std::function<bool()> is_open) { wave_info_open_ = std::move(is_open); }
     void set_dark_mode(bool dark);
+    // The program's language of descriptions (its keyword table); it outlives the panel.
+    void set_description_language(const DescriptionLanguage& language) { language_ = &language; }
     // The wave and difficulty of the enemy preview of a panel without a run.
     void set_preview_facts(std::int64_t wave, int difficulty) {
         preview_wave_ = wave;
@@ -106,6 +110,9 @@ public:
     const std::string& current_animation() const { return player_->current(); }
     const std::string& title() const { return title_->text(); }
     const std::string& description() const { return description_->text(); }
+    const engine::RichText& description_label() const { return *description_; }
+    // The label that draws a definition box's text, in box order (hidden boxes included).
+    const engine::RichText& box_label(std::size_t box) const { return *boxes_.at(box).label; }
     const std::string& picture() const { return picture_->picture(); }
     bool dimmed() const { return dimmer_->visible(); }
     bool info_box_shown() const { return panel_->visible(); }
@@ -123,7 +130,7 @@ private:
     struct Box {
         engine::Node* root = nullptr;
         engine::PanelNode* panel = nullptr;
-        engine::LabelNode* label = nullptr;
+        engine::RichText* label = nullptr;
     };
 
     void open_token(Token& piece);
@@ -135,6 +142,7 @@ private:
     bool run_starting() const;
     std::string translate(std::string_view key) const;
     tierfall::info::InfoSources sources() const;
+    tierfall::info::DescribedText described(const std::string& text, const std::vector<std::string>& others);
     Token& scratch();
     void add_clips();
     engine::Task<> finish_close();
@@ -143,6 +151,7 @@ private:
     InfoLayout layout_;
     Translate translate_;
     Main* run_ = nullptr;
+    const DescriptionLanguage* language_ = nullptr;
     std::function<bool()> wave_info_open_;
     bool dark_ = false;
     std::int64_t preview_wave_ = 1;
@@ -159,7 +168,7 @@ private:
     engine::PanelNode* info_box_ = nullptr;
     engine::LabelNode* title_ = nullptr;
     engine::PictureNode* picture_ = nullptr;
-    engine::LabelNode* description_ = nullptr;
+    engine::RichText* description_ = nullptr;
     engine::LabelNode* tier_ = nullptr;
     engine::PictureNode* pack_ = nullptr;
     engine::Node* bar_ = nullptr;

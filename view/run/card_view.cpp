@@ -5,24 +5,19 @@
 #include "engine/animation.hpp"
 #include "engine/tween.hpp"
 #include "rules/core/translations.hpp"
+#include "view/info/info_gram.hpp"
 #include "view/run/style.hpp"
 
 namespace tierfall::view::run {
 
-namespace {
-
-// Until a card is given the program's language: markers, numbers and colons are formatted, no
-// keyword is known.
-const DescriptionLanguage& no_language() {
+const DescriptionLanguage& no_description_language() {
     static const TranslationTable none;
     static const DescriptionLanguage language(none);
     return language;
 }
 
-}  // namespace
-
 CardView::CardView(engine::Media& media, engine::AnimationSpeed& speed, Vec2 size)
-    : Node("Card"), media_(media), speed_(speed), size_(size), describer_(no_language()) {
+    : Node("Card"), media_(media), speed_(speed), size_(size), describer_(no_description_language()) {
     face_ = &make_child<engine::Node>("Face");
     face_->set_pivot(size_ * 0.5f);
     back_ = &face_->make_child<engine::PanelNode>("Back", media_, Rect{0, 0, size_.x, size_.y}, "PanelYellow");
@@ -126,6 +121,7 @@ void CardView::set_language(const DescriptionLanguage& language) {
 
 void set_description_language(engine::Node& root, const DescriptionLanguage& language) {
     if (auto* card = dynamic_cast<CardView*>(&root)) card->set_language(language);
+    if (auto* panel = dynamic_cast<tierfall::view::info::InfoGram*>(&root)) panel->set_description_language(language);
     for (const auto& child : root.children()) set_description_language(*child, language);
 }
 

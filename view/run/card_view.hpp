@@ -94,7 +94,10 @@ private:
     bool raised_ = false;
 };
 
-// Gives every card view under `root` the language of descriptions.
+// Gives every card view and info panel under `root` the language of descriptions.
 void set_description_language(engine::Node& root, const DescriptionLanguage& language);
+// The language of descriptions until the program's is given: markers, numbers and colons are
+// formatted, no keyword is known.
+const DescriptionLanguage& no_description_language();
 
 }  // namespace tierfall::view::run

@@ -12,10 +12,12 @@
 #include <sstream>
 #include <string>
 
+#include "rules/info/description.hpp"
 #include "rules/run/standard_run.hpp"
 #include "tests/engine/headless.hpp"
 #include "tests/view/run/pointer_script.hpp"
 #include "view/info/info_gram.hpp"
+#include "view/run/card_view.hpp"
 #include "view/run/decision_panels.hpp"
 #include "view/run/run_screen.hpp"
 
@@ -41,6 +43,8 @@ protected:
         std::ostringstream text;
         text << texts.rdbuf();
         translations.parse(text.str());
+        language.emplace(translations);
+        language->set_locales();
         RunOptions options;
         options.seed = "INFO";
         options.date = "20000";
@@ -51,6 +55,7 @@ protected:
             media, layout_, [this](std::string_view key) { return translations.translate(key); });
         screen->attach(run->main(), shown);
         panels = &tree.root().make_child<DecisionPanels>(media, layout_, *run, *screen, &manifest);
+        set_description_language(tree.root(), *language);
         screen->info().pop_sound.connect([this] { ++pops; });
         run->start();
         pointer.emplace(tree, *screen);
@@ -78,6 +83,7 @@ protected:
     ViewStage shown;
     Manifest manifest;
     TranslationTable translations;
+    std::optional<DescriptionLanguage> language;
     std::unique_ptr<StandardRun> run;
     engine::SceneTree tree;
     RunScreen* screen = nullptr;
@@ -196,6 +202,45 @@ TEST_P(InfoPanelOnScreen, TheOpenPanelDimsTheScreenAndShowsItsBoxesInTheLayout) 
         const Rgba tint = pixel(shot.get(), static_cast<int>(rects[i].x + 6), static_cast<int>(rects[i].center().y));
         EXPECT_GT(tint.r, 200) << i;
     }
+}
+
+TEST_P(InfoPanelOnScreen, AnOpenTokenShowsItsFormattedTextAndItsKeywordsInTheBoxes) {
+    pointer->tap(spawner());
+    pointer->frames(30);
+    auto cactus = Token::create(&run->main());
+    cactus->setup({}, "Cactus", 0);
+    info().open_piece(cactus);
+    ASSERT_TRUE(info().is_open());
+
+    // The description area draws rich text: the trigger bold, the extra strikes in their colour,
+    // and no marker left over.
+    const std::string& text = info().description();
+    EXPECT_EQ(text.rfind("[center]", 0), 0u) << text;
+    EXPECT_NE(text.find("[b]Appear:[/b]"), std::string::npos) << text;
+    EXPECT_NE(text.find("[color=#b65dff]"), std::string::npos) << text;
+    EXPECT_EQ(text.find('@'), std::string::npos) << text;
+    EXPECT_EQ(text.find('$'), std::string::npos) << text;
+    bool bold = false, coloured = false;
+    for (const engine::RichSpan& span : info().description_label().spans()) {
+        bold = bold || span.bold;
+        coloured = coloured || span.colour.has_value();
+        EXPECT_EQ(span.text.find('['), std::string::npos) << span.text;
+    }
+    EXPECT_TRUE(bold);
+    EXPECT_TRUE(coloured);
+
+    // The appear keyword's meaning stands in a box, its keyword bold.
+    const std::string meaning = "[b]" + to_upper_text(translations.translate("KEYWORD_APPEAR")) + "[/b] : " +
+                                translations.translate("DEFINITION_APPEAR");
+    std::optional<std::size_t> at;
+    for (std::size_t i = 0; i < info().boxes().size(); ++i)
+        if (info().boxes()[i].text == meaning) at = i;
+    ASSERT_TRUE(at) << meaning;
+    const engine::RichText& label = info().box_label(*at);
+    EXPECT_EQ(label.text(), meaning);
+    ASSERT_FALSE(label.spans().empty());
+    EXPECT_TRUE(label.spans().front().bold);
+    EXPECT_EQ(label.spans().front().text, to_upper_text(translations.translate("KEYWORD_APPEAR")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, InfoPanelOnScreen, ::testing::Values(engine::Layout::Desktop, engine::Layout::Phone),
