@@ -1,8 +1,10 @@
 #include "view/market/emotion_roulette.hpp"
 
 #include "engine/tween.hpp"
+#include "rules/core/main.hpp"
 #include "rules/core/run_context.hpp"
 #include "rules/market/persistents_holder.hpp"
+#include "view/info/info_gram.hpp"
 #include "view/market/market_widgets.hpp"
 
 namespace tierfall::view::market {
@@ -11,9 +13,9 @@ namespace {
 const engine::Color kInk = engine::Color::rgb8(40, 36, 32);
 }
 
-EmotionRoulette::EmotionRoulette(engine::Media& media, const MarketLayout::Roulette& layout,
-                                 Market& market)
-    : Node("EmotionRoulette"), market_(market), layout_(layout) {
+EmotionRoulette::EmotionRoulette(engine::Media& media, const MarketLayout& screen, Market& market)
+    : Node("EmotionRoulette"), market_(market), layout_(screen.roulette) {
+    const MarketLayout::Roulette& layout = screen.roulette;
     panel_ = &make_child<PanelNode>("Panel", media, layout.panel, "Panel");
     title_ = &make_child<LabelNode>(
         "Title", media, layout.title,
@@ -28,14 +30,22 @@ EmotionRoulette::EmotionRoulette(engine::Media& media, const MarketLayout::Roule
     take_ = &make_child<ButtonNode>("Take", media, layout.take);
     reroll_ = &make_child<ButtonNode>("Reroll", media, layout.reroll);
     dummy_ = make_card(market.holder().run(), nullptr);
+    RunContext& run = market.holder().run();
+    info_ = &make_child<info::InfoGram>(media, screen.layout,
+                                        [&run](std::string_view key) { return run.translate(key); });
+    if (auto* main = dynamic_cast<Main*>(&run)) info_->attach(*main);
     set_visible(false);
 }
 
 void EmotionRoulette::refresh() {
     const Emotions& emotions = market_.emotions();
     set_visible(emotions.is_open());
-    if (!emotions.is_open()) return;
+    if (!emotions.is_open()) {
+        if (info_->selected_token()) info_->close_market();
+        return;
+    }
     if (emotions.rolled() != spun_) {
+        info_->close_market();
         // A new spin: the title and picture go, both buttons wait for the landing.
         spun_ = emotions.rolled();
         steps_ = emotions.last_spin();
@@ -85,6 +95,7 @@ void EmotionRoulette::land() {
     description_->set_text(without_marks(dummy_->power_face().description, "@$"));
     title_->set_visible(true);
     description_->set_visible(true);
+    info_->open_market(dummy_->persistent);
     viewer_->set_modulate({1, 1, 1, 0});
     create_tween().property(*viewer_, "modulate:a", 1.0f, kFadeSeconds);
     refresh();

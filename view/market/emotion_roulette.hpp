@@ -1,7 +1,9 @@
 // The emotion roulette before the market of wave 3: each spin shows the rules' nine steps one
 // after another (0.1 s each, the last with the "Chosen" pulse), then the landed emotion's name,
 // its description (without the "@" and "$" marks) and the take and reroll buttons. Take and
-// reroll are the roulette prompt's choices, answered through the market.
+// reroll are the roulette prompt's choices, answered through the market. The landed emotion is
+// explained beside the roulette by its own info panel in the market layout, until the next spin
+// or until the roulette closes.
 #pragma once
 
 #include <memory>
@@ -18,6 +20,10 @@
 #include "view/market/market_layout.hpp"
 #include "view/sound_sink.hpp"
 
+namespace tierfall::view::info {
+class InfoGram;
+}
+
 namespace tierfall::view::market {
 
 class EmotionRoulette : public engine::Node {
@@ -30,7 +36,7 @@ class EmotionRoulette : public engine::Node {
     static constexpr double kRollPitch = 0.8;
     static constexpr double kRollPitchStep = 0.1;
 
-    EmotionRoulette(engine::Media& media, const MarketLayout::Roulette& layout, Market& market);
+    EmotionRoulette(engine::Media& media, const MarketLayout& layout, Market& market);
 
     // Clicks answer through `answer` from now on (the market's own answer at first).
     void answer_through(Answer answer) { answer_ = std::move(answer); }
@@ -49,6 +55,8 @@ class EmotionRoulette : public engine::Node {
     const std::string& picture() const { return viewer_->picture(); }
     const std::string& title() const { return title_->text(); }
     const std::string& description() const { return description_->text(); }
+    // The landed emotion's panel.
+    const info::InfoGram& info() const { return *info_; }
     const ButtonNode& take_button() const { return *take_; }
     const ButtonNode& reroll_button() const { return *reroll_; }
 
@@ -66,6 +74,7 @@ class EmotionRoulette : public engine::Node {
     LabelNode* description_ = nullptr;
     ButtonNode* take_ = nullptr;
     ButtonNode* reroll_ = nullptr;
+    info::InfoGram* info_ = nullptr;
     // Reads the landed emotion's name and description.
     std::shared_ptr<Card> dummy_;
     std::vector<std::string> steps_;

@@ -34,7 +34,7 @@ MarketScreen::MarketScreen(engine::Media& media, engine::Layout layout, Market& 
     shower_ = &panel_->make_child<SpawnableShower>(media, speed_, layout_.spawnables,
                                                    market.holder().run(), manifest);
     hide_ = &make_child<ButtonNode>("Hide", media, layout_.hide, 26);
-    roulette_ = &make_child<EmotionRoulette>(media, layout_.roulette, market);
+    roulette_ = &make_child<EmotionRoulette>(media, layout_, market);
     refresh();
 }
 

@@ -9,6 +9,7 @@
 #include "rules/market/swap_decision.hpp"
 #include "tests/view/market/market_view_fixture.hpp"
 #include "tests/view/recording_sink.hpp"
+#include "view/info/info_gram.hpp"
 #include "view/market/market_screen.hpp"
 #include "view/market/pack_mulligan_panel.hpp"
 #include "view/market/swap_modal.hpp"
@@ -114,6 +115,31 @@ TEST_P(RouletteTest, LandedEmotionShowsItsNameAndDescriptionWithoutMarks) {
     const std::string landed = run.market.emotions().landed();
     EXPECT_EQ(screen->roulette().title(), to_capitals(landed + " Face"));
     EXPECT_EQ(screen->roulette().description(), "Deals 2 more damage");
+}
+
+TEST_P(RouletteTest, TheLandedEmotionIsExplainedInTheMarketLayoutUntilTheNextSpinOrTheTake) {
+    const info::InfoGram& panel = screen->roulette().info();
+    EXPECT_FALSE(panel.visible_in_tree());
+    land();
+    ASSERT_TRUE(panel.selected_token());
+    EXPECT_EQ(panel.selected_token()->_token_name, run.market.emotions().landed());
+    EXPECT_EQ(panel.view(), info::InfoGram::View::market);
+    EXPECT_TRUE(panel.visible_in_tree());
+    EXPECT_FALSE(panel.info_box_shown());
+    EXPECT_FALSE(panel.dimmed());
+
+    // A new spin closes it until it lands again.
+    ASSERT_TRUE(screen->pointer_event(click_at(screen->layout().roulette.reroll.center()), 0));
+    ASSERT_TRUE(screen->roulette().spinning());
+    EXPECT_FALSE(panel.selected_token());
+    EXPECT_FALSE(panel.visible());
+    land();
+    ASSERT_TRUE(panel.selected_token());
+    EXPECT_EQ(panel.selected_token()->_token_name, run.market.emotions().landed());
+
+    ASSERT_TRUE(screen->pointer_event(click_at(screen->layout().roulette.take.center()), 0));
+    EXPECT_FALSE(panel.selected_token());
+    EXPECT_FALSE(panel.visible_in_tree());
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, RouletteTest,
