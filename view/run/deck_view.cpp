@@ -8,7 +8,8 @@ using engine::Color;
 using engine::Rect;
 using engine::Vec2;
 
-DeckView::DeckView(engine::Media& media, const RunLayout& layout, engine::AnimationSpeed& speed)
+DeckView::DeckView(engine::Media& media, const RunLayout& layout, engine::AnimationSpeed& speed,
+                   info::InfoGram::Translate translate)
     : Node("Deck"), media_(media), layout_(layout), speed_(speed) {
     button_ = &make_child<engine::PanelNode>("DeckButton", media_, layout_.deck_button, "PanelYellow");
     for (int t = 1; t <= 8; ++t) {
@@ -37,6 +38,8 @@ DeckView::DeckView(engine::Media& media, const RunLayout& layout, engine::Animat
         card.set_position(r.position());
         cards_view_[t - 1] = &card;
     }
+    info_ = &make_child<info::InfoGram>(media_, layout_.layout, std::move(translate));
+    info_->set_z_index(12);
 }
 
 void DeckView::set_cards(std::shared_ptr<Cards> cards) {
@@ -69,6 +72,35 @@ void DeckView::close() {
     dimmer_->set_visible(false);
     panel_->set_visible(false);
     for (auto* card : cards_view_) card->hover(false);
+    info_->close_market();
+    info_->close(true);
+    full_on_.reset();
+}
+
+std::shared_ptr<Token> DeckView::shown_at(Vec2 point) const {
+    for (const CardView* view : cards_view_) {
+        if (!view->visible_in_tree() || !view->rect().contains(point) || !view->card()) continue;
+        const Card& card = *view->card();
+        return card.is_persistent ? card.persistent : card.token;
+    }
+    return nullptr;
+}
+
+void DeckView::hover_at(Vec2 point, bool hinted) {
+    if (!is_open()) return;
+    const bool phone = layout_.layout == engine::Layout::Phone;
+    const std::shared_ptr<Token> under = hinted || (phone && !held_) ? nullptr : shown_at(point);
+    // Leaving a card closes the market layout that shows it.
+    if (info_->selected_token() && info_->selected_token() != under) info_->close_market();
+    if (!under) return;
+    if (phone) {
+        if (!info_->is_open() && full_on_.lock() != under) {
+            info_->open_piece(under);
+            full_on_ = under;
+        }
+    } else if (info_->selected_token() != under) {
+        info_->open_market(under);
+    }
 }
 
 void DeckView::apply(const DeckCue& cue) {
@@ -89,8 +121,10 @@ void DeckView::hover_button(bool hovered) {
 bool DeckView::press(Vec2 point, double now) {
     pressed_at_ = now;
     if (is_open()) {
+        held_ = true;
         for (auto* card : cards_view_)
             if (card->rect().contains(point)) card->press();
+        hover_at(point);
         return true;
     }
     return false;
@@ -98,6 +132,9 @@ bool DeckView::press(Vec2 point, double now) {
 
 bool DeckView::release(Vec2 point, double now, bool overlay) {
     for (auto* card : cards_view_) card->release();
+    held_ = false;
+    // The full panel closes on the release after it has appeared.
+    if (info_->release(overlay) || !info_->is_open()) full_on_.reset();
     if (overlay) return is_open();
     if (is_open()) {
         const bool tap = pressed_at_ >= 0 && now - pressed_at_ < kHoldSeconds;

@@ -71,8 +71,10 @@ RunScreen::RunScreen(engine::Media& media, engine::Layout layout, Hud::Translate
     // Over the run screen's panels.
     info_->set_z_index(20);
     info_->pop_sound.connect(connections(), [this] { presentation_->sounds.play(sfx::kPop); });
+    Hud::Translate deck_translate = translate;
     hud_ = &world_->make_child<Hud>(media_, layout_, speed_, std::move(translate));
-    deck_ = &world_->make_child<DeckView>(media_, layout_, speed_);
+    deck_ = &world_->make_child<DeckView>(media_, layout_, speed_, std::move(deck_translate));
+    deck_->info().pop_sound.connect(connections(), [this] { presentation_->sounds.play(sfx::kPop); });
     change_theme("GreenBoard", false);
 }
 
@@ -99,6 +101,7 @@ void RunScreen::attach(Main& run, ViewStage& stage) {
     stage_ = &stage;
     chain_ = std::make_unique<PacedChain>(run.runner(), stage, *this, speed_);
     info_->attach(run);
+    deck_->info().attach(run);
     hud_->end_events_pressed.connect(connections(), [this] {
         if (run_) run_->runner().press_end_events();
     });
@@ -255,6 +258,7 @@ void RunScreen::pointer_event(const engine::InputEvent& event, double now) {
     if (event.type == Type::PointerMoved) {
         recogniser_.move(event.pointer);
         deck_->hover_button(deck_->over_button(event.pointer));
+        deck_->hover_at(event.pointer, run_ && run_->hinted);
         if (run_) {
             run_->selected_item = recogniser_.dragged();
             run_->pressed_item = recogniser_.pressed_item();

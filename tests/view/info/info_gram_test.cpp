@@ -243,6 +243,63 @@ TEST_P(InfoPanelOnScreen, AnOpenTokenShowsItsFormattedTextAndItsKeywordsInTheBox
     EXPECT_EQ(label.spans().front().text, to_upper_text(translations.translate("KEYWORD_APPEAR")));
 }
 
+TEST_P(InfoPanelOnScreen, ACardOfTheOpenDeckIsExplainedInTheDecksPanelUntilTheDeckCloses) {
+    pointer->tap(spawner());
+    pointer->frames(30);
+    into_first_wave();
+    DeckView& deck = screen->deck();
+    InfoGram& panel = deck.info();
+    const engine::Vec2 button = screen->layout().deck_button.center();
+    pointer->tap(button);
+    ASSERT_TRUE(deck.is_open());
+    const std::shared_ptr<Token> first = deck.card(1).card()->token;
+    ASSERT_TRUE(first);
+    const engine::Vec2 on_card = deck.card(1).rect().center();
+    const engine::Vec2 off_cards = screen->layout().deck_panel.position() + engine::Vec2{4, 4};
+
+    if (layout_ == engine::Layout::Desktop) {
+        // Resting on a card shows the market layout; leaving it closes it.
+        pointer->send(SDL_MOUSEMOTION, on_card);
+        EXPECT_EQ(panel.view(), InfoGram::View::market);
+        EXPECT_EQ(panel.selected_token(), first);
+        EXPECT_FALSE(panel.is_open());
+        pointer->send(SDL_MOUSEMOTION, off_cards);
+        EXPECT_FALSE(panel.selected_token());
+        EXPECT_FALSE(panel.visible());
+        pointer->send(SDL_MOUSEMOTION, on_card);
+        ASSERT_EQ(panel.selected_token(), first);
+        // The release closes the deck, and the deck its panel.
+        pointer->tap(on_card);
+        EXPECT_FALSE(deck.is_open());
+    } else {
+        // Without the button held the pointer does not rest anywhere.
+        pointer->send(SDL_MOUSEMOTION, on_card);
+        EXPECT_FALSE(panel.visible());
+        // Holding a card opens the full panel on it; the release after it appeared closes it
+        // and, the hold being long, leaves the deck open.
+        pointer->send(SDL_MOUSEBUTTONDOWN, on_card);
+        ASSERT_TRUE(panel.is_open());
+        EXPECT_EQ(panel.view(), InfoGram::View::token);
+        EXPECT_EQ(panel.title(), tierfall::info::info_title(first->get_local_name(), first->_upgraded));
+        EXPECT_FALSE(screen->info().is_open());
+        pointer->frames(40);
+        pointer->send(SDL_MOUSEBUTTONUP, on_card);
+        EXPECT_FALSE(panel.is_open());
+        EXPECT_TRUE(deck.is_open());
+        pointer->frames(30);
+        EXPECT_FALSE(panel.visible());
+        // Open again, a quick tap closes the deck and the deck its panel at once.
+        pointer->send(SDL_MOUSEBUTTONDOWN, on_card);
+        ASSERT_TRUE(panel.is_open());
+        pointer->send(SDL_MOUSEBUTTONUP, on_card);
+        EXPECT_FALSE(deck.is_open());
+    }
+    pointer->frames(30);
+    EXPECT_FALSE(panel.visible());
+    EXPECT_FALSE(panel.is_open());
+    EXPECT_FALSE(panel.selected_token());
+}
+
 INSTANTIATE_TEST_SUITE_P(Layouts, InfoPanelOnScreen, ::testing::Values(engine::Layout::Desktop, engine::Layout::Phone),
                          [](const auto& param_info) { return param_info.param == engine::Layout::Phone ? "Phone" : "Desktop"; });
 
