@@ -2,6 +2,7 @@
 
 #include "view/info/info_gram.hpp"
 
+#include "rules/core/main.hpp"
 #include "rules/core/run_context.hpp"
 #include "rules/market/persistents_holder.hpp"
 
@@ -35,6 +36,18 @@ MarketScreen::MarketScreen(engine::Media& media, engine::Layout layout, Market& 
                                                    market.holder().run(), manifest);
     hide_ = &make_child<ButtonNode>("Hide", media, layout_.hide, 26);
     roulette_ = &make_child<EmotionRoulette>(media, layout_, market);
+    RunContext& run = market.holder().run();
+    magnified_panel_ = &make_child<info::InfoGram>(media, layout_.layout,
+                                                   [&run](std::string_view key) { return run.translate(key); });
+    if (auto* main = dynamic_cast<Main*>(&run)) magnified_panel_->attach(*main);
+    magnified_panel_->set_z_index(20);
+    magnified_panel_->pop_sound.connect(connections(), [this] {
+        if (sounds_) sounds_->play(sfx::kPop);
+    });
+    magnify_timer_ = &make_child<engine::Timer>("MagnifyTimer", kMagnifySeconds, true);
+    magnify_timer_->timeout.connect(connections(), [this] {
+        if (const std::shared_ptr<Token> card = magnified_card_.lock()) magnified_panel_->open_piece(card);
+    });
     refresh();
 }
 
@@ -78,6 +91,7 @@ void MarketScreen::refresh() {
     const bool hiding = market_.is_hiding();
     // Leaving or hiding the market closes the offers' info.
     if (info_ && (!offers || hiding) && info_->selected_token()) info_->close_market();
+    if ((!offers || hiding) && (magnify_timer_->running() || magnified_panel_->is_open())) close_magnified();
     // Hidden, the screen is see-through and only the show button stays.
     backdrop_->set_visible(phase == MarketPhase::emotion || (offers && !hiding));
     panel_->set_visible(offers && !hiding);
@@ -158,6 +172,8 @@ bool MarketScreen::pointer_event(const engine::InputEvent& event, double now) {
             show_offer_info(market_.is_hiding() ? -1 : cards_->card_at(p));
         return false;
     }
+    if (event.action == engine::Action::LeftClick && layout_.layout == engine::Layout::Phone)
+        hold_for_magnifier(event);
     if (!event.released(engine::Action::LeftClick)) return false;
     if (market_.phase() == MarketPhase::emotion) {
         const bool taken = roulette_->click(p, overlay_);
@@ -189,6 +205,28 @@ bool MarketScreen::pointer_event(const engine::InputEvent& event, double now) {
         return true;
     }
     return false;
+}
+
+void MarketScreen::hold_for_magnifier(const engine::InputEvent& event) {
+    const MarketPhase phase = market_.phase();
+    const bool offers = phase == MarketPhase::tokens || phase == MarketPhase::powers;
+    const auto* main = dynamic_cast<const Main*>(&market_.holder().run());
+    const bool hinted = main && main->hinted;
+    const bool deck_open = deck_open_ && deck_open_();
+    const int card = offers && !market_.is_hiding() ? cards_->card_at(event.pointer) : -1;
+    if (event.type != engine::InputEvent::Type::Pressed || deck_open || card < 0 || hinted) {
+        close_magnified();
+        return;
+    }
+    const Card& offer = cards_->card(card);
+    magnified_card_ = offer.is_persistent ? offer.persistent : offer.token;
+    magnify_timer_->start();
+}
+
+void MarketScreen::close_magnified() {
+    magnify_timer_->stop();
+    magnified_card_.reset();
+    magnified_panel_->close(true);
 }
 
 void MarketScreen::show_offer_info(int card) {

@@ -8,6 +8,9 @@
 // screen reads the market again after every answer.
 #pragma once
 
+#include <functional>
+#include <memory>
+
 #include <memory>
 #include <vector>
 
@@ -17,6 +20,7 @@
 #include "engine/node.hpp"
 #include "engine/signal.hpp"
 #include "rules/market/market.hpp"
+#include "engine/timer.hpp"
 #include "view/market/button.hpp"
 #include "view/market/emotion_roulette.hpp"
 #include "view/market/market_layout.hpp"
@@ -57,6 +61,12 @@ class MarketScreen : public engine::Node {
     // The run's info panel shows the offers' definitions: on a desktop for the hovered card, on
     // a phone for the tapped one. Null: none.
     void set_info_panel(info::InfoGram* panel) { info_ = panel; }
+    // Whether the run's deck is open (a press then magnifies nothing). None: it is closed.
+    void set_deck_open(std::function<bool()> is_open) { deck_open_ = std::move(is_open); }
+    // On a phone, holding a card for kMagnifySeconds explains it in the market's own full panel
+    // (the magnified card) until the press ends.
+    static constexpr double kMagnifySeconds = 0.5;
+    const info::InfoGram& magnified_panel() const { return *magnified_panel_; }
     // The enemies button: the wave information on the coming wave.
     engine::Signal<> enemies_pressed;
     // For controller focus: the cards, the enemies button, the visible skip and choose buttons,
@@ -112,6 +122,14 @@ class MarketScreen : public engine::Node {
     info::InfoGram* info_ = nullptr;
     // Shows a card's offer in the info panel's market layout (none closes it).
     void show_offer_info(int card);
+    // A left-button event on a phone: a press on a card while the deck is closed starts the
+    // magnifying hold; anything else ends it and closes the magnified card's panel.
+    void hold_for_magnifier(const engine::InputEvent& event);
+    void close_magnified();
+    std::function<bool()> deck_open_;
+    info::InfoGram* magnified_panel_ = nullptr;
+    engine::Timer* magnify_timer_ = nullptr;
+    std::weak_ptr<Token> magnified_card_;
     double last_reroll_ = -1e9;
     SoundSink* sounds_ = nullptr;
     MarketPhase sounded_ = MarketPhase::closed;

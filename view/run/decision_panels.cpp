@@ -25,6 +25,7 @@ DecisionPanels::DecisionPanels(engine::Media& media, engine::Layout layout, Stan
     // it answers the run's question.
     run.info().show_on(&screen.info());
     market_->set_info_panel(&screen.info());
+    market_->set_deck_open([&screen] { return screen.deck().is_open(); });
     screen.info().close_signal.connect(connections(), [this] {
         const std::optional<RunPrompt> prompt = run_.prompt();
         if (prompt && prompt->decision == Decision::info_panel) answer({Choice::close});

@@ -4,6 +4,7 @@
 
 #include "tests/view/market/market_view_fixture.hpp"
 #include "tests/view/recording_sink.hpp"
+#include "view/info/info_gram.hpp"
 #include "view/market/market_screen.hpp"
 
 namespace tierfall::view::market::testing {
@@ -35,6 +36,45 @@ class MarketScreenTest : public MarketViewTest {
     ViewMarketRun run;
     MarketScreen* screen = nullptr;
 };
+
+TEST_P(MarketScreenTest, OnPhonesHoldingACardMagnifiesItUntilTheRelease) {
+    open_market();
+    const info::InfoGram& magnified = screen->magnified_panel();
+    const engine::Vec2 card = screen->cards().view(1).rect().center();
+    const auto press_at = [](engine::Vec2 point) {
+        engine::InputEvent event = click_at(point);
+        event.type = engine::InputEvent::Type::Pressed;
+        return event;
+    };
+    // Half the hold, then a release: nothing magnified.
+    screen->pointer_event(press_at(card), 0);
+    draw_frames(15);
+    EXPECT_FALSE(magnified.is_open());
+    screen->pointer_event(click_at(card), 0.25);
+    draw_frames(30);
+    EXPECT_FALSE(magnified.is_open());
+
+    screen->pointer_event(press_at(card), 1);
+    draw_frames(36);
+    if (!phone()) {
+        EXPECT_FALSE(magnified.visible());
+        return;
+    }
+    ASSERT_TRUE(magnified.is_open());
+    EXPECT_TRUE(magnified.dimmed());
+    const Card& offer = screen->cards().card(1);
+    const std::shared_ptr<Token>& shown = offer.is_persistent ? offer.persistent : offer.token;
+    EXPECT_EQ(magnified.title(), tierfall::info::info_title(shown->get_local_name(), shown->_upgraded));
+    screen->pointer_event(click_at(card), 1.6);
+    EXPECT_FALSE(magnified.is_open());
+    draw_frames(30);
+    EXPECT_FALSE(magnified.visible());
+
+    // A press beside the cards magnifies nothing.
+    screen->pointer_event(press_at({4, 4}), 3);
+    draw_frames(36);
+    EXPECT_FALSE(magnified.visible());
+}
 
 TEST_P(MarketScreenTest, ShowsThreeOffersTheTitleAndTheButtons) {
     MarketScreen& s = open_market();
