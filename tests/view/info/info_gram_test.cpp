@@ -228,6 +228,17 @@ TEST_P(InfoPanelOnScreen, AnOpenTokenShowsItsFormattedTextAndItsKeywordsInTheBox
     }
     EXPECT_TRUE(bold);
     EXPECT_TRUE(coloured);
+    // Drawn, the coloured stretch stands out of the dark ink on the light box.
+    for (int i = 0; i < 20; ++i) {
+        app.begin_frame();
+        tree.frame(1.0 / 60, app.renderer());
+    }
+    std::string error;
+    const std::string name = std::string(layout_ == engine::Layout::Phone ? "phone_" : "desktop_") + "info_token.png";
+    EXPECT_TRUE(app.save_screenshot(std::filesystem::current_path() / name, error)) << error;
+    engine::SurfacePtr shot = frame();
+    ASSERT_TRUE(shot);
+    EXPECT_GT(engine::testing::count_colourful(shot.get(), box(info().layout().description)), 40);
 
     // The appear keyword's meaning stands in a box, its keyword bold.
     const std::string meaning = "[b]" + to_upper_text(translations.translate("KEYWORD_APPEAR")) + "[/b] : " +
