@@ -164,8 +164,11 @@ struct DeveloperRun {
         tree.process(dt);
         tree.free_queued();
     }
-    // The chain has played and the run waits for the board or for a panel.
-    bool settled() const { return !screen->chain()->busy() && (!run.prompt() || (!auto_answer && panels->shown())); }
+    // The chain has played and the run waits for the board or for a panel that has come in.
+    bool settled() const {
+        return !screen->chain()->busy() && !panels->animating() &&
+               (!run.prompt() || (!auto_answer && panels->shown()));
+    }
 
     bool auto_answer = false;
     tierfall::Manifest manifest;

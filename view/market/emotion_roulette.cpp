@@ -29,11 +29,14 @@ EmotionRoulette::EmotionRoulette(engine::Media& media, const MarketLayout::Roule
     reroll_ = &make_child<ButtonNode>("Reroll", media, layout.reroll);
     dummy_ = make_card(market.holder().run(), nullptr);
     set_visible(false);
+    set_pivot(layout.panel.center());
+    player_ = &make_child<PanelPlayer>();
+    add_panel_clips(*player_, "", {0, 30}, 0.9f, kShowSeconds);
 }
 
 void EmotionRoulette::refresh() {
     const Emotions& emotions = market_.emotions();
-    set_visible(emotions.is_open());
+    player_->set_open(emotions.is_open());
     if (!emotions.is_open()) return;
     if (emotions.rolled() != spun_) {
         // A new spin: the title and picture go, both buttons wait for the landing.
@@ -86,6 +89,8 @@ void EmotionRoulette::land() {
 
 void EmotionRoulette::process(double dt) {
     if (!spinning()) return;
+    // The spin waits for the roulette to come in.
+    if (player_->playing() && player_->current() == PanelPlayer::kShow) return;
     clock_ += dt;
     const bool last = step_ + 1 == static_cast<int>(steps_.size());
     const double length = last ? kChosenSeconds : kStepSeconds;

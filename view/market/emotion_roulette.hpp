@@ -16,6 +16,7 @@
 #include "view/market/answer.hpp"
 #include "view/market/button.hpp"
 #include "view/market/market_layout.hpp"
+#include "view/market/panel_player.hpp"
 
 namespace tierfall::view::market {
 
@@ -24,13 +25,16 @@ class EmotionRoulette : public engine::Node {
     static constexpr double kStepSeconds = 0.1;
     static constexpr double kChosenSeconds = 0.4;
     static constexpr double kFadeSeconds = 0.5;
+    static constexpr double kShowSeconds = 0.25;
 
     EmotionRoulette(engine::Media& media, const MarketLayout::Roulette& layout, Market& market);
 
     // Clicks answer through `answer` from now on (the market's own answer at first).
     void answer_through(Answer answer) { answer_ = std::move(answer); }
-    // Reads the roulette again; a spin the screen has not shown yet starts playing.
+    // Reads the roulette again; a spin the screen has not shown yet starts playing. Opening, the
+    // roulette plays its "Show" first and the spin follows it.
     void refresh();
+    PanelPlayer& player() { return *player_; }
     // A click at a canvas point; true when a button took it. Nothing answers while a spin plays
     // or an overlay is open.
     bool click(engine::Vec2 point, bool overlay);
@@ -59,6 +63,7 @@ class EmotionRoulette : public engine::Node {
     LabelNode* description_ = nullptr;
     ButtonNode* take_ = nullptr;
     ButtonNode* reroll_ = nullptr;
+    PanelPlayer* player_ = nullptr;
     // Reads the landed emotion's name and description.
     std::shared_ptr<Card> dummy_;
     std::vector<std::string> steps_;

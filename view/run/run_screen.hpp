@@ -31,7 +31,9 @@
 #include "view/run/paced_chain.hpp"
 #include "view/run/piece_view.hpp"
 #include "view/run/run_layout.hpp"
+#include "view/run/wave_bar.hpp"
 #include "view/enemies/enemy_row_view.hpp"
+#include "view/enemies/wave_info.hpp"
 
 namespace tierfall::view::run {
 
@@ -49,6 +51,11 @@ public:
     EnemyRowView& enemy_row() { return *enemy_row_; }
     Camera& camera() { return *camera_; }
     GestureRecognizer& gestures() { return recogniser_; }
+    // The wave bar's gestures and the wave information they open over everything.
+    WaveBar& wave_bar() { return wave_bar_; }
+    WaveInfo& wave_info() { return *wave_info_; }
+    // What the wave bar reads of the attached run now.
+    WaveBarState wave_bar_state() const;
 
     // The board's and the spawner's tint: the board persistent's colour, "#595959" in dark mode;
     // the wave bar's colour follows.
@@ -104,6 +111,8 @@ private:
     PlayingCue play_on_enemy_row(const Cue& cue);
     static PlayingCue while_playing(engine::AnimationPlayer* player, std::string name);
     void set_tint(engine::Color tint);
+    void show_wave_info();
+    void hide_wave_info();
     // What a finished gesture asks of the attached run.
     void send_to_run(const std::optional<GestureResult>& result);
     // The attached run's pieces, cards and gesture state as the screen shows them.
@@ -127,6 +136,8 @@ private:
     engine::Node* pieces_ = nullptr;
     DeckView* deck_ = nullptr;
     Hud* hud_ = nullptr;
+    WaveInfo* wave_info_ = nullptr;
+    WaveBar wave_bar_{layout_.layout};
     std::weak_ptr<Board> board_;
     Handle<Token> spawner_piece_;
     std::vector<std::pair<Handle<Token>, Handle<PieceView>>> views_;

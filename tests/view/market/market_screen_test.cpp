@@ -140,6 +140,9 @@ TEST_P(MarketScreenTest, ClicksTapChooseAndRerollThroughTheMarket) {
     EXPECT_EQ(run.replaced.front().name, chosen.name);
     EXPECT_EQ(run.market.phase(), MarketPhase::closed);
     EXPECT_EQ(run.waves_begun, 1);
+    // The screen goes with its close animation.
+    EXPECT_FALSE(s.is_open());
+    draw_frames(20);
     EXPECT_FALSE(s.visible());
 }
 

@@ -160,6 +160,9 @@ TEST_P(MulliganTest, ShowsThePacksAndSwapsOnceForABenchedPack) {
 
     ASSERT_TRUE(panel->click(l.play.center()));
     EXPECT_FALSE(mulligan.is_open());
+    // The panel goes with its close animation and answers nothing meanwhile.
+    EXPECT_FALSE(panel->click(l.play.center()));
+    draw_frames(20);
     EXPECT_FALSE(panel->visible());
 }
 

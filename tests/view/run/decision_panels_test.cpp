@@ -68,11 +68,11 @@ protected:
         places = MarketLayout::for_layout(layout_);
     }
 
-    // Frames until the chain has played and the run waits for the board or shows a panel; the
-    // decisions without panels take their defaults.
+    // Frames until the chain has played and the run waits for the board or shows a panel that
+    // has come in; the decisions without panels take their defaults.
     void settle() {
         for (int guard = 0; guard < 3000; ++guard) {
-            if (!screen->chain()->busy()) {
+            if (!screen->chain()->busy() && !panels->animating()) {
                 const std::optional<RunPrompt> pending = run->prompt();
                 if (pending && (pending->decision == Decision::info_panel || pending->decision == Decision::run_over))
                     run->answer(*run->default_answer());
