@@ -14,8 +14,10 @@ MarketLayout desktop() {
     l.choose = {790, 730, 340, 110};
     l.reroll = {290, 900, 280, 100};
     l.skip = {1350, 900, 280, 100};
-    l.hide = {1680, 40, 200, 70};
-    l.enemies = {1680, 130, 200, 70};
+    // The hide button stays while the market is hidden: below the log button, clear of the
+    // run's top bar; the enemies button hides with the market.
+    l.hide = {1680, 130, 200, 70};
+    l.enemies = {1680, 40, 200, 70};
     l.replacement = {1600, 260, 290, 380};
     for (int i = 0; i < 4; ++i)
         l.spawnables[i] = {20.0f + 160.0f * (i % 2), 240.0f + 230.0f * (i / 2), 150, 220};
@@ -40,7 +42,7 @@ MarketLayout desktop() {
     l.swap.offered = {980, 360, 540, 320};
     l.swap.keep = {470, 720, 400, 110};
     l.swap.change = {1050, 720, 400, 110};
-    l.swap.hide = {1680, 40, 200, 70};
+    l.swap.hide = {1680, 130, 200, 70};
     return l;
 }
 

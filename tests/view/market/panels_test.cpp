@@ -166,6 +166,22 @@ TEST_P(MulliganTest, ShowsThePacksAndSwapsOnceForABenchedPack) {
     EXPECT_FALSE(panel->visible());
 }
 
+// Behind the wave information that its show-enemies button opened, no button answers.
+TEST_P(MulliganTest, TheBlockerBehindTheWaveInformationKeepsTheButtons) {
+    const MarketLayout::Mulligan l = MarketLayout::for_layout(layout_).mulligan;
+    int shown = 0;
+    panel->enemies_pressed.connect([&] { ++shown; });
+    ASSERT_TRUE(panel->click(l.enemies.center()));
+    EXPECT_EQ(shown, 1);
+    panel->block(true);
+    EXPECT_FALSE(click_pack(1));
+    EXPECT_FALSE(panel->click(l.play.center()));
+    EXPECT_TRUE(mulligan.is_open());
+    panel->block(false);
+    EXPECT_TRUE(click_pack(1));
+    EXPECT_EQ(mulligan.chosen_pack(), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Layouts, MulliganTest,
                          ::testing::Values(engine::Layout::Desktop, engine::Layout::Phone),
                          layout_name);
