@@ -282,8 +282,12 @@ void RunScreen::pointer_event(const engine::InputEvent& event, double now) {
     if (!click) return;
     if (event.type == Type::Pressed) {
         wave_bar_.press(now);
-        // The open information takes every press: nothing under it is pressed.
-        if (wave_bar_.is_open()) return;
+        // The open information takes every press (a finger resting on a wave panel reads it):
+        // nothing under it is pressed.
+        if (wave_bar_.is_open()) {
+            wave_info_->pointer_at(event.pointer);
+            return;
+        }
         if (deck_->press(event.pointer, now)) return;
         if (hud_->over_end_events_button(event.pointer)) {
             hud_->end_events_pressed.emit();
