@@ -304,7 +304,9 @@ void RunScreen::pointer_event(const engine::InputEvent& event, double now) {
         if (run_) run_->selected_item = recogniser_.dragged();
         return;
     }
-    const bool on_bar = layout_.wave_bar.contains(event.pointer) || layout_.wave_label.contains(event.pointer);
+    // A dragged piece let go over the bar goes home as anywhere off the board.
+    const bool on_bar = !recogniser_.dragged() &&
+                        (layout_.wave_bar.contains(event.pointer) || layout_.wave_label.contains(event.pointer));
     if (wave_bar_.release(on_bar, now, wave_bar_state())) {
         recogniser_.cancel();
         if (run_) at_once([&] { run_->release_item(); });

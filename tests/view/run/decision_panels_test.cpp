@@ -252,6 +252,11 @@ TEST_P(RunDecisions, TheWaveBarOpensTheInformationAtTheCurrentWaveAndTheRunClose
     main.enemies().wave = 17;
     const RunLayout& l = screen->layout();
     view::WaveInfo& info = screen->wave_info();
+    // The spawner's piece (picked by a press on an empty cell) dragged onto the bar goes home;
+    // the bar stays shut.
+    pointer->drag(l.cell_rect({0, 0}).center(), l.wave_bar.center());
+    EXPECT_FALSE(info.is_open());
+    EXPECT_FALSE(screen->piece_view(main.spawner().token)->dragged());
     click(l.wave_bar);
     ASSERT_TRUE(info.is_open());
     EXPECT_TRUE(main.wave_info_open);
