@@ -3,10 +3,10 @@
 // always in flight, and hit numbers popping up. Reported as CPU milliseconds per frame.
 #include <benchmark/benchmark.h>
 
-#include <ctime>
 #include <memory>
 #include <string>
 
+#include "bench/view/frame_bench.hpp"
 #include "engine/app.hpp"
 #include "engine/media.hpp"
 #include "platform/paths.hpp"
@@ -20,21 +20,8 @@ using namespace tierfall;
 using namespace tierfall::view;
 using engine::Vec2;
 
-double cpu_seconds() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-engine::Task<> keep_flying(Animator* animator, Vec2 from, Vec2 to, int kind) {
-    for (;;) {
-        if (kind == 0) {
-            co_await animator->attack_animation(from, to, 12, false);
-        } else {
-            co_await animator->buff_animation(from, to);
-        }
-    }
-}
+using bench::cpu_seconds;
+using bench::keep_flying;
 
 void BM_EnemyRowFrame(benchmark::State& state) {
     engine::App app;
@@ -55,7 +42,6 @@ void BM_EnemyRowFrame(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
-    // Enemies without a row: only their handles name the figures.
     std::vector<std::shared_ptr<Enemy>> owners;
     {
         engine::SceneTree tree;
@@ -66,19 +52,7 @@ void BM_EnemyRowFrame(benchmark::State& state) {
         auto& row = world.make_child<EnemyRowView>(media, EnemyRowLayout::for_layout(engine::Layout::Desktop),
                                                    presentation, animator, camera);
         // Four enemies, standing at their places, with abilities; two of them ready.
-        const char* kinds[] = {"Dragon", "T-Rex", "Spider", "Djinn"};
-        std::vector<Handle<Enemy>> enemies;
-        for (int i = 0; i < 4; ++i) {
-            enemies.emplace_back(owners.emplace_back(std::make_shared<Enemy>()));
-            std::vector<Cue> cues{
-                Cue{EnemyKindCue{enemies.back(), kinds[i]}},
-                Cue{EnemyHealthCue{enemies.back(), 144 + i}},
-                Cue{EnemyAbilitiesCue{enemies.back(), {{"Scarf", 0}, {"TopHat", 2}, {"Vest", 0}}}},
-                Cue{EnemyMoveCue{enemies.back(), i, true}},
-                Cue{EnemyAnimationCue{enemies.back(), i % 2 == 0 ? "Ready" : "Idle"}},
-            };
-            row.start(row.play_cues(std::move(cues)));
-        }
+        for (std::vector<Cue>& cues : bench::four_standing_enemies(owners)) row.start(row.play_cues(std::move(cues)));
         const auto& places = row.layout().places;
         for (int i = 0; i < 8; ++i)
             animator.start(keep_flying(&animator, Vec2{400.0f + 120.0f * static_cast<float>(i), 800},

@@ -163,6 +163,61 @@ std::string_view user_state_name(USER_STATES state) {
 
 }  // namespace
 
+json run_prompt(const ScenarioRun& played) {
+    const auto prompt = played.prompt();
+    if (!prompt) return nullptr;
+    json choices = json::array();
+    for (const RunChoice& choice : prompt->choices) choices.push_back(choice_json(choice));
+    return {{"kind", prompt->kind}, {"choices", choices}};
+}
+
+json run_state(ScenarioRun& played) {
+    Main& run = played.main();
+    json board = json::array();
+    for (int row = 0; row < Board::kSize; ++row) {
+        json cells = json::array();
+        for (int column = 0; column < Board::kSize; ++column) {
+            const std::shared_ptr<Token> piece = run.board().get_token({column, row}).get();
+            cells.push_back(piece ? piece_json(*piece) : json(nullptr));
+        }
+        board.push_back(std::move(cells));
+    }
+    json cards = json::array();
+    for (int tier = Cards::kLowestTier; tier <= Cards::kHighestTier; ++tier) {
+        const std::shared_ptr<Token> card = run.cards().get_token_reference(tier);
+        if (card) cards.push_back({{"tier", tier}, {"name", card->_token_name}, {"upgraded", card->_upgraded}});
+    }
+    json enemies = json::array();
+    for (const auto& enemy : run.enemies().places())
+        if (enemy) enemies.push_back({{"place", enemy->_index}, {"name", enemy->_name}, {"health", enemy->_health}});
+    json persistents = json::array();
+    for (const auto& persistent : run.get_persistents(std::nullopt))
+        persistents.push_back({{"name", persistent->_token_name},
+                               {"value", persistent->_countdown},
+                               {"countdown", persistent->_max_countdown > 0 ? json(persistent->_countdown) : json(nullptr)}});
+    const std::vector<std::string> lines = played.log_lines();
+    json log = json::array();
+    for (std::size_t i = lines.size() > ScenarioDriver::kLogLines ? lines.size() - ScenarioDriver::kLogLines : 0; i < lines.size(); ++i)
+        log.push_back(lines[i]);
+    const std::shared_ptr<Token> waiting = run.spawner().token;
+    return {
+        {"game_state", std::string(game_state_name(run.game_state))},
+        {"user_state", std::string(user_state_name(run.user_state))},
+        {"timer", run.timer},
+        {"health", run.health()},
+        {"turn", run.turn_count},
+        {"wave", run.wave()},
+        {"rerolls", run.rerolls()},
+        {"board", std::move(board)},
+        {"spawner", waiting ? piece_json(*waiting) : json(nullptr)},
+        {"cards", std::move(cards)},
+        {"enemies", std::move(enemies)},
+        {"persistents", std::move(persistents)},
+        {"prompt", run_prompt(played)},
+        {"log", std::move(log)},
+    };
+}
+
 ScenarioDriver::ScenarioDriver() = default;
 ScenarioDriver::~ScenarioDriver() = default;
 
@@ -242,14 +297,7 @@ json ScenarioDriver::start(const json& command) {
     return {{"prompt", prompt_json()}};
 }
 
-json ScenarioDriver::prompt_json() const {
-    if (!run_) return nullptr;
-    const auto prompt = run_->prompt();
-    if (!prompt) return nullptr;
-    json choices = json::array();
-    for (const RunChoice& choice : prompt->choices) choices.push_back(choice_json(choice));
-    return {{"kind", prompt->kind}, {"choices", choices}};
-}
+json ScenarioDriver::prompt_json() const { return run_ ? run_prompt(*run_) : json(nullptr); }
 
 json ScenarioDriver::auto_answer() {
     main();
@@ -354,50 +402,8 @@ json ScenarioDriver::fixture(const json& command, std::string_view op) {
 }
 
 json ScenarioDriver::state() {
-    Main& run = main();
-    json board = json::array();
-    for (int row = 0; row < Board::kSize; ++row) {
-        json cells = json::array();
-        for (int column = 0; column < Board::kSize; ++column) {
-            const std::shared_ptr<Token> piece = run.board().get_token({column, row}).get();
-            cells.push_back(piece ? piece_json(*piece) : json(nullptr));
-        }
-        board.push_back(std::move(cells));
-    }
-    json cards = json::array();
-    for (int tier = Cards::kLowestTier; tier <= Cards::kHighestTier; ++tier) {
-        const std::shared_ptr<Token> card = run.cards().get_token_reference(tier);
-        if (card) cards.push_back({{"tier", tier}, {"name", card->_token_name}, {"upgraded", card->_upgraded}});
-    }
-    json enemies = json::array();
-    for (const auto& enemy : run.enemies().places())
-        if (enemy) enemies.push_back({{"place", enemy->_index}, {"name", enemy->_name}, {"health", enemy->_health}});
-    json persistents = json::array();
-    for (const auto& persistent : run.get_persistents(std::nullopt))
-        persistents.push_back({{"name", persistent->_token_name},
-                               {"value", persistent->_countdown},
-                               {"countdown", persistent->_max_countdown > 0 ? json(persistent->_countdown) : json(nullptr)}});
-    const std::vector<std::string> lines = run_->log_lines();
-    json log = json::array();
-    for (std::size_t i = lines.size() > kLogLines ? lines.size() - kLogLines : 0; i < lines.size(); ++i)
-        log.push_back(lines[i]);
-    const std::shared_ptr<Token> waiting = run.spawner().token;
-    return {
-        {"game_state", std::string(game_state_name(run.game_state))},
-        {"user_state", std::string(user_state_name(run.user_state))},
-        {"timer", run.timer},
-        {"health", run.health()},
-        {"turn", run.turn_count},
-        {"wave", run.wave()},
-        {"rerolls", run.rerolls()},
-        {"board", std::move(board)},
-        {"spawner", waiting ? piece_json(*waiting) : json(nullptr)},
-        {"cards", std::move(cards)},
-        {"enemies", std::move(enemies)},
-        {"persistents", std::move(persistents)},
-        {"prompt", prompt_json()},
-        {"log", std::move(log)},
-    };
+    main();
+    return run_state(*run_);
 }
 
 json ScenarioDriver::events() {

@@ -18,6 +18,11 @@
 
 namespace tierfall::scenario {
 
+// The `prompt` and the `state` of the driver's replies, read from a run played by the driver or
+// elsewhere.
+nlohmann::json run_prompt(const ScenarioRun& run);
+nlohmann::json run_state(ScenarioRun& run);
+
 class ScenarioDriver {
 public:
     // Longer command lines are refused unread.

@@ -1,5 +1,6 @@
 // The scenario run is the standard run with every real part; this file speaks its decisions in
 // the driver's words.
+#include <memory>
 #include <random>
 #include <string>
 
@@ -15,7 +16,8 @@ class StandardScenarioRun final : public ScenarioRun {
 public:
     StandardScenarioRun(const Manifest& manifest, const TranslationTable& translations, Stage& stage,
                         const ScenarioOptions& options)
-        : run_(manifest, translations, stage, run_options(options)) {}
+        : owned_(std::make_unique<StandardRun>(manifest, translations, stage, run_options(options))), run_(*owned_) {}
+    explicit StandardScenarioRun(StandardRun& played) : run_(played) {}
 
     Main& main() override { return run_.main(); }
     void start() override { run_.start(); }
@@ -150,8 +152,8 @@ private:
 
     const PackMulligan& mulligan() const { return run_.mulligan(); }
 
-    // Its log and mulligan are read from the const queries.
-    mutable StandardRun run_;
+    std::unique_ptr<StandardRun> owned_;
+    StandardRun& run_;
 };
 
 }  // namespace
@@ -160,5 +162,7 @@ std::unique_ptr<ScenarioRun> make_scenario_run(const Manifest& manifest, const T
                                                Stage& stage, const ScenarioOptions& options) {
     return std::make_unique<StandardScenarioRun>(manifest, translations, stage, options);
 }
+
+std::unique_ptr<ScenarioRun> scenario_run_over(StandardRun& run) { return std::make_unique<StandardScenarioRun>(run); }
 
 }  // namespace tierfall::scenario

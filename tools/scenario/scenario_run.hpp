@@ -1,7 +1,8 @@
 // The run the scenario driver plays: a whole run in memory, with a fresh default progression and
 // no files, made in one place (`make_scenario_run`). The driver, the soak test and the benchmarks
 // only speak to this interface: the run object itself, the decision the run waits for, and the
-// answers to it.
+// answers to it. The same words can be put over a standard run played elsewhere
+// (`scenario_run_over`), so that its state reads as the driver's.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,10 @@
 #include <vector>
 
 #include "rules/core/main.hpp"
+
+namespace tierfall {
+class StandardRun;
+}
 
 namespace tierfall::scenario {
 
@@ -71,5 +76,8 @@ public:
 // A new run with every part it has. All three outlive it.
 std::unique_ptr<ScenarioRun> make_scenario_run(const Manifest& manifest, const TranslationTable& translations,
                                                Stage& stage, const ScenarioOptions& options);
+// The driver's words over a standard run that is made and played elsewhere (on the run screen,
+// say), which outlives the result.
+std::unique_ptr<ScenarioRun> scenario_run_over(StandardRun& run);
 
 }  // namespace tierfall::scenario

@@ -216,6 +216,86 @@ TEST_P(RunScreenShot, ShowsAPlayedRunItsPiecesCounterHeartsAndCards) {
               2000);
 }
 
+// A standard run on its first wave with three enemies in the row, one of them just hit: the three
+// figures stand at the layout's places, the fourth place is empty, and the hit number rises over
+// the hit enemy.
+TEST_P(RunScreenShot, ShowsARunWithThreeEnemiesAndAHitNumberInFlight) {
+    engine::testing::ConsoleCapture console;
+    ViewStage shown;
+    Manifest manifest;
+    TranslationTable translations;
+    RunOptions options;
+    options.seed = "ENEMIES";
+    StandardRun run(manifest, translations, shown, options);
+    engine::SceneTree tree;
+    auto& screen = tree.root().make_child<RunScreen>(media, layout_);
+    screen.attach(run.main(), shown);
+    run.start();
+    view::run::testing::PointerScript pointer(tree, screen);
+    const auto settle = [&] {
+        for (int guard = 0; guard < 3000; ++guard) {
+            if (!screen.chain()->busy()) {
+                const auto answer = run.default_answer();
+                if (!answer) break;
+                run.answer(*answer);
+            }
+            pointer.frames(1);
+        }
+        pointer.frames(30);
+    };
+    settle();
+    Main& main = run.main();
+    ASSERT_EQ(main.game_state, GAME_STATES::game);
+    SpawnOptions tough;
+    tough.custom_health = 30;
+    for (const char* kind : {"Spider", "T-Rex"})
+        if (main.enemies().get_alive_enemies().size() < 3) main.enemies().spawn_enemy(kind, tough);
+    settle();
+    const auto& row = main.enemies().places();
+    ASSERT_TRUE(row[0] && row[1] && row[2]);
+    ASSERT_FALSE(row[3]);
+    ASSERT_EQ(screen.enemy_row().figure_count(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        const view::EnemyFigure* figure = screen.enemy_row().figure(Handle<Enemy>(row[i]));
+        ASSERT_NE(figure, nullptr) << i;
+        EXPECT_EQ(figure->global_transform().apply({}), screen.layout().enemy_places[i].center()) << i;
+    }
+    main.enemies().damage(*row[1], 12, nullptr);
+    pointer.frames(4);
+
+    engine::SurfacePtr shot = shoot(tree, "run_enemies_hit.png", 2);
+    ASSERT_TRUE(shot);
+    const RunLayout& l = screen.layout();
+    const engine::Vec2 empty_place = l.enemy_places[3].center();
+    const Rgba behind = pixel(shot.get(), static_cast<int>(empty_place.x), static_cast<int>(empty_place.y));
+    const auto around = [](engine::Vec2 at, int half) {
+        return SDL_Rect{static_cast<int>(at.x) - half, static_cast<int>(at.y) - half, 2 * half, 2 * half};
+    };
+    // The hit shakes the screen a little: the pictures are looked for around their places.
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_GT(count_drawn(shot.get(), around(l.enemy_places[i].center(), 50), behind), 2500) << i;
+    }
+    EXPECT_LT(count_drawn(shot.get(), around(empty_place, 50), behind), 20);
+    EXPECT_EQ(screen.enemy_row().figure(Handle<Enemy>(row[1]))->health_label().text(), "18");
+
+    // The number "12" is in flight, drawn in light pixels where it stands.
+    const engine::LabelNode* number = nullptr;
+    for (const auto& marker : screen.enemy_row().hit_numbers().children())
+        for (const auto& child : marker->children())
+            if (const auto* label = dynamic_cast<const engine::LabelNode*>(child.get()); label && label->text() == "12")
+                number = label;
+    ASSERT_NE(number, nullptr);
+    const engine::Vec2 at = number->global_transform().apply({});
+    const SDL_Rect marker{static_cast<int>(at.x) - 60, static_cast<int>(at.y) - 50, 120, 100};
+    int light = 0;
+    for (int y = std::max(0, marker.y); y < std::min(shot->h, marker.y + marker.h); ++y)
+        for (int x = std::max(0, marker.x); x < std::min(shot->w, marker.x + marker.w); ++x) {
+            const Rgba p = pixel(shot.get(), x, y);
+            if (p.r > 200 && p.g > 200 && p.b > 200) ++light;
+        }
+    EXPECT_GT(light, 60);
+}
+
 // The rules' enemy cues, played through the run screen, reach its enemy row and its camera.
 TEST_P(RunScreenShot, PlaysTheEnemyCuesOnItsEnemyRowInTheLayoutsPlaces) {
     tierfall::testing::FakeEnemyRun enemy_run;

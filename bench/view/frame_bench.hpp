@@ -1,0 +1,53 @@
+// What the screens' frame benchmarks share: the process's CPU time, four enemies standing in
+// their places, and flights that start again as soon as they land.
+#pragma once
+
+#include <ctime>
+#include <memory>
+#include <vector>
+
+#include "engine/math.hpp"
+#include "engine/task.hpp"
+#include "rules/core/stage.hpp"
+#include "rules/enemies/enemy.hpp"
+#include "view/enemies/projectiles.hpp"
+
+namespace tierfall::bench {
+
+inline double cpu_seconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The cues that make four enemies stand at places 0 to 3 with abilities, two of them ready: a
+// list for each enemy, to be played side by side. The enemies are kept in `owners` (they have no
+// row: only their handles name the figures).
+inline std::vector<std::vector<Cue>> four_standing_enemies(std::vector<std::shared_ptr<Enemy>>& owners) {
+    const char* kinds[] = {"Dragon", "T-Rex", "Spider", "Djinn"};
+    std::vector<std::vector<Cue>> lists;
+    for (int i = 0; i < 4; ++i) {
+        const Handle<Enemy> enemy(owners.emplace_back(std::make_shared<Enemy>()));
+        lists.push_back({
+            Cue{EnemyKindCue{enemy, kinds[i]}},
+            Cue{EnemyHealthCue{enemy, 144 + i}},
+            Cue{EnemyAbilitiesCue{enemy, {{"Scarf", 0}, {"TopHat", 2}, {"Vest", 0}}}},
+            Cue{EnemyMoveCue{enemy, i, true}},
+            Cue{EnemyAnimationCue{enemy, i % 2 == 0 ? "Ready" : "Idle"}},
+        });
+    }
+    return lists;
+}
+
+// A bullet with its trail (kind 0) or a named projectile (kind 1), flown again and again.
+inline engine::Task<> keep_flying(view::Animator* animator, engine::Vec2 from, engine::Vec2 to, int kind) {
+    for (;;) {
+        if (kind == 0) {
+            co_await animator->attack_animation(from, to, 12, false);
+        } else {
+            co_await animator->buff_animation(from, to);
+        }
+    }
+}
+
+}  // namespace tierfall::bench
