@@ -75,8 +75,9 @@ void MarketScreen::refresh() {
     player_->set_open(wanted_ && phase != MarketPhase::closed, market_.seam().wave() <= 1);
     // Closing, the screen keeps what it showed.
     if (player_->closing()) return;
-    // The token market after a power market comes in again, slowly.
-    if (phase == MarketPhase::tokens && shown_phase_ == MarketPhase::powers) player_->show_again(true);
+    // The token market after the emotion roulette comes in again, after a power market slowly.
+    if (phase == MarketPhase::tokens && (shown_phase_ == MarketPhase::powers || shown_phase_ == MarketPhase::emotion))
+        player_->show_again(shown_phase_ == MarketPhase::powers);
     shown_phase_ = phase;
     roulette_->refresh();
     const bool offers = phase == MarketPhase::tokens || phase == MarketPhase::powers;

@@ -65,11 +65,13 @@ void add_market_clips(engine::AnimationPlayer& player) {
     player.add_clip("Show", show(0.3, 0.2, 0.0));
     player.add_clip("ShowSlow", show(0.7, 0.4, 0.25));
     player.add_clip("Close", clip(0.2, {track("Backdrop:modulate:a", {{0, 1.0f}, {0.2, 0.0f}}),
+                                        track("EmotionRoulette:modulate:a", {{0, 1.0f}, {0.2, 0.0f}}),
                                         track("Panel:modulate:a", {{0, 1.0f}, {0.2, 0.0f}}),
                                         track("Panel:scale", {{0, Vec2{1, 1}}, {0.2, Vec2{0.95f, 0.95f}}},
                                               Transition::Quad, Ease::In),
                                         track("Hide:modulate:a", {{0, 1.0f}, {0.2, 0.0f}})}));
     player.add_clip("RESET", clip(0, {track("Backdrop:modulate:a", {{0, 1.0f}}),
+                                      track("EmotionRoulette:modulate:a", {{0, 1.0f}}),
                                       track("Panel:modulate:a", {{0, 1.0f}}),
                                       track("Panel:scale", {{0, Vec2{1, 1}}}),
                                       track("Hide:modulate:a", {{0, 1.0f}})}));

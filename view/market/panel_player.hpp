@@ -35,7 +35,8 @@ class PanelPlayer : public engine::AnimationPlayer {
 };
 
 // The market: "Show" (0.3 s), "ShowSlow" (0.7 s, the first market), "Close" (0.2 s) over its
-// "Backdrop" and "Panel" (whose pivot is the screen's centre), and "RESET".
+// "Backdrop" and "Panel" (whose pivot is the screen's centre; the close fades the
+// "EmotionRoulette" too), and "RESET".
 void add_market_clips(engine::AnimationPlayer& player);
 // The market's cards ("Panel/MarketCards"): "Reroll" (0.12 s, the old offers go) and
 // "AfterReroll" (0.2 s, the new ones come), and "RESET".

@@ -63,19 +63,21 @@ std::optional<Decision> DecisionPanels::wanted() const {
 void DecisionPanels::follow(bool force) {
     const std::optional<Decision> now = wanted();
     const std::optional<RunPrompt> prompt = run_.prompt();
-    if (force || now != shown_ || prompt != seen_) {
-        shown_ = now;
-        seen_ = prompt;
+    const bool changed = force || now != shown_ || prompt != seen_;
+    shown_ = now;
+    seen_ = prompt;
+    // Only the wanted panel shows; one that goes keeps what it showed while it closes.
+    market_->set_shown(shown_ && is_market(*shown_));
+    mulligan_->set_shown(shown_ == Decision::mulligan);
+    swap_->set_shown(shown_ == Decision::swap);
+    // A panel reads its own decision's state again after its clicks.
+    if (changed) {
         market_->refresh();
         mulligan_->refresh();
         swap_->refresh();
     }
     // An open overlay (the helper's message) keeps the panels' clicks.
     market_->set_overlay(run_.main().overlay);
-    // A panel reads its own decision's state again after its clicks; only the wanted one shows.
-    market_->set_shown(shown_ && is_market(*shown_));
-    mulligan_->set_shown(shown_ == Decision::mulligan);
-    swap_->set_shown(shown_ == Decision::swap);
 }
 
 void DecisionPanels::process(double /*dt*/) { follow(false); }
