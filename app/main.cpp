@@ -20,8 +20,10 @@
 #include "platform/paths.hpp"
 #include "rules/core/manifest.hpp"
 #include "rules/core/translations.hpp"
+#include "rules/info/description.hpp"
 #include "rules/run/standard_run.hpp"
 #include "view/board_preview.hpp"
+#include "view/run/card_view.hpp"
 #include "view/run/decision_panels.hpp"
 #include "view/run/paced_chain.hpp"
 #include "view/run/run_screen.hpp"
@@ -35,7 +37,8 @@ constexpr const char* kUsage =
     "  --screenshot FILE  render one frame without a display into a PNG file and exit\n"
     "  --run              (developer) start a run at once, without the menus; the market, the\n"
     "                     emotion roulette, the pack mulligan and the swap question show their\n"
-    "                     panels, the info panel and the end of the run take their default answers\n"
+    "                     panels, the info panel shows each new persistent until a click, and the end\n"
+    "                     of the run takes its default answer\n"
     "  --mode MODE        the run's mode: standard (default), challenge or daily\n"
     "  --selection NAME   the difficulty (\"Dazed\" by default) or, in challenge mode, the challenge\n"
     "  --board NAME       the board persistent (\"GreenBoard\" by default) or \"Random\"\n"
@@ -141,24 +144,29 @@ tierfall::TranslationTable parsed(const std::optional<std::string>& text) {
 struct DeveloperRun {
     DeveloperRun(tierfall::engine::Media& media, tierfall::engine::Layout layout, tierfall::RunOptions options,
                  const std::optional<std::string>& texts, bool answer_all)
-        : auto_answer(answer_all), translations(parsed(texts)), run(manifest, translations, stage, std::move(options)) {
+        : auto_answer(answer_all),
+          translations(parsed(texts)),
+          language(translations),
+          run(manifest, translations, stage, std::move(options)) {
+        language.set_locales();
         screen = &tree.root().make_child<tierfall::view::run::RunScreen>(
             media, layout, [this](std::string_view key) { return translations.translate(key); });
         screen->attach(run.main(), stage);
         panels = &tree.root().make_child<tierfall::view::run::DecisionPanels>(media, layout, run, *screen, &manifest);
+        tierfall::view::run::set_description_language(tree.root(), language);
         run.start();
     }
 
-    // One frame: the pointer's events, then the run; the info panel and the end of the run, which
-    // have no panels yet, take their default answers once the chain has played (with --auto,
-    // every decision does; a swap question stands inside a chain and is answered at once).
+    // One frame: the pointer's events, then the run; the end of the run, which has no panel yet,
+    // takes its default answer once the chain has played (with --auto, every decision does; a
+    // swap question stands inside a chain and is answered at once).
     void update(double dt, tierfall::engine::Input& input, const std::vector<SDL_Event>& events, double now) {
         for (const SDL_Event& event : events)
             for (const auto& meaning : input.handle(event)) panels->pointer_event(meaning, now);
         const auto waiting_for = run.prompt();
         const bool swap = waiting_for && waiting_for->decision == tierfall::Decision::swap;
-        const bool unpanelled = waiting_for && (auto_answer || waiting_for->decision == tierfall::Decision::info_panel ||
-                                                waiting_for->decision == tierfall::Decision::run_over);
+        const bool unpanelled =
+            waiting_for && (auto_answer || waiting_for->decision == tierfall::Decision::run_over);
         if (unpanelled && (!screen->chain()->busy() || swap))
             if (const auto answer = run.default_answer()) run.answer(*answer);
         tree.process(dt);
@@ -167,12 +175,14 @@ struct DeveloperRun {
     // The chain has played and the run waits for the board or for a panel that has come in.
     bool settled() const {
         return !screen->chain()->busy() && !panels->animating() &&
-               (!run.prompt() || (!auto_answer && panels->shown()));
+               (!run.prompt() || (!auto_answer && (panels->shown() || screen->info().is_open())));
     }
 
     bool auto_answer = false;
     tierfall::Manifest manifest;
     tierfall::TranslationTable translations;
+    // The keyword table of descriptions, in the language of `translations`.
+    tierfall::DescriptionLanguage language;
     tierfall::view::run::ViewStage stage;
     tierfall::StandardRun run;
     tierfall::engine::SceneTree tree;

@@ -5,9 +5,6 @@
 
 namespace tierfall::engine {
 
-namespace {
-
-// How many drawable pixels one local unit covers: the transform's scale times the renderer's.
 float drawn_scale(const DrawContext& ctx) {
     const Transform2D& t = ctx.transform;
     float sx = 1.0f;
@@ -15,8 +12,6 @@ float drawn_scale(const DrawContext& ctx) {
     if (ctx.renderer) SDL_RenderGetScale(ctx.renderer, &sx, &sy);
     return std::sqrt(std::fabs(t.a * t.d - t.b * t.c)) * std::max(sx, sy);
 }
-
-}  // namespace
 
 SDL_FRect screen_rect(const DrawContext& ctx, const Rect& local) {
     const Vec2 a = ctx.transform.apply({local.x, local.y});

@@ -15,6 +15,8 @@ namespace tierfall::engine {
 
 // The upright rectangle in design pixels that a node's transform makes of a local rectangle.
 SDL_FRect screen_rect(const DrawContext& ctx, const Rect& local);
+// How many drawable pixels one local unit covers: the transform's scale times the renderer's.
+float drawn_scale(const DrawContext& ctx);
 
 // A box of `size` centred on the local origin.
 inline Rect centred(Vec2 size) {

@@ -126,9 +126,15 @@ bool RunHelper::check_first() {
 }
 
 void InfoPanel::open(const Subject& item) {
-    if (open_) return;
+    if (is_open()) return;
     item_ = item;
-    open_ = true;
+    if (shown_) shown_->open(item);
+    else open_ = true;
+}
+
+void InfoPanel::close(bool force) {
+    if (shown_) shown_->close(force);
+    open_ = false;
 }
 
 // ---- RunLog --------------------------------------------------------------------------------------

@@ -106,17 +106,21 @@ private:
     bool hints_;
 };
 
-// The info panel: open on one item until it is closed.
+// The info panel: open on one item until it is closed. A panel on screen may take over
+// (`show_on`): from then on it opens, closes and tells whether it is open.
 class InfoPanel final : public InfoPanelSeam {
 public:
     void open(const Subject& item) override;
-    void close(bool) override { open_ = false; }
-    bool is_open() const override { return open_; }
+    void close(bool force) override;
+    bool is_open() const override { return shown_ ? shown_->is_open() : open_; }
     const Subject& item() const { return item_; }
+    // Null gives the panel back to this one. The panel outlives its use here.
+    void show_on(InfoPanelSeam* shown) { shown_ = shown; }
 
 private:
     Subject item_;
     bool open_ = false;
+    InfoPanelSeam* shown_ = nullptr;
 };
 
 // The end-of-run screen: what the run ended with.

@@ -1,5 +1,7 @@
 #include "view/market/market_screen.hpp"
 
+#include "view/info/info_gram.hpp"
+
 #include "rules/core/run_context.hpp"
 #include "rules/market/persistents_holder.hpp"
 
@@ -82,6 +84,8 @@ void MarketScreen::refresh() {
     roulette_->refresh();
     const bool offers = phase == MarketPhase::tokens || phase == MarketPhase::powers;
     const bool hiding = market_.is_hiding();
+    // Leaving or hiding the market closes the offers' info.
+    if (info_ && (!offers || hiding) && info_->selected_token()) info_->close_market();
     // Hidden, the screen is see-through and only the show button stays.
     backdrop_->set_visible(phase == MarketPhase::emotion || (offers && !hiding));
     panel_->set_visible(offers && !hiding);
@@ -167,6 +171,8 @@ bool MarketScreen::pointer_event(const engine::InputEvent& event, double now) {
     const engine::Vec2 p = event.pointer;
     if (event.type == engine::InputEvent::Type::PointerMoved) {
         cards_->hover_at(market_.is_hiding() ? engine::Vec2{-1, -1} : p);
+        if (layout_.layout == engine::Layout::Desktop && market_.phase() != MarketPhase::emotion)
+            show_offer_info(market_.is_hiding() ? -1 : cards_->card_at(p));
         return false;
     }
     if (!event.released(engine::Action::LeftClick)) return false;
@@ -178,6 +184,7 @@ bool MarketScreen::pointer_event(const engine::InputEvent& event, double now) {
     if (overlay_) return false;
     if (hide_->hit(p)) return answer({market_.is_hiding() ? Choice::show : Choice::hide});
     if (market_.is_hiding()) return false;
+    if (layout_.layout == engine::Layout::Phone) show_offer_info(cards_->card_at(p));
     if (const int card = cards_->card_at(p); card >= 0) {
         const bool taken = cards_->press_card(card);
         refresh();
@@ -205,6 +212,17 @@ bool MarketScreen::pointer_event(const engine::InputEvent& event, double now) {
         return true;
     }
     return false;
+}
+
+void MarketScreen::show_offer_info(int card) {
+    if (!info_) return;
+    if (card < 0) {
+        if (info_->selected_token()) info_->close_market();
+        return;
+    }
+    const Card& offer = cards_->card(card);
+    const std::shared_ptr<Token>& thing = offer.is_persistent ? offer.persistent : offer.token;
+    if (thing && thing != info_->selected_token()) info_->open_market(thing);
 }
 
 std::vector<engine::Rect> MarketScreen::get_all_positions() const {

@@ -23,6 +23,10 @@
 #include "view/market/market_widgets.hpp"
 #include "view/market/panel_player.hpp"
 
+namespace tierfall::view::info {
+class InfoGram;
+}
+
 namespace tierfall::view::market {
 
 class MarketScreen : public engine::Node {
@@ -58,6 +62,9 @@ class MarketScreen : public engine::Node {
     bool pointer_event(const engine::InputEvent& event, double now);
     // While an overlay (the helper's message, an info panel) is open, no control answers.
     void set_overlay(bool open);
+    // The run's info panel shows the offers' definitions: on a desktop for the hovered card, on
+    // a phone for the tapped one. Null: none.
+    void set_info_panel(info::InfoGram* panel) { info_ = panel; }
     // The enemies button: the wave information on the coming wave.
     engine::Signal<> enemies_pressed;
     // For controller focus: the cards, the enemies button, the visible skip and choose buttons,
@@ -112,6 +119,9 @@ class MarketScreen : public engine::Node {
     // While the reroll animation lets the old offers go, the cards keep showing them.
     bool holding_offers_ = false;
     bool overlay_ = false;
+    info::InfoGram* info_ = nullptr;
+    // Shows a card's offer in the info panel's market layout (none closes it).
+    void show_offer_info(int card);
     double last_reroll_ = -1e9;
     Answer answer_ = [this](const PromptChoice& choice) { return market_.answer(choice); };
 };

@@ -4,12 +4,25 @@
 
 #include "engine/animation.hpp"
 #include "engine/tween.hpp"
+#include "rules/core/translations.hpp"
 #include "view/run/style.hpp"
 
 namespace tierfall::view::run {
 
+namespace {
+
+// Until a card is given the program's language: markers, numbers and colons are formatted, no
+// keyword is known.
+const DescriptionLanguage& no_language() {
+    static const TranslationTable none;
+    static const DescriptionLanguage language(none);
+    return language;
+}
+
+}  // namespace
+
 CardView::CardView(engine::Media& media, engine::AnimationSpeed& speed, Vec2 size)
-    : Node("Card"), media_(media), speed_(speed), size_(size) {
+    : Node("Card"), media_(media), speed_(speed), size_(size), describer_(no_language()) {
     face_ = &make_child<engine::Node>("Face");
     face_->set_pivot(size_ * 0.5f);
     back_ = &face_->make_child<engine::PanelNode>("Back", media_, Rect{0, 0, size_.x, size_.y}, "PanelYellow");
@@ -20,9 +33,8 @@ CardView::CardView(engine::Media& media, engine::AnimationSpeed& speed, Vec2 siz
                                            TextStyle{FontRole::Display, 28, 0, TextAlign::Centre}, kInk);
     tier_ = &face_->make_child<engine::LabelNode>("TierLabel", media_, Rect{14, 10, 60, 32},
                                           TextStyle{FontRole::Bold, 26}, kInk);
-    description_ = &face_->make_child<engine::LabelNode>(
-        "Description", media_, Rect{14, 60 + icon, size_.x - 28, size_.y - 110 - icon},
-        TextStyle{FontRole::Regular, 20, static_cast<int>(size_.x) - 28, TextAlign::Centre}, kInk);
+    description_ = &face_->make_child<engine::RichText>(
+        "Description", media_, Rect{14, 60 + icon, size_.x - 28, size_.y - 110 - icon}, 20, kInk);
     emblem_ = &face_->make_child<engine::Node>("PackEmblem");
     emblem_->set_position({size_.x - 112, size_.y - 42});
     emblem_->make_child<engine::PanelNode>("Panel", media_, Rect{0, 0, 100, 32}, "PanelNeutral");
@@ -74,7 +86,7 @@ void CardView::refresh() {
         picture_->set_picture(card_->persistent ? without_blanks(card_->persistent->_token_name) : std::string());
         picture_->set_dark(f.icon_dark);
         title_->set_text(f.title);
-        description_->set_text(f.description);
+        show_description(f.description);
         emblem_->set_visible(f.pack_emblem.has_value());
         emblem_text_->set_text(f.pack_emblem.value_or(""));
     } else {
@@ -84,7 +96,7 @@ void CardView::refresh() {
         picture_->set_dark(f.icon_dark);
         title_->set_text(f.title);
         tier_->set_text(f.tier_label);
-        description_->set_text(f.description);
+        show_description(f.description);
         emblem_->set_visible(f.pack_emblem.has_value());
         emblem_text_->set_text(f.pack_emblem.value_or(""));
         ingredient_->set_picture(f.ingredients.ingredient);
@@ -95,6 +107,26 @@ void CardView::refresh() {
         raised_ = card_->raised;
         speed_.tween(*this).property(*face_, "position:y", raised_ ? -35.0f : 0.0f, 0.1);
     }
+}
+
+void CardView::show_description(const std::string& text) {
+    // The deck refreshes its cards every frame; a description is formatted again only when it
+    // changed.
+    if (formatted_ && text == describer_.text()) return;
+    describer_.set_text(text);
+    description_->set_text(describer_.get_formatted_description());
+    formatted_ = true;
+}
+
+void CardView::set_language(const DescriptionLanguage& language) {
+    describer_ = Description(language, describer_.text());
+    formatted_ = false;
+    refresh();
+}
+
+void set_description_language(engine::Node& root, const DescriptionLanguage& language) {
+    if (auto* card = dynamic_cast<CardView*>(&root)) card->set_language(language);
+    for (const auto& child : root.children()) set_description_language(*child, language);
 }
 
 void CardView::hover(bool hovered) {

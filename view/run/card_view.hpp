@@ -1,18 +1,21 @@
 // One card as the player sees it, drawn from the rules' Card: the token face (picture, title
 // with "+" when upgraded, tier label, description, pack emblem, a dish's ingredients line, the
 // replacement marker), the power face, and the locked looks; with the pointer's hover, press and
-// hold (0.5 s) on it.
+// hold (0.5 s) on it. The description shows as rich text, formatted in the language the card is
+// given (until then without the language's keywords).
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include "engine/animation_speed.hpp"
 #include "engine/media.hpp"
 #include "engine/node.hpp"
+#include "engine/rich_text.hpp"
 #include "engine/signal.hpp"
-#include "rules/core/card.hpp"
-#include "engine/animation_speed.hpp"
 #include "engine/widgets.hpp"
+#include "rules/core/card.hpp"
+#include "rules/info/description.hpp"
 
 namespace tierfall::view::run {
 
@@ -30,6 +33,8 @@ public:
 
     // Reads the card's faces again (a set card that changed kind, a rebuilt description).
     void refresh();
+    // The language descriptions are formatted in (kept by the caller for the card's life).
+    void set_language(const DescriptionLanguage& language);
 
     // Pointer enter and leave: the back panel turns "PanelWhite" while hovered.
     void hover(bool hovered);
@@ -54,11 +59,13 @@ public:
     bool replacement_shown() const { return replacement_->visible(); }
     const engine::PanelNode& back() const { return *back_; }
     const engine::PictureNode& picture() const { return *picture_; }
+    const engine::RichText& description() const { return *description_; }
 
     void process(double dt) override;
 
 private:
     void lay_out_face(bool power);
+    void show_description(const std::string& text);
 
     engine::Media& media_;
     engine::AnimationSpeed& speed_;
@@ -69,7 +76,10 @@ private:
     engine::PictureNode* picture_ = nullptr;
     engine::LabelNode* title_ = nullptr;
     engine::LabelNode* tier_ = nullptr;
-    engine::LabelNode* description_ = nullptr;
+    engine::RichText* description_ = nullptr;
+    // One description for the card's life; each refresh sets the face's text into it.
+    Description describer_;
+    bool formatted_ = false;
     engine::Node* emblem_ = nullptr;
     engine::LabelNode* emblem_text_ = nullptr;
     engine::Node* ingredients_ = nullptr;
@@ -83,5 +93,8 @@ private:
     double held_for_ = 0;
     bool raised_ = false;
 };
+
+// Gives every card view under `root` the language of descriptions.
+void set_description_language(engine::Node& root, const DescriptionLanguage& language);
 
 }  // namespace tierfall::view::run

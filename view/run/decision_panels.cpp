@@ -21,6 +21,14 @@ DecisionPanels::DecisionPanels(engine::Media& media, engine::Layout layout, Stan
     swap_ = &make_child<market::SwapModal>(media, places.swap, run.swap(), main);
     const auto through_run = [this](const PromptChoice& choice) { return answer(choice); };
     market_->answer_through(through_run);
+    // The screen's info panel is the run's: it introduces the start's persistents, and closing
+    // it answers the run's question.
+    run.info().show_on(&screen.info());
+    market_->set_info_panel(&screen.info());
+    screen.info().close_signal.connect(connections(), [this] {
+        const std::optional<RunPrompt> prompt = run_.prompt();
+        if (prompt && prompt->decision == Decision::info_panel) answer({Choice::close});
+    });
     mulligan_->answer_through(through_run);
     swap_->answer_through(through_run);
     // The market's enemies button and the mulligan's open the wave information; the mulligan's
@@ -92,6 +100,11 @@ void DecisionPanels::pointer_event(const engine::InputEvent& event, double now) 
     // The open wave information lies over every panel: the run screen's wave bar takes it all.
     if (screen_.wave_bar().is_open()) {
         screen_.pointer_event(event, now);
+        return;
+    }
+    // The open info panel keeps every click until its release closes it.
+    if (screen_.info().is_open()) {
+        if (event.type != engine::InputEvent::Type::PointerMoved) screen_.pointer_event(event, now);
         return;
     }
     const engine::Vec2 p = event.pointer;

@@ -1,6 +1,7 @@
 #include "view/run/run_screen.hpp"
 
 #include <type_traits>
+#include <utility>
 
 #include "engine/tween.hpp"
 #include "rules/core/token.hpp"
@@ -57,6 +58,9 @@ RunScreen::RunScreen(engine::Media& media, engine::Layout layout, Hud::Translate
     bin.set_picture("Trash");
     bin.set_position(layout_.trash.center());
     pieces_ = &world_->make_child<engine::Node>("Pieces");
+    info_ = &make_child<info::InfoGram>(media_, layout, translate);
+    // Over the run screen's panels.
+    info_->set_z_index(20);
     hud_ = &world_->make_child<Hud>(media_, layout_, speed_, translate);
     deck_ = &world_->make_child<DeckView>(media_, layout_, speed_);
     // Outside the shaken world, over everything of the run and its panels.
@@ -116,6 +120,7 @@ void RunScreen::attach(Main& run, ViewStage& stage) {
     run_ = &run;
     stage_ = &stage;
     chain_ = std::make_unique<PacedChain>(run.runner(), stage, *this, speed_);
+    info_->attach(run);
     hud_->end_events_pressed.connect(connections(), [this] {
         if (run_) run_->runner().press_end_events();
     });
@@ -255,11 +260,12 @@ GestureGate RunScreen::gate() const {
         g.in_market = run_->game_state == GAME_STATES::market;
         g.market_hidden = g.in_market && run_->market_hiding();
         g.overlay = run_->overlay;
-        g.info_open = run_->info_panel_open();
+        g.info_open = run_->info_panel_open() || info_->is_open();
         g.panels_open = run_->wave_info_open;
         g.red_board_active = run_->red_board_active();
     }
     g.panels_open = g.panels_open || deck_->is_open();
+    g.info_open = g.info_open || info_->is_open();
     return g;
 }
 
@@ -288,12 +294,22 @@ void RunScreen::pointer_event(const engine::InputEvent& event, double now) {
             wave_info_->pointer_at(event.pointer);
             return;
         }
+        // The open info panel takes the press; its release closes it.
+        if (info_->is_open()) return;
         if (deck_->press(event.pointer, now)) return;
         if (hud_->over_end_events_button(event.pointer)) {
             hud_->end_events_pressed.emit();
             return;
         }
         recogniser_.press(event.pointer, now, event.action == engine::Action::SimulatedClick);
+        pressed_enemy_ = {};
+        const GestureGate g = gate();
+        if (recogniser_.pressed_item()) {
+            info_->start_hold();
+        } else if (!g.overlay && !g.starting && !g.panels_open && (!g.in_market || g.market_hidden)) {
+            pressed_enemy_ = enemy_row_->enemy_at(event.pointer);
+            if (pressed_enemy_) info_->start_hold();
+        }
         // The pressed piece shows what it could act on.
         if (auto pressed = recogniser_.pressed_item().lock()) {
             if (PieceView* view = piece_view(pressed)) view->set_hovered(false);
@@ -304,14 +320,24 @@ void RunScreen::pointer_event(const engine::InputEvent& event, double now) {
         if (run_) run_->selected_item = recogniser_.dragged();
         return;
     }
-    // A dragged piece let go over the bar goes home as anywhere off the board.
-    const bool on_bar = !recogniser_.dragged() &&
+    // A dragged piece let go over the bar goes home as anywhere off the board; the release that
+    // closes the info panel opens nothing.
+    const bool on_bar = !recogniser_.dragged() && !info_->is_open() &&
                         (layout_.wave_bar.contains(event.pointer) || layout_.wave_label.contains(event.pointer));
     if (wave_bar_.release(on_bar, now, wave_bar_state())) {
         recogniser_.cancel();
         if (run_) at_once([&] { run_->release_item(); });
         return;
     }
+    if (info_->is_open()) {
+        info_->release(gate().overlay);
+        recogniser_.cancel();
+        pressed_enemy_ = {};
+        if (run_) at_once([&] { run_->release_item(); });
+        return;
+    }
+    if (const Handle<Enemy> enemy = std::exchange(pressed_enemy_, {}); enemy && run_ && !run_->hinted)
+        info_->check_hold(Subject(enemy));
     const bool deck_open = deck_->is_open();
     if (deck_->release(event.pointer, now, gate().overlay) && deck_open) {
         recogniser_.cancel();

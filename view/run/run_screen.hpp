@@ -34,6 +34,7 @@
 #include "view/run/wave_bar.hpp"
 #include "view/enemies/enemy_row_view.hpp"
 #include "view/enemies/wave_info.hpp"
+#include "view/info/info_gram.hpp"
 
 namespace tierfall::view::run {
 
@@ -56,6 +57,9 @@ public:
     WaveInfo& wave_info() { return *wave_info_; }
     // What the wave bar reads of the attached run now.
     WaveBarState wave_bar_state() const;
+    // The run's info panel; attached to a run, it opens for a tap on a piece, a persistent or an
+    // enemy, and the next release closes it. While it is open the board takes no press.
+    info::InfoGram& info() { return *info_; }
 
     // The board's and the spawner's tint: the board persistent's colour, "#595959" in dark mode;
     // the wave bar's colour follows.
@@ -138,6 +142,9 @@ private:
     Hud* hud_ = nullptr;
     WaveInfo* wave_info_ = nullptr;
     WaveBar wave_bar_{layout_.layout};
+    info::InfoGram* info_ = nullptr;
+    // The enemy pressed for a tap.
+    Handle<Enemy> pressed_enemy_;
     std::weak_ptr<Board> board_;
     Handle<Token> spawner_piece_;
     std::vector<std::pair<Handle<Token>, Handle<PieceView>>> views_;

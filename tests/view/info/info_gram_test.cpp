@@ -1,0 +1,204 @@
+// The run's info panel on the run screen of a standard run, in both layouts: the start's new
+// persistent appears at once without the pop and the player's release closes it and lets the
+// run go on; a tap on a piece opens the panel with "Appear" and the pop, a release during the
+// animation does nothing and the next one closes it; a press held too long or a piece that has
+// gone opens nothing; one frame of the open panel is checked by its pixels.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "rules/run/standard_run.hpp"
+#include "tests/engine/headless.hpp"
+#include "tests/view/run/pointer_script.hpp"
+#include "view/info/info_gram.hpp"
+#include "view/run/decision_panels.hpp"
+#include "view/run/run_screen.hpp"
+
+namespace {
+
+using namespace tierfall;
+using namespace tierfall::view::run;
+using tierfall::engine::testing::count_drawn;
+using tierfall::engine::testing::pixel;
+using tierfall::engine::testing::Rgba;
+using tierfall::view::info::InfoGram;
+
+SDL_Rect box(const engine::Rect& r) {
+    return SDL_Rect{static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.w), static_cast<int>(r.h)};
+}
+
+class InfoPanelOnScreen : public engine::testing::Headless, public ::testing::WithParamInterface<engine::Layout> {
+protected:
+    void SetUp() override {
+        layout_ = GetParam();
+        Headless::SetUp();
+        std::ifstream texts(std::filesystem::path(TIERFALL_ASSETS_DIR) / "i18n" / "en.txt");
+        std::ostringstream text;
+        text << texts.rdbuf();
+        translations.parse(text.str());
+        RunOptions options;
+        options.seed = "INFO";
+        options.date = "20000";
+        // A board drawn at random is introduced at the start.
+        options.board = "Random";
+        run = std::make_unique<StandardRun>(manifest, translations, shown, options);
+        screen = &tree.root().make_child<RunScreen>(
+            media, layout_, [this](std::string_view key) { return translations.translate(key); });
+        screen->attach(run->main(), shown);
+        panels = &tree.root().make_child<DecisionPanels>(media, layout_, *run, *screen, &manifest);
+        screen->info().pop_sound.connect([this] { ++pops; });
+        run->start();
+        pointer.emplace(tree, *screen);
+        pointer->deliver = [this](const engine::InputEvent& event, double now) { panels->pointer_event(event, now); };
+    }
+
+    InfoGram& info() { return screen->info(); }
+    // Answers the decisions after the start's introductions until the wave waits for the board.
+    void into_first_wave() {
+        for (int guard = 0; guard < 3000; ++guard) {
+            if (!screen->chain()->busy()) {
+                const std::optional<RunPrompt> pending = run->prompt();
+                if (!pending) break;
+                run->answer(*run->default_answer());
+            }
+            pointer->frames(1);
+        }
+        pointer->frames(2);
+        ASSERT_FALSE(run->prompt());
+        ASSERT_EQ(run->main().game_state, GAME_STATES::game);
+    }
+    engine::Vec2 spawner() const { return screen->layout().spawner_slot; }
+
+    engine::testing::ConsoleCapture console;
+    ViewStage shown;
+    Manifest manifest;
+    TranslationTable translations;
+    std::unique_ptr<StandardRun> run;
+    engine::SceneTree tree;
+    RunScreen* screen = nullptr;
+    DecisionPanels* panels = nullptr;
+    std::optional<view::run::testing::PointerScript> pointer;
+    int pops = 0;
+};
+
+TEST_P(InfoPanelOnScreen, TheStartsNewPersistentAppearsAtOnceAndTheReleaseClosesItAndAnswers) {
+    ASSERT_TRUE(run->prompt());
+    ASSERT_EQ(run->prompt()->decision, Decision::info_panel);
+    ASSERT_TRUE(info().is_open());
+    EXPECT_EQ(info().view(), InfoGram::View::persistent);
+    EXPECT_EQ(info().current_animation(), "AppearInstant");
+    EXPECT_FALSE(info().animating());
+    EXPECT_EQ(pops, 0);
+    EXPECT_EQ(info().title(), tierfall::info::info_title(run->main().introduced()->get_local_name(), false));
+    EXPECT_FALSE(info().pack_shown());
+    EXPECT_FALSE(info().tier_shown());
+
+    int closed = 0;
+    info().close_signal.connect([&] { ++closed; });
+    pointer->tap(spawner());
+    EXPECT_FALSE(info().is_open());
+    pointer->frames(30);
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(info().visible());
+    // The run went on past its introduction.
+    ASSERT_TRUE(!run->prompt() || run->prompt()->decision != Decision::info_panel);
+}
+
+TEST_P(InfoPanelOnScreen, ATapOpensWithThePopAReleaseDuringAppearDoesNothingTheNextCloses) {
+    pointer->tap(spawner());
+    pointer->frames(30);
+    into_first_wave();
+    const auto waiting = run->main().spawner().token;
+    ASSERT_TRUE(waiting);
+    const int actions = run->main().timer;
+
+    pointer->tap(spawner());
+    ASSERT_TRUE(info().is_open());
+    EXPECT_EQ(info().view(), InfoGram::View::token);
+    EXPECT_EQ(info().current_animation(), "Appear");
+    EXPECT_EQ(pops, 1);
+    EXPECT_TRUE(info().dimmed());
+    EXPECT_TRUE(info().tier_shown());
+
+    // Still appearing: the release is kept and changes nothing.
+    ASSERT_TRUE(info().animating());
+    pointer->tap(screen->layout().cell_centre({3, 3}));
+    EXPECT_TRUE(info().is_open());
+    pointer->frames(30);
+    // The open panel keeps the board's clicks: the release closes it and places nothing.
+    pointer->tap(screen->layout().cell_centre({3, 3}));
+    EXPECT_FALSE(info().is_open());
+    pointer->frames(30);
+    EXPECT_FALSE(info().visible());
+    EXPECT_TRUE(run->main().board().get_token({3, 3}).is_empty());
+    EXPECT_EQ(run->main().timer, actions);
+
+    // A press held past the tap's length opens nothing.
+    pointer->send(SDL_MOUSEBUTTONDOWN, spawner());
+    pointer->frames(30);
+    pointer->send(SDL_MOUSEBUTTONUP, spawner());
+    EXPECT_FALSE(info().is_open());
+}
+
+TEST_P(InfoPanelOnScreen, APieceGoneBeforeTheReleaseOpensNothing) {
+    pointer->tap(spawner());
+    pointer->frames(30);
+    ASSERT_FALSE(info().is_open());
+    auto gone = Token::create(&run->main());
+    const Subject item(gone->handle());
+    info().start_hold();
+    gone.reset();
+    info().check_hold(item);
+    EXPECT_FALSE(info().is_open());
+
+    // The same tap on a live piece opens it; after the tap's length it would not.
+    auto live = run->main().spawner().token;
+    ASSERT_TRUE(live);
+    info().start_hold();
+    pointer->frames(30);
+    info().check_hold(Subject(live->handle()));
+    EXPECT_FALSE(info().is_open());
+    info().start_hold();
+    info().check_hold(Subject(live->handle()));
+    EXPECT_TRUE(info().is_open());
+}
+
+TEST_P(InfoPanelOnScreen, TheOpenPanelDimsTheScreenAndShowsItsBoxesInTheLayout) {
+    // The introduced board: drawn over the dimmed screen.
+    ASSERT_TRUE(info().is_open());
+    for (int i = 0; i < 20; ++i) {
+        app.begin_frame();
+        tree.frame(1.0 / 60, app.renderer());
+    }
+    std::string error;
+    const std::string name = std::string(layout_ == engine::Layout::Phone ? "phone_" : "desktop_") + "info_panel.png";
+    EXPECT_TRUE(app.save_screenshot(std::filesystem::current_path() / name, error)) << error;
+    engine::SurfacePtr shot = frame();
+    ASSERT_TRUE(shot);
+    const auto& l = info().layout();
+    // The info box is light (the light theme's panel) and holds its title's text.
+    const Rgba inside = pixel(shot.get(), static_cast<int>(l.info_box.x + 30), static_cast<int>(l.info_box.center().y));
+    EXPECT_GT(inside.r + inside.g + inside.b, 600);
+    EXPECT_GT(count_drawn(shot.get(), box(l.title), inside), 200);
+    // Outside it the screen is dimmed.
+    const Rgba corner = pixel(shot.get(), 3, static_cast<int>(l.design.y) - 3);
+    EXPECT_LT(corner.r + corner.g + corner.b, 150);
+    // Each definition stands in its box of the layout.
+    const std::vector<engine::Rect> rects = info().box_rects();
+    ASSERT_EQ(rects.size(), info().boxes().size());
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        EXPECT_EQ(rects[i].position(), l.boxes[i].position());
+        const Rgba tint = pixel(shot.get(), static_cast<int>(rects[i].x + 6), static_cast<int>(rects[i].center().y));
+        EXPECT_GT(tint.r, 200) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, InfoPanelOnScreen, ::testing::Values(engine::Layout::Desktop, engine::Layout::Phone),
+                         [](const auto& param_info) { return param_info.param == engine::Layout::Phone ? "Phone" : "Desktop"; });
+
+}  // namespace

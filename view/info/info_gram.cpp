@@ -1,0 +1,374 @@
+#include "view/info/info_gram.hpp"
+
+#include "rules/core/main.hpp"
+#include "rules/core/token.hpp"
+#include "rules/enemies/enemy.hpp"
+#include "rules/info/info_text.hpp"
+#include "rules/market/persistent.hpp"
+#include "view/run/clips.hpp"
+#include "view/run/style.hpp"
+
+namespace tierfall::view::info {
+
+using engine::Color;
+using engine::Rect;
+using engine::Vec2;
+using run::clip;
+using run::track;
+namespace data = tierfall::info;
+
+namespace {
+
+const Color kDim{0, 0, 0, 0.55f};
+const Color kDarkText = Color::rgb8(40, 34, 28);
+const Color kLightText = Color::rgb8(245, 242, 236);
+
+// STAND-IN until the rich-text label is in: the rich text as plain text (tags dropped, an inline
+// picture shown by its name).
+std::string plain_text(std::string_view rich) {
+    std::string out;
+    out.reserve(rich.size());
+    for (std::size_t i = 0; i < rich.size(); ++i) {
+        if (rich[i] != '[') {
+            out += rich[i];
+            continue;
+        }
+        const std::size_t end = rich.find(']', i);
+        if (end == std::string_view::npos) {
+            out += rich.substr(i);
+            break;
+        }
+        i = end;
+    }
+    return out;
+}
+
+// Light text on a dark tint.
+Color text_on(const Color& tint) {
+    return 0.299f * tint.r + 0.587f * tint.g + 0.114f * tint.b < 0.5f ? kLightText : kDarkText;
+}
+
+Vec2 centre(const Rect& r) { return r.center(); }
+
+}  // namespace
+
+InfoGram::InfoGram(engine::Media& media, engine::Layout layout, Translate translate)
+    : Node("InfoGram"), media_(media), layout_(InfoLayout::for_layout(layout)), translate_(std::move(translate)) {
+    dimmer_ = &make_child<engine::ColorRect>("Dimmer", layout_.design, kDim);
+    panel_ = &make_child<engine::Node>("Panel");
+    panel_->set_pivot(centre(layout_.info_box));
+    info_box_ = &panel_->make_child<engine::PanelNode>("InfoBox", media_, layout_.info_box, "Panel");
+    title_ = &panel_->make_child<engine::LabelNode>(
+        "Title", media_, layout_.title,
+        engine::TextStyle{engine::FontRole::Bold, layout_.layout == engine::Layout::Phone ? 40 : 48, 0,
+                          engine::TextAlign::Centre},
+        kDarkText);
+    picture_ = &panel_->make_child<engine::PictureNode>("Picture", media_, layout_.picture.size());
+    picture_->set_position(centre(layout_.picture));
+    tier_ = &panel_->make_child<engine::LabelNode>(
+        "Tier", media_, layout_.tier_label, engine::TextStyle{engine::FontRole::Bold, 30, 0, engine::TextAlign::Right},
+        kDarkText);
+    pack_ = &panel_->make_child<engine::PictureNode>("Pack", media_, layout_.pack_picture.size());
+    pack_->set_position(centre(layout_.pack_picture));
+    description_ = &panel_->make_child<engine::LabelNode>(
+        "Description", media_, layout_.description,
+        engine::TextStyle{engine::FontRole::Regular, layout_.layout == engine::Layout::Phone ? 28 : 32,
+                          static_cast<int>(layout_.description.w), engine::TextAlign::Centre},
+        kDarkText);
+    bar_ = &make_child<engine::Node>("Bar");
+    for (std::size_t i = 0; i < boxes_.size(); ++i) {
+        Box& box = boxes_[i];
+        const Rect& r = layout_.boxes[i];
+        box.root = &bar_->make_child<engine::Node>("Definition" + std::to_string(i));
+        box.panel = &box.root->make_child<engine::PanelNode>("Back", media_, Rect{0, 0, r.w, r.h}, "PanelTint");
+        box.label = &box.root->make_child<engine::LabelNode>(
+            "Text", media_, Rect{12, 6, r.w - 24, r.h - 12},
+            engine::TextStyle{engine::FontRole::Regular, 22, static_cast<int>(r.w - 24), engine::TextAlign::Left},
+            kDarkText);
+        box.root->set_visible(false);
+    }
+    player_ = &make_child<engine::AnimationPlayer>("Animations");
+    player_->set_root(*this);
+    add_clips();
+    hold_ = &make_child<engine::Timer>("HoldTimer", kWaitTime, true);
+    set_visible(false);
+}
+
+void InfoGram::add_clips() {
+    const Vec2 full{1, 1};
+    player_->add_clip("Appear", clip(kAppearSeconds,
+                                     {track("Panel:scale", {{0, Vec2{0.85f, 0.85f}}, {kAppearSeconds, full}},
+                                            engine::Transition::Back, engine::Ease::Out),
+                                      track("Panel:modulate:a", {{0, 0.0f}, {kAppearSeconds * 0.6, 1.0f}}),
+                                      track("Bar:modulate:a", {{0, 0.0f}, {kAppearSeconds, 1.0f}}),
+                                      track("Dimmer:modulate:a", {{0, 0.0f}, {kAppearSeconds, 1.0f}})}));
+    player_->add_clip("AppearInstant", clip(0, {track("Panel:scale", {{0, full}}), track("Panel:modulate:a", {{0, 1.0f}}),
+                                                track("Bar:modulate:a", {{0, 1.0f}}),
+                                                track("Dimmer:modulate:a", {{0, 1.0f}})}));
+    player_->add_clip("Disappear", clip(kDisappearSeconds,
+                                        {track("Panel:scale", {{0, full}, {kDisappearSeconds, Vec2{0.9f, 0.9f}}}),
+                                         track("Panel:modulate:a", {{0, 1.0f}, {kDisappearSeconds, 0.0f}}),
+                                         track("Bar:modulate:a", {{0, 1.0f}, {kDisappearSeconds, 0.0f}}),
+                                         track("Dimmer:modulate:a", {{0, 1.0f}, {kDisappearSeconds, 0.0f}})}));
+    player_->add_clip("Market", clip(kDisappearSeconds, {track("Bar:modulate:a", {{0, 0.0f}, {kDisappearSeconds, 1.0f}}),
+                                                         track("Bar:position", {{0, Vec2{0, 16}}, {kDisappearSeconds, Vec2{}}})}));
+}
+
+void InfoGram::attach(Main& run) { run_ = &run; }
+
+void InfoGram::set_dark_mode(bool dark) {
+    dark_ = dark;
+    if (visible()) set_definition_boxes(view_ == View::market, view_ == View::market ? data::kMarketDefinitionBoxes
+                                                                                     : data::kDefinitionBoxes);
+}
+
+std::string InfoGram::translate(std::string_view key) const {
+    if (translate_) return translate_(key);
+    if (run_) return run_->translate(key);
+    return std::string(key);
+}
+
+bool InfoGram::run_starting() const { return run_ && run_->game_state == GAME_STATES::start; }
+
+Token& InfoGram::scratch() {
+    if (!scratch_) scratch_ = Token::create(run_);
+    return *scratch_;
+}
+
+data::InfoSources InfoGram::sources() const {
+    data::InfoSources s;
+    if (run_) {
+        s.board = run_->board().get_ordered_tokens();
+        s.played_packs = run_->played_packs();
+    }
+    auto* self = const_cast<InfoGram*>(this);
+    s.describe_kind = [self](std::string_view name) {
+        Token& dummy = self->scratch();
+        dummy.setup({}, name, 0);
+        return data::KindText{dummy.get_local_name(), dummy.get_description()};
+    };
+    s.describe_spawnable = [self](std::string_view name) {
+        if (self->run_)
+            if (const std::shared_ptr<Token> reference = self->run_->get_spawnable_reference(name))
+                return data::KindText{reference->get_local_name(), reference->get_description()};
+        Token& dummy = self->scratch();
+        dummy.setup({}, name, 0);
+        return data::KindText{dummy.get_local_name(), dummy.get_description()};
+    };
+    return s;
+}
+
+// ---- The full panel ---------------------------------------------------------------------------
+
+void InfoGram::open(const Subject& item) {
+    if (open_) return;
+    std::shared_ptr<Token> piece = run_ ? run_->subject_piece(item) : nullptr;
+    if (!piece) {
+        if (const auto persistent = item.persistent().lock()) piece = persistent;
+        else piece = item.token().lock();
+    }
+    if (piece) {
+        open_piece(piece);
+        return;
+    }
+    if (const std::shared_ptr<Enemy> enemy = item.enemy().lock()) open_enemy(enemy);
+}
+
+void InfoGram::open_piece(const std::shared_ptr<Token>& piece) {
+    if (open_ || !piece) return;
+    if (dynamic_cast<Persistent*>(piece.get()) || piece->held_by(HolderKind::persistents) ||
+        piece->held_by(HolderKind::daily))
+        open_persistent(*piece);
+    else
+        open_token(*piece);
+}
+
+void InfoGram::show_full(View view) {
+    open_ = true;
+    view_ = view;
+    selected_.reset();
+    if (!run_starting()) pop_sound.emit();
+    set_visible(true);
+    dimmer_->set_visible(true);
+    panel_->set_visible(true);
+    info_box_->set_visible(true);
+    description_->set_visible(true);
+    picture_->set_visible(true);
+}
+
+void InfoGram::fill_thing(Token& thing, bool show_description) {
+    title_->set_text(data::info_title(thing.get_local_name(), thing._upgraded));
+    const data::DescribedText described = data::describe_text(thing.get_description(), scratch(), thing.get_others());
+    description_->set_text(show_description ? plain_text(described.formatted) : std::string());
+    definitions_ = data::thing_definitions(thing, described, sources());
+}
+
+void InfoGram::open_token(Token& piece) {
+    show_full(View::token);
+    fill_thing(piece, true);
+    picture_->set_picture(without_blanks(piece._token_name));
+    const std::optional<std::string> pack = run_ ? run_->manifest().get_pack_for_token(piece._token_name) : std::nullopt;
+    pack_->set_visible(pack.has_value());
+    if (pack) pack_->set_picture(*pack);
+    tier_->set_visible(true);
+    tier_->set_text(std::to_string(piece._tier));
+    set_definition_boxes(false, data::kDefinitionBoxes);
+    player_->stop();
+    player_->play("Appear");
+}
+
+void InfoGram::open_persistent(Token& persistent) {
+    const bool starting = run_starting();
+    show_full(View::persistent);
+    fill_thing(persistent, true);
+    picture_->set_picture(without_blanks(persistent._token_name));
+    pack_->set_visible(false);
+    tier_->set_visible(false);
+    set_definition_boxes(false, data::kDefinitionBoxes);
+    player_->stop();
+    player_->play(starting ? "AppearInstant" : "Appear");
+    // An instant appearance is over at once.
+    if (starting) player_->stop();
+}
+
+void InfoGram::open_enemy(const std::shared_ptr<Enemy>& enemy) {
+    if (open_ || !enemy) return;
+    show_full(View::enemy);
+    const Translate translated = [this](std::string_view key) { return translate(key); };
+    title_->set_text(data::info_title(enemy->_local_name.empty() ? enemy->_name : enemy->_local_name, false));
+    picture_->set_picture(without_blanks(enemy->_name));
+    const std::string text = data::enemy_description(*enemy, translated);
+    description_->set_text(plain_text(text));
+    definitions_ = data::enemy_definitions(*enemy, translated);
+    const std::vector<std::string> keywords = data::describe_text(text, scratch(), {}).definitions;
+    definitions_.insert(definitions_.end(), keywords.begin(), keywords.end());
+    pack_->set_visible(false);
+    tier_->set_visible(false);
+    set_definition_boxes(false, data::kDefinitionBoxes);
+    player_->stop();
+    player_->play("Appear");
+}
+
+void InfoGram::close(bool force) {
+    selected_.reset();
+    if (!force && !(open_ && !animating())) return;
+    if (!open_) {
+        set_visible(false);
+        dimmer_->set_visible(false);
+        view_ = View::none;
+        return;
+    }
+    player_->stop();
+    player_->play("Disappear");
+    open_ = false;
+    pre_close_signal.emit();
+    start(finish_close());
+}
+
+engine::Task<> InfoGram::finish_close() {
+    co_await engine::play_and_wait(*player_, "Disappear");
+    // Opened again while it disappeared: it stays.
+    if (open_) co_return;
+    set_visible(false);
+    dimmer_->set_visible(false);
+    view_ = View::none;
+    close_signal.emit();
+}
+
+// ---- Taps -------------------------------------------------------------------------------------
+
+void InfoGram::start_hold() { hold_->start(); }
+
+void InfoGram::check_hold(const Subject& item) {
+    if (!hold_->running() || open_) return;
+    open(item);
+}
+
+bool InfoGram::release(bool overlay) {
+    if (!open_ || animating() || overlay) return false;
+    close(true);
+    return true;
+}
+
+// ---- The market layout and the enemy preview --------------------------------------------------
+
+void InfoGram::open_market(const std::shared_ptr<Token>& thing) {
+    if (open_ || !thing) return;
+    if (wave_info_open_ && wave_info_open_()) {
+        close_market();
+        return;
+    }
+    selected_ = thing;
+    view_ = View::market;
+    fill_thing(*thing, false);
+    set_visible(true);
+    dimmer_->set_visible(false);
+    panel_->set_visible(false);
+    set_definition_boxes(true, data::kMarketDefinitionBoxes);
+    player_->stop();
+    player_->play("Market");
+}
+
+void InfoGram::open_enemy_info(const std::vector<std::string>& enemies) {
+    if (open_) return;
+    const int difficulty = run_ ? run_->difficulty() : preview_difficulty_;
+    const std::int64_t wave = run_ ? run_->wave() : preview_wave_;
+    const auto preview =
+        data::enemy_preview(enemies, wave, difficulty, [this](std::string_view key) { return translate(key); });
+    if (!preview) {
+        set_visible(false);
+        view_ = View::none;
+        return;
+    }
+    selected_.reset();
+    view_ = View::enemy_preview;
+    definitions_ = *preview;
+    set_visible(true);
+    dimmer_->set_visible(false);
+    panel_->set_visible(false);
+    set_definition_boxes(true, data::kDefinitionBoxes);
+    player_->stop();
+    player_->play("Market");
+}
+
+void InfoGram::close_market() {
+    selected_.reset();
+    if (open_) return;
+    set_visible(false);
+    view_ = View::none;
+    player_->stop();
+    player_->play("Disappear");
+}
+
+void InfoGram::set_definition_boxes(bool market_layout, std::size_t room) {
+    const std::size_t first = market_layout && room < data::kDefinitionBoxes ? 1 : 0;
+    shown_boxes_ = data::definition_boxes(definitions_, room < data::kDefinitionBoxes, dark_,
+                                          [this](std::string_view key) { return translate(key); });
+    for (std::size_t i = 0; i < boxes_.size(); ++i) {
+        Box& box = boxes_[i];
+        const Rect& r = market_layout ? layout_.market_boxes[i] : layout_.boxes[i];
+        const bool used = i >= first && i - first < shown_boxes_.size();
+        box.root->set_visible(used);
+        if (!used) continue;
+        const data::DefinitionBox& shown = shown_boxes_[i - first];
+        const Color tint = run::hex_colour(shown.tint);
+        box.root->set_position(r.position());
+        box.panel->set_box(Rect{0, 0, r.w, r.h});
+        box.panel->set_modulate(tint);
+        box.label->set_box(Rect{12, 6, r.w - 24, r.h - 12});
+        box.label->set_colour(text_on(tint));
+        box.label->set_text(plain_text(shown.text));
+    }
+}
+
+std::vector<Rect> InfoGram::box_rects() const {
+    std::vector<Rect> rects;
+    for (const Box& box : boxes_)
+        if (box.root->visible()) {
+            const Vec2 at = box.root->position() + bar_->position();
+            rects.push_back(Rect{at.x, at.y, box.panel->box().w, box.panel->box().h});
+        }
+    return rects;
+}
+
+}  // namespace tierfall::view::info

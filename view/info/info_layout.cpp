@@ -1,0 +1,49 @@
+#include "view/info/info_layout.hpp"
+
+namespace tierfall::view::info {
+
+namespace {
+
+InfoLayout desktop() {
+    InfoLayout l;
+    l.layout = engine::Layout::Desktop;
+    l.design = {1920, 1080};
+    l.info_box = {240, 170, 860, 740};
+    l.title = {280, 200, 780, 70};
+    l.picture = {570, 290, 200, 200};
+    l.tier_label = {900, 300, 160, 50};
+    l.pack_picture = {290, 300, 80, 80};
+    l.description = {290, 520, 760, 360};
+    for (std::size_t i = 0; i < l.boxes.size(); ++i)
+        l.boxes[i] = {1130.0f, 170.0f + 125.0f * static_cast<float>(i), 560, 115};
+    // Right of the market's three cards.
+    for (std::size_t i = 0; i < l.market_boxes.size(); ++i)
+        l.market_boxes[i] = {1645.0f, 120.0f + 150.0f * static_cast<float>(i), 265, 140};
+    return l;
+}
+
+InfoLayout phone() {
+    InfoLayout l;
+    l.layout = engine::Layout::Phone;
+    l.design = {720, 1340};
+    l.info_box = {20, 110, 680, 620};
+    l.title = {40, 130, 640, 64};
+    l.picture = {270, 200, 180, 180};
+    l.tier_label = {520, 210, 160, 44};
+    l.pack_picture = {50, 210, 70, 70};
+    l.description = {40, 400, 640, 310};
+    for (std::size_t i = 0; i < l.boxes.size(); ++i)
+        l.boxes[i] = {20.0f, 745.0f + 95.0f * static_cast<float>(i), 680, 88};
+    // Under the market's three cards.
+    for (std::size_t i = 0; i < l.market_boxes.size(); ++i)
+        l.market_boxes[i] = {20.0f, 560.0f + 95.0f * static_cast<float>(i), 680, 88};
+    return l;
+}
+
+}  // namespace
+
+InfoLayout InfoLayout::for_layout(engine::Layout layout) {
+    return layout == engine::Layout::Phone ? phone() : desktop();
+}
+
+}  // namespace tierfall::view::info
