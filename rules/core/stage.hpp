@@ -142,6 +142,19 @@ struct PersistentsRowCue {
     bool operator==(const PersistentsRowCue&) const = default;
 };
 
+// An emotion pays out over the emotions' screen, step by step: it `arrive`s over the screen's
+// viewer at 1.5 times its size with its panel hidden (its spawn follows), the screen `hold`s
+// once the running texts have finished, for `seconds`, and then until the texts that started
+// meanwhile have finished; and it `leave`s for its place in the row, its panel shown again, and
+// the screen hides.
+struct EmotionPayoutCue {
+    enum class Step : std::uint8_t { arrive, hold, leave };
+    Handle<Token> emotion;
+    Step step = Step::arrive;
+    double seconds = 0;
+    bool operator==(const EmotionPayoutCue&) const = default;
+};
+
 // A screen over the board (the emotions, the market) shows a text over itself with its text
 // animation, with a sound ("whiff"; empty: none).
 struct ScreenTextCue {
@@ -165,7 +178,8 @@ using CueBody = std::variant<EventCounterCue, EndEventsButtonCue, AnimationSpeed
                              TierIconPulseCue, ActionCounterCue, TurnLabelCue, VignetteCue,
                              WaveDisplayCue, WaveColourCue, WaveProgressCue, EnemiesLeftCue,
                              BoardTintCue, MenuButtonsCue, CloseModalsCue, HideCursorCue,
-                             RunPauseCue>;
+                             RunPauseCue,
+                             EmotionPayoutCue>;
 
 struct Cue {
     CueBody body;

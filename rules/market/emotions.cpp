@@ -114,16 +114,8 @@ bool Emotions::answer(const PromptChoice& choice) {
 
 void Emotions::trigger_emotions() {
     PersistentsHolder::EachPersistent around;
-    around.before = [](Persistent& emotion) {
-        emotion.move_override = true;
-        emotion.spawn();
-    };
-    around.after = [](Persistent& emotion) {
-        emotion.die();
-        emotion.move_override = false;
-        emotion.set_background();
-        emotion.return_home();
-    };
+    around.before = [](Persistent& emotion) { emotion.begin_payout(); };
+    around.after = [](Persistent& emotion) { emotion.end_payout(); };
     market_.holder().persistent_check(this, TAG_TYPES::emotion, around);
 }
 

@@ -137,6 +137,22 @@ void Persistent::die() {
         Token::die();
 }
 
+void Persistent::begin_payout() {
+    move_override = true;
+    cue(EmotionPayoutCue{handle(), EmotionPayoutCue::Step::arrive});
+    play("Spawn", PieceAnimationCue::Player::main, "", "", true);
+    cue(EmotionPayoutCue{handle(), EmotionPayoutCue::Step::hold, 0.2}, true);
+}
+
+void Persistent::end_payout() {
+    cue(EmotionPayoutCue{handle(), EmotionPayoutCue::Step::hold, 0.1}, true);
+    play("Die", PieceAnimationCue::Player::main, "", "", true);
+    move_override = false;
+    set_background();
+    cue(EmotionPayoutCue{handle(), EmotionPayoutCue::Step::leave});
+    return_home();
+}
+
 std::string Persistent::panel_style() const {
     if (has_tag(T::challenge)) return "PanelChallengeYellow";
     if (has_tag(T::nightmare)) return "PanelEvolutionRed";

@@ -77,6 +77,13 @@ public:
     void show_text(const std::string& text) override;
     // An emotion dies without the flash.
     void die() override;
+    // An emotion's payout on the emotions' screen. Before it acts: it keeps its place, moves over
+    // the screen at 1.5 times its size without its panel and spawns there (waited for), and the
+    // screen holds for 0.2 s. After it and its events are done: the screen holds until its texts
+    // are over and 0.1 s more, it plays "Die" (waited for), takes its panel style again and goes
+    // back to its place in the row.
+    void begin_payout();
+    void end_payout();
     // The panel style by the first of these tags the ability carries: challenge, nightmare,
     // researched (by its power), trinket, emotion (grey after wave 7); else the power panel.
     std::string panel_style() const;

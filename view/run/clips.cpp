@@ -34,7 +34,7 @@ engine::AnimationClip die(bool flash) {
         track("Body:scale", {{0, Vec2{1, 1}}, {0.1, Vec2{1.15f, 1.15f}}, {0.35, Vec2{0, 0}}}, engine::Transition::Back,
               engine::Ease::In),
         track("Body:modulate", {{0, kOpaque}, {0.35, kClear}})};
-    if (flash) tracks.push_back(track("Flash:modulate:a", {{0, 0.9f}, {0.2, 0.0f}}));
+    if (flash) tracks.push_back(track("Body/Flash:modulate:a", {{0, 0.9f}, {0.2, 0.0f}}));
     return clip(0.35, std::move(tracks));
 }
 
@@ -42,7 +42,7 @@ engine::AnimationClip attack(bool flash) {
     std::vector<engine::PropertyTrack> tracks{
         track("Body:position", {{0, Vec2{0, 0}}, {0.1, Vec2{0, -28}}, {0.3, Vec2{0, 0}}}),
         track("Body:scale", {{0, Vec2{1, 1}}, {0.1, Vec2{1.12f, 1.12f}}, {0.3, Vec2{1, 1}}})};
-    if (flash) tracks.push_back(track("Flash:modulate:a", {{0, 0.0f}, {0.08, 0.6f}, {0.25, 0.0f}}));
+    if (flash) tracks.push_back(track("Body/Flash:modulate:a", {{0, 0.0f}, {0.08, 0.6f}, {0.25, 0.0f}}));
     return clip(0.3, std::move(tracks));
 }
 
@@ -50,7 +50,7 @@ engine::AnimationClip attack(bool flash) {
 
 void add_piece_clips(engine::AnimationPlayer& player) {
     player.add_clip("RESET", clip(0, {rest_scale(), rest_offset(), track("Body:modulate", {{0, kOpaque}}),
-                                      track("Flash:modulate:a", {{0, 0.0f}})}));
+                                      track("Body/Flash:modulate:a", {{0, 0.0f}})}));
     player.add_clip("Spawn", clip(0.3, {track("Body:scale", {{0, Vec2{0, 0}}, {0.3, Vec2{1, 1}}},
                                               engine::Transition::Back, engine::Ease::Out),
                                         track("Body:modulate", {{0, kOpaque}})}));
@@ -64,7 +64,7 @@ void add_piece_clips(engine::AnimationPlayer& player) {
 }
 
 void add_piece_extra_clips(engine::AnimationPlayer& player) {
-    player.add_clip("Flash", clip(0.25, {track("Flash:modulate:a", {{0, 0.8f}, {0.25, 0.0f}})}));
+    player.add_clip("Flash", clip(0.25, {track("Body/Flash:modulate:a", {{0, 0.8f}, {0.25, 0.0f}})}));
     player.add_clip("Ready", clip(1.0, {track("ReadyLight:modulate:a", {{0, 1.0f}, {0.5, 0.35f}, {1.0, 1.0f}},
                                               engine::Transition::Quad, engine::Ease::InOut)},
                                   true));

@@ -63,6 +63,7 @@ public:
     bool glowing() const { return glow_->visible(); }
     bool ready_shown() const { return extra_->current() == "Ready" && extra_->playing(); }
     const std::string& countdown_text() const { return countdown_->text(); }
+    bool text_showing() const { return text_player_->playing(); }
 
     void process(double dt) override;
 

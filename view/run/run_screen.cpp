@@ -58,6 +58,7 @@ RunScreen::RunScreen(engine::Media& media, engine::Layout layout, Hud::Translate
     bin.set_picture("Trash");
     bin.set_position(layout_.trash.center());
     pieces_ = &world_->make_child<engine::Node>("Pieces");
+    persistents_ = &world_->make_child<PersistentsView>(media_, layout, presentation_);
     info_ = &make_child<info::InfoGram>(media_, layout, translate);
     // Over the run screen's panels.
     info_->set_z_index(20);
@@ -236,6 +237,7 @@ GestureItem RunScreen::item_at(Vec2 point) const {
     const Vec2 d = point - layout_.spawner_slot;
     if (spawner_piece_ && std::fabs(d.x) < kSpawnerReach && std::fabs(d.y) < kSpawnerReach)
         return {GestureItem::Kind::spawner_piece, spawner_piece_, BoardIndex::none()};
+    if (GestureItem persistent = persistents_->item_at(point); persistent.piece) return persistent;
     if (layout_.trash.contains(point)) return {GestureItem::Kind::trash, {}, BoardIndex::none()};
     if (const auto cell = layout_.cell_at(point)) {
         auto board = board_.lock();
@@ -248,6 +250,7 @@ GestureItem RunScreen::item_at(Vec2 point) const {
 
 Vec2 RunScreen::piece_position(const Handle<Token>& piece) const {
     if (PieceView* view = piece_view(piece)) return view->position();
+    if (PersistentFigure* figure = persistents_->figure(piece)) return figure->position();
     return {};
 }
 
@@ -419,6 +422,7 @@ PlayingCue RunScreen::play_on_enemy_row(const Cue& cue) {
 PlayingCue RunScreen::play(const Cue& cue) {
     if (!std::holds_alternative<AnimationSpeedCue>(cue.body) && EnemyRowView::handles(cue.body))
         return play_on_enemy_row(cue);
+    if (persistents_->handles(cue)) return persistents_->play(cue);
     return std::visit(
         [&](const auto& body) -> PlayingCue {
             using T = std::decay_t<decltype(body)>;

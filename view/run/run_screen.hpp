@@ -29,6 +29,7 @@
 #include "view/run/gestures.hpp"
 #include "view/run/hud.hpp"
 #include "view/run/paced_chain.hpp"
+#include "view/run/persistents_view.hpp"
 #include "view/run/piece_view.hpp"
 #include "view/run/run_layout.hpp"
 #include "view/run/wave_bar.hpp"
@@ -51,6 +52,7 @@ public:
     Hud& hud() { return *hud_; }
     EnemyRowView& enemy_row() { return *enemy_row_; }
     Camera& camera() { return *camera_; }
+    PersistentsView& persistents() { return *persistents_; }
     GestureRecognizer& gestures() { return recogniser_; }
     // The wave bar's gestures and the wave information they open over everything.
     WaveBar& wave_bar() { return wave_bar_; }
@@ -138,6 +140,7 @@ private:
     engine::ColorRect* spawner_panel_ = nullptr;
     engine::ColorRect* spawner_highlight_ = nullptr;
     engine::Node* pieces_ = nullptr;
+    PersistentsView* persistents_ = nullptr;
     DeckView* deck_ = nullptr;
     Hud* hud_ = nullptr;
     WaveInfo* wave_info_ = nullptr;

@@ -152,6 +152,45 @@ TEST_F(EmotionsTest, PayoutAfterTheWaveEightChoiceOrSkipInHolderOrder) {
     EXPECT_EQ(other.journal, Names{"wave 7 begins"});
 }
 
+// What the screen is told of one emotion's payout, in order, with the waits marked.
+Names payout_cues(const RecordingStage& stage, const std::shared_ptr<Persistent>& emotion) {
+    const Handle<Token> it = emotion->handle();
+    Names seen;
+    for (const Cue& cue : stage.cues()) {
+        const std::string wait = cue.wait ? " (waited)" : "";
+        if (const auto* step = std::get_if<EmotionPayoutCue>(&cue.body); step && step->emotion == it) {
+            const char* names[] = {"arrive", "hold", "leave"};
+            std::string line = names[static_cast<int>(step->step)];
+            if (step->step == EmotionPayoutCue::Step::hold) line += " " + std::to_string(step->seconds).substr(0, 3);
+            seen.push_back(line + wait);
+        } else if (const auto* play = std::get_if<PieceAnimationCue>(&cue.body); play && play->piece == it) {
+            seen.push_back(play->name + wait);
+        } else if (const auto* panel = std::get_if<PersistentPanelCue>(&cue.body); panel && panel->persistent == it) {
+            seen.push_back(panel->style);
+        } else if (const auto* row = std::get_if<PersistentsRowCue>(&cue.body)) {
+            for (const auto& item : row->items)
+                if (item.persistent == it) seen.push_back(item.keep_place ? "row, kept" : "row");
+        } else if (const auto* text = std::get_if<ScreenTextCue>(&cue.body)) {
+            seen.push_back("text " + text->text + wait);
+        }
+    }
+    return seen;
+}
+
+TEST_F(EmotionsTest, PayoutShowsEachEmotionOverTheScreenAndSendsItBackGrey) {
+    TestRecorder::on_action = [&](Token&, const std::any& misc) {
+        if (auto* screen = std::any_cast<Emotions*>(&misc)) (*screen)->show_text("Whif");
+    };
+    const auto emotion = run.holder->create_persistent("TestEmotion");
+    run.open_before(8);
+    run.recorded.clear();
+    ASSERT_TRUE(run.market.answer({Choice::skip}));
+    EXPECT_EQ(payout_cues(run.recorded, emotion),
+              (Names{"arrive", "Spawn (waited)", "hold 0.2 (waited)", "text Whif (waited)",
+                     "hold 0.1 (waited)", "Die (waited)", "PanelGrey", "leave", "row"}));
+    EXPECT_FALSE(emotion->move_override);
+}
+
 TEST_F(EmotionsTest, ShowTextWhiffs) {
     emotions().show_text("Whif");
     emotions().show_text("Yay");
