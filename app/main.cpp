@@ -218,6 +218,9 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // Declared after the app, so the device closes before SDL does; and before the run, whose
+    // screen plays into it.
+    tierfall::engine::Sound sound;
     std::unique_ptr<DeveloperRun> run;
     std::optional<tierfall::view::BoardPreview> preview;
     if (options.run) {
@@ -256,11 +259,13 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    // Declared after the app, so the device closes before SDL does.
-    tierfall::engine::Sound sound;
     if (sound.open() && !sound.load_recipes(*assets / "sound", error)) {
         std::fprintf(stderr, "tierfall: %s\n", error.c_str());
     }
+    if (run)
+        run->screen->sounds().connect([&sound](std::string_view effect, double pitch, double volume_db) {
+            sound.play(effect, pitch, volume_db);
+        });
 
     std::vector<SDL_Event> events;
     double now = 0;

@@ -13,6 +13,10 @@ namespace tierfall {
 
 class Token;
 
+// The pop sound's pitch range: the factory's, and a piece's morph plays the same pop.
+inline constexpr double kPopPitchLow = 0.9;
+inline constexpr double kPopPitchHigh = 1.3;
+
 // One of the factory's sounds ("pop", "buff"). The view draws the pitch factor uniformly from
 // [pitch_low, pitch_high] with its own generator (the run's generator never sees it).
 struct FactorySoundCue {

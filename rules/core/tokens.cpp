@@ -588,7 +588,7 @@ void Tokens::remove_highlights() {
 }
 
 void Tokens::play_pop_sound() {
-    cue(FactorySoundCue{"pop", 0.9, 1.3});
+    cue(FactorySoundCue{"pop", kPopPitchLow, kPopPitchHigh});
 }
 
 void Tokens::play_buff_sound() {

@@ -111,11 +111,16 @@ TEST(ParseRecipe, SaysWhereARecipeIsWrong) {
     }
 }
 
+// Every shipped recipe is a short, audible sound that never clips.
 TEST(ParseRecipe, TheShippedRecipesMakeTheGamesSounds) {
     const auto folder = std::filesystem::path(TIERFALL_ASSETS_DIR) / "sound";
-    for (const char* name : {"pop", "merge", "hit", "heal", "damage", "click"}) {
+    int recipes = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() != ".sfx") continue;
+        ++recipes;
+        const std::string name = entry.path().stem().string();
         std::string text;
-        ASSERT_TRUE(read_text_file(folder / (std::string(name) + ".sfx"), text)) << name;
+        ASSERT_TRUE(read_text_file(entry.path(), text)) << name;
         const Recipe recipe = parse_or_fail(text, name);
         const auto samples = synthesise(recipe, 44100);
         ASSERT_FALSE(samples.empty()) << name;
@@ -125,6 +130,7 @@ TEST(ParseRecipe, TheShippedRecipesMakeTheGamesSounds) {
         EXPECT_GT(std::abs(peak), 0.1f) << name;
         EXPECT_LE(std::abs(peak), 1.0f) << name;
     }
+    EXPECT_GT(recipes, 0);
 }
 
 TEST(Resample, APitchChangesTheLengthAndKeepsTheShape) {
@@ -179,7 +185,7 @@ TEST(Sound, PlaysEffectsAndTellsWhenTheMusicHasEnded) {
     ASSERT_TRUE(sound.load_recipes(std::filesystem::path(TIERFALL_ASSETS_DIR) / "sound", error)) << error;
     ASSERT_NE(sound.effect("pop"), nullptr);
     EXPECT_GE(sound.play("pop", 1.2), 0);
-    EXPECT_GE(sound.play("merge", 0.9, -6.0), 0);
+    EXPECT_GE(sound.play("press", 0.9, -6.0), 0);
     EXPECT_EQ(sound.play("no-such-sound"), -1);
     EXPECT_EQ(sound.play("no-such-sound"), -1);
     EXPECT_EQ(console.lines.size(), 1u);

@@ -133,7 +133,7 @@ engine::Task<> EnemyRowView::play(Cue cue) {
         figure.set_position(from);
         figure.set_modulate(engine::Color{1, 1, 1, arrive->from_place < 0 ? 0.0f : 1.0f});
         if ((place - from).length() >= kMoveSoundDistance)
-            presentation_->sound("enemy_move", 1.3 + (random_.randf() * 0.2 - 0.1));
+            presentation_->sound(sfx::kEnemyMove, 1.3 + (random_.randf() * 0.2 - 0.1));
         co_await move_to(arrive->enemy, place, 1.0f);
     } else if (const auto* move = std::get_if<EnemyMoveCue>(&cue.body)) {
         EnemyFigure& figure = figure_for(move->enemy);
@@ -159,7 +159,7 @@ engine::Task<> EnemyRowView::play(Cue cue) {
     } else if (const auto* animation = std::get_if<EnemyAnimationCue>(&cue.body)) {
         co_await figure_for(animation->enemy).play(animation->name);
     } else if (const auto* sound = std::get_if<EnemySoundCue>(&cue.body)) {
-        presentation_->sound(sound->sound == EnemySoundCue::Sound::hit ? "enemy_hit" : "enemy_act", 1.0,
+        presentation_->sound(sound->sound == EnemySoundCue::Sound::hit ? sfx::kEnemyHit : sfx::kEnemyAct, 1.0,
                              sound->volume_db);
     } else if (const auto* health = std::get_if<EnemyHealthCue>(&cue.body)) {
         figure_for(health->enemy).set_health(health->health);

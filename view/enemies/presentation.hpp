@@ -2,11 +2,11 @@
 // shake, screen flash and hit numbers, the shared animation speed, and where sounds go.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string_view>
 
 #include "engine/animation_speed.hpp"
+#include "view/sound_sink.hpp"
 
 namespace tierfall::view {
 
@@ -27,12 +27,12 @@ struct Presentation {
     // divides its time by it. The run screen owns it for all its parts.
     engine::AnimationSpeed speed;
 
-    // Where the effects go (the run screen connects its sound buses); nothing plays without it.
-    std::function<void(std::string_view effect, double pitch, double volume_db)> play_sound;
+    // Where the effects go: the run screen's one sink, which the app connects to the SFX bus.
+    SoundSink sounds;
 
     bool flights_skipped() const { return speed.value() >= kSkipFlights; }
     void sound(std::string_view effect, double pitch = 1.0, double volume_db = 0.0) const {
-        if (play_sound) play_sound(effect, pitch, volume_db);
+        sounds.play(effect, pitch, volume_db);
     }
 };
 

@@ -177,7 +177,7 @@ engine::Task<> Animator::throw_projectile(std::string name, Vec2 from, Vec2 to, 
     // Token pictures and the effect pictures come from the same table of pictures by name.
     (void)emoji;
     const PresentationPtr presentation = presentation_;
-    presentation->sound("throw");
+    presentation->sound(sfx::kThrow);
     engine::SceneTree* tree = this->tree();
     if (presentation->flights_skipped()) {
         if (tree) co_await engine::next_frame(*tree);
@@ -197,7 +197,7 @@ engine::Task<> Animator::throw_projectile(std::string name, Vec2 from, Vec2 to, 
 }
 
 engine::Task<> Animator::shoot_bullet(Vec2 from, Vec2 to, double size, bool infected) {
-    presentation_->sound("shoot", 0.9 + size / 10.0, size * 2.0 - 3.0);
+    presentation_->sound(sfx::kShoot, 0.9 + size / 10.0, size * 2.0 - 3.0);
     const float c = static_cast<float>(random_.randi_range(-10, 10) * 10);
     const Vec2 control = to.y < from.y ? Vec2{from.x + c, to.y - kControlLift + c}
                                        : Vec2{to.x + c, from.y - kControlLift + c};

@@ -165,6 +165,7 @@ void WaveInfo::set_labels(std::int64_t current_wave) {
 }
 
 void WaveInfo::open(std::int64_t current_wave) {
+    if (sounds_) sounds_->play(sfx::kPop);
     set_visible(true);
     set_modulate(Color{1, 1, 1, 0});
     create_tween().property(*this, "modulate:a", 1.0f, 0.2, engine::Transition::Quad, engine::Ease::Out);

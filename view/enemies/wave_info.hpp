@@ -16,6 +16,7 @@
 #include "engine/node.hpp"
 #include "rules/enemies/waves.hpp"
 #include "engine/widgets.hpp"
+#include "view/sound_sink.hpp"
 
 namespace tierfall::view {
 
@@ -35,7 +36,9 @@ public:
     // Fills the rule boxes, the face and the panels from the run's table (already mapped to its
     // variants), the difficulty and the current wave.
     void setup(const WaveTable& table, int difficulty, std::int64_t current_wave);
-    // Shows the information with the current wave's panel highlighted.
+    // Where the opening's pop goes (it outlives the information); none: silent.
+    void set_sounds(const SoundSink* sounds) { sounds_ = sounds; }
+    // Shows the information with the current wave's panel highlighted, with the pop sound.
     void open(std::int64_t current_wave);
     void close();
     bool is_open() const { return visible(); }
@@ -98,6 +101,7 @@ private:
     int last_panel_ = -1;
     // The panel under the pointer, or -1.
     int pointed_ = -1;
+    const SoundSink* sounds_ = nullptr;
 };
 
 }  // namespace tierfall::view

@@ -50,6 +50,7 @@ void EmotionRoulette::refresh() {
         take_->set_enabled(false);
         reroll_->set_enabled(false);
         viewer_->set_modulate({});
+        if (sounds_) roll_pitch_ = kRollPitch + sounds_->pitch_between(-kRollPitchStep, kRollPitchStep);
         show_step();
     }
     const RunContext& run = market_.holder().run();
@@ -68,6 +69,10 @@ void EmotionRoulette::show_step() {
     const std::string& name = steps_[static_cast<std::size_t>(step_)];
     viewer_->set_picture(without_blanks(name));
     shown_.push_back(name);
+    if (sounds_) {
+        roll_pitch_ += sounds_->pitch_between(-kRollPitchStep, kRollPitchStep);
+        sounds_->play(sfx::kRoll, roll_pitch_);
+    }
     if (step_ + 1 == static_cast<int>(steps_.size())) {
         // The landing: a pulse.
         engine::Tween& pulse = create_tween();
@@ -77,6 +82,7 @@ void EmotionRoulette::show_step() {
 }
 
 void EmotionRoulette::land() {
+    if (sounds_) sounds_->play(sfx::kRollEnd);
     dummy_->setup_persistent(steps_.back());
     title_->set_text(dummy_->power_face().title);
     description_->set_text(without_marks(dummy_->power_face().description, "@$"));

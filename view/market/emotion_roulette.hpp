@@ -17,6 +17,7 @@
 #include "view/market/button.hpp"
 #include "view/market/market_layout.hpp"
 #include "view/market/panel_player.hpp"
+#include "view/sound_sink.hpp"
 
 namespace tierfall::view::market {
 
@@ -26,6 +27,10 @@ class EmotionRoulette : public engine::Node {
     static constexpr double kChosenSeconds = 0.4;
     static constexpr double kFadeSeconds = 0.5;
     static constexpr double kShowSeconds = 0.25;
+    // The roll sound's pitch starts at kRollPitch and walks by up to kRollPitchStep each step,
+    // both ways.
+    static constexpr double kRollPitch = 0.8;
+    static constexpr double kRollPitchStep = 0.1;
 
     EmotionRoulette(engine::Media& media, const MarketLayout::Roulette& layout, Market& market);
 
@@ -33,6 +38,8 @@ class EmotionRoulette : public engine::Node {
     void answer_through(Answer answer) { answer_ = std::move(answer); }
     // Reads the roulette again; a spin the screen has not shown yet starts playing. Opening, the
     // roulette plays its "Show" first and the spin follows it.
+    // Where the spin's sounds go (it outlives the roulette); none: silent.
+    void set_sounds(SoundSink* sounds) { sounds_ = sounds; }
     void refresh();
     PanelPlayer& player() { return *player_; }
     // A click at a canvas point; true when a button took it. Nothing answers while a spin plays
@@ -71,6 +78,8 @@ class EmotionRoulette : public engine::Node {
     int step_ = 0;
     int spun_ = 0;
     double clock_ = 0;
+    double roll_pitch_ = kRollPitch;
+    SoundSink* sounds_ = nullptr;
     Answer answer_ = [this](const PromptChoice& choice) { return market_.answer(choice); };
 };
 

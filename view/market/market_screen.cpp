@@ -71,6 +71,23 @@ void MarketScreen::set_shown(bool wanted) {
     refresh();
 }
 
+void MarketScreen::set_sounds(SoundSink* sounds) {
+    sounds_ = sounds;
+    roulette_->set_sounds(sounds);
+}
+
+void MarketScreen::process(double /*dt*/) { sound_opening(); }
+
+void MarketScreen::sound_opening() {
+    const MarketPhase phase = market_.phase();
+    // A market sounds once it shows, not while it waits behind the run's animations.
+    if (phase == sounded_ || (phase != MarketPhase::closed && !visible_in_tree())) return;
+    sounded_ = phase;
+    if (!sounds_) return;
+    if (phase == MarketPhase::powers) sounds_->play(sfx::kMarket, 1.0);
+    else if (phase == MarketPhase::tokens && market_.seam().wave() != 1) sounds_->play(sfx::kMarket);
+}
+
 void MarketScreen::refresh() {
     const MarketPhase phase = market_.phase();
     // The first market comes in slowly.
@@ -187,6 +204,7 @@ bool MarketScreen::pointer_event(const engine::InputEvent& event, double now) {
     if (layout_.layout == engine::Layout::Phone) show_offer_info(cards_->card_at(p));
     if (const int card = cards_->card_at(p); card >= 0) {
         const bool taken = cards_->press_card(card);
+        if (taken && sounds_ && market_.tapped_card() == card) sounds_->play(sfx::kPress);
         refresh();
         return taken;
     }
@@ -201,6 +219,7 @@ bool MarketScreen::pointer_event(const engine::InputEvent& event, double now) {
         const bool taken = answer({Choice::reroll});
         if (taken && market_.rerolled() != rolled) {
             reroll_player_->play("Reroll");
+            if (sounds_) sounds_->play(sfx::kReroll);
         } else {
             holding_offers_ = false;
             refresh();

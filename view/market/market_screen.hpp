@@ -22,6 +22,7 @@
 #include "view/market/market_layout.hpp"
 #include "view/market/market_widgets.hpp"
 #include "view/market/panel_player.hpp"
+#include "view/sound_sink.hpp"
 
 namespace tierfall::view::info {
 class InfoGram;
@@ -62,6 +63,8 @@ class MarketScreen : public engine::Node {
     bool pointer_event(const engine::InputEvent& event, double now);
     // While an overlay (the helper's message, an info panel) is open, no control answers.
     void set_overlay(bool open);
+    // Where the screen's sounds go (the roulette's too); it outlives the screen. None: silent.
+    void set_sounds(SoundSink* sounds);
     // The run's info panel shows the offers' definitions: on a desktop for the hovered card, on
     // a phone for the tapped one. Null: none.
     void set_info_panel(info::InfoGram* panel) { info_ = panel; }
@@ -86,9 +89,14 @@ class MarketScreen : public engine::Node {
     SpawnableShower& spawnables() { return *shower_; }
     EmotionRoulette& roulette() { return *roulette_; }
 
+    void process(double dt) override;
+
   private:
     bool answer(const PromptChoice& choice);
     void after_reroll();
+    // The market sound as a market shows: a power market's at pitch 1.0, a token market's
+    // after the first wave's.
+    void sound_opening();
     void show_choose();
     void show_reroll();
     void show_replacement();
@@ -123,6 +131,8 @@ class MarketScreen : public engine::Node {
     // Shows a card's offer in the info panel's market layout (none closes it).
     void show_offer_info(int card);
     double last_reroll_ = -1e9;
+    SoundSink* sounds_ = nullptr;
+    MarketPhase sounded_ = MarketPhase::closed;
     Answer answer_ = [this](const PromptChoice& choice) { return market_.answer(choice); };
 };
 

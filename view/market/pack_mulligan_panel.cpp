@@ -123,6 +123,7 @@ bool PackMulliganPanel::click(engine::Vec2 point, bool overlay) {
         holder.create_tween()
             .property(holder, "scale", engine::Vec2{1.3f, 1.3f}, kPulseSeconds)
             .property(holder, "scale", engine::Vec2{1, 1}, kPulseSeconds);
+        if (sounds_) sounds_->play(sfx::kPop);
         refresh();
         return true;
     }

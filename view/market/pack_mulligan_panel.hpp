@@ -20,6 +20,7 @@
 #include "view/market/button.hpp"
 #include "view/market/market_layout.hpp"
 #include "view/market/panel_player.hpp"
+#include "view/sound_sink.hpp"
 
 namespace tierfall::view::market {
 
@@ -42,6 +43,8 @@ class PackMulliganPanel : public engine::Node {
 
     // Clicks answer through `answer` from now on (the mulligan's own answer at first).
     void answer_through(Answer answer) { answer_ = std::move(answer); }
+    // Where the swap's pop goes (it outlives the panel); none: silent.
+    void set_sounds(const SoundSink* sounds) { sounds_ = sounds; }
     // Reads the mulligan again. It opens with "Show" and closes with "Close".
     void refresh();
     // Whether the run wants the panel now (true at first); it shows while wanted and open.
@@ -92,6 +95,7 @@ class PackMulliganPanel : public engine::Node {
     PanelPlayer* player_ = nullptr;
     bool wanted_ = true;
     std::optional<int> raised_;
+    const SoundSink* sounds_ = nullptr;
     Answer answer_ = [this](const PromptChoice& choice) { return mulligan_.answer(choice); };
 };
 

@@ -38,6 +38,8 @@ DecisionPanels::DecisionPanels(engine::Media& media, engine::Layout layout, Stan
         if (screen_.wave_bar().open_info(screen_.wave_bar_state())) mulligan_->block(true);
     });
     screen_.wave_info().closed.connect(connections(), [this] { mulligan_->block(false); });
+    market_->set_sounds(&screen.sounds());
+    mulligan_->set_sounds(&screen.sounds());
     follow(true);
 }
 

@@ -261,7 +261,6 @@ PlayingCue PersistentsView::play(const Cue& cue) {
                 text_->set_text(body.text);
                 text_player_->play("Show");
                 text_player_->seek(0);
-                if (!body.sound.empty()) presentation_->sound(body.sound);
                 return cue.wait ? while_playing(text_player_, "Show") : PlayingCue{};
             } else if constexpr (std::is_same_v<T, PieceAnimationCue>) {
                 PersistentFigure* f = ensure(body.piece);
@@ -271,7 +270,6 @@ PlayingCue PersistentsView::play(const Cue& cue) {
                 if (body.name == "Idle" && main.playing() && main.current() == "Spawn") return {};
                 std::string played;
                 engine::AnimationPlayer* player = f->piece().play(body, presentation_->options.screen_flash, &played);
-                if (player && !body.sound.empty()) presentation_->sound(body.sound);
                 return while_playing(player, played);
             } else if constexpr (std::is_same_v<T, CountdownLabelCue>) {
                 PersistentFigure* f = ensure(body.piece);

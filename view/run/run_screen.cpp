@@ -5,6 +5,8 @@
 
 #include "engine/tween.hpp"
 #include "rules/core/token.hpp"
+#include "view/run/cue_sounds.hpp"
+#include "view/run/flights.hpp"
 #include "view/run/style.hpp"
 
 namespace tierfall::view::run {
@@ -23,6 +25,12 @@ EnemyRowLayout enemy_row_layout(const RunLayout& l) {
     for (std::size_t i = 0; i < row.places.size(); ++i) row.places[i] = l.enemy_places[i].center();
     row.hearts = l.health_bar.center();
     return row;
+}
+
+// Flies all of a cue's flights and marks it done.
+engine::Task<> fly_and_mark(std::vector<engine::Task<>> flights, std::shared_ptr<bool> done) {
+    co_await engine::when_all(std::move(flights));
+    *done = true;
 }
 
 // Plays a cue on the enemy row and marks it done.
@@ -62,10 +70,12 @@ RunScreen::RunScreen(engine::Media& media, engine::Layout layout, Hud::Translate
     info_ = &make_child<info::InfoGram>(media_, layout, translate);
     // Over the run screen's panels.
     info_->set_z_index(20);
+    info_->pop_sound.connect(connections(), [this] { presentation_->sounds.play(sfx::kPop); });
     hud_ = &world_->make_child<Hud>(media_, layout_, speed_, translate);
     deck_ = &world_->make_child<DeckView>(media_, layout_, speed_);
     // Outside the shaken world, over everything of the run and its panels.
     wave_info_ = &make_child<WaveInfo>(media_, layout_.layout, std::move(translate));
+    wave_info_->set_sounds(&presentation_->sounds);
     wave_bar_.opened = [this] { show_wave_info(); };
     wave_bar_.closed = [this] { hide_wave_info(); };
     change_theme("GreenBoard", false);
@@ -90,7 +100,6 @@ WaveBarState RunScreen::wave_bar_state() const {
 }
 
 void RunScreen::show_wave_info() {
-    presentation_->sound("pop");
     std::int64_t wave = 1;
     if (run_) {
         wave = run_->wave();
@@ -419,7 +428,24 @@ PlayingCue RunScreen::play_on_enemy_row(const Cue& cue) {
     return {[done, row = enemy_row_->handle<EnemyRowView>()] { return *done || row.gone(); }};
 }
 
+PlayingCue RunScreen::play_flights(std::vector<engine::Task<>> flights) {
+    auto done = std::make_shared<bool>(false);
+    enemy_row_->start(fly_and_mark(std::move(flights), done));
+    return {[done, row = enemy_row_->handle<EnemyRowView>()] { return *done || row.gone(); }};
+}
+
+std::optional<Vec2> RunScreen::subject_position(const Subject& subject) const {
+    if (subject.is_spawner()) return layout_.spawner_slot;
+    if (const EnemyFigure* figure = enemy_row_->figure(subject.enemy())) return figure->global_transform().apply(Vec2{});
+    if (const PieceView* view = piece_view(subject.token())) return view->global_transform().apply(Vec2{});
+    return std::nullopt;
+}
+
 PlayingCue RunScreen::play(const Cue& cue) {
+    play_cue_sound(cue.body, presentation_->sounds);
+    if (auto flights = flights_of(cue.body, *animator_, layout_, [this](const Subject& s) { return subject_position(s); });
+        !flights.empty())
+        return play_flights(std::move(flights));
     if (!std::holds_alternative<AnimationSpeedCue>(cue.body) && EnemyRowView::handles(cue.body))
         return play_on_enemy_row(cue);
     if (persistents_->handles(cue)) return persistents_->play(cue);

@@ -47,6 +47,8 @@ public:
     // The run's one animation speed; the enemy side's presentation holds the same.
     engine::AnimationSpeed& speed() { return speed_; }
     Presentation& presentation() { return *presentation_; }
+    // Where the screen's sounds go, the market panels' too; the app connects it to the SFX bus.
+    SoundSink& sounds() { return presentation_->sounds; }
     BoardView& board_view() { return *board_view_; }
     DeckView& deck() { return *deck_; }
     Hud& hud() { return *hud_; }
@@ -115,6 +117,10 @@ private:
     void drop_stale_views();
     PlayingCue after(double seconds);
     PlayingCue play_on_enemy_row(const Cue& cue);
+    // Flies them all from the enemy row (whose figures they may reach); over when all have landed.
+    PlayingCue play_flights(std::vector<engine::Task<>> flights);
+    // Where a piece, an enemy or the spawner stands on the screen.
+    std::optional<engine::Vec2> subject_position(const Subject& subject) const;
     static PlayingCue while_playing(engine::AnimationPlayer* player, std::string name);
     void set_tint(engine::Color tint);
     void show_wave_info();

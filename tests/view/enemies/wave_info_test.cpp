@@ -4,6 +4,7 @@
 
 #include "rules/core/translations.hpp"
 #include "tests/engine/headless.hpp"
+#include "tests/view/recording_sink.hpp"
 
 using namespace tierfall;
 using namespace tierfall::view;
@@ -99,7 +100,11 @@ TEST_F(WaveInfoTest, HoveringAPanelShowsItsEnemiesUntilThePointerLeaves) {
     setup(3, 1);
     info->hover(0, true);
     EXPECT_FALSE(info->info_visible());  // closed information: nothing
+    view::testing::RecordingSink recorded;
+    info->set_sounds(&recorded.sink);
     info->open(1);
+    info->set_sounds(nullptr);
+    EXPECT_EQ(recorded.names(), std::vector<std::string>{"pop"}) << "it opens with a pop";
     info->hover(0, true);
     EXPECT_TRUE(info->info_visible());
     EXPECT_EQ(info->last_panel(), 0);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/view/market/market_view_fixture.hpp"
+#include "tests/view/recording_sink.hpp"
 #include "view/market/market_screen.hpp"
 
 namespace tierfall::view::market::testing {
@@ -12,6 +13,7 @@ using engine::testing::count_colourful;
 using engine::testing::count_drawn;
 using engine::testing::pixel;
 using engine::testing::Rgba;
+using view::testing::RecordingSink;
 
 class MarketScreenTest : public MarketViewTest {
   protected:
@@ -225,6 +227,48 @@ TEST_P(MarketScreenTest, ThePowerMarketOffersPowersAndLeadsToTheTokenMarket) {
     EXPECT_EQ(s.title(), "Pick a token");
     EXPECT_TRUE(s.reroll_button().visible_in_tree());
     EXPECT_FALSE(s.cards().card(1).is_persistent);
+}
+
+TEST_P(MarketScreenTest, MarketsSoundAsTheyShowAndATappedCardPresses) {
+    RecordingSink recorded;
+    screen = &tree.root().make_child<MarketScreen>(media, layout_, run.market, &run.catalogue);
+    screen->set_sounds(&recorded.sink);
+    const MarketLayout& l = screen->layout();
+    run.reroll_count = 1;
+    run.open_before(5);
+    screen->refresh();
+    screen->set_visible(false);
+    draw_frames(2);
+    EXPECT_TRUE(recorded.played.empty()) << "a market waiting behind the run's animations is silent";
+    screen->set_visible(true);
+    draw_frames(1);
+    ASSERT_EQ(recorded.names(), (std::vector<std::string>{"market"}));
+    EXPECT_DOUBLE_EQ(recorded.played.front().pitch, 1.0);
+
+    recorded.played.clear();
+    ASSERT_TRUE(click(l.cards[1]));
+    EXPECT_EQ(recorded.names(), (std::vector<std::string>{"press"}));
+    // The token market after the power market sounds again.
+    ASSERT_TRUE(click(l.choose));
+    draw_frames(1);
+    EXPECT_EQ(recorded.names(), (std::vector<std::string>{"press", "market"}));
+
+    recorded.played.clear();
+    ASSERT_TRUE(click(l.reroll, 1.0));
+    EXPECT_EQ(recorded.names(), (std::vector<std::string>{"reroll"}));
+    screen->set_sounds(nullptr);
+
+    // The first market of a run opens silently.
+    ViewMarketRun first;
+    engine::SceneTree own;
+    auto& s = own.root().make_child<MarketScreen>(media, layout_, first.market, &first.catalogue);
+    RecordingSink quiet;
+    s.set_sounds(&quiet.sink);
+    first.open_before(1);
+    s.refresh();
+    own.frame(1.0 / 60, nullptr);
+    ASSERT_EQ(first.market.phase(), MarketPhase::tokens);
+    EXPECT_TRUE(quiet.played.empty());
 }
 
 TEST_P(MarketScreenTest, AllPowersAtOnceNameTheChoice) {

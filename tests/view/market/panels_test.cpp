@@ -2,9 +2,13 @@
 // drawn, plays what the rules decided and answers its prompt by clicks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "rules/market/pack_mulligan.hpp"
 #include "rules/market/swap_decision.hpp"
 #include "tests/view/market/market_view_fixture.hpp"
+#include "tests/view/recording_sink.hpp"
 #include "view/market/market_screen.hpp"
 #include "view/market/pack_mulligan_panel.hpp"
 #include "view/market/swap_modal.hpp"
@@ -14,6 +18,7 @@ namespace {
 
 using engine::testing::count_colourful;
 using Names = std::vector<std::string>;
+using view::testing::RecordingSink;
 
 // ---- The emotion roulette ------------------------------------------------------------------
 
@@ -77,6 +82,28 @@ TEST_P(RouletteTest, SpinsThroughTheRulesStepsToTheirEmotion) {
     EXPECT_EQ(run.market.phase(), MarketPhase::tokens);
     EXPECT_FALSE(roulette.visible());
     EXPECT_TRUE(screen->cards().visible_in_tree());
+}
+
+TEST_P(RouletteTest, ASpinRollsEachStepAtAWanderingPitchAndSoundsItsLanding) {
+    land();
+    RecordingSink recorded;
+    screen->set_sounds(&recorded.sink);
+    ASSERT_TRUE(screen->pointer_event(click_at(screen->layout().roulette.reroll.center()), 0));
+    land();
+    screen->set_sounds(nullptr);
+    std::vector<std::string> expected(static_cast<std::size_t>(Emotions::kSteps), "roll");
+    expected.push_back("roll_end");
+    ASSERT_EQ(recorded.names(), expected);
+    // From 0.8 give or take 0.1, each step moves by at most 0.1.
+    double previous = EmotionRoulette::kRollPitch;
+    double spread = 0;
+    for (int step = 0; step < Emotions::kSteps; ++step) {
+        const double pitch = recorded.played[static_cast<std::size_t>(step)].pitch;
+        EXPECT_LE(std::abs(pitch - previous), step == 0 ? 0.2 : 0.1) << step;
+        spread = std::max(spread, std::abs(pitch - EmotionRoulette::kRollPitch));
+        previous = pitch;
+    }
+    EXPECT_GT(spread, 0.0) << "the pitch wanders";
 }
 
 TEST_P(RouletteTest, LandedEmotionShowsItsNameAndDescriptionWithoutMarks) {
@@ -146,7 +173,11 @@ TEST_P(MulliganTest, ShowsThePacksAndSwapsOnceForABenchedPack) {
         << "the tapped pack rises";
     EXPECT_FLOAT_EQ(panel->pack_button(0).parent()->position().y, l.packs[0].y);
 
+    RecordingSink recorded;
+    panel->set_sounds(&recorded.sink);
     ASSERT_TRUE(panel->click(l.swap.center()));
+    panel->set_sounds(nullptr);
+    EXPECT_EQ(recorded.names(), Names{"pop"}) << "the swapped pack pulses with a pop";
     EXPECT_TRUE(mulligan.mulliganed());
     const std::string incoming = run.packs[1];
     const Names benched{"Drinks", "Nature", "Sports"};

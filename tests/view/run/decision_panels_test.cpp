@@ -6,6 +6,7 @@
 // files in the build folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -248,7 +249,7 @@ TEST_P(RunDecisions, TheWaveBarOpensTheInformationAtTheCurrentWaveAndTheRunClose
     into_first_wave();
     Main& main = run->main();
     std::vector<std::string> sounds;
-    screen->presentation().play_sound = [&](std::string_view effect, double, double) { sounds.emplace_back(effect); };
+    screen->sounds().connect([&](std::string_view effect, double, double) { sounds.emplace_back(effect); });
     main.enemies().wave = 17;
     const RunLayout& l = screen->layout();
     view::WaveInfo& info = screen->wave_info();
@@ -260,7 +261,7 @@ TEST_P(RunDecisions, TheWaveBarOpensTheInformationAtTheCurrentWaveAndTheRunClose
     click(l.wave_bar);
     ASSERT_TRUE(info.is_open());
     EXPECT_TRUE(main.wave_info_open);
-    EXPECT_EQ(sounds, std::vector<std::string>{"pop"});
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "pop"), 1);
     EXPECT_EQ(info.panel_style(1), view::WaveInfo::kHighlighted);
     EXPECT_EQ(info.panel_style(0), view::WaveInfo::kPlain);
     EXPECT_EQ(info.panel_label(0), "16");

@@ -157,9 +157,7 @@ TEST_P(PersistentsOnScreen, LabelsFollowTheValueAndTheCountdown) {
 TEST_P(PersistentsOnScreen, TheEmotionsScreenShowsItsTextsAndWhiffs) {
     Row row(media, layout_);
     std::vector<std::string> sounds;
-    row.screen->presentation().play_sound = [&](std::string_view effect, double, double) {
-        sounds.emplace_back(effect);
-    };
+    row.screen->sounds().connect([&](std::string_view effect, double, double) { sounds.emplace_back(effect); });
     for (const std::string text : {"Whif", "Yay"}) {
         const PlayingCue shown = row.screen->play(Cue{ScreenTextCue{"Emotions", text, text == "Whif" ? "whiff" : ""}, true});
         EXPECT_EQ(row.screen->persistents().screen_text(), text);

@@ -4,6 +4,7 @@
 // paced chain ends in exactly the state that run_out() reaches with the same actions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -11,6 +12,7 @@
 #include "rules/core/kind_def.hpp"
 #include "tests/engine/headless.hpp"
 #include "tests/rules/main_fixture.hpp"
+#include "tests/view/recording_sink.hpp"
 #include "tests/view/run/pointer_script.hpp"
 #include "view/run/run_screen.hpp"
 
@@ -70,6 +72,8 @@ protected:
     std::shared_ptr<Token> at(BoardIndex cell) { return run.main.board().get_token(cell).get(); }
     engine::Vec2 centre(BoardIndex cell) const { return pointer->centre(cell); }
 
+    // Outlives the screen, which may play into it.
+    view::testing::RecordingSink recorded;
     ViewStage shown;
     TestRun run{"SEED", &shown};
     engine::SceneTree tree;
@@ -214,6 +218,47 @@ TEST_F(RunPlay, ThePacedChainEndsInTheSameStateAsRunningItOut) {
     }
     EXPECT_EQ(snapshot(direct.main), snapshot(run.main));
     EXPECT_GT(screen->chain()->steps(), 10);
+}
+
+// An attack shoots a bullet whose sound follows its size; a placement and a merge play the
+// sounds of their chains' cues through the screen's sink.
+TEST_F(RunPlay, AnAttackShootsBySizeAndAChainPlaysItsCueSounds) {
+    screen->sounds().connect(recorded.recorder());
+    run.put({0, 0}, 1);
+    run.put({1, 0}, 1);
+    settle();
+
+    // 7 damage: a bullet of size 2, at pitch 1.1 and +1 dB.
+    const auto enemies = run.main.enemies().get_alive_enemies();
+    ASSERT_FALSE(enemies.empty());
+    const PlayingCue attack =
+        screen->play(Cue{AttackCue{Subject(Handle<Token>(at({0, 0}))), 0, {Handle<Enemy>(enemies.front())}, 7}, true});
+    EXPECT_FALSE(attack.done());
+    const std::vector<view::testing::PlayedSound> shots = recorded.named("shoot");
+    ASSERT_EQ(shots.size(), 1u);
+    EXPECT_DOUBLE_EQ(shots.front().pitch, 1.1);
+    EXPECT_DOUBLE_EQ(shots.front().volume_db, 1.0);
+    pointer->frames(60);
+    EXPECT_TRUE(attack.done());
+    recorded.played.clear();
+
+    pointer->tap(centre({2, 2}));
+    settle();
+    for (const view::testing::PlayedSound& sound : recorded.played)
+        EXPECT_NE(std::find(view::sfx::kAll.begin(), view::sfx::kAll.end(), sound.name), view::sfx::kAll.end())
+            << sound.name;
+    ASSERT_FALSE(recorded.named("pop").empty()) << "the placed piece morphs";
+    for (const view::testing::PlayedSound& pop : recorded.named("pop")) {
+        EXPECT_GE(pop.pitch, kPopPitchLow);
+        EXPECT_LE(pop.pitch, kPopPitchHigh);
+    }
+    EXPECT_FALSE(recorded.named("shoot").empty()) << "the placed piece attacks as it appears";
+    EXPECT_FALSE(recorded.named("enemy_hit").empty());
+
+    recorded.played.clear();
+    pointer->drag(BoardIndex{0, 0}, BoardIndex{1, 0});
+    settle();
+    EXPECT_FALSE(recorded.named("pop").empty()) << "the merged piece morphs";
 }
 
 }  // namespace
