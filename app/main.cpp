@@ -172,9 +172,9 @@ struct DeveloperRun {
         tree.process(dt);
         tree.free_queued();
     }
-    // The chain has played and the run waits for the board or for a panel.
+    // The chain has played and the run waits for the board or for a panel that has come in.
     bool settled() const {
-        return !screen->chain()->busy() &&
+        return !screen->chain()->busy() && !panels->animating() &&
                (!run.prompt() || (!auto_answer && (panels->shown() || screen->info().is_open())));
     }
 

@@ -14,6 +14,8 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 #include "view/board_preview.hpp"
 #include "view/market/market_layout.hpp"
 #include "view/run/run_layout.hpp"
@@ -21,6 +23,13 @@
 namespace {
 
 using SurfacePtr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
+
+// A frame's file in the temporary folder, named by this process so that test runs of two builds
+// or checkouts at the same time never read each other's frames.
+std::filesystem::path shot_path(const std::string& name) {
+    return std::filesystem::path(::testing::TempDir()) /
+           ("tierfall_" + std::to_string(::getpid()) + "_" + name);
+}
 
 struct Rgb {
     int r, g, b;
@@ -69,8 +78,7 @@ int run(const std::string& command, std::string& err) {
 }  // namespace
 
 TEST(GameBinary, ScreenshotShowsTheBoardWithColourEmoji) {
-    const std::filesystem::path png =
-        std::filesystem::path(::testing::TempDir()) / "tierfall_screenshot.png";
+    const std::filesystem::path png = shot_path("screenshot.png");
     std::filesystem::remove(png);
     std::string err;
     ASSERT_EQ(run(std::string("'") + TIERFALL_GAME_BINARY + "' --screenshot '" + png.string() + "'", err), 0)
@@ -112,8 +120,7 @@ TEST(GameBinary, ScreenshotShowsTheBoardWithColourEmoji) {
 // spawner's first piece.
 TEST(GameBinary, TheRunFlagStartsARunOnTheGivenBoard) {
     for (const bool phone : {false, true}) {
-        const std::filesystem::path png = std::filesystem::path(::testing::TempDir()) /
-                                          (phone ? "tierfall_run_phone.png" : "tierfall_run.png");
+        const std::filesystem::path png = shot_path(phone ? "run_phone.png" : "run.png");
         std::filesystem::remove(png);
         std::string err;
         ASSERT_EQ(run(std::string("'") + TIERFALL_GAME_BINARY + "' --run --auto --board RedBoard --seed FLAG" +
@@ -166,8 +173,7 @@ TEST(GameBinary, RejectsUnknownArguments) {
 // its skip button are drawn, in either layout.
 TEST(GameBinary, TheRunFlagWaitsOnTheFirstMarket) {
     for (const bool phone : {false, true}) {
-        const std::filesystem::path png = std::filesystem::path(::testing::TempDir()) /
-                                          (phone ? "tierfall_market_phone.png" : "tierfall_market.png");
+        const std::filesystem::path png = shot_path(phone ? "market_phone.png" : "market.png");
         std::filesystem::remove(png);
         std::string err;
         ASSERT_EQ(run(std::string("'") + TIERFALL_GAME_BINARY + "' --run --seed FLAG" + (phone ? " --phone" : "") +

@@ -177,6 +177,7 @@ void WaveInfo::open(std::int64_t current_wave) {
 
 void WaveInfo::close() {
     set_visible(false);
+    pointed_ = -1;
     show_enemies_info({}, -1);
     closed.emit();
 }
@@ -189,6 +190,17 @@ void WaveInfo::hover(int panel, bool on) {
     } else if (last_panel_ == panel) {
         show_enemies_info({}, panel);
     }
+}
+
+void WaveInfo::pointer_at(Vec2 point) {
+    int under = -1;
+    const std::array<Rect, kPanels> rects = get_all_positions();
+    for (int i = 0; i < kPanels; ++i)
+        if (rects[static_cast<std::size_t>(i)].contains(point)) under = i;
+    if (under == pointed_) return;
+    if (pointed_ >= 0) hover(pointed_, false);
+    pointed_ = under;
+    if (under >= 0) hover(under, true);
 }
 
 void WaveInfo::show_enemies_info(std::vector<std::string> enemies, int panel) {

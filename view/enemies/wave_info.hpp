@@ -45,6 +45,9 @@ public:
 
     // The pointer or the controller focus entered (true) or left (false) a wave panel.
     void hover(int panel, bool on);
+    // The pointer moved to a canvas point: the panel under it is entered, the one it left is
+    // left.
+    void pointer_at(engine::Vec2 point);
     // Shows these enemies in the info panel, or closes it for an empty list.
     void show_enemies_info(std::vector<std::string> enemies, int panel);
 
@@ -96,6 +99,8 @@ private:
     std::vector<engine::LabelNode*> info_labels_;
     std::vector<engine::PictureNode*> info_pictures_;
     int last_panel_ = -1;
+    // The panel under the pointer, or -1.
+    int pointed_ = -1;
     const SoundSink* sounds_ = nullptr;
 };
 

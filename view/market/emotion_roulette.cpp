@@ -35,11 +35,14 @@ EmotionRoulette::EmotionRoulette(engine::Media& media, const MarketLayout& scree
                                         [&run](std::string_view key) { return run.translate(key); });
     if (auto* main = dynamic_cast<Main*>(&run)) info_->attach(*main);
     set_visible(false);
+    set_pivot(layout.panel.center());
+    player_ = &make_child<PanelPlayer>();
+    add_panel_clips(*player_, "", {0, 30}, 0.9f, kShowSeconds);
 }
 
 void EmotionRoulette::refresh() {
     const Emotions& emotions = market_.emotions();
-    set_visible(emotions.is_open());
+    player_->set_open(emotions.is_open());
     if (!emotions.is_open()) {
         if (info_->selected_token()) info_->close_market();
         return;
@@ -103,6 +106,8 @@ void EmotionRoulette::land() {
 
 void EmotionRoulette::process(double dt) {
     if (!spinning()) return;
+    // The spin waits for the roulette to come in.
+    if (player_->playing() && player_->current() == PanelPlayer::kShow) return;
     clock_ += dt;
     const bool last = step_ + 1 == static_cast<int>(steps_.size());
     const double length = last ? kChosenSeconds : kStepSeconds;

@@ -18,6 +18,7 @@
 #include "view/market/answer.hpp"
 #include "view/market/button.hpp"
 #include "view/market/market_layout.hpp"
+#include "view/market/panel_player.hpp"
 #include "view/sound_sink.hpp"
 
 namespace tierfall::view::info {
@@ -31,6 +32,7 @@ class EmotionRoulette : public engine::Node {
     static constexpr double kStepSeconds = 0.1;
     static constexpr double kChosenSeconds = 0.4;
     static constexpr double kFadeSeconds = 0.5;
+    static constexpr double kShowSeconds = 0.25;
     // The roll sound's pitch starts at kRollPitch and walks by up to kRollPitchStep each step,
     // both ways.
     static constexpr double kRollPitch = 0.8;
@@ -40,10 +42,12 @@ class EmotionRoulette : public engine::Node {
 
     // Clicks answer through `answer` from now on (the market's own answer at first).
     void answer_through(Answer answer) { answer_ = std::move(answer); }
+    // Reads the roulette again; a spin the screen has not shown yet starts playing. Opening, the
+    // roulette plays its "Show" first and the spin follows it.
     // Where the spin's sounds go (it outlives the roulette); none: silent.
     void set_sounds(SoundSink* sounds) { sounds_ = sounds; }
-    // Reads the roulette again; a spin the screen has not shown yet starts playing.
     void refresh();
+    PanelPlayer& player() { return *player_; }
     // A click at a canvas point; true when a button took it. Nothing answers while a spin plays
     // or an overlay is open.
     bool click(engine::Vec2 point, bool overlay);
@@ -75,6 +79,7 @@ class EmotionRoulette : public engine::Node {
     ButtonNode* take_ = nullptr;
     ButtonNode* reroll_ = nullptr;
     info::InfoGram* info_ = nullptr;
+    PanelPlayer* player_ = nullptr;
     // Reads the landed emotion's name and description.
     std::shared_ptr<Card> dummy_;
     std::vector<std::string> steps_;

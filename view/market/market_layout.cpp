@@ -14,8 +14,10 @@ MarketLayout desktop() {
     l.choose = {790, 730, 340, 110};
     l.reroll = {290, 900, 280, 100};
     l.skip = {1350, 900, 280, 100};
-    l.hide = {1680, 40, 200, 70};
-    l.enemies = {1680, 130, 200, 70};
+    // The hide button stays while the market is hidden: below the log button, clear of the
+    // run's top bar; the enemies button hides with the market.
+    l.hide = {1680, 130, 200, 70};
+    l.enemies = {1680, 40, 200, 70};
     l.replacement = {1600, 260, 290, 380};
     for (int i = 0; i < 4; ++i)
         l.spawnables[i] = {20.0f + 160.0f * (i % 2), 240.0f + 230.0f * (i / 2), 150, 220};
@@ -40,7 +42,7 @@ MarketLayout desktop() {
     l.swap.offered = {980, 360, 540, 320};
     l.swap.keep = {470, 720, 400, 110};
     l.swap.change = {1050, 720, 400, 110};
-    l.swap.hide = {1680, 40, 200, 70};
+    l.swap.hide = {1680, 130, 200, 70};
     return l;
 }
 
@@ -48,14 +50,16 @@ MarketLayout phone() {
     MarketLayout l;
     l.layout = engine::Layout::Phone;
     l.design = {720, 1340};
-    l.title = {110, 100, 580, 70};
+    // The hide button sits right of the title, below the run's wave label and bar and above the
+    // enemy row, so that the board's top bar stays free while the market is hidden.
+    l.title = {110, 100, 380, 70};
     l.title_icon = {36, 104, 60, 60};
     for (int i = 0; i < 3; ++i) l.cards[i] = {15.0f + 235.0f * i, 200, 220, 340};
     l.choose = {190, 570, 340, 110};
     l.replacement = {225, 710, 270, 300};
     l.reroll = {20, 1190, 220, 100};
     l.skip = {480, 1190, 220, 100};
-    l.hide = {500, 20, 200, 64};
+    l.hide = {500, 98, 200, 64};
     l.enemies = {20, 20, 200, 64};
     for (int i = 0; i < 4; ++i) l.spawnables[i] = {20.0f + 175.0f * i, 1030, 160, 150};
 
@@ -79,7 +83,7 @@ MarketLayout phone() {
     l.swap.offered = {40, 700, 640, 300};
     l.swap.keep = {40, 1110, 310, 110};
     l.swap.change = {370, 1110, 310, 110};
-    l.swap.hide = {500, 20, 200, 64};
+    l.swap.hide = {500, 98, 200, 64};
     return l;
 }
 

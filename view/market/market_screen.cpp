@@ -36,6 +36,18 @@ MarketScreen::MarketScreen(engine::Media& media, engine::Layout layout, Market& 
                                                    market.holder().run(), manifest);
     hide_ = &make_child<ButtonNode>("Hide", media, layout_.hide, 26);
     roulette_ = &make_child<EmotionRoulette>(media, layout_, market);
+    // The panel grows from the screen's centre.
+    panel_->set_pivot(layout_.design * 0.5f);
+    set_visible(false);
+    player_ = &make_child<PanelPlayer>();
+    add_market_clips(*player_);
+    speed_.add(*player_);
+    reroll_player_ = &make_child<engine::AnimationPlayer>("RerollPlayer");
+    add_reroll_clips(*reroll_player_);
+    speed_.add(*reroll_player_);
+    reroll_player_->animation_ended.connect(connections(), [this](const std::string& name, bool) {
+        if (name == "Reroll") after_reroll();
+    });
     RunContext& run = market.holder().run();
     magnified_panel_ = &make_child<info::InfoGram>(media, layout_.layout,
                                                    [&run](std::string_view key) { return run.translate(key); });
@@ -66,6 +78,12 @@ void MarketScreen::set_overlay(bool open) {
     cards_->set_overlay(open);
 }
 
+void MarketScreen::set_shown(bool wanted) {
+    if (wanted == wanted_) return;
+    wanted_ = wanted;
+    refresh();
+}
+
 void MarketScreen::set_sounds(SoundSink* sounds) {
     sounds_ = sounds;
     roulette_->set_sounds(sounds);
@@ -85,7 +103,14 @@ void MarketScreen::sound_opening() {
 
 void MarketScreen::refresh() {
     const MarketPhase phase = market_.phase();
-    set_visible(phase != MarketPhase::closed);
+    // The first market comes in slowly.
+    player_->set_open(wanted_ && phase != MarketPhase::closed, market_.seam().wave() <= 1);
+    // Closing, the screen keeps what it showed.
+    if (player_->closing()) return;
+    // The token market after the emotion roulette comes in again, after a power market slowly.
+    if (phase == MarketPhase::tokens && (shown_phase_ == MarketPhase::powers || shown_phase_ == MarketPhase::emotion))
+        player_->show_again(shown_phase_ == MarketPhase::powers);
+    shown_phase_ = phase;
     roulette_->refresh();
     const bool offers = phase == MarketPhase::tokens || phase == MarketPhase::powers;
     const bool hiding = market_.is_hiding();
@@ -103,7 +128,7 @@ void MarketScreen::refresh() {
     title_icon_->set_picture(powers ? kPowerIcon : kTokenIcon);
     skip_->set_text(translate("BUTTON_SKIP"));
     enemies_->set_text(translate("BUTTON_ENEMIES"));
-    cards_->show_offers();
+    if (!holding_offers_) cards_->show_offers();
     show_choose();
     show_reroll();
     show_replacement();
@@ -163,8 +188,17 @@ bool MarketScreen::answer(const PromptChoice& choice) {
     return taken;
 }
 
+void MarketScreen::after_reroll() {
+    holding_offers_ = false;
+    refresh();
+    reroll_player_->play("AfterReroll");
+}
+
+// A click while the screen comes in answers where its controls come to rest; a click during
+// the reroll animation answers the new offers (the rules hold them already); a closing screen
+// answers nothing.
 bool MarketScreen::pointer_event(const engine::InputEvent& event, double now) {
-    if (!visible()) return false;
+    if (!is_open()) return false;
     const engine::Vec2 p = event.pointer;
     if (event.type == engine::InputEvent::Type::PointerMoved) {
         cards_->hover_at(market_.is_hiding() ? engine::Vec2{-1, -1} : p);
@@ -196,8 +230,16 @@ bool MarketScreen::pointer_event(const engine::InputEvent& event, double now) {
         // Each accepted press restarts the sticky wait.
         if (now - last_reroll_ < kStickySeconds) return true;
         last_reroll_ = now;
+        const int rolled = market_.rerolled();
+        holding_offers_ = true;
         const bool taken = answer({Choice::reroll});
-        if (taken && sounds_) sounds_->play(sfx::kReroll);
+        if (taken && market_.rerolled() != rolled) {
+            reroll_player_->play("Reroll");
+            if (sounds_) sounds_->play(sfx::kReroll);
+        } else {
+            holding_offers_ = false;
+            refresh();
+        }
         return taken;
     }
     if (enemies_->hit(p)) {

@@ -25,6 +25,7 @@
 #include "view/market/emotion_roulette.hpp"
 #include "view/market/market_layout.hpp"
 #include "view/market/market_widgets.hpp"
+#include "view/market/panel_player.hpp"
 #include "view/sound_sink.hpp"
 
 namespace tierfall::view::info {
@@ -50,7 +51,17 @@ class MarketScreen : public engine::Node {
     // roulette's and the cards' too.
     void answer_through(Answer answer);
     // Reads the market again: what shows follows its phase, offers, tap, hiding and rerolls.
+    // The screen opens with its show (slow before the first wave, and again for the token market
+    // after a power market) and closes with its close animation; an accepted reroll lets the old
+    // offers go before the new ones come.
     void refresh();
+    // Whether the run wants the screen now (true at first); it shows while it is wanted and the
+    // market is open.
+    void set_shown(bool wanted);
+    // The screen is open and not closing (its close animation keeps it visible a little).
+    bool is_open() const { return player_->is_open(); }
+    PanelPlayer& player() { return *player_; }
+    engine::AnimationPlayer& reroll_player() { return *reroll_player_; }
     // The pointer's events (design pixels) with the time in seconds; true when one of the
     // screen's controls took it.
     bool pointer_event(const engine::InputEvent& event, double now);
@@ -92,6 +103,7 @@ class MarketScreen : public engine::Node {
 
   private:
     bool answer(const PromptChoice& choice);
+    void after_reroll();
     // The market sound as a market shows: a power market's at pitch 1.0, a token market's
     // after the first wave's.
     void sound_opening();
@@ -118,6 +130,12 @@ class MarketScreen : public engine::Node {
     CardView* replacement_view_ = nullptr;
     SpawnableShower* shower_ = nullptr;
     EmotionRoulette* roulette_ = nullptr;
+    PanelPlayer* player_ = nullptr;
+    engine::AnimationPlayer* reroll_player_ = nullptr;
+    bool wanted_ = true;
+    MarketPhase shown_phase_ = MarketPhase::closed;
+    // While the reroll animation lets the old offers go, the cards keep showing them.
+    bool holding_offers_ = false;
     bool overlay_ = false;
     info::InfoGram* info_ = nullptr;
     // Shows a card's offer in the info panel's market layout (none closes it).

@@ -39,8 +39,25 @@ PackMulliganPanel::PackMulliganPanel(engine::Media& media, const MarketLayout::M
     swap_ = &make_child<ButtonNode>("Swap", media, layout.swap);
     enemies_ = &make_child<ButtonNode>("Enemies", media, layout.enemies);
     play_ = &make_child<ButtonNode>("Play", media, layout.play);
+    blocker_ = &make_child<engine::ColorRect>("Blocker", layout.panel.size(), engine::Color{0, 0, 0, 0});
+    blocker_->set_position(layout.panel.position());
+    blocker_->set_visible(false);
+    set_visible(false);
+    set_pivot(layout.panel.center());
+    player_ = &make_child<PanelPlayer>();
+    add_panel_clips(*player_, "", {0, 40}, 0.95f, kShowSeconds, kCloseSeconds);
     refresh();
 }
+
+void PackMulliganPanel::set_shown(bool wanted) {
+    if (wanted == wanted_) return;
+    wanted_ = wanted;
+    refresh();
+}
+
+void PackMulliganPanel::block(bool on) { blocker_->set_visible(on); }
+
+bool PackMulliganPanel::blocked() const { return blocker_->visible(); }
 
 std::string PackMulliganPanel::pack_name(std::string_view pack) const {
     const std::string key = "PACK_" + to_capitals(pack);
@@ -48,8 +65,9 @@ std::string PackMulliganPanel::pack_name(std::string_view pack) const {
 }
 
 void PackMulliganPanel::refresh() {
-    set_visible(mulligan_.is_open());
-    if (!mulligan_.is_open()) return;
+    player_->set_open(wanted_ && mulligan_.is_open());
+    // Closing, the panel keeps what it showed.
+    if (!mulligan_.is_open() || player_->closing()) return;
     const std::vector<std::string>& packs = mulligan_.packs();
     for (std::size_t i = 0; i < packs_.size(); ++i) {
         engine::Node& holder = *packs_[i]->parent();
@@ -85,7 +103,7 @@ void PackMulliganPanel::raise(int chosen) {
 }
 
 bool PackMulliganPanel::click(engine::Vec2 point, bool overlay) {
-    if (!visible() || overlay) return false;
+    if (!is_open() || overlay || blocked()) return false;
     const auto hit = [&](const ButtonNode& button) {
         // The pack buttons sit in moving holders: test against where they are drawn now.
         const engine::Vec2 at = button.parent()->position();

@@ -19,6 +19,7 @@
 #include "view/market/answer.hpp"
 #include "view/market/button.hpp"
 #include "view/market/market_layout.hpp"
+#include "view/market/panel_player.hpp"
 #include "view/sound_sink.hpp"
 
 namespace tierfall::view::market {
@@ -29,6 +30,8 @@ class PackMulliganPanel : public engine::Node {
     static constexpr float kRise = 30;
     static constexpr double kRiseSeconds = 0.1;
     static constexpr double kPulseSeconds = 0.15;
+    static constexpr double kShowSeconds = 0.3;
+    static constexpr double kCloseSeconds = 0.2;
     static constexpr const char* kLock = "Lock";
 
     // The whole translated entry of a key, and a pack's unlockable description.
@@ -42,11 +45,20 @@ class PackMulliganPanel : public engine::Node {
     void answer_through(Answer answer) { answer_ = std::move(answer); }
     // Where the swap's pop goes (it outlives the panel); none: silent.
     void set_sounds(const SoundSink* sounds) { sounds_ = sounds; }
-    // Reads the mulligan again.
+    // Reads the mulligan again. It opens with "Show" and closes with "Close".
     void refresh();
-    // A click at a canvas point; true when a control took it (nothing while an overlay is open).
+    // Whether the run wants the panel now (true at first); it shows while wanted and open.
+    void set_shown(bool wanted);
+    bool is_open() const { return player_->is_open(); }
+    PanelPlayer& player() { return *player_; }
+    // A click at a canvas point; true when a control took it (nothing while an overlay is open,
+    // the buttons are blocked or the panel closes).
     bool click(engine::Vec2 point, bool overlay = false);
     engine::Signal<> enemies_pressed;
+    // The blocker behind the wave information that the show-enemies button opened: while it
+    // shows, no button of the panel answers.
+    void block(bool on);
+    bool blocked() const;
     std::vector<engine::Rect> get_all_positions() const;
 
     // What shows, for tests.
@@ -79,6 +91,9 @@ class PackMulliganPanel : public engine::Node {
     ButtonNode* swap_ = nullptr;
     ButtonNode* play_ = nullptr;
     ButtonNode* enemies_ = nullptr;
+    engine::ColorRect* blocker_ = nullptr;
+    PanelPlayer* player_ = nullptr;
+    bool wanted_ = true;
     std::optional<int> raised_;
     const SoundSink* sounds_ = nullptr;
     Answer answer_ = [this](const PromptChoice& choice) { return mulligan_.answer(choice); };

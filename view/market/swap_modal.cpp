@@ -31,6 +31,16 @@ SwapModal::SwapModal(engine::Media& media, const MarketLayout::Swap& layout, Swa
     change_ = &panel_->make_child<ButtonNode>("Change", media, layout.change, 28);
     hide_ = &make_child<ButtonNode>("Hide", media, layout.hide, 26);
     dummy_ = Card::create(&run, nullptr);
+    set_visible(false);
+    panel_->set_pivot(layout.panel.center());
+    player_ = &make_child<PanelPlayer>();
+    add_panel_clips(*player_, "Modal", {0, 0}, 0.85f, kShowSeconds);
+    refresh();
+}
+
+void SwapModal::set_shown(bool wanted) {
+    if (wanted == wanted_) return;
+    wanted_ = wanted;
     refresh();
 }
 
@@ -58,7 +68,7 @@ void SwapModal::fill(Box& box, Token& token) {
 }
 
 void SwapModal::refresh() {
-    set_visible(decision_.is_open());
+    player_->set_open(wanted_ && decision_.is_open());
     if (!decision_.is_open()) return;
     const bool hidden = decision_.is_hidden();
     panel_->set_visible(!hidden);
@@ -89,7 +99,7 @@ void SwapModal::refresh() {
 }
 
 bool SwapModal::click(engine::Vec2 point) {
-    if (!visible()) return false;
+    if (!player_->is_open()) return false;
     std::optional<PromptChoice> choice;
     if (hide_->hit(point))
         choice = PromptChoice{decision_.is_hidden() ? Choice::show : Choice::hide};

@@ -15,12 +15,14 @@
 #include "view/market/answer.hpp"
 #include "view/market/button.hpp"
 #include "view/market/market_layout.hpp"
+#include "view/market/panel_player.hpp"
 
 namespace tierfall::view::market {
 
 class SwapModal : public engine::Node {
   public:
     static constexpr float kPicture = 30;
+    static constexpr double kShowSeconds = 0.25;
 
     // The decision and the run (texts, the set cards) outlive the modal.
     SwapModal(engine::Media& media, const MarketLayout::Swap& layout, SwapDecision& decision,
@@ -28,8 +30,12 @@ class SwapModal : public engine::Node {
 
     // Clicks answer through `answer` from now on (the decision's own answer at first).
     void answer_through(Answer answer) { answer_ = std::move(answer); }
-    // Reads the question again: shown while it is asked; hidden, only the show button stays.
+    // Reads the question again: shown while it is asked (coming in with "Show"); hidden, only
+    // the show button stays.
     void refresh();
+    // Whether the run wants the modal now (true at first); it shows while wanted and asked.
+    void set_shown(bool wanted);
+    PanelPlayer& player() { return *player_; }
     // A click at a canvas point; true when a button took it.
     bool click(engine::Vec2 point);
     // Both answer buttons while not hidden, and the hide button.
@@ -66,6 +72,8 @@ class SwapModal : public engine::Node {
     ButtonNode* keep_ = nullptr;
     ButtonNode* change_ = nullptr;
     ButtonNode* hide_ = nullptr;
+    PanelPlayer* player_ = nullptr;
+    bool wanted_ = true;
     std::shared_ptr<Card> dummy_;
     Answer answer_ = [this](const PromptChoice& choice) { return decision_.answer(choice); };
 };

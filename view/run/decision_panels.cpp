@@ -32,6 +32,13 @@ DecisionPanels::DecisionPanels(engine::Media& media, engine::Layout layout, Stan
     });
     mulligan_->answer_through(through_run);
     swap_->answer_through(through_run);
+    // The market's enemies button and the mulligan's open the wave information; the mulligan's
+    // buttons stay blocked behind it until it closes.
+    market_->enemies_pressed.connect(connections(), [this] { screen_.wave_bar().open_info(screen_.wave_bar_state()); });
+    mulligan_->enemies_pressed.connect(connections(), [this] {
+        if (screen_.wave_bar().open_info(screen_.wave_bar_state())) mulligan_->block(true);
+    });
+    screen_.wave_info().closed.connect(connections(), [this] { mulligan_->block(false); });
     market_->set_sounds(&screen.sounds());
     mulligan_->set_sounds(&screen.sounds());
     follow(true);
@@ -67,25 +74,37 @@ std::optional<Decision> DecisionPanels::wanted() const {
 void DecisionPanels::follow(bool force) {
     const std::optional<Decision> now = wanted();
     const std::optional<RunPrompt> prompt = run_.prompt();
-    if (force || now != shown_ || prompt != seen_) {
-        shown_ = now;
-        seen_ = prompt;
+    const bool changed = force || now != shown_ || prompt != seen_;
+    shown_ = now;
+    seen_ = prompt;
+    // Only the wanted panel shows; one that goes keeps what it showed while it closes.
+    market_->set_shown(shown_ && is_market(*shown_));
+    mulligan_->set_shown(shown_ == Decision::mulligan);
+    swap_->set_shown(shown_ == Decision::swap);
+    // A panel reads its own decision's state again after its clicks.
+    if (changed) {
         market_->refresh();
         mulligan_->refresh();
         swap_->refresh();
     }
     // An open overlay (the helper's message) keeps the panels' clicks.
     market_->set_overlay(run_.main().overlay);
-    // A panel reads its own decision's state again after its clicks; only the wanted one shows.
-    market_->set_visible(shown_ && is_market(*shown_));
-    mulligan_->set_visible(shown_ == Decision::mulligan);
-    swap_->set_visible(shown_ == Decision::swap);
 }
 
 void DecisionPanels::process(double /*dt*/) { follow(false); }
 
+bool DecisionPanels::animating() const {
+    return market_->player().playing() || market_->reroll_player().playing() ||
+           market_->roulette().player().playing() || mulligan_->player().playing() || swap_->player().playing();
+}
+
 void DecisionPanels::pointer_event(const engine::InputEvent& event, double now) {
     follow(false);
+    // The open wave information lies over every panel: the run screen's wave bar takes it all.
+    if (screen_.wave_bar().is_open()) {
+        screen_.pointer_event(event, now);
+        return;
+    }
     // The open info panel keeps every click until its release closes it.
     if (screen_.info().is_open()) {
         if (event.type != engine::InputEvent::Type::PointerMoved) screen_.pointer_event(event, now);

@@ -32,6 +32,8 @@ public:
 
     // The decision whose panel shows now, or none.
     std::optional<Decision> shown() const { return shown_; }
+    // A panel is still coming in or going (its show, close or reroll animation plays).
+    bool animating() const;
     // The pointer's events (design pixels) with the time in seconds: the open panel's first; the
     // run screen gets what no open panel keeps.
     void pointer_event(const engine::InputEvent& event, double now);

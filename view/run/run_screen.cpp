@@ -71,10 +71,14 @@ RunScreen::RunScreen(engine::Media& media, engine::Layout layout, Hud::Translate
     // Over the run screen's panels.
     info_->set_z_index(20);
     info_->pop_sound.connect(connections(), [this] { presentation_->sounds.play(sfx::kPop); });
-    Hud::Translate deck_translate = translate;
-    hud_ = &world_->make_child<Hud>(media_, layout_, speed_, std::move(translate));
-    deck_ = &world_->make_child<DeckView>(media_, layout_, speed_, std::move(deck_translate));
+    hud_ = &world_->make_child<Hud>(media_, layout_, speed_, translate);
+    deck_ = &world_->make_child<DeckView>(media_, layout_, speed_, translate);
     deck_->info().pop_sound.connect(connections(), [this] { presentation_->sounds.play(sfx::kPop); });
+    // Outside the shaken world, over everything of the run and its panels.
+    wave_info_ = &make_child<WaveInfo>(media_, layout_.layout, std::move(translate));
+    wave_info_->set_sounds(&presentation_->sounds);
+    wave_bar_.opened = [this] { show_wave_info(); };
+    wave_bar_.closed = [this] { hide_wave_info(); };
     change_theme("GreenBoard", false);
 }
 
@@ -82,6 +86,33 @@ void RunScreen::change_theme(std::string_view board_name, bool dark_mode, int wa
     const std::string_view colour = dark_mode ? kDarkBoardColour : board_colour(board_name);
     if (!colour.empty()) set_tint(hex_colour(colour));
     hud_->set_wave_colour(wave, dark_mode);
+}
+
+WaveBarState RunScreen::wave_bar_state() const {
+    WaveBarState state;
+    state.deck_open = deck_->is_open();
+    if (!run_) return state;
+    state.board_shown = run_->game_state == GAME_STATES::game ||
+                        (run_->game_state == GAME_STATES::market && run_->market_hiding());
+    state.finished = run_->is_finished();
+    state.overlay = run_->overlay;
+    state.hinted = run_->hinted;
+    return state;
+}
+
+void RunScreen::show_wave_info() {
+    std::int64_t wave = 1;
+    if (run_) {
+        wave = run_->wave();
+        wave_info_->setup(run_->enemies().table, run_->difficulty(), wave);
+        run_->wave_info_open = true;
+    }
+    wave_info_->open(wave);
+}
+
+void RunScreen::hide_wave_info() {
+    if (run_) run_->wave_info_open = false;
+    wave_info_->close();
 }
 
 void RunScreen::set_tint(Color tint) {
@@ -255,6 +286,10 @@ GestureGate RunScreen::gate() const {
 void RunScreen::pointer_event(const engine::InputEvent& event, double now) {
     using Type = engine::InputEvent::Type;
     const bool click = event.action == engine::Action::LeftClick || event.action == engine::Action::SimulatedClick;
+    if (event.type == Type::PointerMoved && wave_bar_.is_open()) {
+        wave_info_->pointer_at(event.pointer);
+        return;
+    }
     if (event.type == Type::PointerMoved) {
         recogniser_.move(event.pointer);
         deck_->hover_button(deck_->over_button(event.pointer));
@@ -267,6 +302,13 @@ void RunScreen::pointer_event(const engine::InputEvent& event, double now) {
     }
     if (!click) return;
     if (event.type == Type::Pressed) {
+        wave_bar_.press(now);
+        // The open information takes every press (a finger resting on a wave panel reads it):
+        // nothing under it is pressed.
+        if (wave_bar_.is_open()) {
+            wave_info_->pointer_at(event.pointer);
+            return;
+        }
         // The open info panel takes the press; its release closes it.
         if (info_->is_open()) return;
         if (deck_->press(event.pointer, now)) return;
@@ -291,6 +333,15 @@ void RunScreen::pointer_event(const engine::InputEvent& event, double now) {
             if (!accepted) recogniser_.cancel();
         }
         if (run_) run_->selected_item = recogniser_.dragged();
+        return;
+    }
+    // A dragged piece let go over the bar goes home as anywhere off the board; the release that
+    // closes the info panel opens nothing.
+    const bool on_bar = !recogniser_.dragged() && !info_->is_open() &&
+                        (layout_.wave_bar.contains(event.pointer) || layout_.wave_label.contains(event.pointer));
+    if (wave_bar_.release(on_bar, now, wave_bar_state())) {
+        recogniser_.cancel();
+        if (run_) at_once([&] { run_->release_item(); });
         return;
     }
     if (info_->is_open()) {
@@ -329,6 +380,8 @@ void RunScreen::process(double dt) {
     if (run_) {
         chain_->update(dt);
         follow_run();
+        // The run closed the information (its overlays closed, the market opened).
+        if (wave_bar_.is_open() && !run_->wave_info_open) wave_bar_.close_info();
     }
     if (const auto at = recogniser_.drag_position()) {
         if (PieceView* view = piece_view(recogniser_.dragged())) {

@@ -32,7 +32,9 @@
 #include "view/run/persistents_view.hpp"
 #include "view/run/piece_view.hpp"
 #include "view/run/run_layout.hpp"
+#include "view/run/wave_bar.hpp"
 #include "view/enemies/enemy_row_view.hpp"
+#include "view/enemies/wave_info.hpp"
 #include "view/info/info_gram.hpp"
 
 namespace tierfall::view::run {
@@ -54,6 +56,11 @@ public:
     Camera& camera() { return *camera_; }
     PersistentsView& persistents() { return *persistents_; }
     GestureRecognizer& gestures() { return recogniser_; }
+    // The wave bar's gestures and the wave information they open over everything.
+    WaveBar& wave_bar() { return wave_bar_; }
+    WaveInfo& wave_info() { return *wave_info_; }
+    // What the wave bar reads of the attached run now.
+    WaveBarState wave_bar_state() const;
     // The run's info panel; attached to a run, it opens for a tap on a piece, a persistent or an
     // enemy, and the next release closes it. While it is open the board takes no press.
     info::InfoGram& info() { return *info_; }
@@ -116,6 +123,8 @@ private:
     std::optional<engine::Vec2> subject_position(const Subject& subject) const;
     static PlayingCue while_playing(engine::AnimationPlayer* player, std::string name);
     void set_tint(engine::Color tint);
+    void show_wave_info();
+    void hide_wave_info();
     // What a finished gesture asks of the attached run.
     void send_to_run(const std::optional<GestureResult>& result);
     // The attached run's pieces, cards and gesture state as the screen shows them.
@@ -140,6 +149,8 @@ private:
     PersistentsView* persistents_ = nullptr;
     DeckView* deck_ = nullptr;
     Hud* hud_ = nullptr;
+    WaveInfo* wave_info_ = nullptr;
+    WaveBar wave_bar_{layout_.layout};
     info::InfoGram* info_ = nullptr;
     // The enemy pressed for a tap.
     Handle<Enemy> pressed_enemy_;

@@ -182,6 +182,9 @@ TEST_P(MarketScreenTest, ClicksTapChooseAndRerollThroughTheMarket) {
     EXPECT_EQ(run.replaced.front().name, chosen.name);
     EXPECT_EQ(run.market.phase(), MarketPhase::closed);
     EXPECT_EQ(run.waves_begun, 1);
+    // The screen goes with its close animation.
+    EXPECT_FALSE(s.is_open());
+    draw_frames(20);
     EXPECT_FALSE(s.visible());
 }
 
@@ -382,6 +385,55 @@ TEST_P(MarketScreenTest, ClicksThroughTwoMarketsMatchTheSameChoicesGivenDirectly
     EXPECT_EQ(run.seeded, direct.seeded);
     EXPECT_EQ(run.reroll_count, direct.reroll_count);
     EXPECT_EQ(run.waves_begun, 2);
+}
+
+// The screen comes in (slowly before the first wave), lets rerolled offers go before the new
+// ones come and goes with its close; each animation ends at rest, and a click during one answers.
+TEST_P(MarketScreenTest, AnimationsComeToRestAndClicksDuringThemAnswer) {
+    {
+        ViewMarketRun first;
+        first.open_before(1);
+        engine::SceneTree own;
+        auto& f = own.root().make_child<MarketScreen>(media, layout_, first.market, &first.catalogue);
+        EXPECT_EQ(f.player().current(), PanelPlayer::kShowSlow);
+    }
+    MarketScreen& s = open_market();
+    const MarketLayout& l = s.layout();
+    const engine::Node& panel = *s.get_node("Panel");
+    const engine::Node& cards = *s.get_node("Panel/MarketCards");
+    EXPECT_EQ(s.player().current(), PanelPlayer::kShow);
+    EXPECT_LT(panel.modulate().a, 0.5f);
+    ASSERT_TRUE(click(l.cards[1]));
+    EXPECT_EQ(run.market.tapped_card(), 1);
+    draw_frames(30);
+    EXPECT_FALSE(s.player().playing());
+    EXPECT_EQ(panel.modulate().a, 1.0f);
+    EXPECT_EQ(panel.scale(), (engine::Vec2{1, 1}));
+
+    const auto faces = [&] {
+        std::vector<std::string> names;
+        for (int i = 0; i < 3; ++i) names.push_back(s.cards().card(i).token->_token_name);
+        return names;
+    };
+    const std::vector<std::string> before = faces();
+    ASSERT_TRUE(click(l.reroll, 1.0));
+    EXPECT_EQ(faces(), before) << "the old offers go first";
+    EXPECT_EQ(s.reroll_player().current(), "Reroll");
+    // A card tapped while the old offers go is the new offer at its place.
+    ASSERT_TRUE(click(l.cards[2], 1.05));
+    EXPECT_EQ(run.market.tapped_card(), 2);
+    draw_frames(30);
+    EXPECT_EQ(faces(), run.offer_names());
+    EXPECT_EQ(cards.modulate().a, 1.0f);
+    EXPECT_EQ(cards.position(), (engine::Vec2{0, 0}));
+    EXPECT_EQ(s.choose_button().text(), "Choose\n" + to_capitals(s.cards().card(2).token->get_local_name()));
+
+    ASSERT_TRUE(click(l.skip, 2.0));
+    EXPECT_TRUE(s.visible());
+    EXPECT_FALSE(click(l.cards[0], 2.05)) << "a closing market answers nothing";
+    draw_frames(20);
+    EXPECT_FALSE(s.visible());
+    EXPECT_EQ(panel.modulate().a, 1.0f) << "back at rest for the next market";
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, MarketScreenTest,

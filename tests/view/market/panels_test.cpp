@@ -217,7 +217,26 @@ TEST_P(MulliganTest, ShowsThePacksAndSwapsOnceForABenchedPack) {
 
     ASSERT_TRUE(panel->click(l.play.center()));
     EXPECT_FALSE(mulligan.is_open());
+    // The panel goes with its close animation and answers nothing meanwhile.
+    EXPECT_FALSE(panel->click(l.play.center()));
+    draw_frames(20);
     EXPECT_FALSE(panel->visible());
+}
+
+// Behind the wave information that its show-enemies button opened, no button answers.
+TEST_P(MulliganTest, TheBlockerBehindTheWaveInformationKeepsTheButtons) {
+    const MarketLayout::Mulligan l = MarketLayout::for_layout(layout_).mulligan;
+    int shown = 0;
+    panel->enemies_pressed.connect([&] { ++shown; });
+    ASSERT_TRUE(panel->click(l.enemies.center()));
+    EXPECT_EQ(shown, 1);
+    panel->block(true);
+    EXPECT_FALSE(click_pack(1));
+    EXPECT_FALSE(panel->click(l.play.center()));
+    EXPECT_TRUE(mulligan.is_open());
+    panel->block(false);
+    EXPECT_TRUE(click_pack(1));
+    EXPECT_EQ(mulligan.chosen_pack(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, MulliganTest,

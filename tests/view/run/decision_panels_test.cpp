@@ -6,12 +6,14 @@
 // files in the build folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "rules/run/standard_run.hpp"
 #include "tests/engine/headless.hpp"
@@ -68,11 +70,11 @@ protected:
         places = MarketLayout::for_layout(layout_);
     }
 
-    // Frames until the chain has played and the run waits for the board or shows a panel; the
-    // decisions without panels take their defaults.
+    // Frames until the chain has played and the run waits for the board or shows a panel that
+    // has come in; the decisions without panels take their defaults.
     void settle() {
         for (int guard = 0; guard < 3000; ++guard) {
-            if (!screen->chain()->busy()) {
+            if (!screen->chain()->busy() && !panels->animating()) {
                 const std::optional<RunPrompt> pending = run->prompt();
                 if (pending && (pending->decision == Decision::info_panel || pending->decision == Decision::run_over))
                     run->answer(*run->default_answer());
@@ -237,6 +239,95 @@ TEST_P(RunDecisions, TheMarketBeforeWaveThreeSpinsTheEmotionRouletteWhoseTakeOpe
     settle();
     EXPECT_EQ(panels->shown(), Decision::token_market);
     EXPECT_TRUE(panels->market().title_shown());
+}
+
+// A release on the wave bar opens the information at the current wave (at wave 17 the second set
+// of waves, its second panel highlighted) with a pop; the run's flag follows; the tap that closes
+// it places nothing on the board. A press held past the hold time keeps it open on a phone only.
+// The run closing its overlays, and the market opening, close it.
+TEST_P(RunDecisions, TheWaveBarOpensTheInformationAtTheCurrentWaveAndTheRunClosesIt) {
+    into_first_wave();
+    Main& main = run->main();
+    std::vector<std::string> sounds;
+    screen->sounds().connect([&](std::string_view effect, double, double) { sounds.emplace_back(effect); });
+    main.enemies().wave = 17;
+    const RunLayout& l = screen->layout();
+    view::WaveInfo& info = screen->wave_info();
+    // The spawner's piece (picked by a press on an empty cell) dragged onto the bar goes home;
+    // the bar stays shut.
+    pointer->drag(l.cell_rect({0, 0}).center(), l.wave_bar.center());
+    EXPECT_FALSE(info.is_open());
+    EXPECT_FALSE(screen->piece_view(main.spawner().token)->dragged());
+    click(l.wave_bar);
+    ASSERT_TRUE(info.is_open());
+    EXPECT_TRUE(main.wave_info_open);
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "pop"), 1);
+    EXPECT_EQ(info.panel_style(1), view::WaveInfo::kHighlighted);
+    EXPECT_EQ(info.panel_style(0), view::WaveInfo::kPlain);
+    EXPECT_EQ(info.panel_label(0), "16");
+    EXPECT_EQ(info.panel_label(14), "30");
+
+    click(l.cell_rect({0, 0}));
+    EXPECT_FALSE(info.is_open());
+    EXPECT_FALSE(main.wave_info_open);
+    settle();
+    EXPECT_TRUE(main.board().get_token({0, 0}).is_empty());
+
+    click(l.wave_bar);
+    ASSERT_TRUE(info.is_open());
+    const engine::Vec2 at = l.cell_rect({1, 1}).center();
+    pointer->send(SDL_MOUSEBUTTONDOWN, at);
+    pointer->frames(40);
+    pointer->send(SDL_MOUSEBUTTONUP, at);
+    EXPECT_EQ(info.is_open(), layout_ == engine::Layout::Phone);
+
+    click(l.wave_bar);
+    if (!info.is_open()) click(l.wave_bar);
+    ASSERT_TRUE(info.is_open());
+    main.close_modals();
+    pointer->frames(1);
+    EXPECT_FALSE(info.is_open());
+    EXPECT_FALSE(screen->wave_bar().is_open());
+
+    click(l.wave_bar);
+    ASSERT_TRUE(info.is_open());
+    main.set_market();
+    pointer->frames(1);
+    EXPECT_FALSE(info.is_open());
+}
+
+// The market's enemies button opens the information over the market on the coming wave; the
+// click that closes it answers nothing of the market. Hidden, the market leaves the wave bar to
+// the player. The mulligan's button opens it too, its buttons blocked until it closes.
+TEST_P(RunDecisions, TheEnemiesButtonsOpenTheInformationOverTheirPanels) {
+    settle();
+    ASSERT_EQ(panels->shown(), Decision::token_market);
+    view::WaveInfo& info = screen->wave_info();
+    click(places.enemies);
+    ASSERT_TRUE(info.is_open());
+    EXPECT_EQ(info.panel_style(0), view::WaveInfo::kHighlighted);
+    click(places.skip);
+    EXPECT_FALSE(info.is_open());
+    ASSERT_TRUE(run->prompt()) << "the click that closed the information skipped nothing";
+
+    click(places.hide);
+    ASSERT_TRUE(run->market().is_hiding());
+    click(screen->layout().wave_bar);
+    ASSERT_TRUE(info.is_open());
+    click(places.hide);
+    EXPECT_FALSE(info.is_open());
+    EXPECT_TRUE(run->market().is_hiding());
+    click(places.hide);
+    click(places.skip);
+    settle();
+    ASSERT_FALSE(run->prompt());
+
+    panels->mulligan().enemies_pressed.emit();
+    ASSERT_TRUE(info.is_open());
+    EXPECT_TRUE(panels->mulligan().blocked());
+    click(screen->layout().cell_rect({0, 0}));
+    EXPECT_FALSE(info.is_open());
+    EXPECT_FALSE(panels->mulligan().blocked());
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, RunDecisions, ::testing::Values(engine::Layout::Desktop, engine::Layout::Phone),
