@@ -42,13 +42,12 @@ struct Geometry {
     Vec2 wave_panel;      // size of one
     float column_gap;
     float row_gap;
-    Rect info;            // the info panel
 };
 
 Geometry geometry(engine::Layout layout) {
     if (layout == engine::Layout::Phone)
-        return {{720, 1340}, {80, 80}, {20, 150}, {330, 60}, {20, 360}, {330, 72}, 20, 10, {20, 1150, 680, 180}};
-    return {{1920, 1080}, {300, 90}, {260, 160}, {540, 56}, {260, 360}, {540, 66}, 40, 8, {1420, 160, 460, 800}};
+        return {{720, 1340}, {80, 80}, {20, 150}, {330, 60}, {20, 360}, {330, 72}, 20, 10};
+    return {{1920, 1080}, {300, 90}, {260, 160}, {540, 56}, {260, 360}, {540, 66}, 40, 8};
 }
 
 }  // namespace
@@ -108,9 +107,7 @@ WaveInfo::WaveInfo(engine::Media& media, engine::Layout layout, Translate transl
         listen(panel.area->hover_changed, [this, i](bool on) { hover(i, on); });
     }
 
-    info_ = &make_child<engine::PanelNode>("Info", media_, engine::centred(g.info.size()), "PanelWhite");
-    info_->set_position(g.info.center());
-    info_->set_visible(false);
+    preview_ = &make_child<info::InfoGram>(media_, layout_, translate_);
 }
 
 std::string WaveInfo::field(std::string_view key, std::size_t index) const {
@@ -160,6 +157,7 @@ void WaveInfo::setup(const WaveTable& table, int difficulty, std::int64_t curren
 
 void WaveInfo::set_labels(std::int64_t current_wave) {
     set_ = set_of(current_wave);
+    preview_->set_preview_facts(current_wave, difficulty_);
     for (int i = 0; i < kPanels; ++i)
         panels_[static_cast<std::size_t>(i)].label->set_text(std::to_string(i + 1 + kWavesPerCycle * set_));
 }
@@ -204,42 +202,13 @@ void WaveInfo::pointer_at(Vec2 point) {
 }
 
 void WaveInfo::show_enemies_info(std::vector<std::string> enemies, int panel) {
-    for (engine::LabelNode* label : info_labels_) label->queue_free();
-    for (engine::PictureNode* picture : info_pictures_) picture->queue_free();
-    info_labels_.clear();
-    info_pictures_.clear();
     if (enemies.empty()) {
-        info_->set_visible(false);
+        preview_->close_market();
         last_panel_ = -1;
         return;
     }
     last_panel_ = panel;
-    // At the gentlest difficulty enemies have no abilities to tell of.
-    if (difficulty_ == 0) {
-        info_->set_visible(false);
-        return;
-    }
-    info_->set_visible(true);
-    const Vec2 size = info_->box().size();
-    const float row = std::min(150.0f, size.y / static_cast<float>(enemies.size()));
-    const engine::TextStyle style{engine::FontRole::Regular, 20, static_cast<int>(size.x) - 110,
-                                  engine::TextAlign::Left};
-    const SpawnFacts facts{kWavesPerCycle * set_ + 1, 1, difficulty_, false};
-    for (std::size_t i = 0; i < enemies.size(); ++i) {
-        const std::string& name = enemies[i];
-        const float y = -size.y / 2 + row * (static_cast<float>(i) + 0.5f);
-        auto& picture = info_->make_child<engine::PictureNode>("Picture", media_, name, std::min(row - 10, 70.0f));
-        picture.set_position(Vec2{-size.x / 2 + 50, y});
-        info_pictures_.push_back(&picture);
-        std::string line = field("ENEMY_" + upper(name), 0);
-        if (const EnemyKind* kind = find_enemy_kind(name)) {
-            line += " (" + std::to_string(enemy_health(*kind, facts)) + ")";
-            if (!kind->ability.empty()) line += ": " + field("ABILITY_" + upper(kind->ability.names()[0]), 1);
-        }
-        auto& label = info_->make_child<engine::LabelNode>("Line", media_, line, style, Color::rgb8(40, 34, 28));
-        label.set_position(Vec2{55, y});
-        info_labels_.push_back(&label);
-    }
+    preview_->open_enemy_info(enemies);
 }
 
 std::array<Rect, WaveInfo::kPanels> WaveInfo::get_all_positions() const {
@@ -279,13 +248,7 @@ std::vector<std::string> WaveInfo::panel_pictures(int panel) const {
 }
 
 bool WaveInfo::info_visible() const {
-    return info_->visible();
-}
-
-std::vector<std::string> WaveInfo::info_lines() const {
-    std::vector<std::string> lines;
-    for (const engine::LabelNode* label : info_labels_) lines.push_back(label->text());
-    return lines;
+    return preview_->visible() && preview_->view() == info::InfoGram::View::enemy_preview;
 }
 
 }  // namespace tierfall::view

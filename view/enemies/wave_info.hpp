@@ -16,6 +16,7 @@
 #include "engine/node.hpp"
 #include "rules/enemies/waves.hpp"
 #include "engine/widgets.hpp"
+#include "view/info/info_gram.hpp"
 #include "view/sound_sink.hpp"
 
 namespace tierfall::view {
@@ -48,7 +49,8 @@ public:
     // The pointer moved to a canvas point: the panel under it is entered, the one it left is
     // left.
     void pointer_at(engine::Vec2 point);
-    // Shows these enemies in the info panel, or closes it for an empty list.
+    // Shows these enemies in the information's own info panel (its enemy preview), or closes it
+    // for an empty list.
     void show_enemies_info(std::vector<std::string> enemies, int panel);
 
     // The fifteen panels' rectangles on the screen.
@@ -65,8 +67,10 @@ public:
     // The panel shown in the info panel, or -1.
     int last_panel() const { return last_panel_; }
     bool info_visible() const;
-    // The info panel's lines, one per enemy: name, health and its first ability's description.
-    std::vector<std::string> info_lines() const;
+    // The enemy preview's definitions: one per enemy that brings abilities.
+    const std::vector<std::string>& info_lines() const { return preview_->definitions(); }
+    // The information's info panel.
+    info::InfoGram& preview() { return *preview_; }
 
     // Emitted by close().
     engine::Signal<> closed;
@@ -95,9 +99,7 @@ private:
     engine::PictureNode* face_ = nullptr;
     engine::LabelNode* name_label_ = nullptr;
     std::array<WavePanel, kPanels> panels_{};
-    engine::PanelNode* info_ = nullptr;
-    std::vector<engine::LabelNode*> info_labels_;
-    std::vector<engine::PictureNode*> info_pictures_;
+    info::InfoGram* preview_ = nullptr;
     int last_panel_ = -1;
     // The panel under the pointer, or -1.
     int pointed_ = -1;

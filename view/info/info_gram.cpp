@@ -330,7 +330,9 @@ void InfoGram::set_definition_boxes(bool market_layout, std::size_t room) {
                                           [this](std::string_view key) { return translate(key); });
     for (std::size_t i = 0; i < boxes_.size(); ++i) {
         Box& box = boxes_[i];
-        const Rect& r = market_layout ? layout_.market_boxes[i] : layout_.boxes[i];
+        const Rect& r = view_ == View::enemy_preview ? layout_.preview_boxes[i]
+                        : market_layout             ? layout_.market_boxes[i]
+                                                    : layout_.boxes[i];
         const bool used = i >= first && i - first < shown_boxes_.size();
         box.root->set_visible(used);
         if (!used) continue;

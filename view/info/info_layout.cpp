@@ -19,6 +19,7 @@ InfoLayout desktop() {
     // Right of the market's three cards.
     for (std::size_t i = 0; i < l.market_boxes.size(); ++i)
         l.market_boxes[i] = {1645.0f, 120.0f + 150.0f * static_cast<float>(i), 265, 140};
+    l.preview_boxes = l.market_boxes;
     return l;
 }
 
@@ -37,6 +38,10 @@ InfoLayout phone() {
     // Under the market's three cards.
     for (std::size_t i = 0; i < l.market_boxes.size(); ++i)
         l.market_boxes[i] = {20.0f, 560.0f + 95.0f * static_cast<float>(i), 680, 88};
+    // Two columns under the wave information's panels.
+    for (std::size_t i = 0; i < l.preview_boxes.size(); ++i)
+        l.preview_boxes[i] = {20.0f + 345.0f * static_cast<float>(i % 2), 1025.0f + 105.0f * static_cast<float>(i / 2),
+                              335, 100};
     return l;
 }
 

@@ -77,6 +77,8 @@ RunScreen::RunScreen(engine::Media& media, engine::Layout layout, Hud::Translate
     // Outside the shaken world, over everything of the run and its panels.
     wave_info_ = &make_child<WaveInfo>(media_, layout_.layout, std::move(translate));
     wave_info_->set_sounds(&presentation_->sounds);
+    // While the wave information shows, the run's panel leaves the market layout closed.
+    info_->set_wave_info_open([this] { return wave_info_->is_open(); });
     wave_bar_.opened = [this] { show_wave_info(); };
     wave_bar_.closed = [this] { hide_wave_info(); };
     change_theme("GreenBoard", false);

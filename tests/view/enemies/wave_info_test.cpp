@@ -108,9 +108,13 @@ TEST_F(WaveInfoTest, HoveringAPanelShowsItsEnemiesUntilThePointerLeaves) {
     info->hover(0, true);
     EXPECT_TRUE(info->info_visible());
     EXPECT_EQ(info->last_panel(), 0);
-    ASSERT_EQ(info->info_lines().size(), info->panel_enemies(0).size());
-    EXPECT_EQ(info->info_lines()[0].rfind("Ant (", 0), 0u) << info->info_lines()[0];
+    // The information's own panel shows the enemy preview: one line per enemy with abilities,
+    // its picture and its first ability's text.
+    EXPECT_EQ(info->preview().view(), tierfall::view::info::InfoGram::View::enemy_preview);
+    ASSERT_FALSE(info->info_lines().empty());
+    EXPECT_EQ(info->info_lines()[0].rfind("[img=30]Ant[/img]:", 0), 0u) << info->info_lines()[0];
     EXPECT_NE(info->info_lines()[0].find("Drops candy"), std::string::npos);
+    EXPECT_EQ(info->preview().boxes().size(), info->info_lines().size());
     // Leaving another panel changes nothing; leaving this one closes the info panel.
     info->hover(1, false);
     EXPECT_TRUE(info->info_visible());
