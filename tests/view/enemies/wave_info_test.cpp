@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "rules/core/translations.hpp"
 #include "tests/engine/headless.hpp"
 #include "tests/view/recording_sink.hpp"
@@ -115,6 +117,19 @@ TEST_F(WaveInfoTest, HoveringAPanelShowsItsEnemiesUntilThePointerLeaves) {
     EXPECT_EQ(info->info_lines()[0].rfind("[img=30]Ant[/img]:", 0), 0u) << info->info_lines()[0];
     EXPECT_NE(info->info_lines()[0].find("Drops candy"), std::string::npos);
     EXPECT_EQ(info->preview().boxes().size(), info->info_lines().size());
+    for (int i = 0; i < 20; ++i) {
+        app.begin_frame();
+        tree.frame(1.0 / 60, app.renderer());
+    }
+    std::string error;
+    EXPECT_TRUE(app.save_screenshot(std::filesystem::current_path() / "wave_info_preview.png", error)) << error;
+    // The preview's first box stands beside the wave panels, its tint over the dimmed screen.
+    engine::SurfacePtr shot = frame();
+    ASSERT_TRUE(shot);
+    const engine::Rect first = info->preview().layout().preview_boxes[0];
+    const engine::testing::Rgba tint = engine::testing::pixel(shot.get(), static_cast<int>(first.x + 6),
+                                                              static_cast<int>(first.center().y));
+    EXPECT_GT(tint.r, 200);
     // Leaving another panel changes nothing; leaving this one closes the info panel.
     info->hover(1, false);
     EXPECT_TRUE(info->info_visible());
