@@ -4,6 +4,7 @@
 
 #include "rules/core/dishes.hpp"
 #include "rules/core/token.hpp"
+#include "rules/info/description.hpp"
 #include "rules/enemies/enemy.hpp"
 #include "rules/enemies/enemy_ability.hpp"
 #include "rules/enemies/enemy_catalogue.hpp"
@@ -81,14 +82,6 @@ std::string info_title(std::string_view local_name, bool upgraded) {
 }
 
 std::string inline_picture(std::string_view name) { return "[img=30]" + std::string(name) + "[/img]"; }
-
-std::string without_characters(std::string_view text, std::string_view characters) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text)
-        if (characters.find(c) == std::string_view::npos) out += c;
-    return out;
-}
 
 std::vector<std::string> dish_recipes(const Token& thing, const InfoSources& sources) {
     std::vector<std::string> recipes;

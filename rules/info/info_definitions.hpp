@@ -39,8 +39,6 @@ std::string info_title(std::string_view local_name, bool upgraded);
 
 // An inline picture of a content name at width 30.
 std::string inline_picture(std::string_view name);
-// The text with every one of `characters` removed.
-std::string without_characters(std::string_view text, std::string_view characters);
 
 // The shown name and description of a kind.
 struct KindText {
