@@ -125,6 +125,20 @@ TEST_P(RunScreenShot, ShowsTheTintedBoardItsPiecesTheHeartsAndACard) {
 // A whole standard run started from its seed (its start's decisions take their defaults) and
 // played by mouse: two placements and a merge, a heart lost. The board in the run's colour, the
 // pieces where the run put them, the counter, the hearts, the first wave's bar and a card.
+// Frames until the chain has played, every decision taking its default answer, and the run
+// waits for the board.
+void settle_on_defaults(StandardRun& run, RunScreen& screen, view::run::testing::PointerScript& pointer) {
+    for (int guard = 0; guard < 3000; ++guard) {
+        if (!screen.chain()->busy()) {
+            const auto answer = run.default_answer();
+            if (!answer) break;
+            run.answer(*answer);
+        }
+        pointer.frames(1);
+    }
+    pointer.frames(30);
+}
+
 TEST_P(RunScreenShot, ShowsAPlayedRunItsPiecesCounterHeartsAndCards) {
     ViewStage shown;
     Manifest manifest;
@@ -139,17 +153,7 @@ TEST_P(RunScreenShot, ShowsAPlayedRunItsPiecesCounterHeartsAndCards) {
     screen.attach(run.main(), shown);
     run.start();
     view::run::testing::PointerScript pointer(tree, screen);
-    const auto settle = [&] {
-        for (int guard = 0; guard < 3000; ++guard) {
-            if (!screen.chain()->busy()) {
-                const auto answer = run.default_answer();
-                if (!answer) break;
-                run.answer(*answer);
-            }
-            pointer.frames(1);
-        }
-        pointer.frames(30);
-    };
+    const auto settle = [&] { settle_on_defaults(run, screen, pointer); };
     settle();
     Main& main = run.main();
     ASSERT_EQ(main.game_state, GAME_STATES::game);
@@ -232,17 +236,7 @@ TEST_P(RunScreenShot, ShowsARunWithThreeEnemiesAndAHitNumberInFlight) {
     screen.attach(run.main(), shown);
     run.start();
     view::run::testing::PointerScript pointer(tree, screen);
-    const auto settle = [&] {
-        for (int guard = 0; guard < 3000; ++guard) {
-            if (!screen.chain()->busy()) {
-                const auto answer = run.default_answer();
-                if (!answer) break;
-                run.answer(*answer);
-            }
-            pointer.frames(1);
-        }
-        pointer.frames(30);
-    };
+    const auto settle = [&] { settle_on_defaults(run, screen, pointer); };
     settle();
     Main& main = run.main();
     ASSERT_EQ(main.game_state, GAME_STATES::game);
