@@ -20,7 +20,7 @@ using namespace tierfall;
 using namespace tierfall::view;
 using engine::Vec2;
 
-using bench::cpu_seconds;
+using bench::measure_frames;
 using bench::keep_flying;
 
 void BM_EnemyRowFrame(benchmark::State& state) {
@@ -73,14 +73,7 @@ void BM_EnemyRowFrame(benchmark::State& state) {
             media.end_frame();
             ++frame;
         };
-        for (int i = 0; i < 30; ++i) one_frame();
-        double cpu = 0;
-        for (auto _ : state) {
-            const double start = cpu_seconds();
-            one_frame();
-            cpu += cpu_seconds() - start;
-        }
-        state.counters["cpu_ms_per_frame"] = benchmark::Counter(cpu * 1000.0 / static_cast<double>(state.iterations()));
+        measure_frames(state, one_frame);
         state.counters["bullets"] = static_cast<double>(animator.bullets_in_flight());
         state.counters["projectiles"] = static_cast<double>(animator.projectiles_in_flight());
     }

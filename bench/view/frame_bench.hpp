@@ -2,6 +2,8 @@
 // their places, and flights that start again as soon as they land.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <ctime>
 #include <memory>
 #include <vector>
@@ -18,6 +20,19 @@ inline double cpu_seconds() {
     timespec now{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Thirty frames to warm up, then the CPU time of one frame per iteration, reported per frame.
+template <typename Frame>
+void measure_frames(benchmark::State& state, Frame&& one_frame) {
+    for (int i = 0; i < 30; ++i) one_frame();
+    double cpu = 0;
+    for (auto _ : state) {
+        const double start = cpu_seconds();
+        one_frame();
+        cpu += cpu_seconds() - start;
+    }
+    state.counters["cpu_ms_per_frame"] = benchmark::Counter(cpu * 1000.0 / static_cast<double>(state.iterations()));
 }
 
 // The cues that make four enemies stand at places 0 to 3 with abilities, two of them ready: a

@@ -20,6 +20,7 @@ namespace {
 using namespace tierfall;
 
 using bench::cpu_seconds;
+using bench::measure_frames;
 
 // A headless app at the layout of the benchmark's argument (0: desktop, 1: phone) and its media;
 // false (the benchmark skipped) when either cannot start.
@@ -116,14 +117,7 @@ void BM_RunScreenEnemiesInFlight(benchmark::State& state) {
             media.end_frame();
             ++frame;
         };
-        for (int i = 0; i < 30; ++i) one_frame();
-        double cpu = 0;
-        for (auto _ : state) {
-            const double start = cpu_seconds();
-            one_frame();
-            cpu += cpu_seconds() - start;
-        }
-        state.counters["cpu_ms_per_frame"] = benchmark::Counter(cpu * 1000.0 / static_cast<double>(state.iterations()));
+        measure_frames(state, one_frame);
         state.counters["bullets"] = static_cast<double>(animator->bullets_in_flight());
         state.counters["projectiles"] = static_cast<double>(animator->projectiles_in_flight());
         state.counters["enemies"] = static_cast<double>(screen.enemy_row().figure_count());

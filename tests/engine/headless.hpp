@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/app.hpp"
+#include "engine/math.hpp"
 #include "engine/media.hpp"
 #include "rules/core/console.hpp"
 #include "tests/rules/console_capture.hpp"
@@ -21,6 +22,12 @@ namespace tierfall::engine::testing {
 struct Rgba {
     int r = 0, g = 0, b = 0, a = 0;
 };
+
+// A layout rectangle as SDL's, shrunk by `inset` on every side.
+inline SDL_Rect box(const Rect& r, float inset = 0) {
+    return SDL_Rect{static_cast<int>(r.x + inset), static_cast<int>(r.y + inset), static_cast<int>(r.w - 2 * inset),
+                    static_cast<int>(r.h - 2 * inset)};
+}
 
 inline Rgba pixel(SDL_Surface* s, int x, int y) {
     Uint32 value = 0;

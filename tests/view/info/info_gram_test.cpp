@@ -30,9 +30,7 @@ using tierfall::engine::testing::pixel;
 using tierfall::engine::testing::Rgba;
 using tierfall::view::info::InfoGram;
 
-SDL_Rect box(const engine::Rect& r) {
-    return SDL_Rect{static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.w), static_cast<int>(r.h)};
-}
+using tierfall::engine::testing::box;
 
 class InfoPanelOnScreen : public engine::testing::Headless, public ::testing::WithParamInterface<engine::Layout> {
 protected:

@@ -32,9 +32,7 @@ using tierfall::engine::testing::pixel;
 using tierfall::engine::testing::Rgba;
 using tierfall::view::market::MarketLayout;
 
-SDL_Rect box(const engine::Rect& r) {
-    return SDL_Rect{static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.w), static_cast<int>(r.h)};
-}
+using tierfall::engine::testing::box;
 
 // Light (text) pixels inside a rectangle.
 int light_pixels(SDL_Surface* shot, const engine::Rect& r) {

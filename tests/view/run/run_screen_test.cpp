@@ -25,10 +25,7 @@ using tierfall::engine::testing::count_drawn;
 using tierfall::engine::testing::pixel;
 using tierfall::engine::testing::Rgba;
 
-SDL_Rect box(const engine::Rect& r, float inset = 0) {
-    return SDL_Rect{static_cast<int>(r.x + inset), static_cast<int>(r.y + inset), static_cast<int>(r.w - 2 * inset),
-                    static_cast<int>(r.h - 2 * inset)};
-}
+using tierfall::engine::testing::box;
 
 class RunScreenShot : public engine::testing::Headless, public ::testing::WithParamInterface<engine::Layout> {
 protected:
