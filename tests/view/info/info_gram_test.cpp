@@ -6,16 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include "rules/info/description.hpp"
 #include "rules/run/standard_run.hpp"
 #include "tests/engine/headless.hpp"
-#include "tests/view/run/pointer_script.hpp"
+#include "tests/view/run/run_on_screen.hpp"
 #include "view/info/info_gram.hpp"
 #include "view/run/card_view.hpp"
 #include "view/run/decision_panels.hpp"
@@ -32,15 +30,11 @@ using tierfall::view::info::InfoGram;
 
 using tierfall::engine::testing::box;
 
-class InfoPanelOnScreen : public engine::testing::Headless, public ::testing::WithParamInterface<engine::Layout> {
+class InfoPanelOnScreen : public view::run::testing::RunOnScreen {
 protected:
     void SetUp() override {
-        layout_ = GetParam();
-        Headless::SetUp();
-        std::ifstream texts(std::filesystem::path(TIERFALL_ASSETS_DIR) / "i18n" / "en.txt");
-        std::ostringstream text;
-        text << texts.rdbuf();
-        translations.parse(text.str());
+        RunOnScreen::SetUp();
+        load_english();
         language.emplace(translations);
         language->set_locales();
         RunOptions options;
@@ -48,16 +42,10 @@ protected:
         options.date = "20000";
         // A board drawn at random is introduced at the start.
         options.board = "Random";
-        run = std::make_unique<StandardRun>(manifest, translations, shown, options);
-        screen = &tree.root().make_child<RunScreen>(
-            media, layout_, [this](std::string_view key) { return translations.translate(key); });
-        screen->attach(run->main(), shown);
-        panels = &tree.root().make_child<DecisionPanels>(media, layout_, *run, *screen, &manifest);
-        set_description_language(tree.root(), *language);
-        screen->info().pop_sound.connect([this] { ++pops; });
-        run->start();
-        pointer.emplace(tree, *screen);
-        pointer->deliver = [this](const engine::InputEvent& event, double now) { panels->pointer_event(event, now); };
+        start_run(options, [this] {
+            set_description_language(tree.root(), *language);
+            screen->info().pop_sound.connect([this] { ++pops; });
+        });
     }
 
     InfoGram& info() { return screen->info(); }
@@ -77,16 +65,7 @@ protected:
     }
     engine::Vec2 spawner() const { return screen->layout().spawner_slot; }
 
-    engine::testing::ConsoleCapture console;
-    ViewStage shown;
-    Manifest manifest;
-    TranslationTable translations;
     std::optional<DescriptionLanguage> language;
-    std::unique_ptr<StandardRun> run;
-    engine::SceneTree tree;
-    RunScreen* screen = nullptr;
-    DecisionPanels* panels = nullptr;
-    std::optional<view::run::testing::PointerScript> pointer;
     int pops = 0;
 };
 

@@ -8,17 +8,15 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "rules/run/standard_run.hpp"
 #include "tests/engine/headless.hpp"
 #include "tests/rules/run/swap_question.hpp"
-#include "tests/view/run/pointer_script.hpp"
+#include "tests/view/run/run_on_screen.hpp"
 #include "view/market/market_layout.hpp"
 #include "view/run/decision_panels.hpp"
 #include "view/run/run_screen.hpp"
@@ -45,26 +43,15 @@ int light_pixels(SDL_Surface* shot, const engine::Rect& r) {
     return light;
 }
 
-class RunDecisions : public engine::testing::Headless, public ::testing::WithParamInterface<engine::Layout> {
+class RunDecisions : public view::run::testing::RunOnScreen {
 protected:
     void SetUp() override {
-        layout_ = GetParam();
-        Headless::SetUp();
-        std::ifstream texts(std::filesystem::path(TIERFALL_ASSETS_DIR) / "i18n" / "en.txt");
-        std::ostringstream text;
-        text << texts.rdbuf();
-        translations.parse(text.str());
+        RunOnScreen::SetUp();
+        load_english();
         RunOptions options;
         options.seed = "PANELS";
         options.date = "20000";
-        run = std::make_unique<StandardRun>(manifest, translations, shown, options);
-        screen = &tree.root().make_child<RunScreen>(
-            media, layout_, [this](std::string_view key) { return translations.translate(key); });
-        screen->attach(run->main(), shown);
-        panels = &tree.root().make_child<DecisionPanels>(media, layout_, *run, *screen, &manifest);
-        run->start();
-        pointer.emplace(tree, *screen);
-        pointer->deliver = [this](const engine::InputEvent& event, double now) { panels->pointer_event(event, now); };
+        start_run(options);
         places = MarketLayout::for_layout(layout_);
     }
 
@@ -83,8 +70,6 @@ protected:
         }
         pointer->frames(2);
     }
-    void click(const engine::Rect& r) { pointer->tap(r.center()); }
-
     engine::SurfacePtr shoot(const std::string& file) {
         for (int i = 0; i < 20; ++i) {
             app.begin_frame();
@@ -106,15 +91,6 @@ protected:
         ASSERT_EQ(run->main().game_state, GAME_STATES::game);
     }
 
-    engine::testing::ConsoleCapture console;
-    ViewStage shown;
-    Manifest manifest;
-    TranslationTable translations;
-    std::unique_ptr<StandardRun> run;
-    engine::SceneTree tree;
-    RunScreen* screen = nullptr;
-    DecisionPanels* panels = nullptr;
-    std::optional<view::run::testing::PointerScript> pointer;
     MarketLayout places;
 };
 

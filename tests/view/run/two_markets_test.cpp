@@ -17,7 +17,7 @@
 
 #include "rules/run/standard_run.hpp"
 #include "tests/engine/headless.hpp"
-#include "tests/view/run/pointer_script.hpp"
+#include "tests/view/run/run_on_screen.hpp"
 #include "tools/scenario/driver.hpp"
 #include "tools/scenario/scenario_run.hpp"
 #include "view/market/market_layout.hpp"
@@ -64,20 +64,13 @@ constexpr std::string_view kScript[] = {
 
 BoardIndex cell_of(const json& cell) { return BoardIndex{cell[0].get<int>(), cell[1].get<int>()}; }
 
-class TwoMarkets : public engine::testing::Headless, public ::testing::WithParamInterface<engine::Layout> {
+class TwoMarkets : public view::run::testing::RunOnScreen {
 protected:
     void SetUp() override {
-        layout_ = GetParam();
-        Headless::SetUp();
+        RunOnScreen::SetUp();
         RunOptions options;
         options.seed = std::string(kSeed);
-        run = std::make_unique<StandardRun>(manifest, translations, shown, options);
-        screen = &tree.root().make_child<RunScreen>(media, layout_);
-        screen->attach(run->main(), shown);
-        panels = &tree.root().make_child<DecisionPanels>(media, layout_, *run, *screen, &manifest);
-        run->start();
-        pointer.emplace(tree, *screen);
-        pointer->deliver = [this](const engine::InputEvent& event, double now) { panels->pointer_event(event, now); };
+        start_run(options);
         places = MarketLayout::for_layout(layout_);
         read = scenario::scenario_run_over(*run);
 
@@ -94,8 +87,6 @@ protected:
         pointer->frames(2);
         ASSERT_FALSE(screen->chain()->busy());
     }
-    void click(const engine::Rect& r) { pointer->tap(r.center()); }
-
     // The driver's command line as the player's mouse gives it on the screen.
     void play(const json& command) {
         const std::string op = command["op"];
@@ -131,17 +122,8 @@ protected:
                                              << json::diff(expected, shown_state).dump(1);
     }
 
-    engine::testing::ConsoleCapture console;
-    ViewStage shown;
-    Manifest manifest;
-    TranslationTable translations;
-    std::unique_ptr<StandardRun> run;
     std::unique_ptr<scenario::ScenarioRun> read;
     scenario::ScenarioDriver driver;
-    engine::SceneTree tree;
-    RunScreen* screen = nullptr;
-    DecisionPanels* panels = nullptr;
-    std::optional<view::run::testing::PointerScript> pointer;
     MarketLayout places;
 };
 

@@ -1,0 +1,70 @@
+// A standard run on the run screen with its decision panels, in the layout the test is given,
+// played by a pointer script whose gestures go to the panels first: what the tests that play a
+// whole run by mouse share.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string_view>
+
+#include <gtest/gtest.h>
+
+#include "rules/run/standard_run.hpp"
+#include "tests/engine/headless.hpp"
+#include "tests/view/run/pointer_script.hpp"
+#include "view/run/decision_panels.hpp"
+#include "view/run/run_screen.hpp"
+
+namespace tierfall::view::run::testing {
+
+class RunOnScreen : public engine::testing::Headless, public ::testing::WithParamInterface<engine::Layout> {
+protected:
+    void SetUp() override {
+        layout_ = GetParam();
+        Headless::SetUp();
+    }
+
+    // The game's English texts, for the run and the screen.
+    void load_english() {
+        std::ifstream texts(std::filesystem::path(TIERFALL_ASSETS_DIR) / "i18n" / "en.txt");
+        std::ostringstream text;
+        text << texts.rdbuf();
+        translations.parse(text.str());
+        translated = true;
+    }
+
+    // Builds the run, its screen and panels and starts it; `before_start` runs just before.
+    void start_run(const RunOptions& options, const std::function<void()>& before_start = {}) {
+        run = std::make_unique<StandardRun>(manifest, translations, shown, options);
+        if (translated)
+            screen = &tree.root().make_child<RunScreen>(
+                media, layout_, [this](std::string_view key) { return translations.translate(key); });
+        else
+            screen = &tree.root().make_child<RunScreen>(media, layout_);
+        screen->attach(run->main(), shown);
+        panels = &tree.root().make_child<DecisionPanels>(media, layout_, *run, *screen, &manifest);
+        if (before_start) before_start();
+        run->start();
+        pointer.emplace(tree, *screen);
+        pointer->deliver = [this](const engine::InputEvent& event, double now) { panels->pointer_event(event, now); };
+    }
+
+    void click(const engine::Rect& r) { pointer->tap(r.center()); }
+
+    engine::testing::ConsoleCapture console;
+    ViewStage shown;
+    Manifest manifest;
+    TranslationTable translations;
+    bool translated = false;
+    std::unique_ptr<StandardRun> run;
+    engine::SceneTree tree;
+    RunScreen* screen = nullptr;
+    DecisionPanels* panels = nullptr;
+    std::optional<PointerScript> pointer;
+};
+
+}  // namespace tierfall::view::run::testing
