@@ -60,7 +60,9 @@ MarketLayout phone() {
     l.reroll = {20, 1190, 220, 100};
     l.skip = {480, 1190, 220, 100};
     l.hide = {500, 98, 200, 64};
-    l.enemies = {20, 20, 200, 64};
+    // Between reroll and skip: the board shows through the phone's market, and the top bar with
+    // the hearts stays in sight.
+    l.enemies = {260, 1190, 200, 100};
     for (int i = 0; i < 4; ++i) l.spawnables[i] = {20.0f + 175.0f * i, 1030, 160, 150};
 
     l.roulette.panel = {40, 200, 640, 920};

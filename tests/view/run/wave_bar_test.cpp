@@ -135,6 +135,8 @@ TEST_P(MarketOverRun, NoMarketControlCoversTheWaveLabelOrBar) {
             EXPECT_FALSE(overlap(show, r)) << show.x << "," << show.y;
         for (const Rect& place : run.enemy_places) EXPECT_FALSE(overlap(show, place)) << show.x << "," << show.y;
     }
+    // The enemies button leaves the hearts in sight.
+    EXPECT_FALSE(overlap(l.enemies, run.health_bar)) << l.enemies.x << "," << l.enemies.y;
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, MarketOverRun, ::testing::Values(Layout::Desktop, Layout::Phone),
