@@ -43,7 +43,19 @@ void LabelNode::draw(DrawContext& ctx) {
     if (text_.empty() || ctx.modulate.a <= 0.0f) return;
     // The colour is part of the text's image (see Text); the modulate's own colour tints it.
     const Color tint = colour_ * Color{ctx.modulate.r, ctx.modulate.g, ctx.modulate.b, 1};
-    const TextImage& image = media_.text().image(text_, style_, tint.to_sdl());
+    const TextImage* fitted = &media_.text().image(text_, style_, tint.to_sdl());
+    if (shrink_to_fit_ && !centred_ && box_.w > 0 && fitted->width > box_.w) {
+        // The size in proportion first, then a step down at a time: shaping is not quite linear.
+        TextStyle smaller = style_;
+        const int least = std::max(1, style_.size / 2);
+        smaller.size = std::max(least, static_cast<int>(style_.size * box_.w / static_cast<float>(fitted->width)));
+        fitted = &media_.text().image(text_, smaller, tint.to_sdl());
+        while (fitted->width > box_.w && smaller.size > least) {
+            --smaller.size;
+            fitted = &media_.text().image(text_, smaller, tint.to_sdl());
+        }
+    }
+    const TextImage& image = *fitted;
     if (!image.texture) return;
     const float w = static_cast<float>(image.width);
     const float h = static_cast<float>(image.height);

@@ -73,6 +73,8 @@ class LabelNode : public Node {
     const TextStyle& style() const { return style_; }
     const Rect& box() const { return box_; }
     void set_box(Rect box) { box_ = box; }
+    // A boxed text wider than its box is drawn in a smaller size that fits (down to half).
+    void set_shrink_to_fit(bool shrink) { shrink_to_fit_ = shrink; }
     void draw(DrawContext& ctx) override;
 
   private:
@@ -82,6 +84,7 @@ class LabelNode : public Node {
     Color colour_;
     std::string text_;
     bool centred_ = false;
+    bool shrink_to_fit_ = false;
 };
 
 // A 9-slice panel of a theme style filling `box`.

@@ -29,7 +29,9 @@ std::pair<int, int> drawn_columns(SDL_Surface* s, int y0, int y1) {
 
 class WidgetsTest : public testing::Headless {
 protected:
+    // A frame of its own, on black.
     SurfacePtr shoot() {
+        app.end_frame();
         app.begin_frame(SDL_Color{0, 0, 0, 255});
         tree.draw(app.renderer());
         return frame();
@@ -57,6 +59,32 @@ TEST_F(WidgetsTest, LabelsArePlacedByTheirBoxOrCentredAndGrowWithTheirNode) {
     const auto [w_left, w_right] = drawn_columns(shot.get(), 280, 380);
     EXPECT_NEAR(w_right - w_left, 2 * (c_right - c_left), 8);
     EXPECT_NEAR((w_left + w_right) / 2.0, 600, 4);
+}
+
+TEST_F(WidgetsTest, AShrinkingLabelKeepsALongTextInsideItsBox) {
+    const TextStyle style{FontRole::Bold, 30, 0, TextAlign::Centre};
+    auto& plain = tree.root().make_child<LabelNode>("Plain", media, Rect{300, 100, 200, 60}, style);
+    plain.set_text("FIRE EXTINGUISHER");
+    auto& fitting = tree.root().make_child<LabelNode>("Fitting", media, Rect{300, 300, 200, 60}, style);
+    fitting.set_text("FIRE EXTINGUISHER");
+    fitting.set_shrink_to_fit(true);
+    auto& short_one = tree.root().make_child<LabelNode>("Short", media, Rect{300, 500, 200, 60}, style);
+    short_one.set_text("BELL");
+    short_one.set_shrink_to_fit(true);
+    auto shot = shoot();
+    ASSERT_TRUE(shot);
+    const auto [p_left, p_right] = drawn_columns(shot.get(), 100, 160);
+    ASSERT_LT(p_left, 300);  // the plain label runs out of its box
+    const auto [f_left, f_right] = drawn_columns(shot.get(), 300, 360);
+    EXPECT_GE(f_left, 300);
+    EXPECT_LE(f_right, 500);
+    EXPECT_GT(f_right - f_left, 150);  // shrunk no more than it must
+    // A text that fits keeps its size.
+    const auto [s_left, s_right] = drawn_columns(shot.get(), 500, 560);
+    plain.set_text("BELL");
+    shot = shoot();
+    const auto [b_left, b_right] = drawn_columns(shot.get(), 100, 160);
+    EXPECT_EQ(s_right - s_left, b_right - b_left);
 }
 
 TEST_F(WidgetsTest, APictureTurnsWithItsNodeAndAPanelFillsItsCentredBox) {

@@ -45,6 +45,7 @@ InfoGram::InfoGram(engine::Media& media, engine::Layout layout, Translate transl
         engine::TextStyle{engine::FontRole::Bold, layout_.layout == engine::Layout::Phone ? 40 : 48, 0,
                           engine::TextAlign::Centre},
         kDarkText);
+    title_->set_shrink_to_fit(true);
     picture_ = &panel_->make_child<engine::PictureNode>("Picture", media_, layout_.picture.size());
     picture_->set_position(centre(layout_.picture));
     tier_ = &panel_->make_child<engine::LabelNode>(

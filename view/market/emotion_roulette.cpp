@@ -20,6 +20,7 @@ EmotionRoulette::EmotionRoulette(engine::Media& media, const MarketLayout& scree
     title_ = &make_child<LabelNode>(
         "Title", media, layout.title,
         engine::TextStyle{engine::FontRole::Display, 44, 0, engine::TextAlign::Centre}, kInk);
+    title_->set_shrink_to_fit(true);
     viewer_ = &make_child<PictureNode>("Viewer", media, layout.viewer.size());
     viewer_->set_position(layout.viewer.center());
     description_ = &make_child<LabelNode>(

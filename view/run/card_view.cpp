@@ -35,6 +35,9 @@ CardView::CardView(engine::Media& media, engine::AnimationSpeed& speed, Vec2 siz
     emblem_->make_child<engine::PanelNode>("Panel", media_, Rect{0, 0, 100, 32}, "PanelNeutral");
     emblem_text_ = &emblem_->make_child<engine::LabelNode>("Name", media_, Rect{4, 0, 92, 32},
                                                    TextStyle{FontRole::Bold, 18, 0, TextAlign::Centre}, kInk);
+    // Long names ("FIRE EXTINGUISHER", "Creativity") take a smaller size rather than leave the card.
+    title_->set_shrink_to_fit(true);
+    emblem_text_->set_shrink_to_fit(true);
     ingredients_ = &face_->make_child<engine::Node>("Ingredients");
     ingredients_->set_position({size_.x / 2, size_.y - 26});
     ingredient_ = &ingredients_->make_child<engine::PictureNode>("Ingredient", media_, Vec2{40, 40});
