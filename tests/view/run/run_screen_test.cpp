@@ -4,6 +4,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "rules/enemies/enemy.hpp"
@@ -122,37 +126,52 @@ TEST_P(RunScreenShot, ShowsTheTintedBoardItsPiecesTheHeartsAndACard) {
 // A whole standard run started from its seed (its start's decisions take their defaults) and
 // played by mouse: two placements and a merge, a heart lost. The board in the run's colour, the
 // pieces where the run put them, the counter, the hearts, the first wave's bar and a card.
-// Frames until the chain has played, every decision taking its default answer, and the run
-// waits for the board.
-void settle_on_defaults(StandardRun& run, RunScreen& screen, view::run::testing::PointerScript& pointer) {
-    for (int guard = 0; guard < 3000; ++guard) {
-        if (!screen.chain()->busy()) {
-            const auto answer = run.default_answer();
-            if (!answer) break;
-            run.answer(*answer);
-        }
-        pointer.frames(1);
-    }
-    pointer.frames(30);
-}
-
-TEST_P(RunScreenShot, ShowsAPlayedRunItsPiecesCounterHeartsAndCards) {
+// A seeded standard run on a run screen of its own (no panels), started and settled; `texts`
+// are the translation lines it shows.
+struct StartedRun {
+    engine::testing::ConsoleCapture console;
     ViewStage shown;
     Manifest manifest;
     TranslationTable translations;
-    translations.parse("STATS_WAVE=Wave {X}\nLABEL_TURN=Turn {X}\n");
+    std::unique_ptr<StandardRun> run;
+    engine::SceneTree tree;
+    RunScreen* screen = nullptr;
+    std::optional<view::run::testing::PointerScript> pointer;
+
+    StartedRun(engine::Media& media, engine::Layout layout, const RunOptions& options, std::string_view texts = {}) {
+        translations.parse(std::string(texts));
+        run = std::make_unique<StandardRun>(manifest, translations, shown, options);
+        screen = &tree.root().make_child<RunScreen>(media, layout);
+        screen->attach(run->main(), shown);
+        run->start();
+        pointer.emplace(tree, *screen);
+        settle();
+    }
+    // Frames until the chain has played, every decision taking its default answer, and the run
+    // waits for the board.
+    void settle() {
+        for (int guard = 0; guard < 3000; ++guard) {
+            if (!screen->chain()->busy()) {
+                const auto answer = run->default_answer();
+                if (!answer) break;
+                run->answer(*answer);
+            }
+            pointer->frames(1);
+        }
+        pointer->frames(30);
+    }
+};
+
+TEST_P(RunScreenShot, ShowsAPlayedRunItsPiecesCounterHeartsAndCards) {
     RunOptions options;
     options.board = "RedBoard";
     options.seed = "SCREEN";
-    StandardRun run(manifest, translations, shown, options);
-    engine::SceneTree tree;
-    auto& screen = tree.root().make_child<RunScreen>(media, layout_);
-    screen.attach(run.main(), shown);
-    run.start();
-    view::run::testing::PointerScript pointer(tree, screen);
-    const auto settle = [&] { settle_on_defaults(run, screen, pointer); };
-    settle();
-    Main& main = run.main();
+    StartedRun started(media, layout_, options, "STATS_WAVE=Wave {X}\nLABEL_TURN=Turn {X}\n");
+    engine::SceneTree& tree = started.tree;
+    RunScreen& screen = *started.screen;
+    view::run::testing::PointerScript& pointer = *started.pointer;
+    const auto settle = [&] { started.settle(); };
+    Main& main = started.run->main();
     ASSERT_EQ(main.game_state, GAME_STATES::game);
     const auto put = [&](BoardIndex cell) {
         auto piece = main.cards().get_token(1);
@@ -221,27 +240,19 @@ TEST_P(RunScreenShot, ShowsAPlayedRunItsPiecesCounterHeartsAndCards) {
 // figures stand at the layout's places, the fourth place is empty, and the hit number rises over
 // the hit enemy.
 TEST_P(RunScreenShot, ShowsARunWithThreeEnemiesAndAHitNumberInFlight) {
-    engine::testing::ConsoleCapture console;
-    ViewStage shown;
-    Manifest manifest;
-    TranslationTable translations;
     RunOptions options;
     options.seed = "ENEMIES";
-    StandardRun run(manifest, translations, shown, options);
-    engine::SceneTree tree;
-    auto& screen = tree.root().make_child<RunScreen>(media, layout_);
-    screen.attach(run.main(), shown);
-    run.start();
-    view::run::testing::PointerScript pointer(tree, screen);
-    const auto settle = [&] { settle_on_defaults(run, screen, pointer); };
-    settle();
-    Main& main = run.main();
+    StartedRun started(media, layout_, options);
+    engine::SceneTree& tree = started.tree;
+    RunScreen& screen = *started.screen;
+    view::run::testing::PointerScript& pointer = *started.pointer;
+    Main& main = started.run->main();
     ASSERT_EQ(main.game_state, GAME_STATES::game);
     SpawnOptions tough;
     tough.custom_health = 30;
     for (const char* kind : {"Spider", "T-Rex"})
         if (main.enemies().get_alive_enemies().size() < 3) main.enemies().spawn_enemy(kind, tough);
-    settle();
+    started.settle();
     const auto& row = main.enemies().places();
     ASSERT_TRUE(row[0] && row[1] && row[2]);
     ASSERT_FALSE(row[3]);
