@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <optional>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,7 +15,7 @@
 #include "tests/engine/headless.hpp"
 #include "tests/rules/market/persistents_fixture.hpp"
 #include "tests/rules/token_fixture.hpp"
-#include "tests/view/run/pointer_script.hpp"
+#include "tests/view/run/run_on_screen.hpp"
 #include "view/run/run_screen.hpp"
 
 namespace tierfall::view::run {
@@ -177,33 +178,18 @@ protected:
         Headless::SetUp();
         RunOptions options;
         options.seed = "ROW";
-        run = std::make_unique<StandardRun>(manifest, translations, shown, options);
-        screen = &tree.root().make_child<RunScreen>(media, layout_);
-        screen->attach(run->main(), shown);
-        pointer = std::make_unique<view::run::testing::PointerScript>(tree, *screen);
-        run->start();
-        settle();
+        started.emplace(media, layout_, options);
+        run = started->run.get();
+        screen = started->screen;
+        pointer = &*started->pointer;
     }
     // Plays the run's cues out, taking the default answer of every decision.
-    void settle() {
-        for (int guard = 0; guard < 3000; ++guard) {
-            if (!screen->chain()->busy()) {
-                const auto answer = run->default_answer();
-                if (!answer) break;
-                run->answer(*answer);
-            }
-            pointer->frames(1);
-        }
-        pointer->frames(30);
-    }
+    void settle() { started->settle(); }
 
-    ViewStage shown;
-    Manifest manifest;
-    TranslationTable translations;
-    std::unique_ptr<StandardRun> run;
-    engine::SceneTree tree;
+    std::optional<view::run::testing::StartedRun> started;
+    StandardRun* run = nullptr;
     RunScreen* screen = nullptr;
-    std::unique_ptr<view::run::testing::PointerScript> pointer;
+    view::run::testing::PointerScript* pointer = nullptr;
 };
 
 TEST_P(PersistentsOfARun, ATapOnAPersistentOpensItsInformation) {

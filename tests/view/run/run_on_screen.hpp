@@ -1,6 +1,6 @@
-// A standard run on the run screen with its decision panels, in the layout the test is given,
-// played by a pointer script whose gestures go to the panels first: what the tests that play a
-// whole run by mouse share.
+// Standard runs on the run screen for the tests that play a whole run by mouse: one with its
+// decision panels, in the layout the test is given, whose pointer script's gestures go to the
+// panels first; and one on a screen of its own, every decision taking its default answer.
 #pragma once
 
 #include <filesystem>
@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <string>
 #include <string_view>
 
 #include <gtest/gtest.h>
@@ -65,6 +66,42 @@ protected:
     RunScreen* screen = nullptr;
     DecisionPanels* panels = nullptr;
     std::optional<PointerScript> pointer;
+};
+
+// A seeded standard run on a run screen of its own (no panels), started and settled; `texts`
+// are the translation lines it shows.
+struct StartedRun {
+    engine::testing::ConsoleCapture console;
+    ViewStage shown;
+    Manifest manifest;
+    TranslationTable translations;
+    std::unique_ptr<StandardRun> run;
+    engine::SceneTree tree;
+    RunScreen* screen = nullptr;
+    std::optional<PointerScript> pointer;
+
+    StartedRun(engine::Media& media, engine::Layout layout, const RunOptions& options, std::string_view texts = {}) {
+        translations.parse(std::string(texts));
+        run = std::make_unique<StandardRun>(manifest, translations, shown, options);
+        screen = &tree.root().make_child<RunScreen>(media, layout);
+        screen->attach(run->main(), shown);
+        run->start();
+        pointer.emplace(tree, *screen);
+        settle();
+    }
+    // Frames until the chain has played, every decision taking its default answer, and the run
+    // waits for the board.
+    void settle() {
+        for (int guard = 0; guard < 3000; ++guard) {
+            if (!screen->chain()->busy()) {
+                const auto answer = run->default_answer();
+                if (!answer) break;
+                run->answer(*answer);
+            }
+            pointer->frames(1);
+        }
+        pointer->frames(30);
+    }
 };
 
 }  // namespace tierfall::view::run::testing

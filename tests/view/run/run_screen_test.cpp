@@ -4,18 +4,15 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <memory>
-#include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "rules/enemies/enemy.hpp"
 #include "rules/run/standard_run.hpp"
 #include "tests/engine/headless.hpp"
 #include "tests/rules/enemies/enemy_doubles.hpp"
-#include "tests/view/run/pointer_script.hpp"
 #include "tests/view/run/run_fixture.hpp"
+#include "tests/view/run/run_on_screen.hpp"
 #include "view/run/run_screen.hpp"
 
 namespace {
@@ -126,47 +123,11 @@ TEST_P(RunScreenShot, ShowsTheTintedBoardItsPiecesTheHeartsAndACard) {
 // A whole standard run started from its seed (its start's decisions take their defaults) and
 // played by mouse: two placements and a merge, a heart lost. The board in the run's colour, the
 // pieces where the run put them, the counter, the hearts, the first wave's bar and a card.
-// A seeded standard run on a run screen of its own (no panels), started and settled; `texts`
-// are the translation lines it shows.
-struct StartedRun {
-    engine::testing::ConsoleCapture console;
-    ViewStage shown;
-    Manifest manifest;
-    TranslationTable translations;
-    std::unique_ptr<StandardRun> run;
-    engine::SceneTree tree;
-    RunScreen* screen = nullptr;
-    std::optional<view::run::testing::PointerScript> pointer;
-
-    StartedRun(engine::Media& media, engine::Layout layout, const RunOptions& options, std::string_view texts = {}) {
-        translations.parse(std::string(texts));
-        run = std::make_unique<StandardRun>(manifest, translations, shown, options);
-        screen = &tree.root().make_child<RunScreen>(media, layout);
-        screen->attach(run->main(), shown);
-        run->start();
-        pointer.emplace(tree, *screen);
-        settle();
-    }
-    // Frames until the chain has played, every decision taking its default answer, and the run
-    // waits for the board.
-    void settle() {
-        for (int guard = 0; guard < 3000; ++guard) {
-            if (!screen->chain()->busy()) {
-                const auto answer = run->default_answer();
-                if (!answer) break;
-                run->answer(*answer);
-            }
-            pointer->frames(1);
-        }
-        pointer->frames(30);
-    }
-};
-
 TEST_P(RunScreenShot, ShowsAPlayedRunItsPiecesCounterHeartsAndCards) {
     RunOptions options;
     options.board = "RedBoard";
     options.seed = "SCREEN";
-    StartedRun started(media, layout_, options, "STATS_WAVE=Wave {X}\nLABEL_TURN=Turn {X}\n");
+    view::run::testing::StartedRun started(media, layout_, options, "STATS_WAVE=Wave {X}\nLABEL_TURN=Turn {X}\n");
     engine::SceneTree& tree = started.tree;
     RunScreen& screen = *started.screen;
     view::run::testing::PointerScript& pointer = *started.pointer;
@@ -242,7 +203,7 @@ TEST_P(RunScreenShot, ShowsAPlayedRunItsPiecesCounterHeartsAndCards) {
 TEST_P(RunScreenShot, ShowsARunWithThreeEnemiesAndAHitNumberInFlight) {
     RunOptions options;
     options.seed = "ENEMIES";
-    StartedRun started(media, layout_, options);
+    view::run::testing::StartedRun started(media, layout_, options);
     engine::SceneTree& tree = started.tree;
     RunScreen& screen = *started.screen;
     view::run::testing::PointerScript& pointer = *started.pointer;
