@@ -12,11 +12,11 @@ std::optional<Vec2> start_of(const Subject& source, int tier_icon, const RunLayo
     return locate(source);
 }
 
-std::optional<Vec2> end_of(const FlightTarget& target, const RunLayout& layout, const Locate& locate) {
+std::optional<Vec2> end_of(const FlightTarget& target, const RunLayout& layout, const Locate& locate,
+                           Vec2 next_persistent_place) {
     if (target.tier_icon > 0) return layout.tier_icon(target.tier_icon).center();
     if (target.cell.on_board()) return layout.cell_centre(target.cell);
-    // The persistents row has no places on this screen yet.
-    if (target.next_persistent_place) return std::nullopt;
+    if (target.next_persistent_place) return next_persistent_place;
     return locate(target.object);
 }
 
@@ -41,7 +41,7 @@ Task<> fly(Animator& animator, const FlightCue& flight, Vec2 from, Vec2 to) {
 }  // namespace
 
 std::vector<Task<>> flights_of(const CueBody& body, Animator& animator, const RunLayout& layout,
-                               const Locate& locate) {
+                               const Locate& locate, Vec2 next_persistent_place) {
     std::vector<Task<>> flights;
     if (const auto* attack = std::get_if<AttackCue>(&body)) {
         const auto from = start_of(attack->source, attack->source_tier_icon, layout, locate);
@@ -53,7 +53,7 @@ std::vector<Task<>> flights_of(const CueBody& body, Animator& animator, const Ru
         const auto source = start_of(flight->source, flight->source_tier_icon, layout, locate);
         if (!source) return flights;
         for (const FlightTarget& target : flight->targets) {
-            const auto end = end_of(target, layout, locate);
+            const auto end = end_of(target, layout, locate, next_persistent_place);
             if (!end) continue;
             flights.push_back(flight->reverse ? fly(animator, *flight, *end, *source)
                                               : fly(animator, *flight, *source, *end));

@@ -18,8 +18,9 @@ namespace tierfall::view::run {
 // Where a subject stands on the screen, or none when the screen does not draw it.
 using Locate = std::function<std::optional<engine::Vec2>(const Subject&)>;
 
-// The flights of a cue (none for a cue that shows no flight, or whose ends are not drawn).
+// The flights of a cue (none for a cue that shows no flight, or whose ends are not drawn);
+// `next_persistent_place` is where the persistents row's next newcomer will stand.
 std::vector<engine::Task<>> flights_of(const CueBody& body, Animator& animator, const RunLayout& layout,
-                                       const Locate& locate);
+                                       const Locate& locate, engine::Vec2 next_persistent_place);
 
 }  // namespace tierfall::view::run

@@ -443,12 +443,17 @@ std::optional<Vec2> RunScreen::subject_position(const Subject& subject) const {
     if (subject.is_spawner()) return layout_.spawner_slot;
     if (const EnemyFigure* figure = enemy_row_->figure(subject.enemy())) return figure->global_transform().apply(Vec2{});
     if (const PieceView* view = piece_view(subject.token())) return view->global_transform().apply(Vec2{});
+    if (const Handle<Persistent> persistent = subject.persistent())
+        if (const PersistentFigure* figure = persistents_->figure(persistent))
+            return figure->global_transform().apply(Vec2{});
     return std::nullopt;
 }
 
 PlayingCue RunScreen::play(const Cue& cue) {
     play_cue_sound(cue.body, presentation_->sounds);
-    if (auto flights = flights_of(cue.body, *animator_, layout_, [this](const Subject& s) { return subject_position(s); });
+    const Vec2 next_persistent_place = persistents_->global_transform().apply(persistents_->get_next_location());
+    if (auto flights = flights_of(
+            cue.body, *animator_, layout_, [this](const Subject& s) { return subject_position(s); }, next_persistent_place);
         !flights.empty())
         return play_flights(std::move(flights));
     if (!std::holds_alternative<AnimationSpeedCue>(cue.body) && EnemyRowView::handles(cue.body))

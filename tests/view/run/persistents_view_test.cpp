@@ -16,6 +16,7 @@
 #include "tests/rules/market/persistents_fixture.hpp"
 #include "tests/rules/token_fixture.hpp"
 #include "tests/view/run/run_on_screen.hpp"
+#include "view/enemies/projectiles.hpp"
 #include "view/run/run_screen.hpp"
 
 namespace tierfall::view::run {
@@ -135,6 +136,41 @@ TEST_P(PersistentsOnScreen, SkipsTheDeadKeepsAPayingEmotionAndFliesTheNextWhereI
     ASSERT_EQ(focus.size(), 3u);
     EXPECT_EQ(focus[0].center(), row.at(0));
     EXPECT_EQ(focus[0].w, 120);
+}
+
+// A power's projectile starts where the power stands; a newcomer's flight lands where it will stand.
+TEST_P(PersistentsOnScreen, FlightsStartAtAPersistentAndLandOnTheNextPlace) {
+    FlightTarget cell;
+    cell.cell = BoardIndex{1, 1};
+    FlightTarget newcomer;
+    newcomer.next_persistent_place = true;
+    for (const FlightTarget& target : {cell, newcomer}) {
+        Row row(media, layout_);
+        const auto held = row.make("Angry");
+        row.show();
+        const engine::Vec2 from = row.figure(held).global_transform().apply({});
+        PersistentsView& persistents = row.screen->persistents();
+        const engine::Vec2 next = persistents.global_transform().apply(persistents.get_next_location());
+        FlightCue flight;
+        flight.kind = FlightCue::Kind::trigger;
+        flight.source = held->as_subject();
+        flight.targets = {target};
+        const PlayingCue played = row.screen->play(Cue{flight, true});
+        ASSERT_FALSE(played.done()) << "a flight from the persistent";
+        auto* projectile = row.screen->find_as<view::Projectile>("Projectile");
+        ASSERT_NE(projectile, nullptr);
+        EXPECT_EQ(projectile->global_transform().apply({}), from);
+        const Handle<view::Projectile> thrown = projectile->handle<view::Projectile>();
+        engine::Vec2 last = from;
+        for (int i = 0; i < 120 && !played.done(); ++i) {
+            row.tree.process(1.0 / 60);
+            if (const view::Projectile* flying = thrown.get()) last = flying->global_transform().apply({});
+        }
+        EXPECT_TRUE(played.done());
+        const engine::Vec2 end = target.next_persistent_place ? next : row.screen->layout().cell_centre(target.cell);
+        EXPECT_NEAR(last.x, end.x, 1);
+        EXPECT_NEAR(last.y, end.y, 1);
+    }
 }
 
 // ---- Labels ------------------------------------------------------------------------------------
