@@ -327,8 +327,12 @@ bool Market::answer(const PromptChoice& choice) {
             pay_and_reroll();
             break;
         case Choice::hide:
+            // Hiding to look at the board lets go of the tapped card.
+            is_hiding_ = true;
+            tap(-1);
+            break;
         case Choice::show:
-            is_hiding_ = choice.choice == Choice::hide;
+            is_hiding_ = false;
             break;
         default:
             return false;

@@ -50,7 +50,7 @@ void EmotionRoulette::refresh() {
     }
     if (emotions.rolled() != spun_) {
         info_->close_market();
-        // A new spin: the title and picture go, both buttons wait for the landing.
+        // A new spin: the title, the description and both buttons wait for the landing.
         spun_ = emotions.rolled();
         steps_ = emotions.last_spin();
         shown_.clear();
@@ -58,6 +58,8 @@ void EmotionRoulette::refresh() {
         clock_ = 0;
         title_->set_visible(false);
         description_->set_visible(false);
+        take_->set_visible(false);
+        reroll_->set_visible(false);
         take_->set_enabled(false);
         reroll_->set_enabled(false);
         viewer_->set_modulate({});
@@ -99,6 +101,8 @@ void EmotionRoulette::land() {
     description_->set_text(without_marks(dummy_->power_face().description, "@$"));
     title_->set_visible(true);
     description_->set_visible(true);
+    take_->set_visible(true);
+    reroll_->set_visible(true);
     info_->open_market(dummy_->persistent);
     viewer_->set_modulate({1, 1, 1, 0});
     create_tween().property(*viewer_, "modulate:a", 1.0f, kFadeSeconds);
@@ -106,7 +110,7 @@ void EmotionRoulette::land() {
 }
 
 void EmotionRoulette::process(double dt) {
-    if (!spinning()) return;
+    if (!spinning() || !visible_in_tree()) return;
     // The spin waits for the roulette to come in.
     if (player_->playing() && player_->current() == PanelPlayer::kShow) return;
     clock_ += dt;

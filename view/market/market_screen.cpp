@@ -111,7 +111,8 @@ void MarketScreen::refresh() {
     if (phase == MarketPhase::tokens && (shown_phase_ == MarketPhase::powers || shown_phase_ == MarketPhase::emotion))
         player_->show_again(shown_phase_ == MarketPhase::powers);
     shown_phase_ = phase;
-    roulette_->refresh();
+    // The roulette spins only where the player sees it, not behind the run's animations.
+    if (wanted_) roulette_->refresh();
     const bool offers = phase == MarketPhase::tokens || phase == MarketPhase::powers;
     const bool hiding = market_.is_hiding();
     // Leaving or hiding the market closes the offers' info.
@@ -191,6 +192,13 @@ bool MarketScreen::answer(const PromptChoice& choice) {
 void MarketScreen::after_reroll() {
     holding_offers_ = false;
     refresh();
+    // The cards now show the new offers: what described the old ones goes (on phones a card
+    // tapped meanwhile is explained afresh).
+    if (magnify_timer_->running() || magnified_panel_->is_open()) close_magnified();
+    if (info_ && info_->selected_token()) {
+        info_->close_market();
+        if (layout_.layout == engine::Layout::Phone && market_.tapped_card()) show_offer_info(*market_.tapped_card());
+    }
     reroll_player_->play("AfterReroll");
 }
 
@@ -202,12 +210,15 @@ bool MarketScreen::pointer_event(const engine::InputEvent& event, double now) {
     const engine::Vec2 p = event.pointer;
     if (event.type == engine::InputEvent::Type::PointerMoved) {
         cards_->hover_at(market_.is_hiding() ? engine::Vec2{-1, -1} : p);
-        if (layout_.layout == engine::Layout::Desktop && market_.phase() != MarketPhase::emotion)
+        if (layout_.layout == engine::Layout::Desktop && market_.phase() != MarketPhase::emotion && !overlay_)
             show_offer_info(market_.is_hiding() ? -1 : cards_->card_at(p));
         return false;
     }
-    if (event.action == engine::Action::LeftClick && layout_.layout == engine::Layout::Phone)
-        hold_for_magnifier(event);
+    if (event.action == engine::Action::LeftClick && layout_.layout == engine::Layout::Phone) {
+        // Under an overlay a held card magnifies nothing.
+        if (overlay_) close_magnified();
+        else hold_for_magnifier(event);
+    }
     if (!event.released(engine::Action::LeftClick)) return false;
     if (market_.phase() == MarketPhase::emotion) {
         const bool taken = roulette_->click(p, overlay_);

@@ -121,7 +121,8 @@ void DecisionPanels::pointer_event(const engine::InputEvent& event, double now) 
         covered = true;
     } else if (shown_ == Decision::swap) {
         if (release && swap_->click(p)) return;
-        covered = !run_.swap().is_hidden();
+        // The question holds the game until it is answered: hidden, it shows the board, no more.
+        covered = true;
     }
     // An open panel keeps the clicks meant for the board, not the pointer's moves.
     if (covered && event.type != engine::InputEvent::Type::PointerMoved) return;

@@ -238,11 +238,13 @@ TEST_F(MarketTest, PromptListsWhatThePlayerMayDoNow) {
     EXPECT_FALSE(answer(Choice::tap, 3));
     ASSERT_TRUE(answer(Choice::tap, 1));
     EXPECT_TRUE(allowed(Choice::choose));
-    // Hidden, only showing again is possible.
+    // Hidden, only showing again is possible, and the tap is let go.
     ASSERT_TRUE(answer(Choice::hide));
     EXPECT_EQ(run.market.prompt()->choices, std::vector<PromptChoice>{{Choice::show}});
+    EXPECT_FALSE(run.market.tapped_card());
     ASSERT_TRUE(answer(Choice::show));
     EXPECT_TRUE(allowed(Choice::skip));
+    EXPECT_FALSE(allowed(Choice::choose));
 }
 
 TEST_F(MarketTest, BoughtTokenReplacesTheCardOfItsTierAndTheWaveBegins) {

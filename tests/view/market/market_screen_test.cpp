@@ -191,12 +191,26 @@ TEST_P(MarketScreenTest, ClicksTapChooseAndRerollThroughTheMarket) {
 TEST_P(MarketScreenTest, SkipBeginsTheWaveAndAnOverlayBlocksEveryControl) {
     MarketScreen& s = open_market();
     const MarketLayout& l = s.layout();
+    auto& info = tree.root().make_child<info::InfoGram>(media, layout_, [this](std::string_view key) {
+        return run.translate(key);
+    });
+    s.set_info_panel(&info);
     s.set_overlay(true);
     EXPECT_FALSE(s.cards().press_card(1)) << "a card pressed under an overlay is not tapped";
     EXPECT_FALSE(click(l.cards[1]));
     EXPECT_FALSE(click(l.skip));
     EXPECT_FALSE(run.market.tapped_card());
     EXPECT_EQ(run.market.phase(), MarketPhase::tokens);
+    // Nor does a card under it explain itself, hovered or held.
+    engine::InputEvent over = click_at(l.cards[1].center());
+    over.type = engine::InputEvent::Type::PointerMoved;
+    s.pointer_event(over, 0);
+    engine::InputEvent press = click_at(l.cards[1].center());
+    press.type = engine::InputEvent::Type::Pressed;
+    s.pointer_event(press, 0);
+    draw_frames(40);
+    EXPECT_FALSE(info.selected_token());
+    EXPECT_FALSE(s.magnified_panel().is_open());
     s.set_overlay(false);
     int enemies = 0;
     s.enemies_pressed.connect([&] { ++enemies; });
@@ -416,13 +430,25 @@ TEST_P(MarketScreenTest, AnimationsComeToRestAndClicksDuringThemAnswer) {
         return names;
     };
     const std::vector<std::string> before = faces();
+    auto& info = tree.root().make_child<info::InfoGram>(media, layout_, [this](std::string_view key) {
+        return run.translate(key);
+    });
+    s.set_info_panel(&info);
     ASSERT_TRUE(click(l.reroll, 1.0));
     EXPECT_EQ(faces(), before) << "the old offers go first";
     EXPECT_EQ(s.reroll_player().current(), "Reroll");
-    // A card tapped while the old offers go is the new offer at its place.
+    // A card tapped while the old offers go is the new offer at its place; what the info panel
+    // said of the old offer goes with it.
     ASSERT_TRUE(click(l.cards[2], 1.05));
     EXPECT_EQ(run.market.tapped_card(), 2);
+    info.open_market(s.cards().card(2).token);
     draw_frames(30);
+    Token& offered = *s.cards().card(2).token;
+    if (phone())
+        EXPECT_EQ(info.title(), tierfall::info::info_title(offered.get_local_name(), offered._upgraded))
+            << "the tapped card's new offer is explained";
+    else
+        EXPECT_FALSE(info.selected_token());
     EXPECT_EQ(faces(), run.offer_names());
     EXPECT_EQ(cards.modulate().a, 1.0f);
     EXPECT_EQ(cards.position(), (engine::Vec2{0, 0}));

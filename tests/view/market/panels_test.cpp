@@ -49,8 +49,10 @@ TEST_P(RouletteTest, SpinsThroughTheRulesStepsToTheirEmotion) {
     EXPECT_TRUE(roulette.visible_in_tree());
     EXPECT_FALSE(screen->cards().visible_in_tree());
     ASSERT_TRUE(roulette.spinning());
-    // While it spins nothing answers.
+    // While it spins nothing answers, and neither button shows.
     EXPECT_FALSE(roulette.take_button().enabled());
+    EXPECT_FALSE(roulette.take_button().visible());
+    EXPECT_FALSE(roulette.reroll_button().visible());
     EXPECT_FALSE(screen->pointer_event(click_at(screen->layout().roulette.take.center()), 0));
     draw_frames(3);
     EXPECT_LT(roulette.shown().size(), 9u);
@@ -61,6 +63,7 @@ TEST_P(RouletteTest, SpinsThroughTheRulesStepsToTheirEmotion) {
     EXPECT_EQ(roulette.picture(), emotions.landed());
     EXPECT_TRUE(roulette.take_button().enabled());
     EXPECT_TRUE(roulette.reroll_button().enabled());
+    EXPECT_TRUE(roulette.take_button().visible() && roulette.reroll_button().visible());
     EXPECT_EQ(roulette.reroll_button().text(), "Reroll 1");
 
     engine::SurfacePtr shot = shoot("emotion_roulette.png", 40);
@@ -140,6 +143,28 @@ TEST_P(RouletteTest, TheLandedEmotionIsExplainedInTheMarketLayoutUntilTheNextSpi
     ASSERT_TRUE(screen->pointer_event(click_at(screen->layout().roulette.take.center()), 0));
     EXPECT_FALSE(panel.selected_token());
     EXPECT_FALSE(panel.visible_in_tree());
+}
+
+// Held back behind the run's animations, the market spins nothing and sounds nothing; shown, it
+// spins from the first step.
+TEST_P(RouletteTest, ASpinWaitsUntilTheMarketShows) {
+    land();
+    RecordingSink recorded;
+    screen->set_sounds(&recorded.sink);
+    screen->set_shown(false);
+    draw_frames(60);
+    ASSERT_TRUE(run.market.answer({Choice::reroll}));
+    screen->refresh();
+    draw_frames(120);
+    EXPECT_TRUE(recorded.names().empty());
+    EXPECT_FALSE(screen->roulette().spinning());
+
+    screen->set_shown(true);
+    ASSERT_TRUE(screen->roulette().spinning());
+    EXPECT_EQ(screen->roulette().shown().size(), 1u);
+    land();
+    EXPECT_EQ(screen->roulette().shown(), run.market.emotions().last_spin());
+    screen->set_sounds(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, RouletteTest,

@@ -176,6 +176,10 @@ TEST_P(RunDecisions, ASwapQuestionShowsTheSwapModalWhoseClicksAnswerIt) {
     EXPECT_FALSE(panels->swap().panel_shown());
     click(modal.change);
     EXPECT_TRUE(run->prompt());
+    // The board waits with the question: a tap on an empty cell places nothing, then or later.
+    ASSERT_FALSE(main.board().get_token({0, 0}).get());
+    const int actions = main.timer;
+    click(screen->layout().cell_rect({0, 0}));
     click(modal.hide);
     EXPECT_TRUE(panels->swap().panel_shown());
 
@@ -185,6 +189,8 @@ TEST_P(RunDecisions, ASwapQuestionShowsTheSwapModalWhoseClicksAnswerIt) {
     EXPECT_FALSE(panels->shown());
     EXPECT_FALSE(main.runner().running());
     EXPECT_EQ(main.cards().get_token_reference(3)->_token_name, offered);
+    EXPECT_FALSE(main.board().get_token({0, 0}).get());
+    EXPECT_EQ(main.timer, actions);
 }
 
 TEST_P(RunDecisions, TheMarketBeforeWaveThreeSpinsTheEmotionRouletteWhoseTakeOpensTheOffers) {
