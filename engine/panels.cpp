@@ -199,9 +199,20 @@ bool Panels::draw(std::string_view style, const SDL_FRect& rect, const DrawOptio
     if (options.angle == 0.0) {
         SDL_SetTextureColorMod(texture, options.modulate.r, options.modulate.g, options.modulate.b);
         SDL_SetTextureAlphaMod(texture, options.modulate.a);
+        // The nine pieces meet on whole pixels of the output, so that a panel at a fractional place
+        // or scale shows no seam between them.
+        float sx = 1.0f;
+        float sy = 1.0f;
+        SDL_RenderGetScale(renderer_, &sx, &sy);
+        std::array<float, 4> ex{};
+        std::array<float, 4> ey{};
+        for (std::size_t i = 0; i < 4; ++i) {
+            ex[i] = std::round((rect.x + xs[i]) * sx) / sx;
+            ey[i] = std::round((rect.y + ys[i]) * sy) / sy;
+        }
         bool ok = true;
         // The middle is plain fill: a filled rectangle is much cheaper than a stretched copy.
-        const SDL_FRect middle{rect.x + xs[1], rect.y + ys[1], xs[2] - xs[1], ys[2] - ys[1]};
+        const SDL_FRect middle{ex[1], ey[1], ex[2] - ex[1], ey[2] - ey[1]};
         if (panel->fill.a == 255 && middle.w > 0 && middle.h > 0) {
             ok = fill_rect(renderer_, middle, multiply(panel->fill, options.modulate));
         }
@@ -209,8 +220,7 @@ bool Panels::draw(std::string_view style, const SDL_FRect& rect, const DrawOptio
             for (int column = 0; column < 3; ++column) {
                 if (row == 1 && column == 1 && panel->fill.a == 255) continue;
                 const SDL_Rect src{us[column], us[row], us[column + 1] - us[column], us[row + 1] - us[row]};
-                const SDL_FRect dst{rect.x + xs[column], rect.y + ys[row], xs[column + 1] - xs[column],
-                                    ys[row + 1] - ys[row]};
+                const SDL_FRect dst{ex[column], ey[row], ex[column + 1] - ex[column], ey[row + 1] - ey[row]};
                 if (dst.w <= 0 || dst.h <= 0) continue;
                 ok = SDL_RenderCopyF(renderer_, texture, &src, &dst) == 0 && ok;
             }

@@ -61,6 +61,28 @@ TEST_F(WidgetsTest, LabelsArePlacedByTheirBoxOrCentredAndGrowWithTheirNode) {
     EXPECT_NEAR((w_left + w_right) / 2.0, 600, 4);
 }
 
+// A panel at a fractional place and scale (a pulse, a slide) shows no seam between its pieces.
+TEST_F(WidgetsTest, AScaledPanelAtAFractionalPlaceHasNoSeams) {
+    for (const float scale : {1.0f, 1.13f, 1.37f}) {
+        SceneTree own;
+        auto& panel = own.root().make_child<PanelNode>("Panel", media, Rect{0.3f, 0.6f, 100.7f, 40.45f}, "PanelNeutral");
+        panel.set_position({200.45f, 300.35f});
+        panel.set_scale({scale, scale});
+        app.end_frame();
+        app.begin_frame(SDL_Color{0, 0, 0, 255});
+        own.draw(app.renderer());
+        const SurfacePtr shot = frame();
+        ASSERT_TRUE(shot);
+        // A row and a column through the middle, inside the border: drawn without a gap.
+        const int y = static_cast<int>(300.35f + 20 * scale);
+        const int x = static_cast<int>(200.45f + 50 * scale);
+        const int left = static_cast<int>(200.45f + 4 * scale), right = static_cast<int>(200.45f + 96 * scale);
+        const int top = static_cast<int>(300.35f + 4 * scale), bottom = static_cast<int>(300.35f + 36 * scale);
+        EXPECT_EQ(count_drawn(shot.get(), SDL_Rect{left, y, right - left, 1}), right - left) << scale;
+        EXPECT_EQ(count_drawn(shot.get(), SDL_Rect{x, top, 1, bottom - top}), bottom - top) << scale;
+    }
+}
+
 TEST_F(WidgetsTest, AShrinkingLabelKeepsALongTextInsideItsBox) {
     const TextStyle style{FontRole::Bold, 30, 0, TextAlign::Centre};
     auto& plain = tree.root().make_child<LabelNode>("Plain", media, Rect{300, 100, 200, 60}, style);
