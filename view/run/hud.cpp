@@ -123,13 +123,11 @@ void Hud::spin_turn() {
 
 void Hud::set_turn(int turn) { turn_->set_text(replace_all(translate_("LABEL_TURN"), "{X}", std::to_string(turn))); }
 
-void Hud::set_health(int health, bool animate) {
+void Hud::set_health(int health, int animated_heart) {
     health = std::clamp(health, 0, 4);
     for (int i = 0; i < 4; ++i) {
-        const bool full = i < health;
-        const bool changed = full != (i < health_);
-        hearts_[i]->set_dark(!full);
-        if (animate && changed) {
+        hearts_[i]->set_dark(i >= health);
+        if (i == animated_heart) {
             hearts_[i]->set_scale({1.4f, 1.4f});
             speed_.tween(*hearts_[i]).property(*hearts_[i], "scale", Vec2{1, 1}, 0.3, engine::Transition::Back,
                                                engine::Ease::Out);

@@ -53,8 +53,9 @@ public:
     void set_turn(int turn);
     const std::string& turn_text() const { return turn_->text(); }
 
-    // The hearts: filled up to `health`, the rest dark; the heart that changed pops.
-    void set_health(int health, bool animate = true);
+    // The hearts: filled up to `health`, the rest dark; the heart at `animated_heart` (0 to 3;
+    // -1 for none) pops: the one lost, or the one won back.
+    void set_health(int health, int animated_heart = -1);
     int health() const { return health_; }
     const engine::PictureNode& heart(int i) const { return *hearts_[static_cast<std::size_t>(i)]; }
 

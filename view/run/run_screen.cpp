@@ -141,7 +141,7 @@ void RunScreen::attach(Main& run, ViewStage& stage) {
     change_theme(run.chosen_board, false, static_cast<int>(run.wave()));
     hud_->set_actions(run.timer);
     hud_->set_turn(run.turn_count);
-    hud_->set_health(run.health(), false);
+    hud_->set_health(run.health());
     if (run.wave() > 0) hud_->set_wave(static_cast<int>(run.wave()), false);
     set_cards(run.cards().shared_from_this());
     follow_run();
@@ -511,7 +511,7 @@ PlayingCue RunScreen::play(const Cue& cue) {
                 hud_->spin_counter(body.spinning);
                 return cue.wait ? after(0.4) : PlayingCue{};
             } else if constexpr (std::is_same_v<T, HeartsCue>) {
-                hud_->set_health(body.health, body.difference != 0);
+                hud_->set_health(body.health, body.animated_heart);
                 return cue.wait ? after(0.3) : PlayingCue{};
             } else if constexpr (std::is_same_v<T, ActionCounterCue>) {
                 hud_->set_actions(body.actions);

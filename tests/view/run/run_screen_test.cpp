@@ -59,7 +59,7 @@ TEST_P(RunScreenShot, ShowsTheTintedBoardItsPiecesTheHeartsAndACard) {
     screen.show_board(small.board);
     screen.show_spawner(small.spawner_piece);
     screen.set_cards(small.cards);
-    screen.hud().set_health(3, false);
+    screen.hud().set_health(3);
     const RunLayout& l = screen.layout();
 
     engine::SurfacePtr shot = shoot(tree, "run_screen.png");
@@ -257,6 +257,26 @@ TEST_P(RunScreenShot, ShowsARunWithThreeEnemiesAndAHitNumberInFlight) {
             if (p.r > 200 && p.g > 200 && p.b > 200) ++light;
         }
     EXPECT_GT(light, 60);
+}
+
+// Of the hearts that change, only the one the rules name pops: from 3 to 1 the second, and a
+// heart won back at 3 the third.
+TEST_P(RunScreenShot, OnlyTheHeartTheRulesNamePops) {
+    engine::SceneTree tree;
+    auto& screen = tree.root().make_child<RunScreen>(media, layout_);
+    screen.hud().set_health(3);
+    const auto scales = [&] {
+        std::vector<float> seen;
+        for (int i = 0; i < 4; ++i) seen.push_back(screen.hud().heart(i).scale().x);
+        return seen;
+    };
+    EXPECT_EQ(scales(), (std::vector<float>{1, 1, 1, 1}));
+    screen.play(Cue{HeartsCue{1, -2, 1}, true});
+    EXPECT_EQ(scales(), (std::vector<float>{1, 1.4f, 1, 1}));
+    EXPECT_EQ(screen.hud().health(), 1);
+    for (int i = 0; i < 30; ++i) tree.process(1.0 / 60);
+    screen.play(Cue{HeartsCue{3, 2, 2}, true});
+    EXPECT_EQ(scales(), (std::vector<float>{1, 1, 1.4f, 1}));
 }
 
 // The rules' enemy cues, played through the run screen, reach its enemy row and its camera.
