@@ -47,7 +47,7 @@ struct Geometry {
 Geometry geometry(engine::Layout layout) {
     if (layout == engine::Layout::Phone)
         return {{720, 1340}, {80, 80}, {20, 150}, {330, 60}, {20, 360}, {330, 72}, 20, 10};
-    return {{1920, 1080}, {300, 90}, {260, 160}, {540, 56}, {260, 360}, {540, 66}, 40, 8};
+    return {{1920, 1080}, {300, 90}, {260, 150}, {540, 66}, {260, 376}, {540, 66}, 40, 8};
 }
 
 }  // namespace

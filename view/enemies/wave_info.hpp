@@ -58,6 +58,8 @@ public:
 
     // What is shown.
     std::vector<std::string> rule_texts() const;
+    const engine::PanelNode& rule_box(int i) const { return *rule_boxes_[static_cast<std::size_t>(i)]; }
+    const engine::LabelNode& rule_label(int i) const { return *rule_labels_[static_cast<std::size_t>(i)]; }
     const std::string& face() const { return face_->picture(); }
     const std::string& difficulty_label() const { return name_label_->text(); }
     const std::vector<std::string>& panel_enemies(int panel) const;

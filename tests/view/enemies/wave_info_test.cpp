@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "rules/core/translations.hpp"
 #include "tests/engine/headless.hpp"
@@ -141,6 +143,30 @@ TEST_F(WaveInfoTest, HoveringAPanelShowsItsEnemiesUntilThePointerLeaves) {
     info->close();
     EXPECT_TRUE(closed);
     EXPECT_FALSE(info->is_open());
+}
+
+// The game's own rule texts fit their boxes in both layouts, borders left clear.
+TEST_F(WaveInfoTest, TheEnglishRulesFitTheirBoxes) {
+    std::ifstream file(std::filesystem::path(TIERFALL_ASSETS_DIR) / "i18n" / "en.txt");
+    std::ostringstream text;
+    text << file.rdbuf();
+    TranslationTable english;
+    ASSERT_TRUE(english.parse(text.str()));
+    for (const engine::Layout layout : {engine::Layout::Desktop, engine::Layout::Phone}) {
+        engine::SceneTree own;
+        auto& shown = own.root().make_child<WaveInfo>(media, layout, [&](std::string_view key) {
+            return english.translate(key);
+        });
+        shown.setup(wave_phase_table(wave_phase_for_difficulty(7)), 7, 1);
+        ASSERT_EQ(shown.rule_texts().size(), 6u);
+        for (int i = 0; i < 6; ++i) {
+            const engine::LabelNode& label = shown.rule_label(i);
+            const engine::TextImage& drawn = media.text().image(label.text(), label.style());
+            const engine::Rect& box = shown.rule_box(i).box();
+            EXPECT_LE(drawn.height, box.h - 6) << label.text();
+            EXPECT_LE(drawn.width, box.w - 6) << label.text();
+        }
+    }
 }
 
 TEST_F(WaveInfoTest, OffersFifteenPanelRectanglesOnScreen) {
