@@ -153,7 +153,15 @@ engine::Task<> EnemyRowView::play(Cue cue) {
         const auto it = std::find_if(entries_.begin(), entries_.end(),
                                      [&](const Entry& e) { return e.enemy == freed->enemy; });
         if (it != entries_.end()) {
-            if (EnemyFigure* figure = it->figure.get()) figure->queue_free();
+            if (EnemyFigure* figure = it->figure.get()) {
+                // Freed while it still dies: the figure goes once its death has played.
+                engine::AnimationPlayer& player = figure->player();
+                if (player.playing() && player.current().starts_with("Die"))
+                    player.animation_ended.connect(figure->connections(),
+                                                   [figure](const std::string&, bool) { figure->queue_free(); });
+                else
+                    figure->queue_free();
+            }
             entries_.erase(it);
         }
     } else if (const auto* animation = std::get_if<EnemyAnimationCue>(&cue.body)) {

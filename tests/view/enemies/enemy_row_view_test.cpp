@@ -133,6 +133,28 @@ TEST_F(EnemyRowViewTest, ReadyFollowsAHitAndDeathHidesTheFigureUntilItIsFreed) {
     EXPECT_EQ(row->figure_count(), 0u);
 }
 
+TEST_F(EnemyRowViewTest, AnEnemyFreedWhileItDiesGoesWhenItsDeathHasPlayed) {
+    const auto enemies = fill_row(holder, {"Ant", "Ant"}, 5);
+    play_recorded();
+    advance(0.6);
+    const Handle<EnemyFigure> dying = figure_of(enemies[1]).handle<EnemyFigure>();
+    // Killed at the turn's end with nothing waited after: its death and its freeing come together.
+    holder.damage(*enemies[1], 10, nullptr);
+    holder.death_check();
+    std::vector<Cue> cues = run.recording.cues();
+    run.recording.clear();
+    for (Cue& cue : cues) cue.wait = false;
+    cues.push_back(Cue{EnemyFreedCue{Handle<Enemy>(enemies[1])}, false});
+    row->start(row->play_cues(std::move(cues)));
+    advance(0.1);
+    EXPECT_EQ(row->figure_count(), 1u);
+    ASSERT_TRUE(dying) << "still dying on screen";
+    EXPECT_EQ(dying->player().current(), "Die");
+    EXPECT_TRUE(dying->visible());
+    advance(1.0);
+    EXPECT_FALSE(dying);
+}
+
 TEST_F(EnemyRowViewTest, AFullRowSendsItsFrontEnemyAwayWithABulletAtTheHearts) {
     const auto enemies = fill_row(holder, {"Ant", "Ant", "Ant", "Ant"}, 5);
     play_recorded();
