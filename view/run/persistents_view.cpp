@@ -41,10 +41,10 @@ PersistentsPlaces PersistentsPlaces::for_layout(engine::Layout layout) {
     const market::MarketLayout market = market::MarketLayout::for_layout(layout);
     PersistentsPlaces places;
     if (layout == engine::Layout::Phone) {
-        // Between the hearts and the enemy row, never wider than the screen.
+        // Between the hearts and the enemies' ability icons, never wider than the screen.
         places.row = RowLayout::phone;
-        places.origin = {60, 128};
-        places.scale = 0.8f;
+        places.origin = {60, 120};
+        places.scale = 0.66f;
     } else {
         // Left of the board, from its top down, the columns going left.
         places.row = RowLayout::desktop;

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <any>
-#include <optional>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +16,7 @@
 #include "tests/rules/market/persistents_fixture.hpp"
 #include "tests/rules/token_fixture.hpp"
 #include "tests/view/run/run_on_screen.hpp"
+#include "view/enemies/enemy_figure.hpp"
 #include "view/enemies/projectiles.hpp"
 #include "view/run/run_screen.hpp"
 
@@ -79,6 +80,17 @@ protected:
 };
 
 // ---- The row's places --------------------------------------------------------------------------
+
+// On phones the row stands between the hearts and the enemies' ability icons, covering neither.
+TEST(PersistentsPlacesTest, ThePhoneRowLeavesTheHeartsAndTheAbilityIconsClear) {
+    const PersistentsPlaces places = PersistentsPlaces::for_layout(engine::Layout::Phone);
+    const RunLayout run = RunLayout::for_layout(engine::Layout::Phone);
+    const float half = PersistentFigure::kPanelSide / 2 * places.scale;
+    EXPECT_GE(places.origin.y - half, run.health_bar.y + run.health_bar.h);
+    const float icons_top = run.enemy_places[0].center().y + view::EnemyFigure::kAbilityRowY -
+                            view::EnemyFigure::kAbilityIconSize / 2;
+    EXPECT_LE(places.origin.y + half, icons_top);
+}
 
 TEST_P(PersistentsOnScreen, StandsEachPersistentAtItsPlaceOfTheRow) {
     struct Case {
