@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "engine/image.hpp"
-#include "engine/utf8.hpp"
+#include "rules/core/utf8.hpp"
 #include "rules/core/console.hpp"
 
 namespace tierfall::engine {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/utf8.hpp"
+#include "rules/core/utf8.hpp"
 
 namespace tierfall::engine {
 

@@ -1,5 +1,7 @@
 #include "rules/core/translations.hpp"
 
+#include "rules/core/utf8.hpp"
+
 namespace tierfall {
 
 namespace {
@@ -8,41 +10,6 @@ std::string_view trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
     return s;
-}
-
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool valid_utf8(std::string_view s) {
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        std::size_t extra = 0;
-        char32_t cp = 0;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        } else if ((c & 0xE0) == 0xC0) {
-            extra = 1;
-            cp = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            extra = 2;
-            cp = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            extra = 3;
-            cp = c & 0x07;
-        } else {
-            return false;
-        }
-        if (i + extra >= s.size()) return false;  // cut short
-        for (std::size_t k = 1; k <= extra; ++k) {
-            const auto cc = static_cast<unsigned char>(s[i + k]);
-            if ((cc & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        static constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
-        if (cp < kLeast[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-        i += extra + 1;
-    }
-    return true;
 }
 
 std::string unescape(std::string_view s) {
@@ -118,6 +85,14 @@ std::vector<std::string> split_fields(std::string_view text) {
         start = bar + 1;
     }
     return out;
+}
+
+std::string second_field(std::string_view entry) {
+    const auto first = entry.find('|');
+    if (first == std::string_view::npos) return {};
+    const auto second = entry.find('|', first + 1);
+    return std::string(entry.substr(first + 1, second == std::string_view::npos ? std::string_view::npos
+                                                                               : second - first - 1));
 }
 
 }  // namespace tierfall

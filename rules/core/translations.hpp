@@ -39,5 +39,7 @@ private:
 
 // Splits a text at every "|".
 std::vector<std::string> split_fields(std::string_view text);
+// The second "|" field of an entry (its description), or nothing.
+std::string second_field(std::string_view entry);
 
 }  // namespace tierfall

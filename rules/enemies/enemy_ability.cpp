@@ -4,23 +4,12 @@
 #include <cctype>
 
 #include "rules/core/console.hpp"
+#include "rules/core/translations.hpp"
 #include "rules/enemies/enemy.hpp"
 #include "rules/core/registry.hpp"
 #include "rules/enemies/enemy_run_seam.hpp"
 
 namespace tierfall {
-
-namespace {
-
-// The second "|" field of a translated entry, or nothing.
-std::string second_field(const std::string& entry) {
-    const auto first = entry.find('|');
-    if (first == std::string::npos) return {};
-    const auto second = entry.find('|', first + 1);
-    return entry.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
-}
-
-}  // namespace
 
 std::string_view to_string(ENEMY_TAG_TYPES tag) {
     switch (tag) {

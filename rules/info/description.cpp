@@ -5,6 +5,8 @@
 
 #include "rules/core/token.hpp"
 #include "rules/core/translations.hpp"
+#include "rules/core/utf8.hpp"
+#include "rules/core/utils.hpp"
 
 namespace tierfall {
 
@@ -146,24 +148,6 @@ std::string format_markers_and_numbers(std::string_view text) {
     return out;
 }
 
-void append_utf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
 char32_t upper_code_point(char32_t cp) {
     if (cp >= 'a' && cp <= 'z') return cp - 0x20;
     if ((cp >= 0xE0 && cp <= 0xFE && cp != 0xF7)) return cp - 0x20;  // Latin-1
@@ -191,30 +175,10 @@ std::string without_characters(std::string_view text, std::string_view character
 std::string to_upper_text(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const std::size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : 4;
-        if (length == 1 || length == 4 || i + length > text.size()) {
-            // ASCII, scripts without case, or a cut-off sequence: as it stands (ASCII in capitals).
-            const std::size_t take = std::min(length, text.size() - i);
-            for (std::size_t k = 0; k < take; ++k) {
-                const char c = text[i + k];
-                out += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 0x20) : c;
-            }
-            i += take;
-            continue;
-        }
-        char32_t cp = length == 2 ? (lead & 0x1F) : (lead & 0x0F);
-        bool valid = true;
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto cc = static_cast<unsigned char>(text[i + k]);
-            if ((cc & 0xC0) != 0x80) valid = false;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        if (valid) append_utf8(out, upper_code_point(cp));
-        else out.append(text.substr(i, length));
-        i += length;
+    for (const CodePoint& point : decode_utf8(text)) {
+        // A broken byte stays as it stands.
+        if (point.malformed()) out += text[point.offset];
+        else append_utf8(out, upper_code_point(point.value));
     }
     return out;
 }
@@ -254,8 +218,7 @@ void DescriptionLanguage::build_keywords() {
 std::string DescriptionLanguage::translate(std::string_view key) const { return translations_->translate(key); }
 
 std::string DescriptionLanguage::first_field(std::string_view key) const {
-    const std::string text = translate(key);
-    return text.substr(0, text.find('|'));
+    return Utils::get_base_name(translate(key));
 }
 
 bool DescriptionLanguage::non_spaced() const {

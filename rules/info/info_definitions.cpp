@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "rules/core/dishes.hpp"
+#include "rules/core/translations.hpp"
 #include "rules/core/token.hpp"
 #include "rules/info/description.hpp"
 #include "rules/enemies/enemy.hpp"
@@ -25,15 +26,6 @@ bool holds(std::string_view text, std::string_view part) {
 
 bool contains(const std::vector<std::string>& list, std::string_view name) {
     return std::find(list.begin(), list.end(), name) != list.end();
-}
-
-// The second "|" field of an entry, or nothing.
-std::string second_field(std::string_view entry) {
-    const auto first = entry.find('|');
-    if (first == std::string_view::npos) return {};
-    const auto second = entry.find('|', first + 1);
-    return std::string(entry.substr(first + 1, second == std::string_view::npos ? std::string_view::npos
-                                                                               : second - first - 1));
 }
 
 std::string recipe(std::string_view left, std::string_view right, std::string_view dish, std::string_view text) {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/utf8.hpp"
+#include "rules/core/utf8.hpp"
 #include "headless.hpp"
 
 namespace tierfall::engine {

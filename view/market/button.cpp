@@ -32,17 +32,6 @@ void ButtonNode::set_enabled(bool enabled) {
     label_->set_modulate(enabled ? engine::Color{} : engine::Color{1, 1, 1, 0.5f});
 }
 
-std::string first_field(std::string_view entry) {
-    return std::string(entry.substr(0, entry.find('|')));
-}
-
-std::string without_marks(std::string_view text, std::string_view marks) {
-    std::string out;
-    for (char c : text)
-        if (marks.find(c) == std::string_view::npos) out += c;
-    return out;
-}
-
 std::string fill_in(std::string text, std::initializer_list<std::string_view> arguments) {
     int number = 1;
     for (std::string_view argument : arguments) {

@@ -45,10 +45,6 @@ class ButtonNode : public engine::Node {
     bool enabled_ = true;
 };
 
-// The first field of a translation entry ("name|description|...").
-std::string first_field(std::string_view entry);
-// The text without any of the given mark characters ("#$@^").
-std::string without_marks(std::string_view text, std::string_view marks);
 // The text with "{1}", "{2}" ... replaced by the arguments in order.
 std::string fill_in(std::string text, std::initializer_list<std::string_view> arguments);
 

@@ -3,6 +3,7 @@
 #include "engine/tween.hpp"
 #include "rules/core/main.hpp"
 #include "rules/core/run_context.hpp"
+#include "rules/info/description.hpp"
 #include "rules/market/persistents_holder.hpp"
 #include "view/info/info_gram.hpp"
 #include "view/market/market_widgets.hpp"
@@ -98,7 +99,7 @@ void EmotionRoulette::land() {
     if (sounds_) sounds_->play(sfx::kRollEnd);
     dummy_->setup_persistent(steps_.back());
     title_->set_text(dummy_->power_face().title);
-    description_->set_text(without_marks(dummy_->power_face().description, "@$"));
+    description_->set_text(without_characters(dummy_->power_face().description, "@$"));
     title_->set_visible(true);
     description_->set_visible(true);
     take_->set_visible(true);

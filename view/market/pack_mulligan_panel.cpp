@@ -2,6 +2,7 @@
 
 #include "engine/tween.hpp"
 #include "rules/core/token.hpp"
+#include "rules/core/utils.hpp"
 
 namespace tierfall::view::market {
 
@@ -61,7 +62,7 @@ bool PackMulliganPanel::blocked() const { return blocker_->visible(); }
 
 std::string PackMulliganPanel::pack_name(std::string_view pack) const {
     const std::string key = "PACK_" + to_capitals(pack);
-    return to_capitals(first_field(translate_ ? translate_(key) : key));
+    return to_capitals(Utils::get_base_name(translate_ ? translate_(key) : key));
 }
 
 void PackMulliganPanel::refresh() {

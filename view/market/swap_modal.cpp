@@ -2,6 +2,7 @@
 
 #include "rules/core/run_context.hpp"
 #include "rules/core/token.hpp"
+#include "rules/info/description.hpp"
 
 namespace tierfall::view::market {
 
@@ -64,7 +65,7 @@ SwapModal::Box SwapModal::make_box(engine::Media& media, const engine::Rect& rec
 void SwapModal::fill(Box& box, Token& token) {
     box.name->set_text(to_capitals(token.get_local_name()) + (token._upgraded ? "+" : ""));
     box.picture->set_picture(without_blanks(token._token_name));
-    box.text->set_text(without_marks(token.get_description(), kMarks));
+    box.text->set_text(without_characters(token.get_description(), kMarks));
 }
 
 void SwapModal::refresh() {

@@ -2,7 +2,18 @@
 
 #include <algorithm>
 
+#include "engine/animation.hpp"
+
 namespace tierfall::view::run {
+
+PlayingCue while_playing(engine::AnimationPlayer* player, std::string name) {
+    if (!player) return {};
+    auto handle = player->handle<engine::AnimationPlayer>();
+    return {[handle, name = std::move(name)] {
+        auto p = handle.lock();
+        return !p || !p->playing() || p->current() != name;
+    }};
+}
 
 void PacedChain::start(const Cue& cue, std::vector<PlayingCue>& waits) {
     if (const auto* s = std::get_if<AnimationSpeedCue>(&cue.body)) speed_.set(s->speed);

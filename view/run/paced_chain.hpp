@@ -7,12 +7,17 @@
 
 #include <deque>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "rules/core/events_runner.hpp"
 #include "rules/core/stage.hpp"
 #include "engine/animation_speed.hpp"
 #include "engine/widgets.hpp"
+
+namespace tierfall::engine {
+class AnimationPlayer;
+}
 
 namespace tierfall::view::run {
 
@@ -21,6 +26,9 @@ struct PlayingCue {
     std::function<bool()> finished;
     bool done() const { return !finished || finished(); }
 };
+
+// Lasts while `player` plays the clip `name` (over at once without a player).
+PlayingCue while_playing(engine::AnimationPlayer* player, std::string name);
 
 // Plays one cue on the screen.
 class CuePlayer {

@@ -225,15 +225,6 @@ PlayingCue PersistentsView::hold(const Handle<Token>& emotion, double seconds) {
     }};
 }
 
-PlayingCue PersistentsView::while_playing(engine::AnimationPlayer* player, std::string name) {
-    if (!player) return {};
-    auto handle = player->handle<engine::AnimationPlayer>();
-    return {[handle, name = std::move(name)] {
-        auto p = handle.lock();
-        return !p || !p->playing() || p->current() != name;
-    }};
-}
-
 PlayingCue PersistentsView::play(const Cue& cue) {
     return std::visit(
         [&](const auto& body) -> PlayingCue {
@@ -262,25 +253,15 @@ PlayingCue PersistentsView::play(const Cue& cue) {
                 text_player_->play("Show");
                 text_player_->seek(0);
                 return cue.wait ? while_playing(text_player_, "Show") : PlayingCue{};
-            } else if constexpr (std::is_same_v<T, PieceAnimationCue>) {
+            } else if constexpr (is_piece_view_cue<T>) {
                 PersistentFigure* f = ensure(body.piece);
                 if (!f) return {};
-                // A new persistent is set up (and rests) while it still spawns: it rests after.
-                engine::AnimationPlayer& main = f->piece().main_player();
-                if (body.name == "Idle" && main.playing() && main.current() == "Spawn") return {};
-                std::string played;
-                engine::AnimationPlayer* player = f->piece().play(body, presentation_->options.screen_flash, &played);
-                return while_playing(player, played);
-            } else if constexpr (std::is_same_v<T, CountdownLabelCue>) {
-                PersistentFigure* f = ensure(body.piece);
-                if (!f) return {};
-                return while_playing(f->piece().show_countdown(body), body.animation);
-            } else if constexpr (std::is_same_v<T, PieceTextCue>) {
-                if (PersistentFigure* f = ensure(body.piece)) f->piece().show_text(body.text);
-                return {};
-            } else if constexpr (std::is_same_v<T, PieceLookCue>) {
-                if (PersistentFigure* f = ensure(body.piece)) f->piece().apply_look(body);
-                return {};
+                if constexpr (std::is_same_v<T, PieceAnimationCue>) {
+                    // A new persistent is set up (and rests) while it still spawns: it rests after.
+                    engine::AnimationPlayer& main = f->piece().main_player();
+                    if (body.name == "Idle" && main.playing() && main.current() == "Spawn") return {};
+                }
+                return play_on_piece(f->piece(), body, presentation_->options.screen_flash);
             } else {
                 return {};
             }

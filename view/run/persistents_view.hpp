@@ -105,7 +105,6 @@ private:
     PersistentFigure* ensure(const Handle<Token>& persistent);
     void lay_out(const PersistentsRowCue& row);
     PlayingCue hold(const Handle<Token>& emotion, double seconds);
-    PlayingCue while_playing(engine::AnimationPlayer* player, std::string name);
     bool texts_running(const Handle<Token>& emotion) const;
 
     engine::Media& media_;

@@ -166,4 +166,24 @@ void PieceView::process(double) {
     set_position(step.length() < 0.05f ? *home_ : p + step);
 }
 
+PlayingCue play_on_piece(PieceView& view, const PieceAnimationCue& cue, bool screen_flash) {
+    std::string played;
+    engine::AnimationPlayer* player = view.play(cue, screen_flash, &played);
+    return while_playing(player, std::move(played));
+}
+
+PlayingCue play_on_piece(PieceView& view, const CountdownLabelCue& cue, bool) {
+    return while_playing(view.show_countdown(cue), cue.animation);
+}
+
+PlayingCue play_on_piece(PieceView& view, const PieceTextCue& cue, bool) {
+    view.show_text(cue.text);
+    return {};
+}
+
+PlayingCue play_on_piece(PieceView& view, const PieceLookCue& cue, bool) {
+    view.apply_look(cue);
+    return {};
+}
+
 }  // namespace tierfall::view::run

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/animation.hpp"
@@ -14,6 +15,7 @@
 #include "rules/core/stage.hpp"
 #include "rules/core/token.hpp"
 #include "engine/widgets.hpp"
+#include "view/run/paced_chain.hpp"
 
 namespace tierfall::view::run {
 
@@ -89,5 +91,16 @@ private:
     bool exhausted_ = false;
     float icon_alpha_ = 1;
 };
+
+// The cues addressed to one piece's view: its animations, countdown label, floating text and look.
+template <class T>
+inline constexpr bool is_piece_view_cue = std::is_same_v<T, PieceAnimationCue> || std::is_same_v<T, CountdownLabelCue> ||
+                                          std::is_same_v<T, PieceTextCue> || std::is_same_v<T, PieceLookCue>;
+
+// Plays one of them on `view`: an animation or a countdown lasts while its clip plays.
+PlayingCue play_on_piece(PieceView& view, const PieceAnimationCue& cue, bool screen_flash);
+PlayingCue play_on_piece(PieceView& view, const CountdownLabelCue& cue, bool screen_flash);
+PlayingCue play_on_piece(PieceView& view, const PieceTextCue& cue, bool screen_flash);
+PlayingCue play_on_piece(PieceView& view, const PieceLookCue& cue, bool screen_flash);
 
 }  // namespace tierfall::view::run

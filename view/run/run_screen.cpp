@@ -418,15 +418,6 @@ PlayingCue RunScreen::after(double seconds) {
     return {[done] { return *done; }};
 }
 
-PlayingCue RunScreen::while_playing(engine::AnimationPlayer* player, std::string name) {
-    if (!player) return {};
-    auto handle = player->handle<engine::AnimationPlayer>();
-    return {[handle, name = std::move(name)] {
-        auto p = handle.lock();
-        return !p || !p->playing() || p->current() != name;
-    }};
-}
-
 PlayingCue RunScreen::play_on_enemy_row(const Cue& cue) {
     auto done = std::make_shared<bool>(false);
     enemy_row_->start(play_and_mark(enemy_row_, cue, done));
@@ -462,23 +453,9 @@ PlayingCue RunScreen::play(const Cue& cue) {
     return std::visit(
         [&](const auto& body) -> PlayingCue {
             using T = std::decay_t<decltype(body)>;
-            if constexpr (std::is_same_v<T, PieceAnimationCue>) {
+            if constexpr (is_piece_view_cue<T>) {
                 PieceView* view = view_for_cue(body.piece);
-                if (!view) return {};
-                std::string played;
-                engine::AnimationPlayer* player = view->play(body, presentation_->options.screen_flash, &played);
-                return while_playing(player, played);
-            } else if constexpr (std::is_same_v<T, CountdownLabelCue>) {
-                PieceView* view = view_for_cue(body.piece);
-                if (!view) return {};
-                return while_playing(view->show_countdown(body), body.animation);
-            } else if constexpr (std::is_same_v<T, PieceTextCue>) {
-                PieceView* view = view_for_cue(body.piece);
-                if (view) view->show_text(body.text);
-                return {};
-            } else if constexpr (std::is_same_v<T, PieceLookCue>) {
-                if (PieceView* view = view_for_cue(body.piece)) view->apply_look(body);
-                return {};
+                return view ? play_on_piece(*view, body, presentation_->options.screen_flash) : PlayingCue{};
             } else if constexpr (std::is_same_v<T, PieceHomeCue>) {
                 if (PieceView* view = view_for_cue(body.piece)) view->set_home(layout_.cell_centre(body.cell), body.instant);
                 return {};

@@ -121,7 +121,6 @@ private:
     PlayingCue play_flights(std::vector<engine::Task<>> flights);
     // Where a piece, an enemy or the spawner stands on the screen.
     std::optional<engine::Vec2> subject_position(const Subject& subject) const;
-    static PlayingCue while_playing(engine::AnimationPlayer* player, std::string name);
     void set_tint(engine::Color tint);
     void show_wave_info();
     void hide_wave_info();

@@ -1,6 +1,6 @@
-#include "engine/utf8.hpp"
+#include "rules/core/utf8.hpp"
 
-namespace tierfall::engine {
+namespace tierfall {
 
 void append_utf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
@@ -66,4 +66,10 @@ std::vector<CodePoint> decode_utf8(std::string_view text) {
     return out;
 }
 
-}  // namespace tierfall::engine
+bool valid_utf8(std::string_view text) {
+    for (const CodePoint& point : decode_utf8(text))
+        if (point.malformed()) return false;
+    return true;
+}
+
+}  // namespace tierfall
