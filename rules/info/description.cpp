@@ -7,6 +7,7 @@
 #include "rules/core/translations.hpp"
 #include "rules/core/utf8.hpp"
 #include "rules/core/utils.hpp"
+#include "rules/info/info_definitions.hpp"
 
 namespace tierfall {
 
@@ -104,8 +105,6 @@ std::string_view marker_colour(char marker) {
 }
 
 std::string bold(std::string_view text) { return "[b]" + std::string(text) + "[/b]"; }
-
-std::string picture(std::string_view name) { return "[img=30]" + std::string(name) + "[/img]"; }
 
 std::vector<std::string> split_at_blanks(std::string_view text) {
     std::vector<std::string> words;
@@ -330,7 +329,7 @@ std::vector<std::string> Description::get_persistents_descriptions(Token& dummy_
                                                                    const std::vector<std::string>& others) const {
     const DescriptionLanguage& language = *language_;
     const auto entry = [](std::string_view name, std::string_view picture_name, std::string_view text) {
-        return bold(name) + " " + picture(picture_name) + " " + std::string(text);
+        return bold(name) + " " + info::inline_picture(picture_name) + " " + std::string(text);
     };
 
     std::vector<std::size_t> sports;

@@ -67,8 +67,7 @@ std::string word_capitalised(std::string_view text) {
 }
 
 std::string info_title(std::string_view local_name, bool upgraded) {
-    std::string title = word_capitalised(local_name);
-    for (char& c : title) c = upper(c);
+    std::string title = to_upper_text(word_capitalised(local_name));
     if (upgraded) title += "+";
     return title;
 }

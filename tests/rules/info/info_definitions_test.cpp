@@ -52,7 +52,8 @@ TEST(InfoTitle, IsWordCapitalisedInCapitalsWithAPlusWhenUpgraded) {
         std::string_view title;
     };
     for (const Case& c : {Case{"HalfMoon", false, "HALF MOON"}, Case{"half_moon", true, "HALF MOON+"},
-                          Case{"T-Rex", false, "T-REX"}, Case{"Potato", true, "POTATO+"}})
+                          Case{"T-Rex", false, "T-REX"}, Case{"Potato", true, "POTATO+"},
+                          Case{"Cr\xC3\xA8me br\xC3\xBBl\xC3\xA9" "e", false, "CR\xC3\x88ME BR\xC3\x9BL\xC3\x89" "E"}})
         EXPECT_EQ(info_title(c.name, c.upgraded), c.title) << c.name;
     EXPECT_EQ(word_capitalised("big_tomatoSOUP"), "Big Tomato Soup");
 }
