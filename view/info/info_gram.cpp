@@ -30,15 +30,13 @@ Color text_on(const Color& tint) {
     return 0.299f * tint.r + 0.587f * tint.g + 0.114f * tint.b < 0.5f ? kLightText : kDarkText;
 }
 
-Vec2 centre(const Rect& r) { return r.center(); }
-
 }  // namespace
 
 InfoGram::InfoGram(engine::Media& media, engine::Layout layout, Translate translate)
     : Node("InfoGram"), media_(media), layout_(InfoLayout::for_layout(layout)), translate_(std::move(translate)) {
     dimmer_ = &make_child<engine::ColorRect>("Dimmer", layout_.design, kDim);
     panel_ = &make_child<engine::Node>("Panel");
-    panel_->set_pivot(centre(layout_.info_box));
+    panel_->set_pivot(layout_.info_box.center());
     info_box_ = &panel_->make_child<engine::PanelNode>("InfoBox", media_, layout_.info_box, "Panel");
     title_ = &panel_->make_child<engine::LabelNode>(
         "Title", media_, layout_.title,
@@ -47,12 +45,12 @@ InfoGram::InfoGram(engine::Media& media, engine::Layout layout, Translate transl
         kDarkText);
     title_->set_shrink_to_fit(true);
     picture_ = &panel_->make_child<engine::PictureNode>("Picture", media_, layout_.picture.size());
-    picture_->set_position(centre(layout_.picture));
+    picture_->set_position(layout_.picture.center());
     tier_ = &panel_->make_child<engine::LabelNode>(
         "Tier", media_, layout_.tier_label, engine::TextStyle{engine::FontRole::Bold, 30, 0, engine::TextAlign::Right},
         kDarkText);
     pack_ = &panel_->make_child<engine::PictureNode>("Pack", media_, layout_.pack_picture.size());
-    pack_->set_position(centre(layout_.pack_picture));
+    pack_->set_position(layout_.pack_picture.center());
     description_ = &panel_->make_child<engine::RichText>(
         "Description", media_, layout_.description, layout_.layout == engine::Layout::Phone ? 28 : 32, kDarkText);
     description_->set_vertical(engine::RichText::Vertical::Top);
@@ -114,25 +112,22 @@ Token& InfoGram::scratch() {
     return *scratch_;
 }
 
-data::InfoSources InfoGram::sources() const {
+data::InfoSources InfoGram::sources() {
     data::InfoSources s;
     if (run_) {
         s.board = run_->board().get_ordered_tokens();
         s.played_packs = run_->played_packs();
     }
-    auto* self = const_cast<InfoGram*>(this);
-    s.describe_kind = [self](std::string_view name) {
-        Token& dummy = self->scratch();
+    s.describe_kind = [this](std::string_view name) {
+        Token& dummy = scratch();
         dummy.setup({}, name, 0);
         return data::KindText{dummy.get_local_name(), dummy.get_description()};
     };
-    s.describe_spawnable = [self](std::string_view name) {
-        if (self->run_)
-            if (const std::shared_ptr<Token> reference = self->run_->get_spawnable_reference(name))
+    s.describe_spawnable = [this, describe_kind = s.describe_kind](std::string_view name) {
+        if (run_)
+            if (const std::shared_ptr<Token> reference = run_->get_spawnable_reference(name))
                 return data::KindText{reference->get_local_name(), reference->get_description()};
-        Token& dummy = self->scratch();
-        dummy.setup({}, name, 0);
-        return data::KindText{dummy.get_local_name(), dummy.get_description()};
+        return describe_kind(name);
     };
     return s;
 }

@@ -141,7 +141,7 @@ private:
     void set_definition_boxes(bool market_layout, std::size_t room);
     bool run_starting() const;
     std::string translate(std::string_view key) const;
-    tierfall::info::InfoSources sources() const;
+    tierfall::info::InfoSources sources();
     tierfall::info::DescribedText described(const std::string& text, const std::vector<std::string>& others);
     Token& scratch();
     void add_clips();

@@ -26,8 +26,7 @@ const Handle<Token>* piece_of(const CueBody& body) {
     return std::visit(
         [](const auto& cue) -> const Handle<Token>* {
             using T = std::decay_t<decltype(cue)>;
-            if constexpr (std::is_same_v<T, PieceAnimationCue> || std::is_same_v<T, CountdownLabelCue> ||
-                          std::is_same_v<T, PieceTextCue> || std::is_same_v<T, PieceLookCue>)
+            if constexpr (is_piece_view_cue<T>)
                 return &cue.piece;
             else
                 return nullptr;
@@ -96,10 +95,8 @@ void PersistentFigure::leave() {
 void PersistentFigure::process(double) {
     const std::optional<Vec2> target = payout_spot_ ? payout_spot_ : home_;
     if (!target) return;
-    // A fifth of the remaining way each frame, as the board's pieces go.
-    const Vec2 p = position();
-    const Vec2 step = (*target - p) * 0.2f;
-    set_position(step.length() < 0.05f ? *target : p + step);
+    // As the board's pieces go.
+    set_position(glide_toward(position(), *target));
 }
 
 // ---- The row -----------------------------------------------------------------------------------

@@ -160,10 +160,12 @@ void PieceView::process(double) {
         set_position(*home_);
         return;
     }
-    // A fifth of the remaining way each frame.
-    const Vec2 p = position();
-    const Vec2 step = (*home_ - p) * 0.2f;
-    set_position(step.length() < 0.05f ? *home_ : p + step);
+    set_position(glide_toward(position(), *home_));
+}
+
+Vec2 glide_toward(Vec2 from, Vec2 to) {
+    const Vec2 step = (to - from) * 0.2f;
+    return step.length() < 0.05f ? to : from + step;
 }
 
 PlayingCue play_on_piece(PieceView& view, const PieceAnimationCue& cue, bool screen_flash) {

@@ -92,6 +92,9 @@ private:
     float icon_alpha_ = 1;
 };
 
+// One frame's step of a glide: a fifth of the remaining way, there once the step is tiny.
+engine::Vec2 glide_toward(engine::Vec2 from, engine::Vec2 to);
+
 // The cues addressed to one piece's view: its animations, countdown label, floating text and look.
 template <class T>
 inline constexpr bool is_piece_view_cue = std::is_same_v<T, PieceAnimationCue> || std::is_same_v<T, CountdownLabelCue> ||
