@@ -87,6 +87,8 @@ public:
     std::shared_ptr<Token> persistent;
     // The power face shows.
     bool is_persistent = false;
+    // What the face shows: the persistent on the power face, else the token.
+    const std::shared_ptr<Token>& shown() const { return is_persistent ? persistent : token; }
     bool locked = false;
     // Set by the market on its three cards.
     bool in_market = false;

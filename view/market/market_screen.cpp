@@ -141,7 +141,7 @@ void MarketScreen::show_choose() {
     choose_->set_enabled(tapped.has_value());
     if (!tapped) return;
     const Card& card = cards_->card(*tapped);
-    Token* shown = card.is_persistent ? card.persistent.get() : card.token.get();
+    Token* shown = card.shown().get();
     if (card.is_persistent && market_.all_powers_at_once()) {
         choose_->set_text(translate("BUTTON_PICK_ALL"));
         return;
@@ -272,7 +272,7 @@ void MarketScreen::hold_for_magnifier(const engine::InputEvent& event) {
         return;
     }
     const Card& offer = cards_->card(card);
-    magnified_card_ = offer.is_persistent ? offer.persistent : offer.token;
+    magnified_card_ = offer.shown();
     magnify_timer_->start();
 }
 
@@ -289,7 +289,7 @@ void MarketScreen::show_offer_info(int card) {
         return;
     }
     const Card& offer = cards_->card(card);
-    const std::shared_ptr<Token>& thing = offer.is_persistent ? offer.persistent : offer.token;
+    const std::shared_ptr<Token>& thing = offer.shown();
     if (thing && thing != info_->selected_token()) info_->open_market(thing);
 }
 

@@ -10,8 +10,6 @@
 
 #include <functional>
 #include <memory>
-
-#include <memory>
 #include <vector>
 
 #include "engine/input.hpp"

@@ -81,7 +81,7 @@ std::shared_ptr<Token> DeckView::shown_at(Vec2 point) const {
     for (const CardView* view : cards_view_) {
         if (!view->visible_in_tree() || !view->rect().contains(point) || !view->card()) continue;
         const Card& card = *view->card();
-        return card.is_persistent ? card.persistent : card.token;
+        return card.shown();
     }
     return nullptr;
 }

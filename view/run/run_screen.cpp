@@ -276,7 +276,7 @@ GestureGate RunScreen::gate() const {
         g.in_market = run_->game_state == GAME_STATES::market;
         g.market_hidden = g.in_market && run_->market_hiding();
         g.overlay = run_->overlay;
-        g.info_open = run_->info_panel_open() || info_->is_open();
+        g.info_open = run_->info_panel_open();
         g.panels_open = run_->wave_info_open;
         g.red_board_active = run_->red_board_active();
     }

@@ -63,7 +63,7 @@ TEST_P(MarketScreenTest, OnPhonesHoldingACardMagnifiesItUntilTheRelease) {
     ASSERT_TRUE(magnified.is_open());
     EXPECT_TRUE(magnified.dimmed());
     const Card& offer = screen->cards().card(1);
-    const std::shared_ptr<Token>& shown = offer.is_persistent ? offer.persistent : offer.token;
+    const std::shared_ptr<Token>& shown = offer.shown();
     EXPECT_EQ(magnified.title(), tierfall::info::info_title(shown->get_local_name(), shown->_upgraded));
     screen->pointer_event(click_at(card), 1.6);
     EXPECT_FALSE(magnified.is_open());
