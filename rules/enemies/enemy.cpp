@@ -1,11 +1,11 @@
 #include "rules/enemies/enemy.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <utility>
 
 #include "rules/core/console.hpp"
 #include "rules/core/saturating.hpp"
+#include "rules/core/token.hpp"
 #include "rules/core/utils.hpp"
 #include "rules/enemies/enemies_holder.hpp"
 #include "rules/enemies/enemy_catalogue.hpp"
@@ -30,11 +30,7 @@ std::string enemy_health_text(std::int64_t health) {
     return health == int_limit ? std::string("NaN") : std::to_string(health);
 }
 
-std::string enemy_key(std::string_view name) {
-    std::string key = "ENEMY_";
-    for (char c : name) key += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return key;
-}
+std::string enemy_key(std::string_view name) { return "ENEMY_" + to_capitals(name); }
 
 EnemyRunSeam* Enemy::run() const {
     return holder_ ? &holder_->run() : nullptr;

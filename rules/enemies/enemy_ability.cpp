@@ -1,12 +1,12 @@
 #include "rules/enemies/enemy_ability.hpp"
 
 #include <algorithm>
-#include <cctype>
 
 #include "rules/core/console.hpp"
 #include "rules/core/translations.hpp"
 #include "rules/enemies/enemy.hpp"
 #include "rules/core/registry.hpp"
+#include "rules/core/token.hpp"
 #include "rules/enemies/enemy_run_seam.hpp"
 
 namespace tierfall {
@@ -24,11 +24,7 @@ std::string_view to_string(ENEMY_TAG_TYPES tag) {
     return "?";
 }
 
-std::string enemy_ability_key(std::string_view name) {
-    std::string key = "ABILITY_";
-    for (char c : name) key += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return key;
-}
+std::string enemy_ability_key(std::string_view name) { return "ABILITY_" + to_capitals(name); }
 
 // ---- EnemyAbility ---------------------------------------------------------------------------
 

@@ -1,11 +1,10 @@
 #include "view/enemies/wave_info.hpp"
 
 #include <algorithm>
-#include <cctype>
 
 #include "engine/tween.hpp"
+#include "rules/core/token.hpp"
 #include "rules/core/translations.hpp"
-#include "rules/enemies/enemy_catalogue.hpp"
 
 namespace tierfall::view {
 
@@ -20,12 +19,6 @@ constexpr std::array<const char*, 6> kRuleKeys = {"DIFFICULTY_WORRIED", "DIFFICU
                                                   "DIFFICULTY_MAD",     "DIFFICULTY_EVIL",  "DIFFICULTY_EXISTENTIAL"};
 constexpr std::array<const char*, 8> kNames = {"Chill", "Blushing", "Worried", "Dazed",
                                                "Annoyed", "Mad",     "Evil",    "Existential"};
-
-std::string upper(std::string_view text) {
-    std::string out;
-    for (char c : text) out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
 
 // The set of fifteen waves that a wave belongs to; the waiting before the first wave counts as
 // the first set.
@@ -134,7 +127,7 @@ void WaveInfo::setup(const WaveTable& table, int difficulty, std::int64_t curren
 
     const std::string name = difficulty_name(difficulty);
     face_->set_picture(name);
-    name_label_->set_text(field("DIFFICULTY_" + upper(name), 0));
+    name_label_->set_text(field("DIFFICULTY_" + to_capitals(name), 0));
 
     const WaveEntry* boss = table.boss();
     for (int i = 0; i < kPanels; ++i) {
