@@ -79,9 +79,7 @@ void DeckView::close() {
 
 std::shared_ptr<Token> DeckView::shown_at(Vec2 point) const {
     for (const CardView* view : cards_view_) {
-        if (!view->visible_in_tree() || !view->rect().contains(point) || !view->card()) continue;
-        const Card& card = *view->card();
-        return card.shown();
+        if (view->visible_in_tree() && view->rect().contains(point) && view->card()) return view->card()->shown();
     }
     return nullptr;
 }
