@@ -3,11 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <set>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +14,7 @@
 #include "rules/enemies/enemy_ability.hpp"
 #include "rules/enemies/enemy_catalogue.hpp"
 #include "rules/info/info_definitions.hpp"
+#include "tests/assets.hpp"
 
 namespace tierfall {
 namespace {
@@ -36,13 +34,6 @@ struct OwnFill {
     std::vector<std::string_view> keys;
 };
 
-std::string read_english() {
-    std::ifstream file(std::filesystem::path(TIERFALL_ASSETS_DIR) / "i18n" / "en.txt", std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 // A name without its spaces: "Bad Robot" spells "BadRobot".
 std::string joined(std::string_view name) {
     std::string out(name);
@@ -59,7 +50,7 @@ std::string replaced(std::string text, std::string_view from, std::string_view t
 TEST(EnemyTexts, EveryKindAndAbilityHasAnEnglishNameAndAFilledText) {
     TranslationTable english;
     std::vector<TranslationTable::ParseError> errors;
-    EXPECT_TRUE(english.parse(read_english(), &errors));
+    EXPECT_TRUE(english.parse(testing::read_asset("i18n/en.txt"), &errors));
     for (const auto& error : errors) ADD_FAILURE() << "en.txt line " << error.line << ": " << error.reason;
     const info::Translate translate = [&](std::string_view key) { return english.translate(key); };
 

@@ -3,8 +3,6 @@
 // names to the list.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -13,6 +11,7 @@
 #include "rules/core/registry.hpp"
 #include "rules/core/token.hpp"
 #include "rules/core/translations.hpp"
+#include "tests/assets.hpp"
 #include "tests/rules/token_fixture.hpp"
 
 namespace tierfall::token_testing {
@@ -28,12 +27,7 @@ const char* const kKinds[] = {
     "Storm", "Yoyo", "Trident", "Volleyball", "Zombie", "T-Rex",
 };
 
-std::string read_asset(const std::filesystem::path& relative) {
-    std::ifstream file(std::filesystem::path(TIERFALL_ASSETS_DIR) / relative, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+using tierfall::testing::read_asset;
 
 // The names of the picture table's rows.
 std::set<std::string> picture_names() {

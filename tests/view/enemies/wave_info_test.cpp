@@ -3,10 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "rules/core/translations.hpp"
+#include "tests/assets.hpp"
 #include "tests/engine/headless.hpp"
 #include "tests/view/recording_sink.hpp"
 
@@ -147,11 +146,8 @@ TEST_F(WaveInfoTest, HoveringAPanelShowsItsEnemiesUntilThePointerLeaves) {
 
 // The game's own rule texts fit their boxes in both layouts, borders left clear.
 TEST_F(WaveInfoTest, TheEnglishRulesFitTheirBoxes) {
-    std::ifstream file(std::filesystem::path(TIERFALL_ASSETS_DIR) / "i18n" / "en.txt");
-    std::ostringstream text;
-    text << file.rdbuf();
     TranslationTable english;
-    ASSERT_TRUE(english.parse(text.str()));
+    ASSERT_TRUE(english.parse(tierfall::testing::read_asset("i18n/en.txt")));
     for (const engine::Layout layout : {engine::Layout::Desktop, engine::Layout::Phone}) {
         engine::SceneTree own;
         auto& shown = own.root().make_child<WaveInfo>(media, layout, [&](std::string_view key) {

@@ -3,18 +3,16 @@
 // panels first; and one on a screen of its own, every decision taking its default answer.
 #pragma once
 
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 
 #include <gtest/gtest.h>
 
 #include "rules/run/standard_run.hpp"
+#include "tests/assets.hpp"
 #include "tests/engine/headless.hpp"
 #include "tests/view/run/pointer_script.hpp"
 #include "view/run/decision_panels.hpp"
@@ -31,10 +29,7 @@ protected:
 
     // The game's English texts, for the run and the screen.
     void load_english() {
-        std::ifstream texts(std::filesystem::path(TIERFALL_ASSETS_DIR) / "i18n" / "en.txt");
-        std::ostringstream text;
-        text << texts.rdbuf();
-        translations.parse(text.str());
+        translations.parse(tierfall::testing::read_asset("i18n/en.txt"));
         translated = true;
     }
 
