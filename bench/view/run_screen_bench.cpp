@@ -19,7 +19,6 @@ namespace {
 
 using namespace tierfall;
 
-using bench::cpu_seconds;
 using bench::measure_frames;
 
 // A headless app at the layout of the benchmark's argument (0: desktop, 1: phone) and its media;
@@ -61,17 +60,13 @@ void BM_RunScreenFullBoard(benchmark::State& state) {
     engine::SceneTree tree;
     auto& screen = full_board_screen(tree, media, layout, small);
     int counter = 0;
-    double cpu = 0;
-    for (auto _ : state) {
-        const double start = cpu_seconds();
+    measure_frames(state, [&] {
         screen.hud().set_event_count(++counter % 100);  // a counter that changes as chains run
         app.begin_frame();
         tree.frame(1.0 / 60, app.renderer());
         app.end_frame();
         media.end_frame();
-        cpu += cpu_seconds() - start;
-    }
-    state.counters["cpu_ms_per_frame"] = benchmark::Counter(cpu * 1000.0 / static_cast<double>(state.iterations()));
+    });
 }
 BENCHMARK(BM_RunScreenFullBoard)->Arg(0)->Arg(1)->ArgName("phone")->Unit(benchmark::kMillisecond);
 
