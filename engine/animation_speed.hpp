@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "rules/core/handle.hpp"
+#include "base/handle.hpp"
 
 namespace tierfall::engine {
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "rules/core/console.hpp"
+#include "base/console.hpp"
 
 namespace tierfall::engine {
 

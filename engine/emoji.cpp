@@ -10,8 +10,8 @@
 #include <sstream>
 
 #include "engine/image.hpp"
-#include "rules/core/utf8.hpp"
-#include "rules/core/console.hpp"
+#include "base/utf8.hpp"
+#include "base/console.hpp"
 
 namespace tierfall::engine {
 

@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "engine/tsv.hpp"
-#include "rules/core/console.hpp"
+#include "base/console.hpp"
 
 namespace tierfall::engine {
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "rules/core/console.hpp"
+#include "base/console.hpp"
 
 namespace tierfall::engine {
 

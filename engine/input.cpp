@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "rules/core/console.hpp"
+#include "base/console.hpp"
 
 namespace tierfall::engine {
 

@@ -26,7 +26,7 @@
 #include "engine/signal.hpp"
 #include "engine/task.hpp"
 #include "engine/value.hpp"
-#include "rules/core/handle.hpp"
+#include "base/handle.hpp"
 
 namespace tierfall::engine {
 

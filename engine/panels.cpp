@@ -7,7 +7,7 @@
 #include <numbers>
 
 #include "engine/tsv.hpp"
-#include "rules/core/console.hpp"
+#include "base/console.hpp"
 
 namespace tierfall::engine {
 

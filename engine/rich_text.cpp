@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "engine/text_layout.hpp"
-#include "rules/core/utf8.hpp"
+#include "base/utf8.hpp"
 #include "engine/widgets.hpp"
 
 namespace tierfall::engine {

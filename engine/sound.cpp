@@ -10,7 +10,7 @@
 
 #include "engine/synth.hpp"
 #include "engine/tsv.hpp"
-#include "rules/core/console.hpp"
+#include "base/console.hpp"
 
 namespace tierfall::engine {
 

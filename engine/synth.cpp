@@ -5,7 +5,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "rules/core/random.hpp"
+#include "base/random.hpp"
 
 namespace tierfall::engine {
 

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "engine/image.hpp"
-#include "rules/core/console.hpp"
+#include "base/console.hpp"
 
 namespace tierfall::engine {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "rules/core/utf8.hpp"
+#include "base/utf8.hpp"
 
 namespace tierfall::engine {
 

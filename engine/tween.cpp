@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/node.hpp"
-#include "rules/core/console.hpp"
+#include "base/console.hpp"
 
 namespace tierfall::engine {
 

@@ -23,7 +23,7 @@
 
 #include "engine/signal.hpp"
 #include "engine/value.hpp"
-#include "rules/core/handle.hpp"
+#include "base/handle.hpp"
 
 namespace tierfall::engine {
 

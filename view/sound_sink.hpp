@@ -10,7 +10,7 @@
 #include <string_view>
 #include <utility>
 
-#include "rules/core/random.hpp"
+#include "base/random.hpp"
 
 namespace tierfall::view {
 

@@ -3,7 +3,7 @@
 #include <numeric>
 #include <vector>
 
-#include "rules/core/random.hpp"
+#include "base/random.hpp"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "rules/core/console.hpp"
+#include "base/console.hpp"
 #include "tools/scenario/actions.hpp"
 #include "tools/scenario/random_player.hpp"
 

@@ -32,7 +32,7 @@
 #include "rules/core/board_index.hpp"
 #include "rules/core/board_save.hpp"
 #include "rules/core/log_fields.hpp"
-#include "rules/core/random.hpp"
+#include "base/random.hpp"
 #include "rules/core/runner_seams.hpp"
 #include "rules/core/tags.hpp"
 #include "rules/core/token.hpp"

@@ -1,6 +1,6 @@
 #include "rules/core/card.hpp"
 
-#include "rules/core/console.hpp"
+#include "base/console.hpp"
 #include "rules/core/dishes.hpp"
 #include "rules/core/manifest.hpp"
 #include "rules/core/run_context.hpp"

@@ -29,7 +29,7 @@
 #include "rules/core/card.hpp"
 #include "rules/core/dishes.hpp"
 #include "rules/core/manifest.hpp"
-#include "rules/core/random.hpp"
+#include "base/random.hpp"
 #include "rules/core/runner_seams.hpp"
 #include "rules/core/token.hpp"
 

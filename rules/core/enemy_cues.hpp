@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "rules/core/handle.hpp"
+#include "base/handle.hpp"
 
 namespace tierfall {
 

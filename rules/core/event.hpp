@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "rules/core/board_index.hpp"
-#include "rules/core/handle.hpp"
+#include "base/handle.hpp"
 
 namespace tierfall {
 

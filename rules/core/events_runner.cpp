@@ -4,7 +4,7 @@
 #include <cmath>
 #include <utility>
 
-#include "rules/core/console.hpp"
+#include "base/console.hpp"
 
 namespace tierfall {
 

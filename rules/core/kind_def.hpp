@@ -21,7 +21,7 @@
 #include <string_view>
 #include <vector>
 
-#include "rules/core/saturating.hpp"
+#include "base/saturating.hpp"
 #include "rules/core/tags.hpp"
 
 namespace tierfall {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "rules/core/console.hpp"
+#include "base/console.hpp"
 #include "rules/core/token.hpp"
 #include "rules/market/emotions.hpp"
 #include "rules/market/market.hpp"

@@ -37,7 +37,7 @@
 #include "rules/core/main_seams.hpp"
 #include "rules/core/manifest.hpp"
 #include "rules/core/performers.hpp"
-#include "rules/core/random.hpp"
+#include "base/random.hpp"
 #include "rules/core/run_context.hpp"
 #include "rules/core/run_queue.hpp"
 #include "rules/core/runner_seams.hpp"

@@ -8,7 +8,7 @@
 
 #include "rules/core/board_index.hpp"
 #include "rules/core/event.hpp"
-#include "rules/core/handle.hpp"
+#include "base/handle.hpp"
 
 namespace tierfall {
 

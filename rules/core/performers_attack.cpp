@@ -5,7 +5,7 @@
 #include "rules/core/events_runner.hpp"
 #include "rules/core/performers.hpp"
 #include "rules/core/run_context.hpp"
-#include "rules/core/saturating.hpp"
+#include "base/saturating.hpp"
 #include "rules/core/spawner.hpp"
 #include "rules/core/statistics_seam.hpp"
 #include "rules/core/tokens.hpp"

@@ -21,7 +21,7 @@
 #include <string_view>
 #include <vector>
 
-#include "rules/core/console.hpp"
+#include "base/console.hpp"
 
 namespace tierfall {
 

@@ -18,7 +18,7 @@
 #include "rules/core/event.hpp"
 #include "rules/core/events_runner.hpp"
 #include "rules/core/extra_data.hpp"
-#include "rules/core/random.hpp"
+#include "base/random.hpp"
 #include "rules/core/stage.hpp"
 #include "rules/core/tags.hpp"
 

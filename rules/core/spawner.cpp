@@ -4,7 +4,7 @@
 #include <any>
 
 #include "rules/core/cards.hpp"
-#include "rules/core/console.hpp"
+#include "base/console.hpp"
 #include "rules/core/run_context.hpp"
 #include "rules/core/tokens_run_seam.hpp"
 

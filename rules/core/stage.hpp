@@ -20,7 +20,7 @@
 #include "rules/core/board_cues.hpp"
 #include "rules/core/enemy_cues.hpp"
 #include "rules/core/factory_cues.hpp"
-#include "rules/core/handle.hpp"
+#include "base/handle.hpp"
 #include "rules/core/main_cues.hpp"
 #include "rules/core/performer_cues.hpp"
 

@@ -25,7 +25,7 @@
 #include "rules/core/events_runner.hpp"
 #include "rules/core/extra_data.hpp"
 #include "rules/core/kind_def.hpp"
-#include "rules/core/saturating.hpp"
+#include "base/saturating.hpp"
 #include "rules/core/tags.hpp"
 #include "rules/core/token_save.hpp"
 

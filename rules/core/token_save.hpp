@@ -15,7 +15,7 @@
 
 #include "rules/core/board_index.hpp"
 #include "rules/core/extra_data.hpp"
-#include "rules/core/saturating.hpp"
+#include "base/saturating.hpp"
 
 namespace tierfall {
 

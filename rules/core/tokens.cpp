@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
-#include "rules/core/console.hpp"
+#include "base/console.hpp"
 #include "rules/core/run_context.hpp"
 
 namespace tierfall {

@@ -14,7 +14,7 @@
 
 #include "rules/core/event.hpp"
 #include "rules/core/game_history.hpp"
-#include "rules/core/random.hpp"
+#include "base/random.hpp"
 
 namespace tierfall {
 

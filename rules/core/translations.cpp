@@ -1,6 +1,6 @@
 #include "rules/core/translations.hpp"
 
-#include "rules/core/utf8.hpp"
+#include "base/utf8.hpp"
 
 namespace tierfall {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "rules/core/console.hpp"
+#include "base/console.hpp"
 #include "rules/enemies/enemy_catalogue.hpp"
 
 namespace tierfall {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "rules/core/console.hpp"
-#include "rules/core/saturating.hpp"
+#include "base/console.hpp"
+#include "base/saturating.hpp"
 #include "rules/core/token.hpp"
 #include "rules/core/utils.hpp"
 #include "rules/enemies/enemies_holder.hpp"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "rules/core/console.hpp"
+#include "base/console.hpp"
 #include "rules/core/translations.hpp"
 #include "rules/enemies/enemy.hpp"
 #include "rules/core/registry.hpp"

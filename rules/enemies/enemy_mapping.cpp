@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "rules/core/console.hpp"
+#include "base/console.hpp"
 #include "rules/enemies/enemy_catalogue.hpp"
 
 namespace tierfall {

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "rules/core/random.hpp"
+#include "base/random.hpp"
 #include "rules/enemies/waves.hpp"
 
 namespace tierfall {

@@ -14,7 +14,7 @@
 #include "rules/core/event.hpp"
 #include "rules/core/events_runner.hpp"
 #include "rules/core/log_fields.hpp"
-#include "rules/core/random.hpp"
+#include "base/random.hpp"
 #include "rules/core/stage.hpp"
 
 namespace tierfall {

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "rules/core/random.hpp"
+#include "base/random.hpp"
 
 namespace tierfall {
 

@@ -5,7 +5,7 @@
 
 #include "rules/core/token.hpp"
 #include "rules/core/translations.hpp"
-#include "rules/core/utf8.hpp"
+#include "base/utf8.hpp"
 #include "rules/core/utils.hpp"
 #include "rules/info/info_definitions.hpp"
 

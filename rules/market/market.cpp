@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "rules/core/console.hpp"
+#include "base/console.hpp"
 #include "rules/core/registry.hpp"
 #include "rules/core/run_context.hpp"
 #include "rules/core/token.hpp"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "rules/core/console.hpp"
+#include "base/console.hpp"
 #include "rules/core/run_context.hpp"
 #include "rules/market/persistent_hooks.hpp"
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "rules/core/random.hpp"
+#include "base/random.hpp"
 
 namespace tierfall {
 

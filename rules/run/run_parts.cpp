@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "rules/core/console.hpp"
+#include "base/console.hpp"
 #include "rules/core/main.hpp"
 #include "rules/core/token.hpp"
 #include "rules/enemies/enemy.hpp"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/animation.hpp"
-#include "rules/core/console.hpp"
+#include "base/console.hpp"
 
 using namespace tierfall::engine;
 

@@ -14,7 +14,7 @@
 #include "engine/app.hpp"
 #include "engine/math.hpp"
 #include "engine/media.hpp"
-#include "rules/core/console.hpp"
+#include "base/console.hpp"
 #include "tests/rules/console_capture.hpp"
 
 namespace tierfall::engine::testing {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "rules/core/utf8.hpp"
+#include "base/utf8.hpp"
 #include "headless.hpp"
 
 namespace tierfall::engine {

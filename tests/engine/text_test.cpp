@@ -8,7 +8,7 @@
 #include "engine/fonts.hpp"
 #include "engine/text.hpp"
 #include "engine/text_layout.hpp"
-#include "rules/core/utf8.hpp"
+#include "base/utf8.hpp"
 #include "headless.hpp"
 
 namespace tierfall::engine {

@@ -7,7 +7,7 @@
 
 #include "engine/node.hpp"
 #include "engine/tween.hpp"
-#include "rules/core/console.hpp"
+#include "base/console.hpp"
 
 using namespace tierfall::engine;
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "rules/core/console.hpp"
+#include "base/console.hpp"
 
 namespace tierfall::testing {
 

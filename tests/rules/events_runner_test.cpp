@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "rules/core/console.hpp"
+#include "base/console.hpp"
 
 namespace tierfall::testing {
 namespace {

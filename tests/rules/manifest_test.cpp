@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "rules/core/console.hpp"
+#include "base/console.hpp"
 
 namespace {
 

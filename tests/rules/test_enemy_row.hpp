@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "rules/core/event.hpp"
-#include "rules/core/saturating.hpp"
+#include "base/saturating.hpp"
 #include "rules/enemies/enemies_holder.hpp"
 #include "tests/rules/enemies/enemy_doubles.hpp"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "rules/core/console.hpp"
+#include "base/console.hpp"
 #include "rules/core/kind_def.hpp"
 #include "rules/core/run_context.hpp"
 #include "rules/core/token.hpp"

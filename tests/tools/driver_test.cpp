@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <string>
 
-#include "rules/core/console.hpp"
+#include "base/console.hpp"
 
 namespace tierfall::scenario {
 namespace {

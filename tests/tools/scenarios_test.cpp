@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "rules/core/console.hpp"
+#include "base/console.hpp"
 #include "tools/scenario/script.hpp"
 
 namespace tierfall::scenario {

@@ -6,7 +6,7 @@
 #include <iostream>
 #include <string>
 
-#include "rules/core/console.hpp"
+#include "base/console.hpp"
 #include "tools/scenario/random_player.hpp"
 
 namespace tierfall::scenario {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "rules/core/random.hpp"
+#include "base/random.hpp"
 #include "tools/scenario/scenario_run.hpp"
 
 namespace tierfall::scenario {

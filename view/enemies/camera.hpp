@@ -9,7 +9,7 @@
 #include "engine/node.hpp"
 #include "engine/task.hpp"
 #include "engine/tween.hpp"
-#include "rules/core/random.hpp"
+#include "base/random.hpp"
 #include "view/enemies/presentation.hpp"
 
 namespace tierfall::view {

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "rules/core/console.hpp"
+#include "base/console.hpp"
 #include "rules/enemies/enemy.hpp"
 
 namespace tierfall::view {

@@ -4,7 +4,7 @@
 #include <type_traits>
 
 #include "engine/tween.hpp"
-#include "rules/core/console.hpp"
+#include "base/console.hpp"
 
 namespace tierfall::view {
 

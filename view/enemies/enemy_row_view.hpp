@@ -14,7 +14,7 @@
 #include "engine/media.hpp"
 #include "engine/node.hpp"
 #include "engine/task.hpp"
-#include "rules/core/random.hpp"
+#include "base/random.hpp"
 #include "rules/core/stage.hpp"
 #include "view/enemies/camera.hpp"
 #include "view/enemies/enemy_figure.hpp"

@@ -6,7 +6,7 @@
 
 #include "engine/media.hpp"
 #include "engine/node.hpp"
-#include "rules/core/random.hpp"
+#include "base/random.hpp"
 #include "engine/widgets.hpp"
 #include "view/enemies/presentation.hpp"
 

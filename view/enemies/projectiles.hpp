@@ -15,7 +15,7 @@
 #include "engine/node.hpp"
 #include "engine/task.hpp"
 #include "engine/tween.hpp"
-#include "rules/core/random.hpp"
+#include "base/random.hpp"
 #include "engine/widgets.hpp"
 #include "view/enemies/presentation.hpp"
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "rules/core/console.hpp"
+#include "base/console.hpp"
 #include "rules/core/events_runner.hpp"
 #include "rules/enemies/enemies_holder.hpp"
 #include "rules/enemies/enemy_mapping.hpp"

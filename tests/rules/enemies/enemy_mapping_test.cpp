@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "rules/core/console.hpp"
-#include "rules/core/random.hpp"
+#include "base/console.hpp"
+#include "base/random.hpp"
 #include "rules/enemies/enemy_catalogue.hpp"
 
 using namespace tierfall;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "rules/core/random.hpp"
+#include "base/random.hpp"
 #include "rules/enemies/enemy_catalogue.hpp"
 
 using namespace tierfall;

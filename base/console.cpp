@@ -1,4 +1,4 @@
-#include "rules/core/console.hpp"
+#include "base/console.hpp"
 
 #include <cstdio>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "rules/core/utf8.hpp"
+#include "base/utf8.hpp"
 
 namespace tierfall {
 
