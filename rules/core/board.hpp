@@ -29,6 +29,7 @@
 #include <utility>
 #include <vector>
 
+#include "rules/core/board_effect.hpp"
 #include "rules/core/board_index.hpp"
 #include "rules/core/board_save.hpp"
 #include "rules/core/log_fields.hpp"
@@ -58,23 +59,6 @@ public:
     // A line of the run log, by its format key.
     virtual void log(std::string_view format, LogFields fields) = 0;
 };
-
-struct Effect {
-    // Saved runs store the type by its position here: never reorder.
-    enum class TYPES : std::uint8_t { Mark, Enchantment };
-    static constexpr std::size_t kTypeCount = 2;
-
-    explicit Effect(TYPES effect_type) : type(effect_type) {}
-
-    TYPES type;
-    // Set once its dying animation has begun.
-    bool dead = false;
-};
-
-// "Mark" or "Enchantment": the type's name, which also names its picture.
-std::string_view to_string(Effect::TYPES type);
-// The type stored at a position, or none.
-std::optional<Effect::TYPES> effect_type_from_position(std::int64_t position);
 
 // The answer about one cell: what it holds (a piece or an effect), nothing, or no answer at all
 // because the cell is off the board.

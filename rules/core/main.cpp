@@ -35,13 +35,6 @@ bool contains(const std::vector<std::string>& list, std::string_view name) {
     return std::find(list.begin(), list.end(), name) != list.end();
 }
 
-Value list_value(const std::vector<std::string>& names) {
-    Value::List list;
-    list.reserve(names.size());
-    for (const std::string& name : names) list.emplace_back(name);
-    return Value(std::move(list));
-}
-
 }  // namespace
 
 std::string_view board_colour(std::string_view board) {
@@ -376,17 +369,6 @@ std::shared_ptr<Token> Main::get_spawnable_reference(std::string_view name) {
 
 std::shared_ptr<Token> Main::get_tier_9_reference(std::string_view name) {
     return cards_->get_tier_9_reference(name);
-}
-
-const Value& Main::game_history(std::string_view key) const {
-    if (key == "Deaths") return history_value_ = list_value(history_.deaths);
-    if (key == "Consumed") return history_value_ = list_value(history_.consumed);
-    if (key == "LastConsumed") return history_value_ = Value(history_.last_consumed);
-    if (key == "FutureMarket") return history_value_ = Value(history_.future_market);
-    if (key == "OpenMarket") return history_value_ = Value(history_.open_market);
-    if (key == "UpgradedNextMarket") return history_value_ = Value(history_.upgraded_next_market);
-    if (key == "StrawberriesAndBananas") return history_value_ = Value(history_.strawberries_and_bananas);
-    return RunContext::game_history(key);
 }
 
 void Main::collect_listeners(ListenerGroup group, ListenerList& out) {

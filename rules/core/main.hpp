@@ -35,6 +35,7 @@
 #include "rules/core/events_runner.hpp"
 #include "rules/core/game_history.hpp"
 #include "rules/core/main_seams.hpp"
+#include "rules/core/main_window.hpp"
 #include "rules/core/manifest.hpp"
 #include "rules/core/performers.hpp"
 #include "base/random.hpp"
@@ -342,11 +343,16 @@ public:
     std::string translate(std::string_view key) const override { return translations_.translate(key); }
     void unlock_emotion(std::string_view name) override { links_.progression.unlock_emotion(name); }
     Stage& stage() override { return stage_; }
-    const Value& game_history(std::string_view key) const override;
     int enemy_count() const override { return enemies_.enemy_count(); }
     RandomGenerator& random() override { return random_; }
     // A piece, or a held persistent or daily modifier, while it lives.
     std::shared_ptr<Token> subject_piece(const Subject& subject) const override;
+    RunPieces& pieces() override { return pieces_window_; }
+    RunCards& card_set() override { return cards_window_; }
+    RunEnemies& enemy_row() override { return enemies_window_; }
+    RunRecords& records() override { return records_window_; }
+    // The market part the run is wired to.
+    RunMarketSeam& market_seam() { return links_.market; }
 
     // ---- RunSeam -------------------------------------------------------------------------------
 
@@ -441,7 +447,6 @@ private:
 
     RandomGenerator random_;
     GameHistory history_;
-    mutable Value history_value_;
     std::vector<std::string> played_packs_;
     std::vector<std::string> frozen_packs_;
     std::vector<std::string> remaining_packs_;
@@ -473,6 +478,10 @@ private:
     std::shared_ptr<Graveyard> graveyard_;
     EventsRunner runner_;
     Performers performers_;
+    MainPieces pieces_window_{*this};
+    MainCards cards_window_{*this};
+    MainEnemies enemies_window_{*this};
+    MainRecords records_window_{*this};
 };
 
 }  // namespace tierfall

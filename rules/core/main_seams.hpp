@@ -18,6 +18,7 @@
 
 #include "rules/core/event.hpp"
 #include "rules/core/log_fields.hpp"
+#include "rules/core/run_window.hpp"
 #include "rules/core/runner_seams.hpp"
 #include "rules/core/statistics_seam.hpp"
 #include "rules/core/tags.hpp"
@@ -69,6 +70,13 @@ public:
     virtual void restore(const MarketSave& save) = 0;
     // The player has hidden the market to look at the board.
     virtual bool is_hiding() const = 0;
+    // The rerolls become the count (never below 0), shown on the reroll button.
+    virtual void change_rerolls(int count) = 0;
+    // A token card drawn as the market draws an offer (see Market::get_random_card); none when
+    // the pool is empty.
+    virtual std::optional<DrawnCard> draw_card(std::optional<int> force_tier,
+                                               const std::vector<std::string>& added_blacklist,
+                                               bool always) = 0;
 };
 
 // The emotion choice (Emotions).

@@ -17,8 +17,9 @@
 
 #include "rules/core/event.hpp"
 #include "rules/core/events_runner.hpp"
-#include "rules/core/extra_data.hpp"
 #include "base/random.hpp"
+#include "rules/core/extra_data.hpp"
+#include "rules/core/run_window.hpp"
 #include "rules/core/stage.hpp"
 #include "rules/core/tags.hpp"
 
@@ -64,10 +65,6 @@ public:
     // Each has a default for runs and doubles that keep no such thing; the run object overrides
     // them all.
 
-    // An entry of the run's game history, by name: "Deaths" (the name of every destroyed token,
-    // one per kill, in order), "Consumed" (each kind eaten, once, in order) and the others the
-    // run keeps. Nothing (a none value) for an entry not kept.
-    virtual const Value& game_history(std::string_view key) const;
     // The number of enemies standing in the enemy row.
     virtual int enemy_count() const { return 0; }
     // The run's one generator, which the run seeds again by name at fixed points.
@@ -76,13 +73,24 @@ public:
     // knows its persistents, also resolves a subject held under the persistent alternative.
     virtual std::shared_ptr<Token> subject_piece(const Subject& subject) const { return subject.token().lock(); }
 
+    // ---- The rest of the run's window (run_window.hpp) ------------------------------------------
+    // A run that keeps no such part answers with an inert one.
+
+    virtual RunPieces& pieces() { return fallback_pieces_; }
+    virtual RunCards& card_set() { return fallback_cards_; }
+    virtual RunEnemies& enemy_row() { return fallback_enemies_; }
+    virtual RunRecords& records() { return fallback_records_; }
+    const RunPieces& pieces() const { return const_cast<RunContext*>(this)->pieces(); }
+    const RunCards& card_set() const { return const_cast<RunContext*>(this)->card_set(); }
+    const RunEnemies& enemy_row() const { return const_cast<RunContext*>(this)->enemy_row(); }
+    const RunRecords& records() const { return const_cast<RunContext*>(this)->records(); }
+
 private:
     RandomGenerator fallback_random_;
+    RunPieces fallback_pieces_;
+    RunCards fallback_cards_;
+    RunEnemies fallback_enemies_;
+    RunRecords fallback_records_;
 };
-
-inline const Value& RunContext::game_history(std::string_view) const {
-    static const Value kNone;
-    return kNone;
-}
 
 }  // namespace tierfall

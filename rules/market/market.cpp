@@ -264,6 +264,13 @@ void Market::change_rerolls(int amount) {
     seam_.set_rerolls(std::max(amount, 0));
 }
 
+std::optional<DrawnCard> Market::draw_card(std::optional<int> force_tier,
+                                           const std::vector<std::string>& added_blacklist, bool always) {
+    const MarketOffer offer = get_random_card(force_tier, added_blacklist, always);
+    if (offer.name.empty()) return std::nullopt;
+    return DrawnCard{offer.name, offer.tier};
+}
+
 RerollButton Market::reroll_button() const {
     RerollButton button;
     button.visible = phase_ == MarketPhase::tokens ||

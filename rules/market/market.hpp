@@ -127,7 +127,10 @@ public:
     bool answer(const PromptChoice& choice);
 
     // The rerolls become the amount, never below 0.
-    void change_rerolls(int amount);
+    void change_rerolls(int amount) override;
+    std::optional<DrawnCard> draw_card(std::optional<int> force_tier,
+                                       const std::vector<std::string>& added_blacklist,
+                                       bool always) override;
     RerollButton reroll_button() const;
 
     // ---- State --------------------------------------------------------------------------------

@@ -39,10 +39,6 @@ constexpr KindDef kPlainRows[] = {
      {.tags = {T::destroy, T::appear, T::attack}, .damage = 50}},
 };
 
-bool on_corner(BoardIndex cell) {
-    return (cell.column == 0 || cell.column == 3) && (cell.row == 0 || cell.row == 3);
-}
-
 // Must be placed on a corner: anywhere else it is exhausted at once (before its own appear
 // trigger, which is then dropped) and stays so until something wakes it.
 class Bike : public KindAbility {
@@ -54,11 +50,7 @@ public:
 
     void first_appear(Token& piece, std::vector<EventPtr> events) override {
         KindAbility::first_appear(piece, std::move(events));
-        if (!piece._active) return;
-        if (on_corner(piece._index))
-            piece.activate(true);
-        else
-            add_event(piece, {make_trigger(piece, TRIGGER_TYPES::exhaust, SOURCE_TYPES::appear)});
+        apply_corner_rule(*this, piece, CornerRule::keep_exhausted);
     }
 };
 

@@ -51,7 +51,7 @@ public:
 
     Stat get_damage(Token& piece, Stat amount) override {
         if (const RunContext* run = piece.run())
-            amount = sat_add(amount, sat_mul(count_of(history_length(*run, "Consumed")),
+            amount = sat_add(amount, sat_mul(count_of(run->records().history().consumed.size()),
                                              get_power(piece)));
         return KindAbility::get_damage(piece, amount);
     }
@@ -89,7 +89,7 @@ public:
 
     Stat get_damage(Token& piece, Stat amount) override {
         if (const RunContext* run = piece.run())
-            amount = sat_add(amount, sat_mul(count_of(history_length(*run, "Deaths")),
+            amount = sat_add(amount, sat_mul(count_of(run->records().history().deaths.size()),
                                              get_power(piece)));
         return KindAbility::get_damage(piece, amount);
     }
@@ -106,9 +106,7 @@ public:
 
     Stat get_damage(Token& piece, Stat amount) override {
         if (const RunContext* run = piece.run()) {
-            Stat levels = 0;
-            for (const std::shared_ptr<Token>& research : run->get_persistents(T::researched))
-                if (research) levels = sat_add(levels, research->_countdown);
+            const Stat levels = research_points(*run);
             if (levels != 0) amount = sat_add(amount, sat_mul(levels, get_power(piece)));
         }
         return KindAbility::get_damage(piece, amount);

@@ -5,6 +5,7 @@
 #include "rules/core/manifest.hpp"
 #include "rules/core/run_context.hpp"
 #include "rules/core/token.hpp"
+#include "rules/core/token_ability.hpp"
 
 namespace tierfall {
 
@@ -37,9 +38,64 @@ std::vector<std::shared_ptr<Token>> ordered_tokens(const RunContext& run) {
     return found;
 }
 
-std::size_t history_length(const RunContext& run, std::string_view key) {
-    const Value::List* list = run.game_history(key).list();
-    return list ? list->size() : 0;
+std::shared_ptr<Token> token_at(const RunContext& run, BoardIndex cell) {
+    const int position = cell.reading_position();
+    const auto cells = run.board_cells();
+    if (position < 0 || static_cast<std::size_t>(position) >= cells.size()) return nullptr;
+    return cells[static_cast<std::size_t>(position)];
+}
+
+std::vector<BoardIndex> empty_cells(const RunContext& run) {
+    std::vector<BoardIndex> found;
+    const auto cells = run.board_cells();
+    for (std::size_t position = 0; position < cells.size(); ++position)
+        if (!cells[position]) found.push_back(BoardIndex::from_reading_position(static_cast<int>(position)));
+    return found;
+}
+
+std::vector<BoardIndex> empty_adjacent_cells(const RunContext& run, BoardIndex cell) {
+    std::vector<BoardIndex> found;
+    if (!cell.on_board()) return found;
+    const BoardIndex around[] = {{cell.column + 1, cell.row},
+                                 {cell.column - 1, cell.row},
+                                 {cell.column, cell.row + 1},
+                                 {cell.column, cell.row - 1}};
+    for (const BoardIndex next : around)
+        if (next.on_board() && !token_at(run, next)) found.push_back(next);
+    return found;
+}
+
+bool is_corner(BoardIndex cell) {
+    return cell.on_board() && (cell.column == 0 || cell.column == 3) && (cell.row == 0 || cell.row == 3);
+}
+
+bool is_centre(BoardIndex cell) {
+    return (cell.column == 1 || cell.column == 2) && (cell.row == 1 || cell.row == 2);
+}
+
+void apply_corner_rule(TokenAbility& kind, Token& piece, CornerRule rule) {
+    if (rule == CornerRule::keep_exhausted && !piece._active) return;
+    if (is_corner(piece._index))
+        piece.activate(true);
+    else
+        kind.add_event(piece, {make_trigger(piece, TRIGGER_TYPES::exhaust, SOURCE_TYPES::appear)});
+}
+
+std::vector<std::shared_ptr<Token>> tier_group(RunContext& run, int tier) {
+    std::vector<std::shared_ptr<Token>> group;
+    if (std::shared_ptr<Token> card = run.get_token_reference(tier)) group.push_back(std::move(card));
+    if (std::shared_ptr<Token> waiting = run.pieces().spawner_piece(); waiting && waiting->_tier == tier)
+        group.push_back(std::move(waiting));
+    for (const std::shared_ptr<Token>& piece : ordered_tokens(run))
+        if (piece->_tier == tier) group.push_back(piece);
+    return group;
+}
+
+Stat research_points(const RunContext& run) {
+    Stat points = 0;
+    for (const std::shared_ptr<Token>& research : run.get_persistents(TAG_TYPES::researched))
+        if (research) points = sat_add(points, research->_countdown);
+    return points;
 }
 
 bool is_basic_name(std::string_view name) {

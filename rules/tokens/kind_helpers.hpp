@@ -3,17 +3,20 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
 
 #include "rules/core/board_index.hpp"
+#include "base/saturating.hpp"
 #include "rules/core/event.hpp"
 
 namespace tierfall {
 
 class RunContext;
 class Token;
+class TokenAbility;
 
 // The pieces in the four cells next to `cell`, in the order right, left, below, above. Pieces
 // whose kind is a consumable or an ingredient are left out unless `with_consumables`.
@@ -21,9 +24,28 @@ std::vector<std::shared_ptr<Token>> adjacent_tokens(const RunContext& run, Board
                                                     bool with_consumables);
 // The board's pieces in reading order.
 std::vector<std::shared_ptr<Token>> ordered_tokens(const RunContext& run);
-// The length of a list kept in the run's game history ("Deaths", "Consumed"); 0 when the run
-// keeps no such list.
-std::size_t history_length(const RunContext& run, std::string_view key);
+// The piece on a cell, or null (an empty cell, or off the board).
+std::shared_ptr<Token> token_at(const RunContext& run, BoardIndex cell);
+// The empty cells, in reading order.
+std::vector<BoardIndex> empty_cells(const RunContext& run);
+// The empty cells next to `cell`, in the order right, left, below, above.
+std::vector<BoardIndex> empty_adjacent_cells(const RunContext& run, BoardIndex cell);
+// The four corners, (0,0), (3,0), (0,3), (3,3), and the four middle cells.
+bool is_corner(BoardIndex cell);
+bool is_centre(BoardIndex cell);
+
+// The corner rule, run from a kind's `first_appear`: off a corner, the piece queues an unanimated
+// exhaust trigger for itself in front; on a corner it is made active. A kind that keeps an
+// exhausted piece exhausted does nothing for it; one that wakes it activates it on a corner.
+enum class CornerRule : std::uint8_t { keep_exhausted, wake };
+void apply_corner_rule(TokenAbility& kind, Token& piece, CornerRule rule);
+
+// The tier group of a tier: the token of the tier's card, then the spawner's piece when it is of
+// that tier, then the board's pieces of that tier in reading order (consumables included).
+std::vector<std::shared_ptr<Token>> tier_group(RunContext& run, int tier);
+
+// The research points held: the points of every persistent tagged researched, summed.
+Stat research_points(const RunContext& run);
 // Whether the name is one of the eight basic tokens, "One" to "Eight".
 bool is_basic_name(std::string_view name);
 // Whether the name is an enemy kind (converted enemies keep the enemy's name).

@@ -131,6 +131,10 @@ struct Market final : RunMarketSeam {
     }
     void restore(const MarketSave&) override { record->add("market reopened"); }
     bool is_hiding() const override { return hiding; }
+    void change_rerolls(int count) override { run->set_rerolls(count); }
+    std::optional<DrawnCard> draw_card(std::optional<int>, const std::vector<std::string>&, bool) override {
+        return std::nullopt;
+    }
     void leave() { run->begin_wave(); }
 };
 

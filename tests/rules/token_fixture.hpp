@@ -104,8 +104,7 @@ public:
     std::map<std::string, std::shared_ptr<Token>, std::less<>> tier_9s;
     std::map<std::string, std::string, std::less<>> translations;
     std::vector<std::string> unlocked;
-    // The run's game history by entry name, the enemies standing in the row, and the generator.
-    std::map<std::string, Value, std::less<>> history;
+    // The enemies standing in the row, and the generator. (The history is the records' own.)
     int enemies = 0;
     RandomGenerator rng{7};
     // Every list handed to the insertion rule, with its place.
@@ -201,12 +200,12 @@ public:
         return it == translations.end() ? std::string(key) : it->second;
     }
     void unlock_emotion(std::string_view name) override { unlocked.emplace_back(name); }
-    const Value& game_history(std::string_view key) const override {
-        auto it = history.find(key);
-        return it == history.end() ? RunContext::game_history(key) : it->second;
-    }
+    RunRecords& records() override { return records_; }
     int enemy_count() const override { return enemies; }
     RandomGenerator& random() override { return rng; }
+
+private:
+    RunRecords records_;
 };
 
 }  // namespace tierfall::token_testing

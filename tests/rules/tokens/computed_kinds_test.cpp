@@ -35,11 +35,6 @@ protected:
         if (queued.size() != before + 1) return make_event(SOURCE_TYPES::appear, TYPES::nothing);
         return queued.back();
     }
-    static Value names(std::initializer_list<const char*> list) {
-        Value::List entries;
-        for (const char* name : list) entries.emplace_back(name);
-        return Value(std::move(entries));
-    }
 };
 
 // ---- Neighbours, rows and tiers --------------------------------------------------------------
@@ -142,7 +137,7 @@ TEST_F(ComputedKindTest, CatCountsEachDifferentFoodEatenOnce) {
     auto cat = run.place({0, 0}, "Cat");
     EXPECT_EQ(cat->get_damage(), 1);
     // Strawberry eaten twice and Banana once: the list keeps each kind once.
-    run.history["Consumed"] = names({"Strawberry", "Banana"});
+    run.records().history().consumed = {"Strawberry", "Banana"};
     EXPECT_EQ(cat->get_damage(), 3);
     // The damage checks act on the whole amount, bonus included.
     auto doubling = std::make_shared<TestShift>();
@@ -152,11 +147,11 @@ TEST_F(ComputedKindTest, CatCountsEachDifferentFoodEatenOnce) {
 }
 
 TEST_F(ComputedKindTest, MindblownCountsEveryDestruction) {
-    run.history["Deaths"] = names({"One", "One", "Apple"});
+    run.records().history().deaths = {"One", "One", "Apple"};
     EXPECT_EQ(run.place({0, 0}, "Mindblown")->get_damage(), 4);
     EXPECT_EQ(run.place({1, 0}, "Mindblown", 1, true)->get_damage(), 8);
-    // An entry that is no list counts as none.
-    run.history["Deaths"] = Value(3);
+    // The count reads the list as it stands.
+    run.records().history().deaths.clear();
     EXPECT_EQ(run.place({2, 0}, "Mindblown")->get_damage(), 1);
 }
 
