@@ -190,7 +190,7 @@ void Main::start_new_run() {
         game_state = GAME_STATES::game;
         enemies_.new_wave(false);
         do_vignette(false);
-        if (chosen_board == "TanBoard" && !contains(played_packs_, "Enemies")) played_packs_.push_back("Enemies");
+        board_packs_chosen();
         setup_emotions();
         links_.market.setup();
         cards_->post_setup(played_packs_);
@@ -278,10 +278,15 @@ void Main::after_introductions() {
     after_mulligan();
 }
 
+void Main::board_packs_chosen() {
+    if (const std::shared_ptr<Token> board = find_persistent(chosen_board); board && board->_token_ability)
+        board->_token_ability->packs_chosen(*board, played_packs_);
+}
+
 void Main::after_mulligan() {
     start_step_ = StartStep::done;
     setup_emotions();
-    if (chosen_board == "TanBoard" && !contains(played_packs_, "Enemies")) played_packs_.push_back("Enemies");
+    board_packs_chosen();
     cards_->post_setup(played_packs_);
     spawner_->spawn_token();
     cue(MenuButtonsCue{true});
@@ -338,6 +343,18 @@ std::vector<std::shared_ptr<Token>> Main::get_persistents(std::optional<TAG_TYPE
 
 std::shared_ptr<Token> Main::find_persistent(std::string_view name) const {
     return links_.persistents.find_persistent(name);
+}
+
+std::vector<std::shared_ptr<Token>> Main::held_persistents() const {
+    const std::vector<std::shared_ptr<Persistent>> daily = links_.modes.daily_modifiers();
+    std::vector<std::shared_ptr<Token>> held;
+    for (const std::shared_ptr<Persistent>& persistent : links_.persistents.get_persistents())
+        if (std::find(daily.begin(), daily.end(), persistent) == daily.end()) held.push_back(persistent);
+    return held;
+}
+
+std::shared_ptr<Token> Main::add_persistent(std::string_view name, bool upgraded) {
+    return links_.persistents.create_persistent(name, upgraded);
 }
 
 std::shared_ptr<Token> Main::create_persistent(std::string_view name) {

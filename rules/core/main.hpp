@@ -198,7 +198,8 @@ public:
     void tap_item(const std::shared_ptr<Token>& item);
     bool info_panel_open() const { return links_.info.is_open(); }
     bool market_hiding() const { return links_.market.is_hiding(); }
-    bool red_board_active() const;
+    // The run's board lets the player destroy a board piece by dropping it on the spawner.
+    bool destroys_at_spawner() const;
 
     // ---- Turns, health, waves ------------------------------------------------------------------
 
@@ -335,6 +336,11 @@ public:
     std::span<const std::shared_ptr<Token>> board_cells() const override { return board_->cells(); }
     std::vector<std::shared_ptr<Token>> get_persistents(std::optional<TAG_TYPES> tag) const override;
     std::shared_ptr<Token> find_persistent(std::string_view name) const override;
+    std::vector<std::shared_ptr<Token>> held_persistents() const override;
+    std::shared_ptr<Token> add_persistent(std::string_view name, bool upgraded) override;
+    void change_persistent_value(Token& persistent, std::int64_t value, std::int64_t max) override {
+        links_.persistents.set_persistent_value(persistent, value, max);
+    }
     std::shared_ptr<Token> get_token_reference(int tier) override { return cards_->get_token_reference(tier); }
     std::shared_ptr<Token> get_spawnable_reference(std::string_view name) override;
     std::shared_ptr<Token> get_tier_9_reference(std::string_view name) override;
@@ -377,6 +383,7 @@ public:
     bool is_unlocked(std::string_view name) const override;
     void record_enemy_progress(std::int64_t wave) override;
     void log(std::string_view format, LogFields fields) override;
+    RunContext* content_window() override { return this; }
 
     // ---- TokensRunSeam -------------------------------------------------------------------------
 
@@ -422,6 +429,8 @@ private:
     // The rest of the start once the introductions are over.
     void after_introductions();
     void after_mulligan();
+    // The run's board may add packs once the packs are chosen.
+    void board_packs_chosen();
     void introduce_next();
     // The turn's end once the enemy turn is over.
     void finish_end_turn(int noted_remaining);

@@ -59,9 +59,9 @@ bool Main::handle_queue_event(const QueueEvent& action) {
             acted = handle_merge(action, subject);
             break;
         case QUEUE_TYPES::destroy:
-            if (red_board_active()) {
+            if (destroys_at_spawner()) {
                 acted = handle_destroy(action, *subject);
-                if (const std::shared_ptr<Token> red = find_persistent("RedBoard")) red->activate(false);
+                if (const std::shared_ptr<Token> board = find_persistent(chosen_board)) board->activate(false);
             } else {
                 subject->return_home();
             }
@@ -122,10 +122,10 @@ bool Main::handle_merge(const QueueEvent& action, const std::shared_ptr<Token>& 
             consume->_secondary = subject->as_subject();
             add_event(consume, InsertAt::end());
             lift(subject);
-            if (find_persistent("CocoCabana")) {
+            if (held_persistent_where(&TokenAbility::refunds_consumption)) {
                 set_timer(timer + 1);
-            } else if (const std::shared_ptr<Token> pink = find_persistent("PinkBoard")) {
-                links_.persistents.take_action(*pink, std::any());
+            } else if (const std::shared_ptr<Token> actor = held_persistent_where(&TokenAbility::acts_on_consumption)) {
+                links_.persistents.take_action(*actor, std::any());
             }
             return true;
         }
@@ -153,14 +153,14 @@ bool Main::handle_destroy(const QueueEvent&, Token& subject) {
     EventPtr destroy = make_event(SOURCE_TYPES::user, TYPES::destroy);
     destroy->_primary = subject.as_subject();
     destroy->_animate = false;
-    if (const std::shared_ptr<Token> red = find_persistent("RedBoard")) destroy->_source_token = red->as_subject();
+    if (const std::shared_ptr<Token> board = find_persistent(chosen_board)) destroy->_source_token = board->as_subject();
     add_event(destroy, InsertAt::front());
     return true;
 }
 
-bool Main::red_board_active() const {
-    const std::shared_ptr<Token> red = find_persistent("RedBoard");
-    return chosen_board == "RedBoard" && red && red->_active;
+bool Main::destroys_at_spawner() const {
+    const std::shared_ptr<Token> board = find_persistent(chosen_board);
+    return board && board->_active && board->_token_ability && board->_token_ability->destroys_at_spawner(*board);
 }
 
 void Main::lift(const std::shared_ptr<Token>& piece) {
@@ -233,7 +233,7 @@ void Main::do_highlights(const Token& pressed) {
         if (consumable)
             spawner = !tagged(*waiting, TAG_TYPES::consumeable) && !tagged(*waiting, TAG_TYPES::combineable);
         else if (!ingredient)
-            spawner = red_board_active();
+            spawner = destroys_at_spawner();
     }
     if (spawner) spawner_->highlight(true);
 }

@@ -8,6 +8,7 @@
 // The run outlives every piece and ability that links to it.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
@@ -26,6 +27,7 @@
 namespace tierfall {
 
 class Token;
+class TokenAbility;
 
 class RunContext {
 public:
@@ -40,6 +42,19 @@ public:
         std::optional<TAG_TYPES> tag = std::nullopt) const = 0;
     // The first held persistent of that name (daily modifiers are not searched), or null.
     virtual std::shared_ptr<Token> find_persistent(std::string_view name) const = 0;
+    // A new persistent of that name in the next place of the row, set up (null for a run that
+    // holds none); and a persistent's points, cut to 0..`max`, told to its ability and shown.
+    virtual std::shared_ptr<Token> add_persistent(std::string_view name, bool upgraded = false) {
+        (void)name, (void)upgraded;
+        return nullptr;
+    }
+    virtual void change_persistent_value(Token& persistent, std::int64_t value, std::int64_t max = 10) {
+        (void)persistent, (void)value, (void)max;
+    }
+    // The held persistents in the holder's order, without the daily modifiers.
+    virtual std::vector<std::shared_ptr<Token>> held_persistents() const { return get_persistents(); }
+    // The first held persistent whose ability answers the question with true, or null.
+    std::shared_ptr<Token> held_persistent_where(bool (TokenAbility::*question)(const Token&) const) const;
 
     // The reference tokens whose ability the pieces of a kind share: the token of the tier card
     // of a tier (1 to 8; above 8 counts as 8), and the spawnable and tier-9 references of a

@@ -39,8 +39,8 @@ std::optional<int> Spawner::draw_next_to_spawn() {
 }
 
 std::shared_ptr<Token> Spawner::make_next_token() {
-    if (const std::shared_ptr<Token> persistent = run_.find_persistent("TrashOrTreasure");
-        persistent && persistent->_token_ability && seam_.random().randi_range(0, 2) == 0) {
+    if (const std::shared_ptr<Token> persistent = run_.held_persistent_where(&TokenAbility::supplies_spawner);
+        persistent && seam_.random().randi_range(0, 2) == 0) {
         const std::any supplied = persistent->_token_ability->take_action(*persistent);
         if (const auto* piece = std::any_cast<std::shared_ptr<Token>>(&supplied); piece && *piece)
             return *piece;

@@ -53,11 +53,15 @@ std::optional<HolderKind> Token::holder_kind() const {
 void Token::set_temporary_damage(Stat value) {
     if (value > temporary_damage_ && run_) {
         const Stat raise = sat_sub(value, temporary_damage_);
+        // Each persistent held counts once, however many of its name are held.
         Stat repeats = 0;
-        if (run_->find_persistent("MuscleCity")) repeats += 1;
-        if (held_by(HolderKind::board)) {
-            if (auto floristry = run_->find_persistent("Floristry"))
-                repeats += floristry->_upgraded ? 2 : 1;
+        std::vector<std::string_view> counted;
+        const std::vector<std::shared_ptr<Token>> held = run_->held_persistents();
+        for (const std::shared_ptr<Token>& persistent : held) {
+            if (!persistent || !persistent->_token_ability) continue;
+            if (std::find(counted.begin(), counted.end(), persistent->_token_name) != counted.end()) continue;
+            counted.push_back(persistent->_token_name);
+            repeats = sat_add(repeats, persistent->_token_ability->temporary_damage_repeats(*persistent, *this));
         }
         value = sat_add(value, sat_mul(raise, repeats));
     }

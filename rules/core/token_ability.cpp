@@ -193,6 +193,12 @@ void TokenAbility::start_game(Token&) {}
 void TokenAbility::set_persistent_value(Token&, Stat) {}
 void TokenAbility::setup_game(RunContext&) {}
 void TokenAbility::presetup(Token&) {}
+void TokenAbility::packs_chosen(Token&, std::vector<std::string>&) {}
+bool TokenAbility::refunds_consumption(const Token&) const { return false; }
+bool TokenAbility::acts_on_consumption(const Token&) const { return false; }
+bool TokenAbility::destroys_at_spawner(const Token&) const { return false; }
+Stat TokenAbility::temporary_damage_repeats(const Token&, const Token&) const { return 0; }
+bool TokenAbility::supplies_spawner(const Token&) const { return false; }
 
 // ---- Stat pipelines --------------------------------------------------------------------------
 

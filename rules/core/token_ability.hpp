@@ -166,6 +166,27 @@ public:
     virtual void setup_game(RunContext& run);
     // The run's chosen board, right after it was created and before the packs are chosen.
     virtual void presetup(Token& persistent);
+    // The run's chosen board once the packs are chosen (after the mulligan): it may add packs
+    // that are played beside the five.
+    virtual void packs_chosen(Token& persistent, std::vector<std::string>& played_packs);
+
+    // ---- Rules a held persistent changes ------------------------------------------------------
+    // The run asks the held persistents (not the daily modifiers) where one of these rules
+    // applies; the answer is the persistent's own, so shared code names no content.
+
+    // A player's consumption gives its action back.
+    virtual bool refunds_consumption(const Token& persistent) const;
+    // After a player's consumption that spent its action, the persistent's `take_action` runs.
+    virtual bool acts_on_consumption(const Token& persistent) const;
+    // While it is the run's board and active, a board piece dropped on the spawner is destroyed
+    // (the board is the destruction's source, and it is spent until it is active again), and
+    // pressing a piece also lights the spawner.
+    virtual bool destroys_at_spawner(const Token& persistent) const;
+    // How many times more a raise of the piece's temporary damage is added.
+    virtual Stat temporary_damage_repeats(const Token& persistent, const Token& piece) const;
+    // One time in three the spawner asks it for its next piece instead of drawing one: its
+    // `take_action` answers with the piece (a std::shared_ptr<Token>), or nothing.
+    virtual bool supplies_spawner(const Token& persistent) const;
 
     // ---- Stat pipelines ----------------------------------------------------------------------
 

@@ -36,6 +36,11 @@ EnemyRunSeam* Enemy::run() const {
     return holder_ ? &holder_->run() : nullptr;
 }
 
+RunContext* Enemy::content_window() const {
+    EnemyRunSeam* seam = run();
+    return seam ? seam->content_window() : nullptr;
+}
+
 Stage& Enemy::stage() const {
     return holder_ ? holder_->stage() : no_stage();
 }

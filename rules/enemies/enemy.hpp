@@ -24,6 +24,7 @@ namespace tierfall {
 
 class EnemiesHolder;
 class EnemyRunSeam;
+class RunContext;
 struct EnemySave;
 
 // What abilities keep on their enemy, under their own names: whole-number counters ("IceCube",
@@ -111,6 +112,8 @@ public:
     EnemiesHolder* holder() const { return holder_; }
     // The run, or null for an enemy without a row.
     EnemyRunSeam* run() const;
+    // The run as content reaches it (run_context.hpp), or null.
+    RunContext* content_window() const;
     // Where the enemy's cues go (nowhere without a row).
     Stage& stage() const;
     // Tells the view the icons of the active abilities.

@@ -19,6 +19,8 @@
 
 namespace tierfall {
 
+class RunContext;
+
 class Enemy;
 
 // How an enemy came into the row; the persistents tagged `spawn_enemy` and some abilities read
@@ -123,6 +125,13 @@ public:
     // A line of the run log, by its format key.
     virtual void log(std::string_view format, LogFields fields) = 0;
     virtual Stage& stage() = 0;
+
+    // ---- The content's window ---------------------------------------------------------------
+
+    // The rest of the run as content reaches it (the board, the spawner, the tier cards, the
+    // records ...): what an enemy ability reads and changes beyond the calls above. Null for a
+    // run that keeps no board.
+    virtual RunContext* content_window() { return nullptr; }
 };
 
 }  // namespace tierfall

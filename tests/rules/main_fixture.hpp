@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "rules/core/main.hpp"
+#include "rules/core/registry.hpp"
 #include "rules/core/token.hpp"
 #include "rules/market/market.hpp"
 #include "rules/market/persistent.hpp"
@@ -82,8 +83,10 @@ struct Persistents final : RunPersistentsSeam {
     std::shared_ptr<Persistent> create_persistent(std::string_view name, bool = false) override {
         auto piece = Persistent::create(run);
         const bool board = std::string_view(name).ends_with("Board");
-        // A token kind stands in for the persistent's ability.
-        piece->Token::setup({}, board ? kTestRunBoardPersistent.name : kTestRunPersistent.name, 0);
+        // A token kind stands in for the persistent's ability: a synthetic rule of that name, else
+        // a plain board or persistent.
+        const bool synthetic = std::string_view(name).starts_with("TestRun") && TokenRegistry::instance().contains(name);
+        piece->Token::setup({}, synthetic ? name : board ? kTestRunBoardPersistent.name : kTestRunPersistent.name, 0);
         piece->_token_name = std::string(name);
         held.push_back(piece);
         record->add("create " + std::string(name));
@@ -108,7 +111,7 @@ struct Persistents final : RunPersistentsSeam {
     }
     void take_action(Token& persistent, const std::any&) override {
         record->add("action of " + persistent._token_name);
-        if (persistent._token_name == "PinkBoard") run->set_timer(run->timer + 1);
+        if (persistent._token_ability) persistent._token_ability->take_action(persistent, {});
     }
     void set_persistent_value(Token& persistent, std::int64_t value, std::int64_t) override {
         persistent._countdown = value;

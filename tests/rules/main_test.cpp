@@ -13,6 +13,39 @@ namespace {
 constexpr KindDef kRows[] = {kTestRunBoardPersistent, kTestRunPersistent, kTestRunIngredient, kTestRunMeal, kTestRunSponge};
 REGISTER_TOKEN_ROWS(kRows)
 
+// Persistents that change the rules of the player's actions, as the run asks them.
+class TestRunRefundRule final : public TokenAbility {
+public:
+    void initialize() override {}
+    bool refunds_consumption(const Token&) const override { return true; }
+};
+// Gives the action of a consumption back when its action runs.
+class TestRunMealRule final : public TokenAbility {
+public:
+    void initialize() override {}
+    bool acts_on_consumption(const Token&) const override { return true; }
+    std::any take_action(Token& persistent, const std::any&) override {
+        RunRecords& records = persistent.run()->records();
+        records.set_actions_left(records.actions_left() + 1);
+        return {};
+    }
+};
+class TestRunSpawnerBoard final : public TokenAbility {
+public:
+    void initialize() override { _tags = {T::board}; }
+    bool destroys_at_spawner(const Token&) const override { return true; }
+};
+// A board that brings a pack of its own once the packs are chosen.
+class TestRunPackBoard final : public TokenAbility {
+public:
+    void initialize() override { _tags = {T::board}; }
+    void packs_chosen(Token&, std::vector<std::string>& played) override { played.push_back("Enemies"); }
+};
+REGISTER_TOKEN("TestRunRefundRule", TestRunRefundRule)
+REGISTER_TOKEN("TestRunMealRule", TestRunMealRule)
+REGISTER_TOKEN("TestRunSpawnerBoard", TestRunSpawnerBoard)
+REGISTER_TOKEN("TestRunPackBoard", TestRunPackBoard)
+
 std::vector<std::string> spawner_cycle(Main& run) {
     std::vector<std::string> cycle{run.spawner().token ? run.spawner().token->_token_name : ""};
     for (int tier : run.spawner().deck) cycle.push_back(std::to_string(tier));
@@ -20,6 +53,15 @@ std::vector<std::string> spawner_cycle(Main& run) {
 }
 
 // ---- The start of a run ---------------------------------------------------------------------------
+
+TEST(MainStart, TheRunsBoardMayBringAPackOnceThePacksAreChosen) {
+    TestRun run;
+    run.start_to_market("TestRunPackBoard");
+    const std::vector<std::string>& packs = run.main.played_packs();
+    ASSERT_FALSE(packs.empty());
+    EXPECT_EQ(packs.back(), "Enemies");
+    EXPECT_EQ(std::count(packs.begin(), packs.end(), "Enemies"), 1);
+}
 
 TEST(MainStart, SameSeedModeSelectionAndBoardRepeatTheRun) {
     for (const std::string board : {"GreenBoard", "Random"}) {
@@ -166,8 +208,8 @@ TEST(MainActions, WhatAnActionCosts) {
         {"combination", "TestRunIngredient", "TestRunMeal", "", 0, true},
         {"meal fed to an ingredient", "TestRunMeal", "TestRunIngredient", "", 0, true},
         {"consumption", "TestRunMeal", "One", "", 1, true},
-        {"consumption under CocoCabana", "TestRunMeal", "One", "CocoCabana", 0, true},
-        {"consumption on the PinkBoard", "TestRunMeal", "One", "PinkBoard", 0, true},
+        {"consumption under a rule that refunds it", "TestRunMeal", "One", "TestRunRefundRule", 0, true},
+        {"consumption under a rule that acts on it", "TestRunMeal", "One", "TestRunMealRule", 0, true},
         {"absorption", "One", "TestRunSponge", "", 1, true},
         {"two different pieces", "One", "TestPlain", "", 0, false},
     };
@@ -242,11 +284,20 @@ TEST(MainActions, ActionsQueuedDuringAChainWaitAndAreHandledAgainstTheBoardAsItI
     EXPECT_TRUE(run.main.queue().empty());
 }
 
-TEST(MainActions, RedBoardDestroysAtTheSpawnerWhileActive) {
+TEST(MainActions, ABoardThatDestroysAtTheSpawnerDoesSoWhileActive) {
     TestRun run;
     run.start_to_game();
-    run.main.chosen_board = "RedBoard";
-    auto red = run.persistents.create_persistent("RedBoard");
+    // Another persistent that would destroy is not the run's board.
+    run.persistents.create_persistent("TestRunSpawnerBoard");
+    auto lone = run.put({0, 0}, "One");
+    QueueEvent refused(QUEUE_TYPES::destroy, lone);
+    refused._secondary = SpawnerSubject{};
+    run.act(refused);
+    EXPECT_FALSE(run.main.board().get_token({0, 0}).is_empty());
+    run.main.board().clear_cell_of(*lone);
+
+    run.main.chosen_board = "TestRunSpawnerBoard";
+    auto red = run.main.find_persistent("TestRunSpawnerBoard");
     for (const bool active : {true, false}) {
         auto piece = run.put({0, 0}, "One");
         QueueEvent destroy(QUEUE_TYPES::destroy, piece);

@@ -148,12 +148,30 @@ TEST_F(TokenTest, CopiesTakeAnIndependentCopyOfExtraDataExceptFromACrab) {
 
 // ---- Temporary damage raises -----------------------------------------------------------------
 
-TEST_F(TokenTest, RaisesOfTemporaryDamageAreAmplifiedByMuscleCityAndFloristry) {
+// A persistent that adds every raise of temporary damage once more, and one that does so for
+// pieces on the board, twice when upgraded.
+class TestAmplifier final : public TokenAbility {
+public:
+    void initialize() override {}
+    Stat temporary_damage_repeats(const Token&, const Token&) const override { return 1; }
+};
+class TestBoardAmplifier final : public TokenAbility {
+public:
+    void initialize() override {}
+    Stat temporary_damage_repeats(const Token& persistent, const Token& piece) const override {
+        if (!piece.held_by(HolderKind::board)) return 0;
+        return persistent._upgraded ? 2 : 1;
+    }
+};
+
+TEST_F(TokenTest, RaisesOfTemporaryDamageAreAmplifiedByTheHeldPersistents) {
     auto piece = run.make("TestBasic", 1, false, run.board);
     piece->set_temporary_damage(1);
     EXPECT_EQ(piece->temporary_damage(), 1);
 
-    run.hold("MuscleCity");
+    run.hold("TestAmplifier", false, std::make_shared<TestAmplifier>());
+    // A second one of the same name adds nothing more.
+    run.hold("TestAmplifier", false, std::make_shared<TestAmplifier>());
     piece->set_temporary_damage(3);
     EXPECT_EQ(piece->temporary_damage(), 5);
     piece->set_temporary_damage(0);
@@ -161,7 +179,7 @@ TEST_F(TokenTest, RaisesOfTemporaryDamageAreAmplifiedByMuscleCityAndFloristry) {
     piece->set_temporary_damage(0);
     EXPECT_EQ(piece->temporary_damage(), 0);
 
-    run.hold("Floristry", true);
+    run.hold("TestBoardAmplifier", true, std::make_shared<TestBoardAmplifier>());
     piece->set_temporary_damage(2);  // +2 once more, then twice more
     EXPECT_EQ(piece->temporary_damage(), 8);
 
@@ -398,7 +416,7 @@ TEST_F(TokenTest, AParentSavesAndLoadsItsAbilityAndTheRestRelinkToTheirReference
 }
 
 TEST_F(TokenTest, LoadingDoesNotAmplifyTemporaryDamage) {
-    run.hold("MuscleCity");
+    run.hold("TestAmplifier", false, std::make_shared<TestAmplifier>());
     auto piece = run.make("TestBasic", 0, false, run.board);
     TokenSave saved = piece->save_token();
     saved._temporary_damage = 3;

@@ -278,7 +278,7 @@ GestureGate RunScreen::gate() const {
         g.overlay = run_->overlay;
         g.info_open = run_->info_panel_open();
         g.panels_open = run_->wave_info_open;
-        g.red_board_active = run_->red_board_active();
+        g.red_board_active = run_->destroys_at_spawner();
     }
     g.panels_open = g.panels_open || deck_->is_open();
     g.info_open = g.info_open || info_->is_open();
