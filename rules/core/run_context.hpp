@@ -1,4 +1,8 @@
-// What a piece and its kind's ability need of the run they belong to.
+// What a piece and its kind's ability need of the run they belong to: the content's one window
+// onto the run. Token kinds and persistents reach it through their piece (`Token::run`), enemy
+// abilities through their enemy (`Enemy::content_window`). Besides the board's cells, the
+// persistents, the references and the event list below, it hands out four parts of the run
+// (run_window.hpp): the pieces, the tier cards with the catalogue, the enemy row and the records.
 //
 // The run object implements this; tests use a small double. A piece with no run (a display
 // piece in the collection book) reads its stats without check hooks, queues nothing and shows
