@@ -98,6 +98,11 @@ Stat research_points(const RunContext& run) {
     return points;
 }
 
+Stat research_level(const RunContext& run, std::string_view pack) {
+    const std::shared_ptr<Token> research = run.find_persistent(pack);
+    return research && research->_token_ability ? research->_token_ability->_power : 0;
+}
+
 bool is_basic_name(std::string_view name) {
     return std::find(Manifest::basics.begin(), Manifest::basics.end(), name) !=
            Manifest::basics.end();

@@ -46,6 +46,8 @@ std::vector<std::shared_ptr<Token>> tier_group(RunContext& run, int tier);
 
 // The research points held: the points of every persistent tagged researched, summed.
 Stat research_points(const RunContext& run);
+// The discoveries (0 to 3) of the research persistent named as the pack; 0 without one.
+Stat research_level(const RunContext& run, std::string_view pack);
 // Whether the name is one of the eight basic tokens, "One" to "Eight".
 bool is_basic_name(std::string_view name);
 // Whether the name is an enemy kind (converted enemies keep the enemy's name).

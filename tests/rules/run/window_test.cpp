@@ -67,6 +67,13 @@ TEST(RunWindow, TheRecordsCountDeathsAndTheMarketDrawsCardsOffItsBlacklist) {
         for (const auto& set : run.card_set().set_tokens()) EXPECT_NE(card->name, set->_token_name);
     }
 
+    // A pack's research level is its research persistent's discoveries.
+    EXPECT_EQ(research_level(run, "Science"), 0);
+    const std::shared_ptr<Token> science = run.add_persistent("Science", false);
+    ASSERT_TRUE(science);
+    science->_token_ability->_power = 2;
+    EXPECT_EQ(research_level(run, "Science"), 2);
+
     records.change_rerolls(-3);
     EXPECT_EQ(records.rerolls(), 0);
     records.change_rerolls(2);
