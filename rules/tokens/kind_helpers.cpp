@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "rules/core/board.hpp"
 #include "rules/core/manifest.hpp"
 #include "rules/core/run_context.hpp"
 #include "rules/core/token.hpp"
@@ -12,21 +13,13 @@ namespace tierfall {
 std::vector<std::shared_ptr<Token>> adjacent_tokens(const RunContext& run, BoardIndex cell,
                                                     bool with_consumables) {
     std::vector<std::shared_ptr<Token>> found;
-    if (!cell.on_board()) return found;
-    const auto cells = run.board_cells();
-    const BoardIndex around[] = {{cell.column + 1, cell.row},
-                                 {cell.column - 1, cell.row},
-                                 {cell.column, cell.row + 1},
-                                 {cell.column, cell.row - 1}};
-    for (const BoardIndex next : around) {
-        const int position = next.reading_position();
-        if (position < 0 || static_cast<std::size_t>(position) >= cells.size()) continue;
-        const std::shared_ptr<Token>& piece = cells[static_cast<std::size_t>(position)];
+    for (const BoardIndex next : Board::get_adjacent_indexes(cell)) {
+        std::shared_ptr<Token> piece = token_at(run, next);
         if (!piece) continue;
         if (!with_consumables &&
             (piece->has_tag(TAG_TYPES::consumeable) || piece->has_tag(TAG_TYPES::combineable)))
             continue;
-        found.push_back(piece);
+        found.push_back(std::move(piece));
     }
     return found;
 }
@@ -55,27 +48,14 @@ std::vector<BoardIndex> empty_cells(const RunContext& run) {
 
 std::vector<BoardIndex> empty_adjacent_cells(const RunContext& run, BoardIndex cell) {
     std::vector<BoardIndex> found;
-    if (!cell.on_board()) return found;
-    const BoardIndex around[] = {{cell.column + 1, cell.row},
-                                 {cell.column - 1, cell.row},
-                                 {cell.column, cell.row + 1},
-                                 {cell.column, cell.row - 1}};
-    for (const BoardIndex next : around)
-        if (next.on_board() && !token_at(run, next)) found.push_back(next);
+    for (const BoardIndex next : Board::get_adjacent_indexes(cell))
+        if (!token_at(run, next)) found.push_back(next);
     return found;
-}
-
-bool is_corner(BoardIndex cell) {
-    return cell.on_board() && (cell.column == 0 || cell.column == 3) && (cell.row == 0 || cell.row == 3);
-}
-
-bool is_centre(BoardIndex cell) {
-    return (cell.column == 1 || cell.column == 2) && (cell.row == 1 || cell.row == 2);
 }
 
 void apply_corner_rule(TokenAbility& kind, Token& piece, CornerRule rule) {
     if (rule == CornerRule::keep_exhausted && !piece._active) return;
-    if (is_corner(piece._index))
+    if (Board::is_on_corner(piece._index))
         piece.activate(true);
     else
         kind.add_event(piece, {make_trigger(piece, TRIGGER_TYPES::exhaust, SOURCE_TYPES::appear)});

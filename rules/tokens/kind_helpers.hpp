@@ -30,9 +30,7 @@ std::shared_ptr<Token> token_at(const RunContext& run, BoardIndex cell);
 std::vector<BoardIndex> empty_cells(const RunContext& run);
 // The empty cells next to `cell`, in the order right, left, below, above.
 std::vector<BoardIndex> empty_adjacent_cells(const RunContext& run, BoardIndex cell);
-// The four corners, (0,0), (3,0), (0,3), (3,3), and the four middle cells.
-bool is_corner(BoardIndex cell);
-bool is_centre(BoardIndex cell);
+// The corners and centres are the board's own (Board::is_on_corner, Board::is_on_centre).
 
 // The corner rule, run from a kind's `first_appear`: off a corner, the piece queues an unanimated
 // exhaust trigger for itself in front; on a corner it is made active. A kind that keeps an

@@ -41,11 +41,9 @@ TEST(RunWindow, TheTierGroupIsTheCardThenTheSpawnersPieceThenTheBoardsInReadingO
     EXPECT_EQ(group, expected);
     EXPECT_EQ(run.pieces().spawner_piece(), run.spawner().token);
 
-    // The empty neighbours come right, left, below, above; corners and centres by their cells.
+    // The empty neighbours come right, left, below, above.
     EXPECT_EQ(empty_adjacent_cells(run, {1, 0}), (std::vector<BoardIndex>{}));
     EXPECT_EQ(empty_adjacent_cells(run, {2, 1}), (std::vector<BoardIndex>{{3, 1}, {2, 2}}));
-    EXPECT_TRUE(is_corner({3, 3}) && !is_corner({3, 2}) && !is_corner(BoardIndex::none()));
-    EXPECT_TRUE(is_centre({2, 1}) && !is_centre({0, 1}));
 }
 
 TEST(RunWindow, TheRecordsCountDeathsAndTheMarketDrawsCardsOffItsBlacklist) {
