@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/console.hpp"
+#include "rules/enemies/enemy.hpp"
 
 namespace tierfall::scenario {
 namespace {
@@ -158,7 +159,12 @@ TEST_F(DriverTest, FixturesSetTheRunUpWithoutItsRules) {
     const json state = ok(R"({"op":"state"})");
     EXPECT_EQ(state["spawner"]["name"], "Four");
     EXPECT_EQ(state["cards"][2]["name"], "Five");
-    EXPECT_EQ(state["enemies"][0], (json{{"place", 0}, {"name", "Lizard"}, {"health", 5}}));
+    EXPECT_EQ(state["enemies"][0], (json{{"place", 0},
+                                          {"name", "Lizard"},
+                                          {"health", 5},
+                                          {"abilities", {{{"name", "Fly"}, {"active", true}, {"power", 0}}}},
+                                          {"immune", false}}));
+
     EXPECT_EQ(state["health"], 2);
     EXPECT_EQ(state["timer"], 1);
     EXPECT_EQ(state["rerolls"], 3);
@@ -197,6 +203,45 @@ TEST_F(DriverTest, AnswersAreCheckedAgainstThePendingDecision) {
     ok(R"({"op":"answer","choice":{"pick":0}})");
     const json after = ok(R"({"op":"state"})");
     EXPECT_TRUE(after["cards"] != before["cards"] || after["persistents"] != before["persistents"]);
+}
+
+// The state shows each enemy's abilities in its order (active or not, with their power) and its
+// immunity, and the board's effects by cell.
+TEST_F(DriverTest, TheStateShowsAbilitiesImmunityAndBoardEffects) {
+    start_playing();
+    ok(R"({"op":"enemy","place":1,"name":"PufferFish","health":9})");
+    Main& run = driver.run()->main();
+    const std::shared_ptr<Enemy> puffer = run.enemies().places()[1];
+    ASSERT_TRUE(puffer);
+    puffer->_abilities[0]->activate(false);
+    puffer->add_ability("Infection")->set_power(4);
+    puffer->immune = true;
+    ASSERT_TRUE(run.board().add_effect(Effect::TYPES::Mark, {1, 2}));
+    ASSERT_TRUE(run.board().add_effect(Effect::TYPES::Enchantment, {3, 0}));
+
+    const json state = ok(R"({"op":"state"})");
+    EXPECT_EQ(state["enemies"][1]["abilities"], json::parse(R"([{"name":"Poison","active":false,"power":0},
+                                                                 {"name":"Infection","active":true,"power":4}])"));
+    EXPECT_EQ(state["enemies"][1]["immune"], true);
+    EXPECT_EQ(state["enemies"][0]["immune"], false);
+    json effects = json::array();
+    for (int row = 0; row < 4; ++row) effects.push_back(json::array({nullptr, nullptr, nullptr, nullptr}));
+    effects[2][1] = "Mark";
+    effects[0][3] = "Enchantment";
+    EXPECT_EQ(state["effects"], effects);
+}
+
+// The difficulty is the number of the run's step (Chill 0 up to Existential 7), and the packs are
+// those the run plays, in its order.
+TEST_F(DriverTest, TheStateShowsTheDifficultyAndThePlayedPacks) {
+    const std::pair<const char*, int> cases[] = {{"Chill", 0}, {"Dazed", 3}, {"Existential", 7}};
+    for (const auto& [selection, difficulty] : cases) {
+        ok(std::string(R"({"op":"start","seed":"9","selection":")") + selection + R"("})");
+        const json state = ok(R"({"op":"state"})");
+        EXPECT_EQ(state["difficulty"], difficulty) << selection;
+        EXPECT_FALSE(state["packs"].empty()) << selection;
+        EXPECT_EQ(state["packs"], json(driver.run()->main().played_packs())) << selection;
+    }
 }
 
 }  // namespace

@@ -81,6 +81,29 @@ json piece_json(Token& piece) {
     };
 }
 
+// The board's 4 rows from the top, each of 4 cells from column 0, as `read` shows a cell.
+template <typename Read>
+json grid_json(Read read) {
+    json rows = json::array();
+    for (int row = 0; row < Board::kSize; ++row) {
+        json cells = json::array();
+        for (int column = 0; column < Board::kSize; ++column) cells.push_back(read(BoardIndex{column, row}));
+        rows.push_back(std::move(cells));
+    }
+    return rows;
+}
+
+json enemy_json(const Enemy& enemy) {
+    json abilities = json::array();
+    for (const Enemy::NodePtr& node : enemy._abilities)
+        abilities.push_back({{"name", node->name()}, {"active", node->active()}, {"power", node->power()}});
+    return {{"place", enemy._index},
+            {"name", enemy._name},
+            {"health", enemy._health},
+            {"abilities", std::move(abilities)},
+            {"immune", enemy.immune}};
+}
+
 json subject_json(const Subject& subject) {
     if (subject.is_piece()) {
         const std::shared_ptr<Token> piece = subject.token().lock() ? subject.token().lock()
@@ -173,23 +196,22 @@ json run_prompt(const ScenarioRun& played) {
 
 json run_state(ScenarioRun& played) {
     Main& run = played.main();
-    json board = json::array();
-    for (int row = 0; row < Board::kSize; ++row) {
-        json cells = json::array();
-        for (int column = 0; column < Board::kSize; ++column) {
-            const std::shared_ptr<Token> piece = run.board().get_token({column, row}).get();
-            cells.push_back(piece ? piece_json(*piece) : json(nullptr));
-        }
-        board.push_back(std::move(cells));
-    }
+    json board = grid_json([&](BoardIndex cell) {
+        const std::shared_ptr<Token> piece = run.board().get_token(cell).get();
+        return piece ? piece_json(*piece) : json(nullptr);
+    });
     json cards = json::array();
     for (int tier = Cards::kLowestTier; tier <= Cards::kHighestTier; ++tier) {
         const std::shared_ptr<Token> card = run.cards().get_token_reference(tier);
         if (card) cards.push_back({{"tier", tier}, {"name", card->_token_name}, {"upgraded", card->_upgraded}});
     }
+    json effects = grid_json([&](BoardIndex cell) {
+        const auto effect = run.board().check_effect(cell);
+        return effect ? json(std::string(to_string(effect->type))) : json(nullptr);
+    });
     json enemies = json::array();
     for (const auto& enemy : run.enemies().places())
-        if (enemy) enemies.push_back({{"place", enemy->_index}, {"name", enemy->_name}, {"health", enemy->_health}});
+        if (enemy) enemies.push_back(enemy_json(*enemy));
     json persistents = json::array();
     for (const auto& persistent : run.get_persistents(std::nullopt))
         persistents.push_back({{"name", persistent->_token_name},
@@ -208,7 +230,10 @@ json run_state(ScenarioRun& played) {
         {"turn", run.turn_count},
         {"wave", run.wave()},
         {"rerolls", run.rerolls()},
+        {"difficulty", run.difficulty()},
+        {"packs", run.played_packs()},
         {"board", std::move(board)},
+        {"effects", std::move(effects)},
         {"spawner", waiting ? piece_json(*waiting) : json(nullptr)},
         {"cards", std::move(cards)},
         {"enemies", std::move(enemies)},
