@@ -8,7 +8,9 @@
 #include <string>
 
 #include "base/console.hpp"
+#include "rules/core/translations.hpp"
 #include "rules/enemies/enemy.hpp"
+#include "tests/assets.hpp"
 
 namespace tierfall::scenario {
 namespace {
@@ -86,6 +88,10 @@ TEST_F(DriverTest, BadLinesAreRefusedWithAReasonAndTheDriverGoesOn) {
         R"({"op":"set","field":"health","value":9})",
         R"({"op":"set","field":"timer","value":-1})",
         R"({"op":"set","field":"timer"})",
+        R"({"op":"start","language":"xx"})",
+        R"({"op":"start","language":""})",
+        R"({"op":"start","language":"../i18n/en"})",
+        R"({"op":"start","language":7})",
     };
     for (const char* line : lines) {
         const json reply = send(line);
@@ -242,6 +248,33 @@ TEST_F(DriverTest, TheStateShowsTheDifficultyAndThePlayedPacks) {
         EXPECT_FALSE(state["packs"].empty()) << selection;
         EXPECT_EQ(state["packs"], json(driver.run()->main().played_packs())) << selection;
     }
+}
+
+// With "language":"en" the run reads the English table of the game's assets, so the wave's log
+// line is the player's text; a start without it shows the keys again.
+TEST_F(DriverTest, TheEnglishTableShowsTheLogAsAPlayerReadsIt) {
+    TranslationTable english;
+    english.parse(tierfall::testing::read_asset("i18n/en.txt"));
+    const std::string wave_text = english.translate("STATS_WAVE");
+    const std::string opening = wave_text.substr(0, wave_text.find('{'));
+    ASSERT_FALSE(opening.empty()) << wave_text;
+    const auto lines_opening_with = [&](const std::string& text) {
+        const json log = ok(R"({"op":"state"})")["log"];
+        return std::count_if(log.begin(), log.end(), [&](const json& line) {
+            return line.get<std::string>().rfind(text, 0) == 0;
+        });
+    };
+
+    start_playing();
+    EXPECT_EQ(lines_opening_with("STATS_WAVE"), 1);
+    ok(R"({"op":"start","seed":"123","language":"en"})");
+    ok(R"({"op":"auto"})");
+    EXPECT_EQ(lines_opening_with(opening), 1);
+    EXPECT_EQ(lines_opening_with("STATS_WAVE"), 0);
+    start_playing();
+    EXPECT_EQ(lines_opening_with("STATS_WAVE"), 1);
+    EXPECT_NE(send(R"({"op":"start","language":"xx"})")["error"].get<std::string>().find("unknown language \"xx\""),
+              std::string::npos);
 }
 
 }  // namespace

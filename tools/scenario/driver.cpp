@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <exception>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <utility>
 
@@ -184,6 +187,24 @@ std::string_view user_state_name(USER_STATES state) {
     return "?";
 }
 
+// The translation table of a language: assets/i18n/<language>.txt of the assets the driver was
+// built with.
+TranslationTable language_table(const std::string& language) {
+    const bool plain = !language.empty() && language.size() <= 16 &&
+                       std::all_of(language.begin(), language.end(), [](char c) {
+                           return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '-';
+                       });
+    if (!plain) refuse("unknown language \"" + language + "\"");
+    const std::filesystem::path file = std::filesystem::path(TIERFALL_SOURCE_ASSET_DIR) / "i18n" / (language + ".txt");
+    std::ifstream in(file, std::ios::binary);
+    if (!in) refuse("unknown language \"" + language + "\": there is no " + file.string());
+    std::ostringstream text;
+    text << in.rdbuf();
+    TranslationTable table;
+    table.parse(text.str());
+    return table;
+}
+
 }  // namespace
 
 json run_prompt(const ScenarioRun& played) {
@@ -304,9 +325,13 @@ json ScenarioDriver::start(const json& command) {
     else
         options.seed = text_field(command, "seed", "");
     options.hints = flag_field(command, "hints", false);
+    // Read before the old run goes, so that a start refused for its language changes nothing.
+    TranslationTable translations;
+    if (command.contains("language")) translations = language_table(text_field(command, "language", ""));
 
     // The old run goes first: it shares nothing with the new one.
     run_.reset();
+    translations_ = std::move(translations);
     performed_.clear();
     dropped_events_ = 0;
     run_ = make_scenario_run(manifest_, translations_, stage_, options);
