@@ -88,6 +88,12 @@ TEST_F(DriverTest, BadLinesAreRefusedWithAReasonAndTheDriverGoesOn) {
         R"({"op":"set","field":"health","value":9})",
         R"({"op":"set","field":"timer","value":-1})",
         R"({"op":"set","field":"timer"})",
+        R"({"op":"arrive","name":"Dodo"})",
+        R"({"op":"arrive"})",
+        R"({"op":"arrive","name":"Lizard","health":0})",
+        R"({"op":"remove_enemy","place":3})",
+        R"({"op":"remove_enemy","place":4})",
+        R"({"op":"remove_enemy"})",
         R"({"op":"start","language":"xx"})",
         R"({"op":"start","language":""})",
         R"({"op":"start","language":"../i18n/en"})",
@@ -275,6 +281,63 @@ TEST_F(DriverTest, TheEnglishTableShowsTheLogAsAPlayerReadsIt) {
     EXPECT_EQ(lines_opening_with("STATS_WAVE"), 1);
     EXPECT_NE(send(R"({"op":"start","language":"xx"})")["error"].get<std::string>().find("unknown language \"xx\""),
               std::string::npos);
+}
+
+// An arrival takes the first free place and counts as one of the enemies left, as a wave's arrivals
+// do; into a full row the front enemy hits the player for a heart and runs away first. The plain
+// `enemy` fixture pushes into the place it names and counts nothing.
+TEST_F(DriverTest, AnArrivalTakesItsPlaceAsAWavesArrivalDoes) {
+    start_playing();
+    Main& run = driver.run()->main();
+    const json first = ok(R"({"op":"state"})")["enemies"];
+    ASSERT_EQ(first.size(), 1u);
+    const int left = run.enemies_left();
+
+    ok(R"({"op":"arrive","name":"PufferFish","health":7})");
+    json enemies = ok(R"({"op":"state"})")["enemies"];
+    ASSERT_EQ(enemies.size(), 2u);
+    EXPECT_EQ(enemies[1], (json{{"place", 1},
+                                {"name", "PufferFish"},
+                                {"health", 7},
+                                {"abilities", {{{"name", "Poison"}, {"active", true}, {"power", 0}}}},
+                                {"immune", false}}));
+    EXPECT_EQ(run.enemies_left(), left - 1);
+
+    ok(R"({"op":"enemy","place":0,"name":"Snail","health":4})");
+    EXPECT_EQ(run.enemies_left(), left - 1);
+    ok(R"({"op":"arrive","name":"Spider","health":5})");
+    // [Snail, first, PufferFish, Spider]: full, so the Snail strikes and leaves before the Ant comes.
+    ok(R"({"op":"arrive","name":"Ant","health":3})");
+    const json state = ok(R"({"op":"state"})");
+    EXPECT_EQ(state["health"], 3);
+    std::vector<std::string> row;
+    for (const json& enemy : state["enemies"]) row.push_back(enemy["name"]);
+    EXPECT_EQ(row, (std::vector<std::string>{first[0]["name"], "PufferFish", "Spider", "Ant"}));
+    EXPECT_EQ(state["enemies"][3]["place"], 3);
+    EXPECT_EQ(run.enemies_left(), left - 3);
+}
+
+// A removed enemy leaves its place and dies as the row's removals do: its death abilities act (the
+// PufferFish's Poison destroys the piece that hit it last) and those behind it close up.
+TEST_F(DriverTest, ARemovedEnemyLeavesTheRowAndDies) {
+    start_playing();
+    const json behind = ok(R"({"op":"state"})")["enemies"][0]["name"];
+    ok(R"({"op":"enemy","place":0,"name":"PufferFish","health":50})");
+    ok(R"({"op":"spawner","token":"One"})");
+    ok(R"({"op":"place","cell":[1,1]})");
+    ASSERT_EQ(ok(R"({"op":"state"})")["enemies"][0]["health"], 49) << "the One hits the front enemy";
+    ok(R"({"op":"events"})");
+
+    ok(R"({"op":"remove_enemy","place":0})");
+    const json enemies = ok(R"({"op":"state"})")["enemies"];
+    ASSERT_EQ(enemies.size(), 1u);
+    EXPECT_EQ(enemies[0]["place"], 0);
+    EXPECT_EQ(enemies[0]["name"], behind);
+    EXPECT_TRUE(cell(1, 1).is_null());
+    const json performed = ok(R"({"op":"events"})")["events"];
+    ASSERT_FALSE(performed.empty());
+    EXPECT_EQ(performed[0], (json{{"type", "destroy"}, {"source", "death"}, {"primary", {{"name", "One"}, {"cell", {1, 1}}}}}));
+    EXPECT_EQ(send(R"({"op":"remove_enemy","place":1})")["error"], "no enemy at place 1");
 }
 
 }  // namespace

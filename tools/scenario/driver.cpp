@@ -305,8 +305,9 @@ json ScenarioDriver::dispatch(const json& command) {
     if (op == "auto") return auto_answer();
     if (op == "answer") return answer(command);
     if (op == "place" || op == "merge" || op == "destroy") return action(command, op);
-    if (op == "put" || op == "clear" || op == "spawner" || op == "card" || op == "enemy" || op == "set")
+    if (op == "put" || op == "clear" || op == "spawner" || op == "card" || op == "set")
         return fixture(command, op);
+    if (op == "enemy" || op == "arrive" || op == "remove_enemy") return enemy_fixture(command, op);
     if (op == "state") return state();
     if (op == "events") return events();
     refuse("unknown op \"" + op + "\"");
@@ -427,15 +428,6 @@ json ScenarioDriver::fixture(const json& command, std::string_view op) {
         if (!is_token_kind(name)) refuse("unknown token \"" + name + "\"");
         run.cards().set_card(tier, name, flag_field(command, "upgraded", false), true);
         run_out(run);
-    } else if (op == "enemy") {
-        const int place = static_cast<int>(number_field(command, "place", 0, EnemiesHolder::kPlaces - 1));
-        const std::string name = text_field(command, "name", "");
-        if (!find_enemy_kind(name)) refuse("unknown enemy \"" + name + "\"");
-        SpawnOptions options;
-        options.preferred_index = place;
-        if (command.contains("health")) options.custom_health = number_field(command, "health", 1, 1'000'000'000);
-        run.enemies().spawn_enemy(name, options);
-        run_out(run);
     } else {
         const std::string name = text_field(command, "field", "");
         const json& value = field(command, "value");
@@ -448,6 +440,40 @@ json ScenarioDriver::fixture(const json& command, std::string_view op) {
         else
             refuse("unknown field \"" + name + "\" (health, timer or rerolls)");
     }
+    return json::object();
+}
+
+json ScenarioDriver::enemy_fixture(const json& command, std::string_view op) {
+    Main& run = main();
+    EnemiesHolder& row = run.enemies();
+    if (op == "remove_enemy") {
+        const int place = static_cast<int>(number_field(command, "place", 0, EnemiesHolder::kPlaces - 1));
+        const std::shared_ptr<Enemy> enemy = row.places()[static_cast<std::size_t>(place)];
+        if (!enemy) refuse("no enemy at place " + std::to_string(place));
+        // As a chain's removals: the events its death queues are performed, then the row closes up.
+        row.remove_enemy(enemy);
+        run.run_event_list_out();
+        row.take_action();
+        return json::object();
+    }
+    const bool arrival = op == "arrive";
+    SpawnOptions options;
+    if (!arrival) options.preferred_index = static_cast<int>(number_field(command, "place", 0, EnemiesHolder::kPlaces - 1));
+    const std::string name = text_field(command, "name", "");
+    if (!find_enemy_kind(name)) refuse("unknown enemy \"" + name + "\"");
+    if (command.contains("health")) options.custom_health = number_field(command, "health", 1, 1'000'000'000);
+    const std::shared_ptr<Enemy> enemy = row.spawn_enemy(name, options);
+    if (!arrival) {
+        run_out(run);
+        return json::object();
+    }
+    // As one arrival of a wave: it counts as one of the enemies left even when it found no place,
+    // then its arrival abilities act and what they queued is performed.
+    if (run.is_finished() && !run.is_won()) return json::object();
+    run.change_enemies_left(run.enemies_left() - 1);
+    if (enemy) enemy->spawn_abilities();
+    if (run.is_finished() && !run.is_won()) return json::object();
+    run.run_event_list_out();
     return json::object();
 }
 

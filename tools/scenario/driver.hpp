@@ -51,6 +51,7 @@ private:
     nlohmann::json answer(const nlohmann::json& command);
     nlohmann::json action(const nlohmann::json& command, std::string_view op);
     nlohmann::json fixture(const nlohmann::json& command, std::string_view op);
+    nlohmann::json enemy_fixture(const nlohmann::json& command, std::string_view op);
     nlohmann::json state();
     nlohmann::json events();
     Main& main();
