@@ -4,13 +4,17 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
 
+#include "rules/core/registry.hpp"
 #include "rules/enemies/enemy.hpp"
 #include "rules/enemies/enemy_catalogue.hpp"
 #include "rules/market/persistent.hpp"
+#include "rules/market/persistents_holder.hpp"
+#include "rules/run/run_parts.hpp"
 #include "tools/scenario/actions.hpp"
 
 namespace tierfall::scenario {
@@ -305,9 +309,10 @@ json ScenarioDriver::dispatch(const json& command) {
     if (op == "auto") return auto_answer();
     if (op == "answer") return answer(command);
     if (op == "place" || op == "merge" || op == "destroy") return action(command, op);
-    if (op == "put" || op == "clear" || op == "spawner" || op == "card" || op == "set")
+    if (op == "put" || op == "clear" || op == "spawner" || op == "card" || op == "persistent")
         return fixture(command, op);
     if (op == "enemy" || op == "arrive" || op == "remove_enemy") return enemy_fixture(command, op);
+    if (op == "set") return set_field(command);
     if (op == "state") return state();
     if (op == "events") return events();
     refuse("unknown op \"" + op + "\"");
@@ -326,6 +331,7 @@ json ScenarioDriver::start(const json& command) {
     else
         options.seed = text_field(command, "seed", "");
     options.hints = flag_field(command, "hints", false);
+    options.daily_wins = daily_wins_;
     // Read before the old run goes, so that a start refused for its language changes nothing.
     TranslationTable translations;
     if (command.contains("language")) translations = language_table(text_field(command, "language", ""));
@@ -429,16 +435,14 @@ json ScenarioDriver::fixture(const json& command, std::string_view op) {
         run.cards().set_card(tier, name, flag_field(command, "upgraded", false), true);
         run_out(run);
     } else {
-        const std::string name = text_field(command, "field", "");
-        const json& value = field(command, "value");
-        if (name == "health")
-            run.change_health(static_cast<int>(number(value, "value", 0, 4)), true);
-        else if (name == "timer")
-            run.set_timer(static_cast<int>(number(value, "value", 0, 1000)));
-        else if (name == "rerolls")
-            run.set_rerolls(static_cast<int>(number(value, "value", 0, 1000)));
-        else
-            refuse("unknown field \"" + name + "\" (health, timer or rerolls)");
+        const std::string name = text_field(command, "name", "");
+        if (name.empty() || !PersistentRegistry::instance().contains(without_blanks(name)))
+            refuse("unknown persistent \"" + name + "\"");
+        const bool upgraded = flag_field(command, "upgraded", false);
+        std::optional<std::int64_t> value;
+        if (command.contains("value")) value = number_field(command, "value", 0, Persistent::kMaxResearchValue);
+        const std::shared_ptr<Persistent> persistent = run_->persistents().create_persistent(name, upgraded);
+        if (value) run.set_persistent_value(*persistent, *value, Persistent::kMaxResearchValue);
     }
     return json::object();
 }
@@ -474,6 +478,33 @@ json ScenarioDriver::enemy_fixture(const json& command, std::string_view op) {
     if (enemy) enemy->spawn_abilities();
     if (run.is_finished() && !run.is_won()) return json::object();
     run.run_event_list_out();
+    return json::object();
+}
+
+json ScenarioDriver::set_field(const json& command) {
+    const std::string name = text_field(command, "field", "");
+    // The daily wins may be set before the first start; the runs started later keep them.
+    if (name != "daily_wins") main();
+    const json& value = field(command, "value");
+    if (name == "daily_wins") {
+        daily_wins_ = number(value, "value", 0, 1'000'000);
+        if (run_) run_->progression().set_daily_wins(daily_wins_);
+        return json::object();
+    }
+    Main& run = run_->main();
+    if (name == "health") {
+        run.change_health(static_cast<int>(number(value, "value", 0, 4)), true);
+    } else if (name == "timer") {
+        run.set_timer(static_cast<int>(number(value, "value", 0, 1000)));
+    } else if (name == "rerolls") {
+        run.set_rerolls(static_cast<int>(number(value, "value", 0, 1000)));
+    } else if (name == "wave") {
+        const std::int64_t wave = number(value, "value", 0, 1'000'000);
+        run.enemies().wave = wave;
+        run.change_enemy_wave(wave, false);
+    } else {
+        refuse("unknown field \"" + name + "\" (health, timer, rerolls, wave or daily_wins)");
+    }
     return json::object();
 }
 
