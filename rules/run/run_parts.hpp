@@ -48,6 +48,10 @@ public:
     bool dark_mode() const override { return false; }
     double animation_speed() const override { return 1.0; }
 
+    // The daily runs won, which set the daily mode's difficulty; none for a new player.
+    std::int64_t daily_wins() const { return daily_wins_; }
+    void set_daily_wins(std::int64_t wins) { daily_wins_ = wins; }
+
     // What the run changed.
     int saves() const { return saves_; }
     std::int64_t statistic(std::string_view name) const;
@@ -64,6 +68,7 @@ private:
     std::vector<std::string> used_guides_;
     std::map<std::string, std::int64_t, std::less<>> stats_;
     std::map<std::string, std::int64_t, std::less<>> furthest_;
+    std::int64_t daily_wins_ = 0;
     int saves_ = 0;
 };
 

@@ -8,6 +8,11 @@
 #include <string>
 
 #include "base/console.hpp"
+#include "rules/core/translations.hpp"
+#include "rules/enemies/enemy.hpp"
+#include "rules/market/persistents_holder.hpp"
+#include "rules/run/run_parts.hpp"
+#include "tests/assets.hpp"
 
 namespace tierfall::scenario {
 namespace {
@@ -85,6 +90,24 @@ TEST_F(DriverTest, BadLinesAreRefusedWithAReasonAndTheDriverGoesOn) {
         R"({"op":"set","field":"health","value":9})",
         R"({"op":"set","field":"timer","value":-1})",
         R"({"op":"set","field":"timer"})",
+        R"({"op":"set","field":"wave","value":-1})",
+        R"({"op":"set","field":"daily_wins","value":-1})",
+        R"({"op":"set","field":"daily_wins","value":"3"})",
+        R"({"op":"arrive","name":"Dodo"})",
+        R"({"op":"arrive"})",
+        R"({"op":"arrive","name":"Lizard","health":0})",
+        R"({"op":"remove_enemy","place":3})",
+        R"({"op":"remove_enemy","place":4})",
+        R"({"op":"remove_enemy"})",
+        R"({"op":"persistent","name":"NoSuchPersistent"})",
+        R"({"op":"persistent"})",
+        R"({"op":"persistent","name":"GreenBoard","value":-1})",
+        R"({"op":"persistent","name":"GreenBoard","value":31})",
+        R"({"op":"persistent","name":"GreenBoard","upgraded":"yes"})",
+        R"({"op":"start","language":"xx"})",
+        R"({"op":"start","language":""})",
+        R"({"op":"start","language":"../i18n/en"})",
+        R"({"op":"start","language":7})",
     };
     for (const char* line : lines) {
         const json reply = send(line);
@@ -158,7 +181,11 @@ TEST_F(DriverTest, FixturesSetTheRunUpWithoutItsRules) {
     const json state = ok(R"({"op":"state"})");
     EXPECT_EQ(state["spawner"]["name"], "Four");
     EXPECT_EQ(state["cards"][2]["name"], "Five");
-    EXPECT_EQ(state["enemies"][0], (json{{"place", 0}, {"name", "Lizard"}, {"health", 5}}));
+    EXPECT_EQ(state["enemies"][0], (json{{"place", 0},
+                                          {"name", "Lizard"},
+                                          {"health", 5},
+                                          {"abilities", {{{"name", "Fly"}, {"active", true}, {"power", 0}}}},
+                                          {"immune", false}}));
     EXPECT_EQ(state["health"], 2);
     EXPECT_EQ(state["timer"], 1);
     EXPECT_EQ(state["rerolls"], 3);
@@ -197,6 +224,162 @@ TEST_F(DriverTest, AnswersAreCheckedAgainstThePendingDecision) {
     ok(R"({"op":"answer","choice":{"pick":0}})");
     const json after = ok(R"({"op":"state"})");
     EXPECT_TRUE(after["cards"] != before["cards"] || after["persistents"] != before["persistents"]);
+}
+
+// An arrival takes the first free place and counts as one of the enemies left, as a wave's arrivals
+// do; into a full row the front enemy hits the player for a heart and runs away first. The plain
+// `enemy` fixture pushes into the place it names and counts nothing.
+TEST_F(DriverTest, AnArrivalTakesItsPlaceAsAWavesArrivalDoes) {
+    start_playing();
+    Main& run = driver.run()->main();
+    const json first = ok(R"({"op":"state"})")["enemies"];
+    ASSERT_EQ(first.size(), 1u);
+    const int left = run.enemies_left();
+
+    ok(R"({"op":"arrive","name":"PufferFish","health":7})");
+    json enemies = ok(R"({"op":"state"})")["enemies"];
+    ASSERT_EQ(enemies.size(), 2u);
+    EXPECT_EQ(enemies[1], (json{{"place", 1},
+                                {"name", "PufferFish"},
+                                {"health", 7},
+                                {"abilities", {{{"name", "Poison"}, {"active", true}, {"power", 0}}}},
+                                {"immune", false}}));
+    EXPECT_EQ(run.enemies_left(), left - 1);
+
+    ok(R"({"op":"enemy","place":0,"name":"Snail","health":4})");
+    EXPECT_EQ(run.enemies_left(), left - 1);
+    ok(R"({"op":"arrive","name":"Spider","health":5})");
+    // [Snail, first, PufferFish, Spider]: full, so the Snail strikes and leaves before the Ant comes.
+    ok(R"({"op":"arrive","name":"Ant","health":3})");
+    const json state = ok(R"({"op":"state"})");
+    EXPECT_EQ(state["health"], 3);
+    std::vector<std::string> row;
+    for (const json& enemy : state["enemies"]) row.push_back(enemy["name"]);
+    EXPECT_EQ(row, (std::vector<std::string>{first[0]["name"], "PufferFish", "Spider", "Ant"}));
+    EXPECT_EQ(state["enemies"][3]["place"], 3);
+    EXPECT_EQ(run.enemies_left(), left - 3);
+}
+
+// A removed enemy leaves its place and dies as the row's removals do: its death abilities act (the
+// PufferFish's Poison destroys the piece that hit it last) and those behind it close up.
+TEST_F(DriverTest, ARemovedEnemyLeavesTheRowAndDies) {
+    start_playing();
+    const json behind = ok(R"({"op":"state"})")["enemies"][0]["name"];
+    ok(R"({"op":"enemy","place":0,"name":"PufferFish","health":50})");
+    ok(R"({"op":"spawner","token":"One"})");
+    ok(R"({"op":"place","cell":[1,1]})");
+    ASSERT_EQ(ok(R"({"op":"state"})")["enemies"][0]["health"], 49) << "the One hits the front enemy";
+    ok(R"({"op":"events"})");
+
+    ok(R"({"op":"remove_enemy","place":0})");
+    const json enemies = ok(R"({"op":"state"})")["enemies"];
+    ASSERT_EQ(enemies.size(), 1u);
+    EXPECT_EQ(enemies[0]["place"], 0);
+    EXPECT_EQ(enemies[0]["name"], behind);
+    EXPECT_TRUE(cell(1, 1).is_null());
+    const json performed = ok(R"({"op":"events"})")["events"];
+    ASSERT_FALSE(performed.empty());
+    EXPECT_EQ(performed[0], (json{{"type", "destroy"}, {"source", "death"}, {"primary", {{"name", "One"}, {"cell", {1, 1}}}}}));
+    EXPECT_EQ(send(R"({"op":"remove_enemy","place":1})")["error"], "no enemy at place 1");
+}
+
+// A persistent joins the end of the row, made and set up by the holder; its value shows as the
+// run sets it.
+TEST_F(DriverTest, APersistentJoinsTheRowAsTheRunAddsOne) {
+    start_playing();
+    const std::size_t held = ok(R"({"op":"state"})")["persistents"].size();
+    ok(R"({"op":"persistent","name":"GreenBoard","upgraded":true,"value":7})");
+    ok(R"({"op":"persistent","name":"GreenBoard"})");
+    const json persistents = ok(R"({"op":"state"})")["persistents"];
+    ASSERT_EQ(persistents.size(), held + 2);
+    EXPECT_EQ(persistents[held], (json{{"name", "GreenBoard"}, {"value", 7}, {"countdown", nullptr}}));
+    EXPECT_EQ(persistents[held + 1]["value"], 0);
+    const auto& row = driver.run()->persistents().persistents();
+    EXPECT_TRUE(row[held]->_upgraded);
+    EXPECT_FALSE(row[held + 1]->_upgraded);
+    EXPECT_EQ(send(R"({"op":"persistent","name":"NoSuchPersistent"})")["error"], "unknown persistent \"NoSuchPersistent\"");
+}
+
+// The daily wins may be set before the first start and hold for every run started after; the
+// wave is the row's.
+TEST_F(DriverTest, TheWaveAndTheDailyWinsAreSet) {
+    ok(R"({"op":"set","field":"daily_wins","value":3})");
+    start_playing();
+    EXPECT_EQ(driver.run()->progression().daily_wins(), 3);
+    ok(R"({"op":"set","field":"daily_wins","value":5})");
+    EXPECT_EQ(driver.run()->progression().daily_wins(), 5);
+    start_playing();
+    EXPECT_EQ(driver.run()->progression().daily_wins(), 5);
+
+    ok(R"({"op":"set","field":"wave","value":7})");
+    EXPECT_EQ(ok(R"({"op":"state"})")["wave"], 7);
+    EXPECT_EQ(driver.run()->main().enemies().wave, 7);
+}
+
+// The state shows each enemy's abilities in its order (active or not, with their power) and its
+// immunity, and the board's effects by cell.
+TEST_F(DriverTest, TheStateShowsAbilitiesImmunityAndBoardEffects) {
+    start_playing();
+    ok(R"({"op":"enemy","place":1,"name":"PufferFish","health":9})");
+    Main& run = driver.run()->main();
+    const std::shared_ptr<Enemy> puffer = run.enemies().places()[1];
+    ASSERT_TRUE(puffer);
+    puffer->_abilities[0]->activate(false);
+    puffer->add_ability("Infection")->set_power(4);
+    puffer->immune = true;
+    ASSERT_TRUE(run.board().add_effect(Effect::TYPES::Mark, {1, 2}));
+    ASSERT_TRUE(run.board().add_effect(Effect::TYPES::Enchantment, {3, 0}));
+
+    const json state = ok(R"({"op":"state"})");
+    EXPECT_EQ(state["enemies"][1]["abilities"], json::parse(R"([{"name":"Poison","active":false,"power":0},
+                                                                 {"name":"Infection","active":true,"power":4}])"));
+    EXPECT_EQ(state["enemies"][1]["immune"], true);
+    EXPECT_EQ(state["enemies"][0]["immune"], false);
+    json effects = json::array();
+    for (int row = 0; row < 4; ++row) effects.push_back(json::array({nullptr, nullptr, nullptr, nullptr}));
+    effects[2][1] = "Mark";
+    effects[0][3] = "Enchantment";
+    EXPECT_EQ(state["effects"], effects);
+}
+
+// The difficulty is the number of the run's step (Chill 0 up to Existential 7), and the packs are
+// those the run plays, in its order.
+TEST_F(DriverTest, TheStateShowsTheDifficultyAndThePlayedPacks) {
+    const std::pair<const char*, int> cases[] = {{"Chill", 0}, {"Dazed", 3}, {"Existential", 7}};
+    for (const auto& [selection, difficulty] : cases) {
+        ok(std::string(R"({"op":"start","seed":"9","selection":")") + selection + R"("})");
+        const json state = ok(R"({"op":"state"})");
+        EXPECT_EQ(state["difficulty"], difficulty) << selection;
+        EXPECT_FALSE(state["packs"].empty()) << selection;
+        EXPECT_EQ(state["packs"], json(driver.run()->main().played_packs())) << selection;
+    }
+}
+
+// With "language":"en" the run reads the English table of the game's assets, so the wave's log
+// line is the player's text; a start without it shows the keys again.
+TEST_F(DriverTest, TheEnglishTableShowsTheLogAsAPlayerReadsIt) {
+    TranslationTable english;
+    english.parse(tierfall::testing::read_asset("i18n/en.txt"));
+    const std::string wave_text = english.translate("STATS_WAVE");
+    const std::string opening = wave_text.substr(0, wave_text.find('{'));
+    ASSERT_FALSE(opening.empty()) << wave_text;
+    const auto lines_opening_with = [&](const std::string& text) {
+        const json log = ok(R"({"op":"state"})")["log"];
+        return std::count_if(log.begin(), log.end(), [&](const json& line) {
+            return line.get<std::string>().rfind(text, 0) == 0;
+        });
+    };
+
+    start_playing();
+    EXPECT_EQ(lines_opening_with("STATS_WAVE"), 1);
+    ok(R"({"op":"start","seed":"123","language":"en"})");
+    ok(R"({"op":"auto"})");
+    EXPECT_EQ(lines_opening_with(opening), 1);
+    EXPECT_EQ(lines_opening_with("STATS_WAVE"), 0);
+    start_playing();
+    EXPECT_EQ(lines_opening_with("STATS_WAVE"), 1);
+    EXPECT_NE(send(R"({"op":"start","language":"xx"})")["error"].get<std::string>().find("unknown language \"xx\""),
+              std::string::npos);
 }
 
 }  // namespace

@@ -2,12 +2,19 @@
 
 #include <algorithm>
 #include <exception>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <utility>
 
+#include "rules/core/registry.hpp"
 #include "rules/enemies/enemy.hpp"
 #include "rules/enemies/enemy_catalogue.hpp"
 #include "rules/market/persistent.hpp"
+#include "rules/market/persistents_holder.hpp"
+#include "rules/run/run_parts.hpp"
 #include "tools/scenario/actions.hpp"
 
 namespace tierfall::scenario {
@@ -79,6 +86,29 @@ json piece_json(Token& piece) {
         {"uses", uses ? json(piece._countdown) : json(nullptr)},
         {"active", piece._active},
     };
+}
+
+// The board's 4 rows from the top, each of 4 cells from column 0, as `read` shows a cell.
+template <typename Read>
+json grid_json(Read read) {
+    json rows = json::array();
+    for (int row = 0; row < Board::kSize; ++row) {
+        json cells = json::array();
+        for (int column = 0; column < Board::kSize; ++column) cells.push_back(read(BoardIndex{column, row}));
+        rows.push_back(std::move(cells));
+    }
+    return rows;
+}
+
+json enemy_json(const Enemy& enemy) {
+    json abilities = json::array();
+    for (const Enemy::NodePtr& node : enemy._abilities)
+        abilities.push_back({{"name", node->name()}, {"active", node->active()}, {"power", node->power()}});
+    return {{"place", enemy._index},
+            {"name", enemy._name},
+            {"health", enemy._health},
+            {"abilities", std::move(abilities)},
+            {"immune", enemy.immune}};
 }
 
 json subject_json(const Subject& subject) {
@@ -161,6 +191,24 @@ std::string_view user_state_name(USER_STATES state) {
     return "?";
 }
 
+// The translation table of a language: assets/i18n/<language>.txt of the assets the driver was
+// built with.
+TranslationTable language_table(const std::string& language) {
+    const bool plain = !language.empty() && language.size() <= 16 &&
+                       std::all_of(language.begin(), language.end(), [](char c) {
+                           return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '-';
+                       });
+    if (!plain) refuse("unknown language \"" + language + "\"");
+    const std::filesystem::path file = std::filesystem::path(TIERFALL_SOURCE_ASSET_DIR) / "i18n" / (language + ".txt");
+    std::ifstream in(file, std::ios::binary);
+    if (!in) refuse("unknown language \"" + language + "\": there is no " + file.string());
+    std::ostringstream text;
+    text << in.rdbuf();
+    TranslationTable table;
+    table.parse(text.str());
+    return table;
+}
+
 }  // namespace
 
 json run_prompt(const ScenarioRun& played) {
@@ -173,23 +221,22 @@ json run_prompt(const ScenarioRun& played) {
 
 json run_state(ScenarioRun& played) {
     Main& run = played.main();
-    json board = json::array();
-    for (int row = 0; row < Board::kSize; ++row) {
-        json cells = json::array();
-        for (int column = 0; column < Board::kSize; ++column) {
-            const std::shared_ptr<Token> piece = run.board().get_token({column, row}).get();
-            cells.push_back(piece ? piece_json(*piece) : json(nullptr));
-        }
-        board.push_back(std::move(cells));
-    }
+    json board = grid_json([&](BoardIndex cell) {
+        const std::shared_ptr<Token> piece = run.board().get_token(cell).get();
+        return piece ? piece_json(*piece) : json(nullptr);
+    });
     json cards = json::array();
     for (int tier = Cards::kLowestTier; tier <= Cards::kHighestTier; ++tier) {
         const std::shared_ptr<Token> card = run.cards().get_token_reference(tier);
         if (card) cards.push_back({{"tier", tier}, {"name", card->_token_name}, {"upgraded", card->_upgraded}});
     }
+    json effects = grid_json([&](BoardIndex cell) {
+        const auto effect = run.board().check_effect(cell);
+        return effect ? json(std::string(to_string(effect->type))) : json(nullptr);
+    });
     json enemies = json::array();
     for (const auto& enemy : run.enemies().places())
-        if (enemy) enemies.push_back({{"place", enemy->_index}, {"name", enemy->_name}, {"health", enemy->_health}});
+        if (enemy) enemies.push_back(enemy_json(*enemy));
     json persistents = json::array();
     for (const auto& persistent : run.get_persistents(std::nullopt))
         persistents.push_back({{"name", persistent->_token_name},
@@ -208,7 +255,10 @@ json run_state(ScenarioRun& played) {
         {"turn", run.turn_count},
         {"wave", run.wave()},
         {"rerolls", run.rerolls()},
+        {"difficulty", run.difficulty()},
+        {"packs", run.played_packs()},
         {"board", std::move(board)},
+        {"effects", std::move(effects)},
         {"spawner", waiting ? piece_json(*waiting) : json(nullptr)},
         {"cards", std::move(cards)},
         {"enemies", std::move(enemies)},
@@ -259,8 +309,10 @@ json ScenarioDriver::dispatch(const json& command) {
     if (op == "auto") return auto_answer();
     if (op == "answer") return answer(command);
     if (op == "place" || op == "merge" || op == "destroy") return action(command, op);
-    if (op == "put" || op == "clear" || op == "spawner" || op == "card" || op == "enemy" || op == "set")
+    if (op == "put" || op == "clear" || op == "spawner" || op == "card" || op == "persistent")
         return fixture(command, op);
+    if (op == "enemy" || op == "arrive" || op == "remove_enemy") return enemy_fixture(command, op);
+    if (op == "set") return set_field(command);
     if (op == "state") return state();
     if (op == "events") return events();
     refuse("unknown op \"" + op + "\"");
@@ -279,9 +331,14 @@ json ScenarioDriver::start(const json& command) {
     else
         options.seed = text_field(command, "seed", "");
     options.hints = flag_field(command, "hints", false);
+    options.daily_wins = daily_wins_;
+    // Read before the old run goes, so that a start refused for its language changes nothing.
+    TranslationTable translations;
+    if (command.contains("language")) translations = language_table(text_field(command, "language", ""));
 
     // The old run goes first: it shares nothing with the new one.
     run_.reset();
+    translations_ = std::move(translations);
     performed_.clear();
     dropped_events_ = 0;
     run_ = make_scenario_run(manifest_, translations_, stage_, options);
@@ -377,26 +434,76 @@ json ScenarioDriver::fixture(const json& command, std::string_view op) {
         if (!is_token_kind(name)) refuse("unknown token \"" + name + "\"");
         run.cards().set_card(tier, name, flag_field(command, "upgraded", false), true);
         run_out(run);
-    } else if (op == "enemy") {
-        const int place = static_cast<int>(number_field(command, "place", 0, EnemiesHolder::kPlaces - 1));
-        const std::string name = text_field(command, "name", "");
-        if (!find_enemy_kind(name)) refuse("unknown enemy \"" + name + "\"");
-        SpawnOptions options;
-        options.preferred_index = place;
-        if (command.contains("health")) options.custom_health = number_field(command, "health", 1, 1'000'000'000);
-        run.enemies().spawn_enemy(name, options);
-        run_out(run);
     } else {
-        const std::string name = text_field(command, "field", "");
-        const json& value = field(command, "value");
-        if (name == "health")
-            run.change_health(static_cast<int>(number(value, "value", 0, 4)), true);
-        else if (name == "timer")
-            run.set_timer(static_cast<int>(number(value, "value", 0, 1000)));
-        else if (name == "rerolls")
-            run.set_rerolls(static_cast<int>(number(value, "value", 0, 1000)));
-        else
-            refuse("unknown field \"" + name + "\" (health, timer or rerolls)");
+        const std::string name = text_field(command, "name", "");
+        if (name.empty() || !PersistentRegistry::instance().contains(without_blanks(name)))
+            refuse("unknown persistent \"" + name + "\"");
+        const bool upgraded = flag_field(command, "upgraded", false);
+        std::optional<std::int64_t> value;
+        if (command.contains("value")) value = number_field(command, "value", 0, Persistent::kMaxResearchValue);
+        const std::shared_ptr<Persistent> persistent = run_->persistents().create_persistent(name, upgraded);
+        if (value) run.set_persistent_value(*persistent, *value, Persistent::kMaxResearchValue);
+    }
+    return json::object();
+}
+
+json ScenarioDriver::enemy_fixture(const json& command, std::string_view op) {
+    Main& run = main();
+    EnemiesHolder& row = run.enemies();
+    if (op == "remove_enemy") {
+        const int place = static_cast<int>(number_field(command, "place", 0, EnemiesHolder::kPlaces - 1));
+        const std::shared_ptr<Enemy> enemy = row.places()[static_cast<std::size_t>(place)];
+        if (!enemy) refuse("no enemy at place " + std::to_string(place));
+        // As a chain's removals: the events its death queues are performed, then the row closes up.
+        row.remove_enemy(enemy);
+        run.run_event_list_out();
+        row.take_action();
+        return json::object();
+    }
+    const bool arrival = op == "arrive";
+    SpawnOptions options;
+    if (!arrival) options.preferred_index = static_cast<int>(number_field(command, "place", 0, EnemiesHolder::kPlaces - 1));
+    const std::string name = text_field(command, "name", "");
+    if (!find_enemy_kind(name)) refuse("unknown enemy \"" + name + "\"");
+    if (command.contains("health")) options.custom_health = number_field(command, "health", 1, 1'000'000'000);
+    const std::shared_ptr<Enemy> enemy = row.spawn_enemy(name, options);
+    if (!arrival) {
+        run_out(run);
+        return json::object();
+    }
+    // As one arrival of a wave: it counts as one of the enemies left even when it found no place,
+    // then its arrival abilities act and what they queued is performed.
+    if (run.is_finished() && !run.is_won()) return json::object();
+    run.change_enemies_left(run.enemies_left() - 1);
+    if (enemy) enemy->spawn_abilities();
+    if (run.is_finished() && !run.is_won()) return json::object();
+    run.run_event_list_out();
+    return json::object();
+}
+
+json ScenarioDriver::set_field(const json& command) {
+    const std::string name = text_field(command, "field", "");
+    // The daily wins may be set before the first start; the runs started later keep them.
+    if (name != "daily_wins") main();
+    const json& value = field(command, "value");
+    if (name == "daily_wins") {
+        daily_wins_ = number(value, "value", 0, 1'000'000);
+        if (run_) run_->progression().set_daily_wins(daily_wins_);
+        return json::object();
+    }
+    Main& run = run_->main();
+    if (name == "health") {
+        run.change_health(static_cast<int>(number(value, "value", 0, 4)), true);
+    } else if (name == "timer") {
+        run.set_timer(static_cast<int>(number(value, "value", 0, 1000)));
+    } else if (name == "rerolls") {
+        run.set_rerolls(static_cast<int>(number(value, "value", 0, 1000)));
+    } else if (name == "wave") {
+        const std::int64_t wave = number(value, "value", 0, 1'000'000);
+        run.enemies().wave = wave;
+        run.change_enemy_wave(wave, false);
+    } else {
+        refuse("unknown field \"" + name + "\" (health, timer, rerolls, wave or daily_wins)");
     }
     return json::object();
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <string_view>
@@ -51,6 +52,8 @@ private:
     nlohmann::json answer(const nlohmann::json& command);
     nlohmann::json action(const nlohmann::json& command, std::string_view op);
     nlohmann::json fixture(const nlohmann::json& command, std::string_view op);
+    nlohmann::json enemy_fixture(const nlohmann::json& command, std::string_view op);
+    nlohmann::json set_field(const nlohmann::json& command);
     nlohmann::json state();
     nlohmann::json events();
     Main& main();
@@ -62,6 +65,8 @@ private:
     std::unique_ptr<ScenarioRun> run_;
     std::deque<nlohmann::json> performed_;
     std::size_t dropped_events_ = 0;
+    // The progression's daily wins, for this run and the ones started after it.
+    std::int64_t daily_wins_ = 0;
 };
 
 }  // namespace tierfall::scenario

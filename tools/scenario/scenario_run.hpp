@@ -1,8 +1,8 @@
 // The run the scenario driver plays: a whole run in memory, with a fresh default progression and
 // no files, made in one place (`make_scenario_run`). The driver, the soak test and the benchmarks
-// only speak to this interface: the run object itself, the decision the run waits for, and the
-// answers to it. The same words can be put over a standard run played elsewhere
-// (`scenario_run_over`), so that its state reads as the driver's.
+// only speak to this interface: the run object itself with its persistents and progression, the
+// decision the run waits for, and the answers to it. The same words can be put over a standard
+// run played elsewhere (`scenario_run_over`), so that its state reads as the driver's.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +16,8 @@
 #include "rules/core/main.hpp"
 
 namespace tierfall {
+class DefaultProgression;
+class PersistentsHolder;
 class StandardRun;
 }
 
@@ -29,6 +31,8 @@ struct ScenarioOptions {
     std::string seed;
     // False: no guide starts.
     bool hints = false;
+    // The daily runs the new player's progression has won.
+    std::int64_t daily_wins = 0;
 };
 
 // One answer to a pending decision, in the driver's words.
@@ -60,6 +64,9 @@ class ScenarioRun {
 public:
     virtual ~ScenarioRun() = default;
     virtual Main& main() = 0;
+    // The persistents beside the board, and the player's progression.
+    virtual PersistentsHolder& persistents() = 0;
+    virtual DefaultProgression& progression() = 0;
     // Starts the run; it goes as far as it can.
     virtual void start() = 0;
     // None while the run waits for a board action (or has been left).
