@@ -40,7 +40,8 @@ std::set<std::string> log_keys_in_the_rules() {
         std::stringstream text;
         text << file.rdbuf();
         const std::string source = text.str();
-        for (std::sregex_iterator it(source.begin(), source.end(), quoted_key), end; it != end; ++it)
+        for (std::sregex_iterator it(source.begin(), source.end(), quoted_key), end; it != end;
+             ++it)
             keys.insert((*it)[1].str());
     }
     return keys;
@@ -49,8 +50,9 @@ std::set<std::string> log_keys_in_the_rules() {
 // The verbs the rules hand to the log's general, value and attack lines: the trigger kinds that
 // log a general line, the buff kinds' verbs and the performers' own.
 constexpr std::string_view kLogVerbs[] = {
-    "attack", "awake",   "buff",     "countdown",  "create",       "destroy",   "exhaust", "improve",
-    "infect", "leveled_down", "leveled_up", "multistrike", "practice", "protect", "research",
+    "attack",     "awake",       "buff",     "countdown", "create",
+    "destroy",    "exhaust",     "improve",  "infect",    "leveled_down",
+    "leveled_up", "multistrike", "practice", "protect",   "research",
 };
 
 // What a player should never read in a log line: a placeholder left open, or a key shown in
@@ -93,8 +95,10 @@ TEST(RunLogTexts, APlayedRunWritesOnlyFilledLines) {
     r.start_to_game();
     reader.read(r.run.log());
     for (int step = 0; step < 80 && !r.main().is_finished() && r.main().wave() < 3; ++step) {
-        if (r.run.prompt()) r.answer_defaults();
-        else if (!r.play_one()) break;
+        if (r.run.prompt())
+            r.answer_defaults();
+        else if (!r.play_one())
+            break;
         reader.read(r.run.log());
     }
     ASSERT_GE(r.main().wave(), 2) << "the run should have reached its second wave";
@@ -119,7 +123,10 @@ TEST(RunLogTexts, TheEnemyRowAndTheBoardEffectsWriteFilledLines) {
              EnemiesHolder& row = r.main().enemies();
              SpawnOptions plain;
              plain.abilities = false;
-             const auto standing = [&] { return std::ranges::count_if(row.places(), [](const auto& e) { return e != nullptr; }); };
+             const auto standing = [&] {
+                 return std::ranges::count_if(row.places(),
+                                              [](const auto& e) { return e != nullptr; });
+             };
              while (standing() < EnemiesHolder::kPlaces) row.spawn_enemy("Ant", plain);
              const std::string front = row.places()[0]->_local_name;
              row.spawn_enemy("Ant", plain);

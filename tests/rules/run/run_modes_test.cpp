@@ -84,7 +84,8 @@ TEST(RunModes, AChallengeRunWithoutItsChallengeDoesNotStart) {
         WiredRun r(mode_run(GAME_MODES::challenge, std::string(name)));
         EXPECT_FALSE(r.run.start());
         ASSERT_FALSE(r.console.lines.empty());
-        EXPECT_NE(r.console.lines.back().find("\"" + std::string(name) + "\" is no challenge"), std::string::npos)
+        EXPECT_NE(r.console.lines.back().find("\"" + std::string(name) + "\" is no challenge"),
+                  std::string::npos)
             << r.console.lines.back();
         EXPECT_FALSE(r.run.prompt());
         EXPECT_EQ(r.main().game_state, GAME_STATES::paused);
