@@ -113,6 +113,12 @@ int parse_arguments(int argc, char** argv, Options& options) {
             options.run->seed = value;
         }
     }
+    if (options.run) {
+        if (const std::string refused = tierfall::run_refusal(*options.run); !refused.empty()) {
+            std::fprintf(stderr, "tierfall: %s\n", refused.c_str());
+            return 2;
+        }
+    }
     return 0;
 }
 

@@ -282,7 +282,7 @@ void Board::resolve_effect(BoardIndex cell, Token& piece) {
         case Effect::TYPES::Mark: {
             seam_.set_last_enemy("Mark");
             seam_.log("LOG_FORMAT_ATTACKED_YOU",
-                      {{"SRC", Utils::get_base_name(run_.translate("EFFECT_MARK"))}, {"PWR", "1"}});
+                      {{"{SRC}", Utils::get_base_name(run_.translate("EFFECT_MARK"))}, {"{PWR}", "1"}});
             effect->dead = true;
             cue(BoardEffectCue{cell, type_name, BoardEffectCue::Change::dying});
             cue(BoardEffectCue{cell, type_name, BoardEffectCue::Change::attack}, true);
@@ -295,8 +295,8 @@ void Board::resolve_effect(BoardIndex cell, Token& piece) {
         case Effect::TYPES::Enchantment: {
             if (piece.has_tag(TAG_TYPES::enemy) || is_food_or_ingredient(piece)) return;
             seam_.log("LOG_FORMAT_TRIGGERED",
-                      {{"SRC", Utils::get_base_name(run_.translate("EFFECT_ENCHANTMENT"))},
-                       {"DST", piece.get_local_name()}});
+                      {{"{SRC}", Utils::get_base_name(run_.translate("EFFECT_ENCHANTMENT"))},
+                       {"{DST}", piece.get_local_name()}});
             EventPtr first = make_event(SOURCE_TYPES::appear, TYPES::trigger);
             first->_payload = TRIGGER_TYPES::all;
             first->_primary = piece.as_subject();

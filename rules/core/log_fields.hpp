@@ -1,5 +1,6 @@
-// The placeholders of a run-log line and what each shows ({SRC}, {DST}, {X}, {PWR}, {DMG} ...),
-// in the order they are filled in.
+// The placeholders of a run-log line and what each shows, in the order they are filled in. A
+// placeholder is named as the line's text writes it, braces included: {"{SRC}", name}, never
+// {"SRC", name}; the log replaces exactly that text ({SRC}, {DST}, {X}, {PWR}, {DMG} ...).
 #pragma once
 
 #include <string>

@@ -147,6 +147,8 @@ public:
     virtual const std::vector<std::string>& discovered_enemies() const = 0;
     virtual void check_discover_enemy(std::string_view name) = 0;
     virtual std::int64_t finished_runs() const = 0;
+    // Daily runs won, less those lost (never below 0).
+    virtual std::int64_t daily_wins() const = 0;
     virtual void record_enemy_progress(std::string_view selection, std::int64_t wave) = 0;
     virtual void unlock_emotion(std::string_view name) = 0;
     // Options.

@@ -48,7 +48,7 @@ void EnemiesHolder::restore_mapping(EnemyMapping saved) {
 
 void EnemiesHolder::new_wave(bool animate) {
     wave = wave < int_limit ? wave + 1 : wave;
-    run_.log("STATS_WAVE", {{"X", std::to_string(wave)}});
+    run_.log("STATS_WAVE", {{"{X}", std::to_string(wave)}});
     cue(WaveMusicCue{wave});
     WaveDraw draw = draw_wave(table, wave, run_.random());
     options = std::move(draw.options);
@@ -117,7 +117,7 @@ std::shared_ptr<Enemy> EnemiesHolder::spawn_enemy(std::string_view enemy_name, c
         const std::shared_ptr<Enemy> front = _enemies[0];
         front->attack();
         if (run_.is_finished() && !run_.is_won()) return nullptr;
-        run_.log("LOG_FULL_BOARD_ATTACKED", {{"SRC", front->_local_name}});
+        run_.log("LOG_FULL_BOARD_ATTACKED", {{"{SRC}", front->_local_name}});
         runaway(front);
         empty_space_fix_animate();
         place = first_empty_place();

@@ -194,7 +194,7 @@ void Enemy::attack(bool animate, int damage) {
     EnemyRunSeam* seam = run();
     if (!seam) return;
     holder_->last_enemy = _name;
-    seam->log("LOG_FORMAT_ATTACKED_YOU", {{"SRC", _local_name}, {"PWR", std::to_string(damage)}});
+    seam->log("LOG_FORMAT_ATTACKED_YOU", {{"{SRC}", _local_name}, {"{PWR}", std::to_string(damage)}});
     const Handle<Enemy> self(weak_from_this().lock());
     cue(EnemyAnimationCue{self, "Attack"}, animate);
     cue(HeartBulletCue{self}, true);

@@ -4,10 +4,12 @@
 #include <charconv>
 
 #include "base/console.hpp"
+#include "base/saturating.hpp"
 #include "rules/core/main.hpp"
 #include "rules/core/token.hpp"
 #include "rules/enemies/enemy.hpp"
 #include "rules/market/persistents_holder.hpp"
+#include "rules/persistents/challenge_catalogue.hpp"
 
 namespace tierfall {
 
@@ -112,11 +114,24 @@ std::optional<MarketSave> NoSaver::load_current_game() { return std::nullopt; }
 
 // ---- Modes, helper, info panel -------------------------------------------------------------------
 
+int daily_difficulty(std::int64_t daily_wins) {
+    return saturate_to_int(std::max<std::int64_t>(daily_wins, 0) / 3 + 2);
+}
+
 void RunModes::setup_challenge(std::string_view name) {
+    const ChallengeRow* challenge = find_challenge(name);
+    if (!challenge) {
+        console_line("run: \"" + std::string(name) + "\" is no challenge; no challenge is set up");
+        return;
+    }
+    if (run_) run_->set_difficulty(challenge->difficulty);
     if (holder_) holder_->create_persistent(name);
 }
 
-void RunModes::setup_daily() { console_line("run: the daily mode is not played here; the run has no modifiers"); }
+void RunModes::setup_daily() {
+    if (run_ && progression_) run_->set_difficulty(daily_difficulty(progression_->daily_wins()));
+    console_line("run: the daily mode is not played here; the run has no modifiers");
+}
 
 bool RunHelper::check_first() {
     if (!hints_ || contains(progression_.used_guides(), kFirstGuide)) return false;

@@ -21,7 +21,8 @@ class PersistentsHolder;
 
 // A new player's progression, in memory: the default unlocks ("Chill", "Blushing", the packs
 // "Home", "Halloween", "City" and "Creativity", the board "YellowBoard") and the fourteen
-// emotions every record starts with; nothing discovered, no run finished. Changes stay in memory.
+// emotions every record starts with; nothing discovered, no run finished, no daily run won (a
+// test may set the daily wins). Changes stay in memory.
 class DefaultProgression final : public ProgressionSeam {
 public:
     // The default unlocks by kind, in the unlockables' order.
@@ -43,14 +44,12 @@ public:
     const std::vector<std::string>& discovered_enemies() const override { return discovered_enemies_; }
     void check_discover_enemy(std::string_view name) override;
     std::int64_t finished_runs() const override { return 0; }
+    std::int64_t daily_wins() const override { return daily_wins_; }
+    void set_daily_wins(std::int64_t wins) { daily_wins_ = wins; }
     void record_enemy_progress(std::string_view selection, std::int64_t wave) override;
     void unlock_emotion(std::string_view name) override;
     bool dark_mode() const override { return false; }
     double animation_speed() const override { return 1.0; }
-
-    // The daily runs won, which set the daily mode's difficulty; none for a new player.
-    std::int64_t daily_wins() const { return daily_wins_; }
-    void set_daily_wins(std::int64_t wins) { daily_wins_ = wins; }
 
     // What the run changed.
     int saves() const { return saves_; }
@@ -80,18 +79,28 @@ public:
     void save_current_game(bool) override {}
 };
 
-// The challenge set-up: the challenge's persistent. The daily mode is not played in memory: its
-// set-up says so and the run plays without modifiers.
+// The difficulty of a daily run: 2 ("Worried"), one more for every three daily wins.
+int daily_difficulty(std::int64_t daily_wins);
+
+// The mode set-up. A challenge plays at the difficulty of its row and creates its rule
+// persistent; a name without a row sets nothing up (the standard run refuses to start it). The
+// daily mode is not played in memory: it plays at the daily difficulty, without modifiers.
 class RunModes final : public RunModesSeam {
 public:
-    void link(PersistentsHolder& holder) { holder_ = &holder; }
+    void link(Main& run, PersistentsHolder& holder, const ProgressionSeam& progression) {
+        run_ = &run;
+        holder_ = &holder;
+        progression_ = &progression;
+    }
     void setup_challenge(std::string_view name) override;
     void setup_daily() override;
     std::vector<std::shared_ptr<Persistent>> daily_modifiers() const override { return {}; }
     std::shared_ptr<Persistent> daily_marker() const override { return nullptr; }
 
 private:
+    Main* run_ = nullptr;
     PersistentsHolder* holder_ = nullptr;
+    const ProgressionSeam* progression_ = nullptr;
 };
 
 // The helper: with hints on, the first-run guide starts once and is recorded as used; it allows

@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "base/console.hpp"
+#include "rules/persistents/challenge_catalogue.hpp"
+
 namespace tierfall {
 
 StandardRun::StandardRun(const Manifest& manifest, const TranslationTable& translations, Stage& stage,
@@ -21,13 +24,26 @@ MainLinks StandardRun::wire(Main& run) {
     holder_ = PersistentsHolder::create(run, run);
     market_ = std::make_unique<Market>(run, *holder_);
     mulligan_ = std::make_unique<PackMulligan>(run);
-    modes_.link(*holder_);
+    modes_.link(run, *holder_, progression_);
     log_.link(run);
     return MainLinks{progression_, saver_,   *holder_, *market_, market_->emotions(), *mulligan_, modes_,
                      helper_,      info_,    end_screen_, log_, achievements_,       clock_};
 }
 
-void StandardRun::start() { main_.main(options_.mode, options_.selection, options_.board); }
+std::string run_refusal(const RunOptions& options) {
+    if (options.mode == GAME_MODES::challenge && !find_challenge(options.selection))
+        return "\"" + options.selection + "\" is no challenge";
+    return {};
+}
+
+bool StandardRun::start() {
+    if (const std::string refused = run_refusal(options_); !refused.empty()) {
+        console_line("run: " + refused + "; the run is not started");
+        return false;
+    }
+    main_.main(options_.mode, options_.selection, options_.board);
+    return true;
+}
 
 bool StandardRun::endless_offered() const {
     return end_screen_.outcome() == EndScreen::Outcome::won && main_.difficulty() >= 2 &&

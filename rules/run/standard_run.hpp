@@ -39,6 +39,10 @@ struct RunOptions {
 using RunPrompt = Prompt;
 using RunAnswer = PromptChoice;
 
+// Why a run of these options cannot start (a challenge run whose selection names no challenge),
+// or nothing when it can.
+std::string run_refusal(const RunOptions& options);
+
 class StandardRun {
 public:
     // The stage receives every cue (a recording stage in tests, the view's stage on screen). All
@@ -48,8 +52,9 @@ public:
     StandardRun& operator=(const StandardRun&) = delete;
     ~StandardRun();
 
-    // Starts the run (Main's `main`) and goes as far as it can.
-    void start();
+    // Starts the run (Main's `main`) and goes as far as it can. Options the run cannot start
+    // with (`run_refusal`) are refused: a console line says why, nothing starts, false.
+    bool start();
 
     Main& main() { return main_; }
     const Main& main() const { return main_; }

@@ -246,7 +246,7 @@ TEST_F(BoardTest, AMarkCostsAHeartThroughTheRun) {
     EXPECT_EQ(seam.last_enemies, (Names{"Mark"}));
     ASSERT_EQ(seam.log_lines.size(), 1u);
     EXPECT_EQ(seam.log_lines[0].first, "LOG_FORMAT_ATTACKED_YOU");
-    EXPECT_EQ(seam.log_lines[0].second, (LogFields{{"SRC", "Mark"}, {"PWR", "1"}}));
+    EXPECT_EQ(seam.log_lines[0].second, (LogFields{{"{SRC}", "Mark"}, {"{PWR}", "1"}}));
     EXPECT_EQ(seam.enemy_attacks, 1);
     EXPECT_TRUE(board->check_effect({2, 2}).is_empty());
     EXPECT_TRUE(run.queued.empty());
@@ -294,7 +294,7 @@ TEST_F(BoardTest, AnEnchantmentFiresEveryHookTwice) {
     }
     ASSERT_EQ(seam.log_lines.size(), 1u);
     EXPECT_EQ(seam.log_lines[0],
-              (std::pair<std::string, LogFields>{"LOG_FORMAT_TRIGGERED", {{"SRC", "Charm"}, {"DST", "TOKEN_TESTBASIC"}}}));
+              (std::pair<std::string, LogFields>{"LOG_FORMAT_TRIGGERED", {{"{SRC}", "Charm"}, {"{DST}", "TOKEN_TESTBASIC"}}}));
     EXPECT_TRUE(board->check_effect({1, 2}).is_empty());
     EXPECT_EQ(seam.hearts, 4);
 }

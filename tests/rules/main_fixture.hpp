@@ -56,6 +56,7 @@ struct Progression final : ProgressionSeam {
     const std::vector<std::string>& discovered_enemies() const override { return enemies; }
     void check_discover_enemy(std::string_view) override {}
     std::int64_t finished_runs() const override { return 3; }
+    std::int64_t daily_wins() const override { return 0; }
     void record_enemy_progress(std::string_view, std::int64_t) override {}
     void unlock_emotion(std::string_view) override {}
     bool dark_mode() const override { return false; }

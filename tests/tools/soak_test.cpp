@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/console.hpp"
+#include "rules/persistents/challenge_catalogue.hpp"
 #include "tools/scenario/random_player.hpp"
 
 namespace tierfall::scenario {
@@ -33,7 +34,11 @@ ScenarioOptions options_for(int i) {
     ScenarioOptions options;
     constexpr GAME_MODES kModes[] = {GAME_MODES::standard, GAME_MODES::challenge, GAME_MODES::daily};
     options.mode = kModes[i % 3];
-    options.selection = std::string(kDifficulties[static_cast<std::size_t>(i) % kDifficulties.size()]);
+    // A challenge run names its challenge; the others a difficulty.
+    const auto at = static_cast<std::size_t>(i);
+    options.selection = options.mode == GAME_MODES::challenge
+                            ? std::string(challenge_rows[at % challenge_rows.size()].name)
+                            : std::string(kDifficulties[at % kDifficulties.size()]);
     options.board = i % 2 ? "Random" : "GreenBoard";
     options.seed = "soak-" + std::to_string(i);
     return options;

@@ -39,7 +39,7 @@ TEST_F(HolderTest, AFullRowCostsAHeartAndTheFrontEnemyLeaves) {
     EXPECT_EQ(row_names(holder), (Names{"Spider", "Snake", "Shark", "Lizard"}));
     EXPECT_EQ(holder.graveyard(), std::vector<std::shared_ptr<Enemy>>{row[0]});
     EXPECT_EQ(row[0]->_health, 10);  // it ran away, it did not die
-    EXPECT_EQ(run.log_lines.back(), "LOG_FULL_BOARD_ATTACKED SRC=ENEMY_ANT");
+    EXPECT_EQ(run.log_lines.back(), "LOG_FULL_BOARD_ATTACKED {SRC}=ENEMY_ANT");
     EXPECT_EQ(run.recording.of_kind<HeartsCue>(), (std::vector<HeartsCue>{{3, -1, 3}}));
     EXPECT_EQ(run.recording.of_kind<EnemyRunAwayCue>(), (std::vector<EnemyRunAwayCue>{{Handle<Enemy>(row[0])}}));
     EXPECT_EQ(run.recording.of_kind<EnemyArriveCue>(),

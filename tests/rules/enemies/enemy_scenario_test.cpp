@@ -160,7 +160,7 @@ TEST_F(EnemyScenario, FromTheFirstMarketIntoTheSecondWave) {
     EXPECT_EQ(run.hearts, 4);
     EXPECT_EQ(run.enemies_left_, 100 - 12);
     EXPECT_EQ(run.waves_shown, (std::vector<std::int64_t>{1, 2, 3}));
-    EXPECT_EQ(std::count(run.log_lines.begin(), run.log_lines.end(), "LOG_FULL_BOARD_ATTACKED SRC=ENEMY_SPIDER"), 1);
+    EXPECT_EQ(std::count(run.log_lines.begin(), run.log_lines.end(), "LOG_FULL_BOARD_ATTACKED {SRC}=ENEMY_SPIDER"), 1);
     EXPECT_EQ(holder.last_enemy, "Spider");
     // Every kill went through the runner's death check; the dead were freed at their turn's end.
     EXPECT_EQ(run.die_seen.size(), 8u);

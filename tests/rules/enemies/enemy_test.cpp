@@ -192,7 +192,7 @@ TEST_F(EnemyTest, AttackTakesAHeartAndNamesTheAttacker) {
     EXPECT_EQ(run.hearts, 3);
     EXPECT_EQ(holder.last_enemy, "Shark");
     EXPECT_EQ(run.enemy_attack_calls, 1);
-    EXPECT_EQ(run.log_lines.back(), "LOG_FORMAT_ATTACKED_YOU SRC=ENEMY_SHARK PWR=1");
+    EXPECT_EQ(run.log_lines.back(), "LOG_FORMAT_ATTACKED_YOU {SRC}=ENEMY_SHARK {PWR}=1");
     // The last heart: the run is lost and nothing follows the hit.
     run.hearts = 1;
     attacker->attack();

@@ -10,15 +10,14 @@
 #include <vector>
 
 #include "rules/core/token.hpp"
-#include "tests/rules/console_capture.hpp"
 #include "tests/rules/run/swap_question.hpp"
 #include "tests/rules/run/wired_run.hpp"
 
 namespace tierfall {
 namespace {
 
-using run_testing::seeded;
-using run_testing::WiredRun;
+using testing::seeded;
+using testing::WiredRun;
 
 TEST(StandardRun, StartsOnItsBoardWithANewPlayersPacksAndOpensTheFirstMarket) {
     WiredRun r;

@@ -16,7 +16,7 @@
 namespace tierfall {
 namespace {
 
-using run_testing::WiredRun;
+using testing::WiredRun;
 
 // +------+------+------+------+
 // | One  |      | Two  |      |      spawner: a One

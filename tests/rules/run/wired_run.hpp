@@ -1,20 +1,32 @@
-// A standard run with every real part, played by a test: the defaults answered, pieces placed
-// and merged, and a simple player that plays on to a market.
+// A standard run with every real part, seeded and standing on a fixed day, with the moves of a
+// simple player: the tests of whole runs start theirs here.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "rules/core/token.hpp"
+#include "rules/core/translations.hpp"
 #include "rules/run/standard_run.hpp"
+#include "tests/assets.hpp"
 #include "tests/rules/console_capture.hpp"
 
-namespace tierfall::run_testing {
+namespace tierfall::testing {
+
+// The English table of the game; a line it cannot read fails the test.
+inline TranslationTable english() {
+    TranslationTable table;
+    std::vector<TranslationTable::ParseError> errors;
+    EXPECT_TRUE(table.parse(read_asset("i18n/en.txt"), &errors));
+    for (const auto& error : errors) ADD_FAILURE() << "en.txt line " << error.line << ": " << error.reason;
+    return table;
+}
 
 inline RunOptions seeded(std::string seed = "Wired") {
     RunOptions options;
@@ -24,9 +36,10 @@ inline RunOptions seeded(std::string seed = "Wired") {
 }
 
 struct WiredRun {
-    explicit WiredRun(RunOptions options = seeded()) : run(manifest, translations, stage, std::move(options)) {}
+    explicit WiredRun(RunOptions options = seeded(), TranslationTable texts = {})
+        : translations(std::move(texts)), run(manifest, translations, stage, std::move(options)) {}
 
-    testing::ConsoleCapture console;
+    ConsoleCapture console;
     Manifest manifest;
     TranslationTable translations;
     RecordingStage stage;
@@ -118,4 +131,4 @@ struct WiredRun {
     }
 };
 
-}  // namespace tierfall::run_testing
+}  // namespace tierfall::testing

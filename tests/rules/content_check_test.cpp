@@ -1,0 +1,415 @@
+// Every content name that a registry holds reads in English and has its picture: its entry under
+// the key the game reads for it, with a name and a description, the description as the game
+// builds it (plain and upgraded) with every placeholder filled, and its row in the picture table.
+// The registries are walked, so a new kind is checked the moment it is registered.
+//
+// The catalogues name more content than is built yet. Those names wait on one list below, which
+// only ever shrinks: a catalogue name must be registered or on the list, and a name on the list
+// must not be registered yet (the change that builds it takes it off).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "rules/core/cards.hpp"
+#include "rules/core/manifest.hpp"
+#include "rules/core/registry.hpp"
+#include "rules/core/token.hpp"
+#include "rules/enemies/enemies_holder.hpp"
+#include "rules/enemies/enemy_ability.hpp"
+#include "rules/enemies/enemy_catalogue.hpp"
+#include "rules/info/info_definitions.hpp"
+#include "rules/market/emotions.hpp"
+#include "rules/market/persistent.hpp"
+#include "rules/market/persistents_holder.hpp"
+#include "rules/persistents/challenge_catalogue.hpp"
+#include "tests/assets.hpp"
+#include "tests/rules/run/wired_run.hpp"
+
+namespace tierfall {
+namespace {
+
+using testing::english;
+using testing::read_asset;
+using testing::seeded;
+using testing::WiredRun;
+
+// ---- The content families -----------------------------------------------------------------------
+
+enum class Family : std::uint8_t {
+    board,
+    challenge,
+    emotion,
+    enemy_ability,
+    nightmare,
+    power,
+    research,
+    sport,
+    token,
+};
+
+std::string_view family_name(Family family) {
+    switch (family) {
+        case Family::board:
+            return "board";
+        case Family::challenge:
+            return "challenge";
+        case Family::emotion:
+            return "emotion";
+        case Family::enemy_ability:
+            return "enemy ability";
+        case Family::nightmare:
+            return "nightmare";
+        case Family::power:
+            return "power";
+        case Family::research:
+            return "research";
+        case Family::sport:
+            return "sport";
+        case Family::token:
+            return "token";
+    }
+    return "?";
+}
+
+// ---- The catalogues' names not built yet --------------------------------------------------------
+
+struct NotBuilt {
+    Family family;
+    std::vector<std::string_view> names;  // sorted
+};
+
+// clang-format off
+const NotBuilt kNotBuiltYet[] = {
+    {Family::board, {
+        "YellowBoard",
+    }},
+    {Family::challenge, {
+        "Berserk", "BountyHunter", "Bullseye", "CocoCabana", "Disguise", "DoubleTrouble",
+        "EvenSteven", "FeastOrFamine", "FullMoon", "GeneticSplicing", "GoldenTicket", "GoodAndEvil",
+        "Jokers", "Monolith", "MuscleCity", "NearDeath", "PocketEight", "RushHour",
+        "SelectiveOrdering", "ShootingStar", "TickingTime", "TougherUpgrades", "TrashOrTreasure",
+    }},
+    {Family::emotion, {
+        "Angry", "Cheeky", "Ecstatic", "Emotional", "Flirty", "Greedy", "Horrified", "Huggy",
+        "Hungry", "InAwe", "Infatuated", "Mischievous", "Overwhelmed", "PartyReady", "Sleepy",
+        "Smart", "Solemn", "StarStruck", "Suspicious", "Sweaty", "Tired",
+    }},
+    {Family::enemy_ability, {
+        "Axe", "BananaBunch", "Bandage", "Candle", "Candy", "CannedSoup", "Chill", "Cog",
+        "Crickets", "Disease", "Egg", "Exchange", "FireBreath", "Fly", "Gi", "Gust", "Helmet",
+        "IceCube", "Lizard", "Needle", "NoLittering", "Pill", "Plunger", "PoisonApple", "Polarity",
+        "PureHeart", "QuestionMark", "Razor", "Repair", "Rock", "Scarf", "Sigil", "Smoke", "TopHat",
+        "Vest", "Wishes",
+    }},
+    {Family::nightmare, {
+        "Abacus", "BigBadBear", "BlackDeath", "CandyLand", "ConstructionSite", "Gentlemen'sClub",
+        "OneShot", "Pandemic", "SuperSerum", "Swarm",
+    }},
+    {Family::power, {
+        "1Up", "Accordion", "Artist", "BathTub", "BlackCat", "BombSquad", "Bowling", "Buffalo",
+        "Championship", "Chef", "Confetti", "ConnectedSystems", "Contractor", "Cremation",
+        "CursedVase", "Degree", "Desert", "DiamondThief", "Doctor", "Dodgeballer", "Epidemic",
+        "FairyCostume", "FishingBoat", "Floristry", "FuelPump", "FunkyMonkey", "Garlic", "GiantRat",
+        "GoldenHorse", "Graveyard", "GreatOak", "HandSoap", "Handyman", "HappyHour", "Hook",
+        "InfinityPool", "Investigator", "Juggler", "KiteFlying", "KoalaBadge", "Lakeside",
+        "Landmark", "LanternMaking", "LaundryDay", "Liberty", "LongDrum", "MagicMirror",
+        "MagicWand", "Mailbox", "MeteorShower", "Mixologist", "Moby", "MonkeyBusiness", "Nightlife",
+        "OnlineOrder", "Paleontology", "PinataParty", "PuttPutt", "Rainstorm", "RecyclingPlant",
+        "RedDragon", "RetroGaming", "Ribbet", "Robot", "Scientist", "Sixes", "SmartPhone",
+        "SolarFarm", "StrawberryIdol", "StrawberryPie", "SuperEight", "Superhero", "Supervillain",
+        "Surfer", "Swimmer", "TacoTuesday", "Tanghulu", "TeaCeremony", "TheInternet", "TrebleClef",
+        "Triplet", "Truck", "UltimateFrisbee", "Umbrella", "WindChimes", "Worms", "Wrestler",
+    }},
+    {Family::research, {
+        "City", "Creativity", "Drinks", "Enemies", "Food", "Fruit", "Halloween", "Hobbies", "Home",
+        "Nature", "Science", "Sports",
+    }},
+    {Family::sport, {
+        "Cricket", "Hockey", "Tennis",
+    }},
+    {Family::token, {
+        "Abacus", "Alembic", "Alien", "Alienoid", "Anchor", "Ant", "Apple", "Apricot", "Avocado",
+        "Backpack", "Bacon", "BadRobot", "Badger", "Balloon", "BambooBox", "Banana", "BananaBread",
+        "BananaBunch", "Baseball", "Basket", "Basketball", "Bat", "Beaver", "Bee", "Beer",
+        "BeerBattered", "Beetle", "Bento", "Biowaste", "Bison", "Blob", "Blueberry", "BoardShorts",
+        "Bomb", "Bouquet", "Bow", "BoxingGlove", "Brain", "Broccoli", "BronzeMedal", "Broomstick",
+        "Brush", "BubbleTea", "BuildABear", "Bus", "BusStop", "Butterfly", "Cake", "Camel",
+        "Camera", "Camp", "Candle", "Cards", "Carousel", "Caterpillar", "Champagne", "Cheers",
+        "Cherry", "Chili", "Chips", "Chocolate", "Circus", "ClapperBoard", "Clover", "Clown",
+        "Cockroach", "Cocktail", "Coconut", "Coffee", "Coffin", "Comet", "Compass", "Cookie",
+        "Coral", "Cottage", "Couch", "Cow", "Crab", "Crane", "Crayon", "Crocodile", "Crutches",
+        "Crypt", "CryptoCoin", "CrystalBall", "DNA", "Dartboard", "DeathCap", "Deer", "Demon",
+        "Derby", "Diamond", "Dice", "DiscoBall", "Djinn", "Dodo", "Dog", "Dolls", "Dolphin",
+        "Dragon", "Drums", "Duck", "Dynamite", "Eagle", "Elephant", "EvilMonkey", "Factory",
+        "FallingStar", "Fencer", "FerrisWheel", "FilmCamera", "Fish", "FishingPole", "Flamingo",
+        "FloppyDisk", "Football", "Fountain", "FruitTree", "FullMoon", "Fungus", "Ghost",
+        "GiantSquid", "Gin", "Giraffe", "Glove", "Goal", "Goat", "GoldMedal", "GoldenStrawberry",
+        "Golfer", "Gorilla", "Grapes", "Grave", "GreenBanana", "GuideDog", "HalfMoon", "Hatchling",
+        "Hedgehog", "Helicopter", "Hibiscus", "Hippopotamus", "Hole", "Honey", "Horn", "Horse",
+        "Hospital", "Hotdog", "Hotel", "Hut", "Inferno", "Invader", "Investment", "JackLantern",
+        "JellyFish", "Jersey", "Jigsaw", "Jockey", "Joystick", "JuiceBox", "Kangaroo", "Key",
+        "Kites", "Kiwifruit", "LabCoat", "Ladybug", "Laptop", "Leopard", "Lizard", "Llama",
+        "Lobster", "Locusts", "Luggage", "MagnifyingGlass", "Mammoth", "Mango", "MapleLeaf",
+        "Masquerade", "Megaphone", "Melon", "Mermaid", "Microscope", "Milk", "MiniGolf", "MiniMart",
+        "Mirage", "MobilePhone", "Monkey", "Mosquito", "MotherNature", "MotorChair", "Motorcycle",
+        "Mountain", "Mouse", "MovieTicket", "NestingDoll", "Newspaper", "Ninja", "Notepad",
+        "Octopus", "Office", "OgreMask", "OldKey", "Olive", "Orangutan", "Oregano", "Owl", "Oyster",
+        "Paddle", "Painting", "PandaBear", "Parrot", "Peacock", "Pear", "Penguin", "PetriDish",
+        "Pickaxe", "Pickle", "Piece", "Pig", "Pinata", "Pineapple", "Piranha", "PitaWrap", "Plane",
+        "PoisonVial", "Poodle", "Potato", "Present", "Printer", "Projector", "Prosecco", "Puck",
+        "PufferFish", "QuarterMoon", "Quavers", "Rabbit", "RacingPlane", "Rain", "Rainbow",
+        "Record", "RedGrapes", "Reeds", "Rhino", "Roadworks", "Robin", "RoboticArm", "RockClimber",
+        "Rocket", "RollerCoaster", "Rollerskates", "Rooster", "Rose", "Rosette", "Rum",
+        "SafetyGoggles", "SailBoat", "Sake", "Salad", "Sapling", "Satellite", "SatelliteDish",
+        "Sauropod", "Scales", "School", "Scorpion", "Scrapbook", "SeaOtter", "Seal", "Shark",
+        "Shell", "Ship", "ShowerHead", "SilverMedal", "Skeleton", "Skiier", "Skull", "Skunk",
+        "SkyDiver", "Slide", "Sloth", "Slots", "Snail", "Snake", "SnorkelMask", "Snowman",
+        "SoftServe", "SoundBoard", "Spider", "Spritz", "Squirrel", "Stadium", "Statue", "Steak",
+        "Stout", "Strawberry", "Sun", "Sunflower", "Swan", "TV", "Taxi", "Tea", "Teapot",
+        "Telescope", "Terra", "Thermometer", "TidalWave", "Tiger", "Toboggan", "Toolbox", "Tooth",
+        "Tower", "Troll", "Trophy", "TropicalFish", "Turkey", "Turtle", "Twister", "UFO", "Unicorn",
+        "Urn", "Violin", "Volcano", "WaterCup", "Watermelon", "Weightlifter", "Whale", "Whiskey",
+        "Wine", "Wraith", "Wrench", "X-Ray", "Yarn", "YogaTeacher", "Zebra",
+    }},
+};
+// clang-format on
+
+// ---- What the catalogues list -------------------------------------------------------------------
+
+template <typename Names>
+void add_all(std::set<std::string>& out, const Names& names) {
+    for (const auto& name : names) out.emplace(name);
+}
+
+std::set<std::string> catalogue_names(Family family) {
+    std::set<std::string> names;
+    const Manifest manifest;
+    switch (family) {
+        case Family::token:
+            add_all(names, Manifest::basics);
+            add_all(names, Manifest::enemies);
+            for (const Manifest::Pack& pack : manifest.packs()) {
+                for (const TokenEntry& entry : pack.tokens) names.insert(entry.name);
+                for (const TokenEntry& entry : pack.expansion_tokens) names.insert(entry.name);
+                add_all(names, pack.spawnables);
+                add_all(names, pack.extras);
+                add_all(names, pack.unlockables);
+            }
+            break;
+        case Family::power:
+            add_all(names, Manifest::normal_trinkets);
+            add_all(names, Manifest::locked_normal_trinkets);
+            for (const Manifest::Pack& pack : manifest.packs()) {
+                add_all(names, pack.trinkets);
+                add_all(names, pack.expansion_trinkets);
+            }
+            break;
+        case Family::research:
+            // A pack's research persistent is named as the pack.
+            add_all(names, Manifest::pack_names);
+            break;
+        case Family::sport:
+            add_all(names, Cards::sports);
+            break;
+        case Family::nightmare:
+            add_all(names, PersistentsHolder::kNightmares);
+            break;
+        case Family::emotion:
+            add_all(names, DefaultProgression::default_emotions());
+            for (const auto& [pack, emotion] : pack_emotions()) names.insert(emotion);
+            break;
+        case Family::board:
+            add_all(names, DefaultProgression::default_boards());
+            break;
+        case Family::challenge:
+            for (const ChallengeRow& row : challenge_rows) names.emplace(row.name);
+            break;
+        case Family::enemy_ability:
+            for (const EnemyKind& kind : enemies_metadata) add_all(names, kind.ability.names());
+            break;
+    }
+    return names;
+}
+
+// Whether each registry that a name of the family needs holds it: a challenge needs its
+// challenge and its rule persistent of the same name, everything else one registry.
+std::vector<bool> registered(Family family, std::string_view name) {
+    switch (family) {
+        case Family::token:
+            return {TokenRegistry::instance().contains(name)};
+        case Family::challenge:
+            return {ChallengeRegistry::instance().contains(name),
+                    PersistentRegistry::instance().contains(name)};
+        case Family::enemy_ability:
+            return {EnemyAbilityRegistry::instance().contains(name)};
+        default:
+            return {PersistentRegistry::instance().contains(name)};
+    }
+}
+
+// ---- Reading a text as the player does ----------------------------------------------------------
+
+// The names of the picture table's rows.
+std::set<std::string, std::less<>> picture_names() {
+    std::set<std::string, std::less<>> names;
+    std::istringstream rows(read_asset("art/emoji.tsv"));
+    std::string row;
+    while (std::getline(rows, row)) {
+        if (row.empty() || row[0] == '#') continue;
+        const std::size_t tab = row.find('\t');
+        if (tab != std::string::npos && tab + 1 < row.size()) names.insert(row.substr(0, tab));
+    }
+    return names;
+}
+
+// A text as the player reads it: something, with no placeholder left open and no key shown in
+// place of a text (capitals joined by "_", as "TOKEN_CAT" or "FILLOUT_CNR").
+void expect_filled(const std::string& text) {
+    EXPECT_FALSE(text.empty());
+    EXPECT_EQ(text.find('{'), std::string::npos) << text;
+    EXPECT_EQ(text.find('|'), std::string::npos) << text;
+    EXPECT_FALSE(std::regex_search(text, std::regex("[A-Z0-9]+_[A-Z0-9_]+"))) << text;
+}
+
+// The registered names of a family, less the tests' synthetic ones.
+template <typename Registry>
+std::vector<std::string> content_of(const Registry& registry) {
+    std::vector<std::string> names = registry.names();
+    std::erase_if(names, [](const std::string& name) { return name.starts_with("Test"); });
+    return names;
+}
+
+class ContentCheck : public ::testing::Test {
+protected:
+    ContentCheck() : r(seeded("Content"), english()), table(r.translations) { r.start_to_game(); }
+
+    // The entry under `key` holds a name and a description.
+    void expect_entry(const std::string& key) {
+        ASSERT_TRUE(table.has(key)) << key;
+        const std::vector<std::string> fields = table.fields(key);
+        ASSERT_GE(fields.size(), 2u) << key;
+        EXPECT_FALSE(fields[0].empty()) << key;
+        EXPECT_FALSE(fields[1].empty()) << key;
+    }
+    void expect_picture(std::string_view name) {
+        EXPECT_TRUE(pictures.contains(without_blanks(name))) << name;
+    }
+
+    WiredRun r;
+    const TranslationTable& table;
+    const std::set<std::string, std::less<>> pictures = picture_names();
+};
+
+TEST_F(ContentCheck, EveryTokenKindReadsInEnglishAndHasItsPicture) {
+    for (const std::string& kind : content_of(TokenRegistry::instance())) {
+        SCOPED_TRACE(kind);
+        expect_picture(kind);
+        for (const bool upgraded : {false, true}) {
+            SCOPED_TRACE(upgraded ? "upgraded" : "plain");
+            const std::shared_ptr<Token> piece = r.main().tokens().instantiate_token();
+            piece->setup({}, kind, 3, upgraded);
+            expect_entry(piece->translation_key());
+            expect_filled(piece->get_local_name());
+            expect_filled(piece->get_description());
+        }
+    }
+}
+
+TEST_F(ContentCheck, EveryPersistentReadsInEnglishAndHasItsPicture) {
+    for (const std::string& name : content_of(PersistentRegistry::instance())) {
+        SCOPED_TRACE(name);
+        expect_picture(name);
+        for (const bool upgraded : {false, true}) {
+            SCOPED_TRACE(upgraded ? "upgraded" : "plain");
+            const std::shared_ptr<Persistent> persistent =
+                r.run.persistents().create_persistent(name, upgraded);
+            ASSERT_TRUE(persistent);
+            expect_entry(persistent->translation_key());
+            expect_filled(persistent->get_local_name());
+            expect_filled(persistent->get_description());
+        }
+    }
+}
+
+TEST_F(ContentCheck, EveryDailyModifierReadsInEnglishAndHasItsPicture) {
+    for (const std::string& name : content_of(DailyRegistry::instance())) {
+        SCOPED_TRACE(name);
+        expect_picture(name);
+        // A modifier's entry holds its description alone: without it the key would show.
+        const std::shared_ptr<DailyModifier> modifier = DailyModifier::create(&r.main());
+        modifier->setup({}, name);
+        expect_filled(modifier->get_description());
+    }
+}
+
+TEST_F(ContentCheck, EveryEnemyAbilityReadsInEnglishAndHasItsPicture) {
+    const info::Translate translate = [&](std::string_view key) { return table.translate(key); };
+    SpawnOptions bare;
+    bare.abilities = false;
+    for (const std::string& name : content_of(EnemyAbilityRegistry::instance())) {
+        SCOPED_TRACE(name);
+        expect_picture(name);
+        expect_entry(enemy_ability_key(name));
+        // The info panel's line for the ability on an enemy of the row.
+        const std::shared_ptr<Enemy> carrier = r.main().enemies().spawn_enemy("Ant", bare);
+        ASSERT_TRUE(carrier);
+        carrier->add_ability(name)->set_power(3);
+        const std::vector<std::string> lines = info::enemy_definitions(*carrier, translate);
+        ASSERT_EQ(lines.size(), 1u);
+        const std::string picture = info::inline_picture(name) + ": ";
+        ASSERT_TRUE(lines.front().starts_with(picture)) << lines.front();
+        expect_filled(lines.front().substr(picture.size()));
+        r.main().enemies().runaway(carrier);
+    }
+}
+
+TEST_F(ContentCheck, EveryChallengeReadsInEnglishAndHasItsPicture) {
+    for (const std::string& name : content_of(ChallengeRegistry::instance())) {
+        SCOPED_TRACE(name);
+        expect_picture(name);
+        const std::string key = challenge_key(name);
+        expect_entry(key);
+        if (const std::vector<std::string> fields = table.fields(key); fields.size() >= 2)
+            expect_filled(fields[1]);
+    }
+}
+
+TEST(ContentCatalogue, EveryNameIsBuiltOrStillWaitsOnTheListOfNamesNotBuilt) {
+    constexpr Family kFamilies[] = {Family::board,         Family::challenge, Family::emotion,
+                                    Family::enemy_ability, Family::nightmare, Family::power,
+                                    Family::research,      Family::sport,     Family::token};
+    for (const Family family : kFamilies) {
+        SCOPED_TRACE(family_name(family));
+        std::set<std::string_view> listed;
+        for (const NotBuilt& group : kNotBuiltYet) {
+            if (group.family != family) continue;
+            EXPECT_TRUE(std::ranges::is_sorted(group.names)) << "keep the names sorted";
+            for (const std::string_view name : group.names)
+                EXPECT_TRUE(listed.insert(name).second) << name << " is listed twice";
+        }
+        const std::set<std::string> catalogue = catalogue_names(family);
+        for (const std::string& name : catalogue) {
+            if (listed.contains(name)) continue;
+            EXPECT_TRUE(std::ranges::all_of(registered(family, name), std::identity()))
+                << name << ": the catalogue lists it, but it is not registered (nor on the list)";
+        }
+        for (const std::string_view name : listed) {
+            EXPECT_FALSE(std::ranges::any_of(registered(family, name), std::identity()))
+                << name << " is registered now: build it whole and take it off the list";
+            EXPECT_TRUE(catalogue.contains(std::string(name)))
+                << name << " is in no catalogue: it has no place on the list";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tierfall
