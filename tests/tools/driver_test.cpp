@@ -58,6 +58,7 @@ TEST_F(DriverTest, BadLinesAreRefusedWithAReasonAndTheDriverGoesOn) {
         R"({"op":7})",
         R"({"op":"fly"})",
         R"({"op":"start","mode":"wild"})",
+        R"({"op":"start","mode":"challenge","selection":"Dazed"})",
         R"({"op":"start","hints":"yes"})",
         R"({"op":"start","seed":{}})",
         R"({"op":"place"})",

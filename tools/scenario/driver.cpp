@@ -15,6 +15,7 @@
 #include "rules/market/persistent.hpp"
 #include "rules/market/persistents_holder.hpp"
 #include "rules/run/run_parts.hpp"
+#include "rules/run/standard_run.hpp"
 #include "tools/scenario/actions.hpp"
 
 namespace tierfall::scenario {
@@ -332,6 +333,10 @@ json ScenarioDriver::start(const json& command) {
         options.seed = text_field(command, "seed", "");
     options.hints = flag_field(command, "hints", false);
     options.daily_wins = daily_wins_;
+    RunOptions probe;
+    probe.mode = options.mode;
+    probe.selection = options.selection;
+    if (const std::string refused = run_refusal(probe); !refused.empty()) refuse(refused);
     // Read before the old run goes, so that a start refused for its language changes nothing.
     TranslationTable translations;
     if (command.contains("language")) translations = language_table(text_field(command, "language", ""));
