@@ -61,16 +61,8 @@ enum class GAME_MODES : std::uint8_t { standard, wild, tutorial, challenge, load
 inline constexpr std::array<std::string_view, 8> kDifficulties = {
     "Chill", "Blushing", "Worried", "Dazed", "Annoyed", "Mad", "Evil", "Existential"};
 
-// The tint of the board grid and the spawner panel for a board persistent; "" for a name that
-// is no board (and for "Random").
-std::string_view board_colour(std::string_view board);
-// The wave bar's fill for a wave: a colour per wave 1 to 15, black beyond and at wave 0, and
-// "#212121" for every wave in dark mode.
-std::string_view wave_colour(std::int64_t wave, bool dark_mode);
 // The pack mulligan is offered when at least this many unlocked packs were left out.
 inline constexpr std::size_t kMulliganLeftOut = 3;
-// The tint of the board grid in dark mode.
-inline constexpr std::string_view kDarkBoardColour = "#595959";
 
 // What the start of a run, or the run, waits for.
 enum class RunPending : std::uint8_t {
@@ -158,8 +150,8 @@ public:
     // The played packs start empty.
     void reset() { played_packs_.clear(); }
     void close_modals();
-    // Tints the board and the spawner panel ("#595959" in dark mode, else the board's colour
-    // unless the board is still "Random") and the wave bar for the current wave.
+    // Tints the board and the spawner panel by the board (unless it is still "Random") or dark
+    // mode, and the wave bar by the current wave.
     void change_theme(bool dark_mode = false);
 
     // ---- Player actions ------------------------------------------------------------------------

@@ -176,7 +176,7 @@ void Main::change_enemy_wave(std::int64_t wave, bool animate) {
 void Main::change_enemy_progress(double percent, double seconds) { cue(WaveProgressCue{percent, seconds}); }
 
 void Main::set_wave_colour(std::int64_t wave) {
-    cue(WaveColourCue{std::string(wave_colour(wave, links_.progression.dark_mode()))});
+    cue(WaveColourCue{wave, links_.progression.dark_mode()});
 }
 
 void Main::do_vignette(bool narrow) { cue(VignetteCue{narrow}, true); }

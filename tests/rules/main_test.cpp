@@ -49,6 +49,16 @@ TEST(MainStart, SameSeedModeSelectionAndBoardRepeatTheRun) {
     EXPECT_GT(std::unique(boards.begin(), boards.end()) - boards.begin(), 1);
 }
 
+// The theme names the board that was drawn for a random one, and the wave bar starts at wave 0.
+TEST(MainStart, ARandomBoardTintsTheRunByTheBoardDrawn) {
+    TestRun run;
+    run.start_to_market("Random");
+    EXPECT_EQ(run.stage.of_kind<BoardTintCue>(), (std::vector<BoardTintCue>{{run.main.chosen_board, false}}));
+    const std::vector<WaveColourCue> waves = run.stage.of_kind<WaveColourCue>();
+    ASSERT_FALSE(waves.empty());
+    EXPECT_EQ(waves.front(), (WaveColourCue{0, false}));
+}
+
 TEST(MainStart, WithoutASeedTheRunMakesOneFromTheClock) {
     TestRun run("");
     run.start_to_market();

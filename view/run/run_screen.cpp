@@ -8,6 +8,7 @@
 #include "view/run/cue_sounds.hpp"
 #include "view/run/flights.hpp"
 #include "view/run/style.hpp"
+#include "view/run/theme.hpp"
 
 namespace tierfall::view::run {
 
@@ -85,8 +86,7 @@ RunScreen::RunScreen(engine::Media& media, engine::Layout layout, Hud::Translate
 }
 
 void RunScreen::change_theme(std::string_view board_name, bool dark_mode, int wave) {
-    const std::string_view colour = dark_mode ? kDarkBoardColour : board_colour(board_name);
-    if (!colour.empty()) set_tint(hex_colour(colour));
+    if (const auto tint = board_tint(board_name, dark_mode)) set_tint(*tint);
     hud_->set_wave_colour(wave, dark_mode);
 }
 
@@ -502,13 +502,13 @@ PlayingCue RunScreen::play(const Cue& cue) {
             } else if constexpr (std::is_same_v<T, WaveDisplayCue>) {
                 return after(hud_->show_wave(body.text, body.animate));
             } else if constexpr (std::is_same_v<T, WaveColourCue>) {
-                hud_->set_wave_fill(hex_colour(body.colour));
+                hud_->set_wave_colour(body.wave, body.dark_mode);
                 return {};
             } else if constexpr (std::is_same_v<T, WaveProgressCue>) {
                 hud_->set_progress(body.percent, body.seconds);
                 return {};
             } else if constexpr (std::is_same_v<T, BoardTintCue>) {
-                if (!body.colour.empty()) set_tint(hex_colour(body.colour));
+                if (const auto tint = board_tint(body.board.value_or(""), body.dark_mode)) set_tint(*tint);
                 return {};
             } else if constexpr (std::is_same_v<T, SpawnerHighlightCue>) {
                 spawner_highlight_->set_visible(body.on);

@@ -65,8 +65,8 @@ public:
     // enemy, and the next release closes it. While it is open the board takes no press.
     info::InfoGram& info() { return *info_; }
 
-    // The board's and the spawner's tint: the board persistent's colour, "#595959" in dark mode;
-    // the wave bar's colour follows.
+    // The board's and the spawner's tint by the board (see `board_tint`), and the wave bar's
+    // colour for the wave.
     void change_theme(std::string_view board_name, bool dark_mode, int wave = 0);
     // The player's screen flash option, for the pieces' flashes and the camera's.
     void set_screen_flash(bool on) { presentation_->options.screen_flash = on; }
