@@ -73,26 +73,6 @@ enum class RunPending : std::uint8_t {
     run_over,    // the run was lost or won; the end-of-run screen decides
 };
 
-// One item of the controller's focus list; the view turns each into screen rectangles (a
-// board cell is kFocusCellSize square; the spawner's area starts kSpawnerAreaLeft to the left
-// of the spawner and is kSpawnerAreaSize). A panel entry stands for every entry of that panel.
-struct FocusEntry {
-    enum class Kind : std::uint8_t {
-        panel_entries, board_cell, persistents, enemies, spawner_area, wave_bar, log_button,
-        deck_button, market_hide_button, show_board_button, end_events_button,
-        helper_next_button, second_menu_button,
-    };
-    enum class Panel : std::uint8_t { none, wave_info, deck, mulligan, emotions, market };
-    Kind kind = Kind::board_cell;
-    Panel panel = Panel::none;
-    // The board cell's reading position (0 to 15); -1 for the others.
-    int cell = -1;
-    bool operator==(const FocusEntry&) const = default;
-};
-inline constexpr double kFocusCellSize = 110;
-inline constexpr double kSpawnerAreaLeft = 227;
-inline constexpr std::array<double, 2> kSpawnerAreaSize = {580, 126};
-
 // Callbacks told when something happens in the run.
 class RunSignal {
 public:
@@ -188,6 +168,8 @@ public:
     // A short tap on an item opens its info panel; while hinted, only if the helper allows it.
     void tap_item(const std::shared_ptr<Token>& item);
     bool info_panel_open() const { return links_.info.is_open(); }
+    bool mulligan_open() const { return links_.mulligan.is_open(); }
+    bool emotions_open() const { return links_.emotions.is_open(); }
     bool market_hiding() const { return links_.market.is_hiding(); }
     bool red_board_active() const;
 
@@ -214,8 +196,6 @@ public:
     void change_enemy_progress(double percent, double seconds);
     void set_wave_colour(std::int64_t wave);
     void do_vignette(bool narrow);
-    // The controller's focus list for the run screen as it stands.
-    std::vector<FocusEntry> build_interactables() const;
 
     // ---- What the market, the emotions and the mulligan call (MarketRunSeam) ----------------
 
@@ -283,8 +263,6 @@ public:
     Handle<Token> selected_item;
     // The wave information is open (the wave bar tells).
     bool wave_info_open = false;
-    // The offset above its target at which a queued piece floats.
-    static constexpr std::array<double, 2> queue_height = {0, -20};
 
     int health() const override { return health_; }
     int difficulty() const override { return difficulty_; }
@@ -304,8 +282,10 @@ public:
     // ---- Parts of the run ----------------------------------------------------------------------
 
     EventsRunner& runner() { return runner_; }
+    const EventsRunner& runner() const { return runner_; }
     Board& board() { return *board_; }
     Cards& cards() { return *cards_; }
+    const Cards& cards() const { return *cards_; }
     Tokens& tokens() { return tokens_; }
     Performers& performers() { return performers_; }
     Spawner& spawner() { return *spawner_; }

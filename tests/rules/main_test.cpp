@@ -395,29 +395,5 @@ TEST(MainHealth, ADefeatAfterAVictoryKeepsTheVictoryAndEndlessGoesOn) {
     EXPECT_EQ(run.main.user_state, USER_STATES::playing);
 }
 
-// ---- Controller focus ------------------------------------------------------------------------------
-
-TEST(MainFocus, TheFocusListFollowsWhatIsOpen) {
-    using K = FocusEntry::Kind;
-    TestRun run;
-    run.start_to_market();
-    auto focus = run.main.build_interactables();
-    ASSERT_EQ(focus.size(), 3u);
-    EXPECT_EQ(focus[0], (FocusEntry{K::panel_entries, FocusEntry::Panel::market, -1}));
-    EXPECT_EQ(focus[1].kind, K::deck_button);
-    EXPECT_EQ(focus[2].kind, K::second_menu_button);
-
-    run.market.hiding = true;
-    focus = run.main.build_interactables();
-    EXPECT_EQ(focus.size(), 16u + 5u + 3u);
-    EXPECT_EQ(focus[15], (FocusEntry{K::board_cell, FocusEntry::Panel::none, 15}));
-    EXPECT_EQ(focus[21].kind, K::market_hide_button);
-
-    run.main.hinted = run.main.overlay = true;
-    focus = run.main.build_interactables();
-    ASSERT_EQ(focus.size(), 2u);
-    EXPECT_EQ(focus[0].kind, K::helper_next_button);
-}
-
 }  // namespace
 }  // namespace tierfall::main_testing

@@ -9,7 +9,6 @@
 #include <sstream>
 #include <string>
 
-#include "rules/core/kind_def.hpp"
 #include "tests/engine/headless.hpp"
 #include "tests/rules/main_fixture.hpp"
 #include "tests/view/recording_sink.hpp"
@@ -21,11 +20,6 @@ namespace {
 using namespace tierfall;
 using namespace tierfall::view::run;
 using tierfall::main_testing::TestRun;
-
-constexpr KindDef kRows[] = {main_testing::kTestRunBoardPersistent, main_testing::kTestRunPersistent,
-                             main_testing::kTestRunIngredient, main_testing::kTestRunMeal,
-                             main_testing::kTestRunSponge};
-REGISTER_TOKEN_ROWS(kRows)
 
 // Everything of the run's state that a chain can change, as text (for readable differences).
 std::string snapshot(Main& run) {
