@@ -390,8 +390,7 @@ void Main::status_check(const Subject& subject) {
 }
 
 void Main::let_go_if_dragged(const Token& piece) {
-    if (selected_item.same_as(&piece)) selected_item = {};
-    if (pressed_item.same_as(&piece)) pressed_item = {};
+    if (held_.same_as(&piece)) let_go();
 }
 
 // ---- Enemy row, progression, log -------------------------------------------------------------------

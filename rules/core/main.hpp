@@ -147,9 +147,10 @@ public:
     void clear_queue();
     void cancel_queue(const Handle<Token>& item);
     void remove_place_queue_events();
-    // Every board piece that no queued action, press or drag holds goes back to its place.
+    // Every board piece that no queued action holds, and that the player does not hold, goes back
+    // to its place.
     void reset_non_queue();
-    // The helper's blocking messages: the queue is cleared, the dragged piece let go, and the
+    // The helper's blocking messages: the queue is cleared, the held piece let go, and the
     // board takes no input until `allow_play` (0.5 s later, paced by the view).
     void stop_play();
     void allow_play();
@@ -160,11 +161,22 @@ public:
 
     // The primary button went down on a piece (a board piece, the spawner's, a persistent).
     // Refused while the market shows (unless it hides to show the board) and under the helper's
-    // blocking message; otherwise the piece becomes the pressed item and the pieces it could act
-    // on are highlighted, with the spawner when the piece could go there.
+    // blocking message; otherwise the player holds the piece and the pieces it could act on are
+    // highlighted, with the spawner when the piece could go there.
     bool press_item(const std::shared_ptr<Token>& item);
-    // The button came up: the highlights go and the gesture state is forgotten.
+    // A drag began: the held piece, or the spawner's piece picked up by a press on an empty cell,
+    // moves with the pointer.
+    void drag_item(const Handle<Token>& item);
+    // The press was dropped before the button came up (a panel opened over it): nothing is held;
+    // the highlights stay until the release.
+    void let_go();
+    // The button came up: the highlights go and nothing is held.
     void release_item();
+    // The piece the player holds, pressed or dragged. A held piece does not go home at the end of
+    // an action; a dragged one goes home when the queue is cleared; a held piece that is destroyed
+    // is let go.
+    const Handle<Token>& held_item() const { return held_; }
+    bool dragging() const { return dragging_; }
     // A short tap on an item opens its info panel; while hinted, only if the helper allows it.
     void tap_item(const std::shared_ptr<Token>& item);
     bool info_panel_open() const { return links_.info.is_open(); }
@@ -257,10 +269,6 @@ public:
     bool won = false;
     // The run's best single hit.
     BestHit mvp;
-    // Pointer gesture state, kept by the view's gestures.
-    Handle<Token> hovered_item;
-    Handle<Token> pressed_item;
-    Handle<Token> selected_item;
     // The wave information is open (the wave bar tells).
     bool wave_info_open = false;
 
@@ -426,6 +434,8 @@ private:
     bool queue_running_ = false;
     // Pieces taken off their holder by a queued consumption or combination.
     std::vector<std::shared_ptr<Token>> lifted_;
+    Handle<Token> held_;
+    bool dragging_ = false;
 
     StartStep start_step_ = StartStep::none;
     std::vector<Handle<Token>> introductions_;

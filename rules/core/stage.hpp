@@ -170,6 +170,9 @@ struct ScreenTextCue {
     bool operator==(const ScreenTextCue&) const = default;
 };
 
+// Every cue the rules can send. The run screen gives each one its place (played, handed to the
+// enemy row or the persistents, or knowingly not shown): a cue added here that it does not place
+// fails to compile.
 using CueBody = std::variant<EventCounterCue, EndEventsButtonCue, AnimationSpeedCue,
                              ActionCounterSpinCue, BatchStartCue, BatchLaneCue, BatchEndCue,
                              PieceAnimationCue, CountdownLabelCue, PieceTextCue, PieceLookCue,

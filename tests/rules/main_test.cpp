@@ -280,6 +280,66 @@ TEST(MainActions, TheHelperMayRefuseAnAction) {
     EXPECT_EQ(run.main.timer, 4);
 }
 
+// ---- The piece the player holds ----------------------------------------------------------------------
+
+// The pieces sent home, in order.
+std::vector<Handle<Token>> sent_home(TestRun& run) {
+    std::vector<Handle<Token>> pieces;
+    for (const PieceHomeCue& home : run.stage.of_kind<PieceHomeCue>()) pieces.push_back(home.piece);
+    run.stage.clear();
+    return pieces;
+}
+
+//   a b . .     a is held: pressed, then dragged; b rests.
+TEST(MainHeld, AHeldPieceStaysOutAtTheActionsEndAndADraggedOneGoesHomeWithTheQueue) {
+    TestRun run;
+    run.start_to_game();
+    const auto a = run.put({0, 0}, 1);
+    const auto b = run.put({1, 0}, 2);
+    run.stage.clear();
+
+    ASSERT_TRUE(run.main.press_item(a));
+    EXPECT_TRUE(run.main.held_item().same_as(a.get()));
+    EXPECT_FALSE(run.main.dragging());
+    run.main.reset_non_queue();
+    EXPECT_EQ(sent_home(run), std::vector<Handle<Token>>{Handle<Token>(b)});
+    // Only pressed, it rests where it is when the queue is cleared.
+    run.main.clear_queue();
+    EXPECT_TRUE(sent_home(run).empty());
+
+    run.main.drag_item(Handle<Token>(a));
+    EXPECT_TRUE(run.main.dragging());
+    run.main.reset_non_queue();
+    EXPECT_EQ(sent_home(run), std::vector<Handle<Token>>{Handle<Token>(b)});
+    run.main.clear_queue();
+    EXPECT_EQ(sent_home(run), std::vector<Handle<Token>>{Handle<Token>(a)});
+
+    // The helper's blocking message lets go of it.
+    run.main.stop_play();
+    EXPECT_FALSE(run.main.held_item());
+    EXPECT_FALSE(run.main.dragging());
+    run.main.reset_non_queue();
+    EXPECT_EQ(sent_home(run), (std::vector<Handle<Token>>{Handle<Token>(a), Handle<Token>(b)}));
+}
+
+TEST(MainHeld, ADestroyedHeldPieceAndTheReleaseLetGo) {
+    TestRun run;
+    run.start_to_game();
+    const auto a = run.put({0, 0}, 1);
+    const auto b = run.put({1, 0}, 2);
+    ASSERT_TRUE(run.main.press_item(a));
+    run.main.let_go_if_dragged(*b);
+    EXPECT_TRUE(run.main.held_item().same_as(a.get()));
+    run.main.drag_item(Handle<Token>(a));
+    run.main.let_go_if_dragged(*a);
+    EXPECT_FALSE(run.main.held_item());
+    EXPECT_FALSE(run.main.dragging());
+
+    ASSERT_TRUE(run.main.press_item(b));
+    run.main.release_item();
+    EXPECT_FALSE(run.main.held_item());
+}
+
 // ---- Turns, waves and the market -------------------------------------------------------------------
 
 TEST(MainTurns, TheMarketOpensOneTurnAfterTheWavesLastArrival) {

@@ -126,8 +126,10 @@ private:
     void hide_wave_info();
     // What a finished gesture asks of the attached run.
     void send_to_run(const std::optional<GestureResult>& result);
-    // The attached run's pieces, cards and gesture state as the screen shows them.
+    // The attached run's pieces and cards as the screen shows them.
     void follow_run();
+    // The attached run learns that a drag began, or that the press was dropped.
+    void tell_grip();
     // Calls the run for a gesture; what that shows is played at once, ahead of a running chain.
     template <typename Call>
     void at_once(Call&& call);
