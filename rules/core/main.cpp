@@ -15,39 +15,11 @@ namespace tierfall {
 
 namespace {
 
-struct NamedColour {
-    std::string_view name;
-    std::string_view colour;
-};
-
-constexpr NamedColour kBoardColours[] = {
-    {"YellowBoard", "#ffda7f"}, {"OrangeBoard", "#ff9045"}, {"RedBoard", "#ff6d79"},
-    {"TealBoard", "#72ccb4"},   {"BlackBoard", "#808080"},  {"BlueBoard", "#83cbff"},
-    {"GreenBoard", "#59da76"},  {"PurpleBoard", "#ad8adf"}, {"PinkBoard", "#f99ea3"},
-    {"BrownBoard", "#a37a6d"},  {"TanBoard", "#ff9e51"},    {"MagentaBoard", "#ff4381"},
-};
-
-constexpr std::array<std::string_view, 15> kWaveColours = {
-    "#78ce46", "#a3cc42", "#b9cb41", "#cac53f", "#c9ad3d", "#c8943b", "#c77b3a", "#c56239",
-    "#c24a38", "#c0383d", "#bd3853", "#bb3868", "#b8377d", "#b63790", "#b337a3"};
-
 bool contains(const std::vector<std::string>& list, std::string_view name) {
     return std::find(list.begin(), list.end(), name) != list.end();
 }
 
 }  // namespace
-
-std::string_view board_colour(std::string_view board) {
-    for (const NamedColour& entry : kBoardColours)
-        if (entry.name == board) return entry.colour;
-    return {};
-}
-
-std::string_view wave_colour(std::int64_t wave, bool dark_mode) {
-    if (dark_mode) return "#212121";
-    if (wave >= 1 && wave <= 15) return kWaveColours[static_cast<std::size_t>(wave - 1)];
-    return "#000000";
-}
 
 Main::Main(const Manifest& manifest, const TranslationTable& translations, Stage& stage, MainLinks links)
     : Main(manifest, translations, stage, [links](Main&) { return links; }) {}
@@ -308,11 +280,10 @@ void Main::close_modals() {
 }
 
 void Main::change_theme(bool dark_mode) {
-    if (dark_mode)
-        cue(BoardTintCue{std::string(kDarkBoardColour)});
-    else if (chosen_board != "Random")
-        cue(BoardTintCue{std::string(board_colour(chosen_board))});
-    cue(WaveColourCue{std::string(wave_colour(wave(), dark_mode))});
+    std::optional<std::string> board;
+    if (chosen_board != "Random") board = chosen_board;
+    cue(BoardTintCue{std::move(board), dark_mode});
+    cue(WaveColourCue{wave(), dark_mode});
 }
 
 // ---- The event list --------------------------------------------------------------------------------
@@ -418,8 +389,7 @@ void Main::status_check(const Subject& subject) {
 }
 
 void Main::let_go_if_dragged(const Token& piece) {
-    if (selected_item.same_as(&piece)) selected_item = {};
-    if (pressed_item.same_as(&piece)) pressed_item = {};
+    if (held_.same_as(&piece)) let_go();
 }
 
 // ---- Enemy row, progression, log -------------------------------------------------------------------

@@ -62,16 +62,8 @@ enum class GAME_MODES : std::uint8_t { standard, wild, tutorial, challenge, load
 inline constexpr std::array<std::string_view, 8> kDifficulties = {
     "Chill", "Blushing", "Worried", "Dazed", "Annoyed", "Mad", "Evil", "Existential"};
 
-// The tint of the board grid and the spawner panel for a board persistent; "" for a name that
-// is no board (and for "Random").
-std::string_view board_colour(std::string_view board);
-// The wave bar's fill for a wave: a colour per wave 1 to 15, black beyond and at wave 0, and
-// "#212121" for every wave in dark mode.
-std::string_view wave_colour(std::int64_t wave, bool dark_mode);
 // The pack mulligan is offered when at least this many unlocked packs were left out.
 inline constexpr std::size_t kMulliganLeftOut = 3;
-// The tint of the board grid in dark mode.
-inline constexpr std::string_view kDarkBoardColour = "#595959";
 
 // What the start of a run, or the run, waits for.
 enum class RunPending : std::uint8_t {
@@ -81,26 +73,6 @@ enum class RunPending : std::uint8_t {
     market,      // the market (its own prompt) is open
     run_over,    // the run was lost or won; the end-of-run screen decides
 };
-
-// One item of the controller's focus list; the view turns each into screen rectangles (a
-// board cell is kFocusCellSize square; the spawner's area starts kSpawnerAreaLeft to the left
-// of the spawner and is kSpawnerAreaSize). A panel entry stands for every entry of that panel.
-struct FocusEntry {
-    enum class Kind : std::uint8_t {
-        panel_entries, board_cell, persistents, enemies, spawner_area, wave_bar, log_button,
-        deck_button, market_hide_button, show_board_button, end_events_button,
-        helper_next_button, second_menu_button,
-    };
-    enum class Panel : std::uint8_t { none, wave_info, deck, mulligan, emotions, market };
-    Kind kind = Kind::board_cell;
-    Panel panel = Panel::none;
-    // The board cell's reading position (0 to 15); -1 for the others.
-    int cell = -1;
-    bool operator==(const FocusEntry&) const = default;
-};
-inline constexpr double kFocusCellSize = 110;
-inline constexpr double kSpawnerAreaLeft = 227;
-inline constexpr std::array<double, 2> kSpawnerAreaSize = {580, 126};
 
 // Callbacks told when something happens in the run.
 class RunSignal {
@@ -159,8 +131,8 @@ public:
     // The played packs start empty.
     void reset() { played_packs_.clear(); }
     void close_modals();
-    // Tints the board and the spawner panel ("#595959" in dark mode, else the board's colour
-    // unless the board is still "Random") and the wave bar for the current wave.
+    // Tints the board and the spawner panel by the board (unless it is still "Random") or dark
+    // mode, and the wave bar by the current wave.
     void change_theme(bool dark_mode = false);
 
     // ---- Player actions ------------------------------------------------------------------------
@@ -176,9 +148,10 @@ public:
     void clear_queue();
     void cancel_queue(const Handle<Token>& item);
     void remove_place_queue_events();
-    // Every board piece that no queued action, press or drag holds goes back to its place.
+    // Every board piece that no queued action holds, and that the player does not hold, goes back
+    // to its place.
     void reset_non_queue();
-    // The helper's blocking messages: the queue is cleared, the dragged piece let go, and the
+    // The helper's blocking messages: the queue is cleared, the held piece let go, and the
     // board takes no input until `allow_play` (0.5 s later, paced by the view).
     void stop_play();
     void allow_play();
@@ -189,14 +162,27 @@ public:
 
     // The primary button went down on a piece (a board piece, the spawner's, a persistent).
     // Refused while the market shows (unless it hides to show the board) and under the helper's
-    // blocking message; otherwise the piece becomes the pressed item and the pieces it could act
-    // on are highlighted, with the spawner when the piece could go there.
+    // blocking message; otherwise the player holds the piece and the pieces it could act on are
+    // highlighted, with the spawner when the piece could go there.
     bool press_item(const std::shared_ptr<Token>& item);
-    // The button came up: the highlights go and the gesture state is forgotten.
+    // A drag began: the held piece, or the spawner's piece picked up by a press on an empty cell,
+    // moves with the pointer.
+    void drag_item(const Handle<Token>& item);
+    // The press was dropped before the button came up (a panel opened over it): nothing is held;
+    // the highlights stay until the release.
+    void let_go();
+    // The button came up: the highlights go and nothing is held.
     void release_item();
+    // The piece the player holds, pressed or dragged. A held piece does not go home at the end of
+    // an action; a dragged one goes home when the queue is cleared; a held piece that is destroyed
+    // is let go.
+    const Handle<Token>& held_item() const { return held_; }
+    bool dragging() const { return dragging_; }
     // A short tap on an item opens its info panel; while hinted, only if the helper allows it.
     void tap_item(const std::shared_ptr<Token>& item);
     bool info_panel_open() const { return links_.info.is_open(); }
+    bool mulligan_open() const { return links_.mulligan.is_open(); }
+    bool emotions_open() const { return links_.emotions.is_open(); }
     bool market_hiding() const { return links_.market.is_hiding(); }
     // The run's board lets the player destroy a board piece by dropping it on the spawner.
     bool destroys_at_spawner() const;
@@ -224,8 +210,6 @@ public:
     void change_enemy_progress(double percent, double seconds);
     void set_wave_colour(std::int64_t wave);
     void do_vignette(bool narrow);
-    // The controller's focus list for the run screen as it stands.
-    std::vector<FocusEntry> build_interactables() const;
 
     // ---- What the market, the emotions and the mulligan call (MarketRunSeam) ----------------
 
@@ -287,14 +271,8 @@ public:
     bool won = false;
     // The run's best single hit.
     BestHit mvp;
-    // Pointer gesture state, kept by the view's gestures.
-    Handle<Token> hovered_item;
-    Handle<Token> pressed_item;
-    Handle<Token> selected_item;
     // The wave information is open (the wave bar tells).
     bool wave_info_open = false;
-    // The offset above its target at which a queued piece floats.
-    static constexpr std::array<double, 2> queue_height = {0, -20};
 
     int health() const override { return health_; }
     int difficulty() const override { return difficulty_; }
@@ -314,8 +292,10 @@ public:
     // ---- Parts of the run ----------------------------------------------------------------------
 
     EventsRunner& runner() { return runner_; }
+    const EventsRunner& runner() const { return runner_; }
     Board& board() { return *board_; }
     Cards& cards() { return *cards_; }
+    const Cards& cards() const { return *cards_; }
     Tokens& tokens() { return tokens_; }
     Performers& performers() { return performers_; }
     Spawner& spawner() { return *spawner_; }
@@ -468,6 +448,8 @@ private:
     bool queue_running_ = false;
     // Pieces taken off their holder by a queued consumption or combination.
     std::vector<std::shared_ptr<Token>> lifted_;
+    Handle<Token> held_;
+    bool dragging_ = false;
 
     StartStep start_step_ = StartStep::none;
     std::vector<Handle<Token>> introductions_;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace tierfall {
@@ -36,9 +37,10 @@ struct WaveDisplayCue {
     bool operator==(const WaveDisplayCue&) const = default;
 };
 
-// The wave bar's fill colour ("#rrggbb").
+// The wave bar takes the colour of this wave, or the dark mode's.
 struct WaveColourCue {
-    std::string colour;
+    std::int64_t wave = 0;
+    bool dark_mode = false;
     bool operator==(const WaveColourCue&) const = default;
 };
 
@@ -55,9 +57,11 @@ struct EnemiesLeftCue {
     bool operator==(const EnemiesLeftCue&) const = default;
 };
 
-// The board grid and the spawner panel take this tint ("#rrggbb").
+// The board grid and the spawner panel take the tint of the run's board, or the dark mode's. No
+// board while it is still "Random": the tint stays as it is, unless in dark mode.
 struct BoardTintCue {
-    std::string colour;
+    std::optional<std::string> board;
+    bool dark_mode = false;
     bool operator==(const BoardTintCue&) const = default;
 };
 

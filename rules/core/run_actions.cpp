@@ -169,7 +169,7 @@ void Main::lift(const std::shared_ptr<Token>& piece) {
 }
 
 void Main::clear_queue() {
-    if (const std::shared_ptr<Token> dragged = selected_item.lock()) dragged->return_home();
+    if (const std::shared_ptr<Token> dragged = dragging_ ? held_.lock() : nullptr) dragged->return_home();
     for (const QueueEvent& action : queue_) {
         if (action._type != QUEUE_TYPES::place && action._type != QUEUE_TYPES::merge) continue;
         if (const std::shared_ptr<Token> piece = action._primary.lock()) {
@@ -194,17 +194,28 @@ void Main::reset_non_queue() {
         const bool queued = std::any_of(queue_.begin(), queue_.end(), [&](const QueueEvent& action) {
             return holds_piece(action) && action._primary.same_as(piece.get());
         });
-        if (queued || pressed_item.same_as(piece.get()) || selected_item.same_as(piece.get())) continue;
+        if (queued || held_.same_as(piece.get())) continue;
         piece->return_home();
     }
 }
 
 bool Main::press_item(const std::shared_ptr<Token>& item) {
     if (!item || overlay || (game_state == GAME_STATES::market && !links_.market.is_hiding())) return false;
-    if (pressed_item.same_as(item.get())) return true;
-    pressed_item = item;
+    if (held_.same_as(item.get())) return true;
+    held_ = item;
+    dragging_ = false;
     do_highlights(*item);
     return true;
+}
+
+void Main::drag_item(const Handle<Token>& item) {
+    held_ = item;
+    dragging_ = static_cast<bool>(item);
+}
+
+void Main::let_go() {
+    held_ = {};
+    dragging_ = false;
 }
 
 void Main::do_highlights(const Token& pressed) {
@@ -241,8 +252,7 @@ void Main::do_highlights(const Token& pressed) {
 void Main::release_item() {
     tokens_.remove_highlights();
     spawner_->highlight(false);
-    pressed_item = {};
-    selected_item = {};
+    let_go();
 }
 
 void Main::tap_item(const std::shared_ptr<Token>& item) {
@@ -253,9 +263,8 @@ void Main::tap_item(const std::shared_ptr<Token>& item) {
 
 void Main::stop_play() {
     clear_queue();
-    if (const std::shared_ptr<Token> dragged = selected_item.lock()) dragged->return_home();
-    selected_item = {};
-    pressed_item = {};
+    if (const std::shared_ptr<Token> dragged = dragging_ ? held_.lock() : nullptr) dragged->return_home();
+    let_go();
     overlay = true;
 }
 

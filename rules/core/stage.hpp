@@ -118,11 +118,17 @@ struct PieceLookCue {
     bool operator==(const PieceLookCue&) const = default;
 };
 
-// A persistent's panel: its style by what the persistent is ("PanelTrinket", "PanelChallengeYellow",
-// "PanelEvolutionRed", "PanelGold", "PanelSilver", "PanelBronze", "PanelEmotion", "PanelGrey").
+// What a persistent is, as its panel tells: a power, a trinket, a challenge, a nightmare, a
+// research without a medal or with its bronze, silver or gold one, an emotion, or an emotion that
+// is spent.
+enum class PersistentPanel : std::uint8_t {
+    power, trinket, challenge, nightmare, research, bronze_medal, silver_medal, gold_medal, emotion, spent_emotion,
+};
+
+// A persistent's panel shows what the persistent is.
 struct PersistentPanelCue {
     Handle<Token> persistent;
-    std::string style;
+    PersistentPanel panel = PersistentPanel::power;
     bool operator==(const PersistentPanelCue&) const = default;
 };
 
@@ -164,6 +170,9 @@ struct ScreenTextCue {
     bool operator==(const ScreenTextCue&) const = default;
 };
 
+// Every cue the rules can send. The run screen gives each one its place (played, handed to the
+// enemy row or the persistents, or knowingly not shown): a cue added here that it does not place
+// fails to compile.
 using CueBody = std::variant<EventCounterCue, EndEventsButtonCue, AnimationSpeedCue,
                              ActionCounterSpinCue, BatchStartCue, BatchLaneCue, BatchEndCue,
                              PieceAnimationCue, CountdownLabelCue, PieceTextCue, PieceLookCue,

@@ -503,14 +503,14 @@ std::vector<EyeLine> Token::stat_eye_lines() {
     if (!_token_ability) return lines;
     if (has_tag(TAG_TYPES::countdown) || has_tag(TAG_TYPES::uses))
         lines.push_back(
-            {std::to_string(_countdown) + "/" + std::to_string(_max_countdown), "#9c9c9c"});
-    if (has_tag(TAG_TYPES::attack)) lines.push_back({std::to_string(get_damage()), "#ff2016"});
-    if (has_tag(TAG_TYPES::infect)) lines.push_back({std::to_string(get_damage()), "#00d26a"});
+            {std::to_string(_countdown) + "/" + std::to_string(_max_countdown), EyeStat::countdown});
+    if (has_tag(TAG_TYPES::attack)) lines.push_back({std::to_string(get_damage()), EyeStat::damage});
+    if (has_tag(TAG_TYPES::infect)) lines.push_back({std::to_string(get_damage()), EyeStat::infect});
     if (has_tag(TAG_TYPES::consumeable) &&
         (has_tag(TAG_TYPES::buff) || has_tag(TAG_TYPES::show_buff)))
-        lines.push_back({std::to_string(get_damage()), "#b65dff"});
+        lines.push_back({std::to_string(get_damage()), EyeStat::power});
     else if (has_tag(TAG_TYPES::buff))
-        lines.push_back({std::to_string(get_power()), "#b65dff"});
+        lines.push_back({std::to_string(get_power()), EyeStat::power});
     return lines;
 }
 

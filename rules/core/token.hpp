@@ -9,6 +9,7 @@
 // Pieces are owned by the run (std::shared_ptr) and referred to elsewhere by Handle.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -59,10 +60,14 @@ public:
 // The family from which a loaded parent creates its ability.
 enum class AbilityFamily : std::uint8_t { token, persistent, daily };
 
+// The stat a line of the stat eye shows: the countdown or uses, the damage, the infection, or
+// the power a buff gives.
+enum class EyeStat : std::uint8_t { countdown, damage, infect, power };
+
 // One line of the stat eye.
 struct EyeLine {
     std::string text;
-    std::string colour;  // "#rrggbb"
+    EyeStat stat = EyeStat::damage;
     bool operator==(const EyeLine&) const = default;
 };
 

@@ -1,6 +1,6 @@
 // The rhythm of a run: the action counter, the turn's end with the enemy turn, the market
-// between waves, the hearts with the defeat and the victory, the endless continuation, the wave
-// display and the controller's focus list.
+// between waves, the hearts with the defeat and the victory, the endless continuation and the
+// wave display.
 #include "rules/core/main.hpp"
 #include "rules/core/token.hpp"
 #include "rules/enemies/hearts_and_camera.hpp"
@@ -176,51 +176,9 @@ void Main::change_enemy_wave(std::int64_t wave, bool animate) {
 void Main::change_enemy_progress(double percent, double seconds) { cue(WaveProgressCue{percent, seconds}); }
 
 void Main::set_wave_colour(std::int64_t wave) {
-    cue(WaveColourCue{std::string(wave_colour(wave, links_.progression.dark_mode()))});
+    cue(WaveColourCue{wave, links_.progression.dark_mode()});
 }
 
 void Main::do_vignette(bool narrow) { cue(VignetteCue{narrow}, true); }
-
-std::vector<FocusEntry> Main::build_interactables() const {
-    using Kind = FocusEntry::Kind;
-    using Panel = FocusEntry::Panel;
-    std::vector<FocusEntry> focus;
-    const auto add = [&focus](Kind kind, Panel panel = Panel::none) { focus.push_back({kind, panel, -1}); };
-    const auto board_and_row = [&] {
-        for (int cell = 0; cell < static_cast<int>(Board::kCells); ++cell) focus.push_back({Kind::board_cell, Panel::none, cell});
-        add(Kind::persistents);
-        add(Kind::enemies);
-        add(Kind::spawner_area);
-        add(Kind::wave_bar);
-        add(Kind::log_button);
-    };
-
-    if (hinted && overlay) {
-        add(Kind::helper_next_button);
-    } else if (wave_info_open) {
-        add(Kind::panel_entries, Panel::wave_info);
-    } else if (cards_->is_open()) {
-        add(Kind::panel_entries, Panel::deck);
-    } else if (links_.mulligan.is_open()) {
-        add(Kind::panel_entries, Panel::mulligan);
-    } else if (links_.emotions.is_open()) {
-        add(Kind::panel_entries, Panel::emotions);
-    } else if (game_state == GAME_STATES::market) {
-        if (links_.market.is_hiding()) {
-            board_and_row();
-            add(Kind::market_hide_button);
-        } else {
-            add(Kind::panel_entries, Panel::market);
-        }
-        add(Kind::deck_button);
-    } else {
-        if (is_finished()) add(Kind::show_board_button);
-        if (runner_.end_events_button_visible()) add(Kind::end_events_button);
-        board_and_row();
-        add(Kind::deck_button);
-    }
-    add(Kind::second_menu_button);
-    return focus;
-}
 
 }  // namespace tierfall

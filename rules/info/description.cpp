@@ -92,15 +92,11 @@ const std::array<SpawnableGroup, 3>& spawnable_groups() {
     return groups;
 }
 
-constexpr std::string_view kDamageColour = "#FF4400";
-constexpr std::string_view kPowerColour = "#b65dff";
-constexpr std::string_view kStrikesColour = "#c4508a";
-
-std::string_view marker_colour(char marker) {
+Mark marker_mark(char marker) {
     switch (marker) {
-        case '#': return kDamageColour;
-        case '@': return kPowerColour;
-        default: return kStrikesColour;
+        case '#': return Mark::damage;
+        case '@': return Mark::power;
+        default: return Mark::strikes;
     }
 }
 
@@ -118,12 +114,12 @@ std::vector<std::string> split_at_blanks(std::string_view text) {
     return words;
 }
 
-// Step 1 of formatting: the colour markers become coloured bold stretches and every run of
-// digits outside a stretch is set bold.
+// Step 1 of formatting: the markers become marked bold stretches and every run of digits outside
+// a stretch is set bold.
 std::string format_markers_and_numbers(std::string_view text) {
     std::string out;
     out.reserve(text.size() * 2);
-    bool coloured = false;
+    bool marked = false;
     bool number = false;
     for (const char c : text) {
         const bool digit = c >= '0' && c <= '9';
@@ -132,12 +128,12 @@ std::string format_markers_and_numbers(std::string_view text) {
             number = false;
         }
         if (c == '#' || c == '@' || c == '^') {
-            if (coloured) out += "[/b][/color]";
-            else out += "[color=" + std::string(marker_colour(c)) + "][b]";
-            coloured = !coloured;
+            if (marked) out += "[/b]" + std::string(kMarkEnd);
+            else out += mark_tag(marker_mark(c)) + "[b]";
+            marked = !marked;
             continue;
         }
-        if (digit && !coloured && !number) {
+        if (digit && !marked && !number) {
             out += "[b]";
             number = true;
         }
@@ -162,6 +158,15 @@ char32_t upper_code_point(char32_t cp) {
 }
 
 }  // namespace
+
+std::string mark_tag(Mark mark) {
+    switch (mark) {
+        case Mark::damage: return "[mark=damage]";
+        case Mark::power: return "[mark=power]";
+        case Mark::strikes: break;
+    }
+    return "[mark=strikes]";
+}
 
 std::string without_characters(std::string_view text, std::string_view characters) {
     std::string out;
@@ -283,7 +288,7 @@ std::string Description::get_formatted_description() const {
     for (const std::string_view sport : DescriptionLanguage::kSports) embolden(sport);
 
     const std::string buff = language.translate("KEYWORD_BUFF");
-    if (!buff.empty()) text = replace_all(std::move(text), buff, "[color=" + std::string(kPowerColour) + "]" + buff + "[/color]");
+    if (!buff.empty()) text = replace_all(std::move(text), buff, mark_tag(Mark::power) + buff + std::string(kMarkEnd));
 
     text = replace_all(std::move(text), "\xEF\xBC\x9A", ":");  // the full-width colon
 

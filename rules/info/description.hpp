@@ -2,12 +2,13 @@
 // the rich text the game shows, and what the info panel explains beside it (keyword meanings,
 // the spawnables and sports it names, the tokens and powers it refers to).
 //
-// Description texts mark coloured stretches with "#" (#FF4400, damage), "@" (#b65dff, power)
-// and "^" (#c4508a, extra strikes), each stretch closed by the next marker. A "$" keeps the word
-// before it from being set bold and is never shown. Numbers and known words are set bold.
+// Description texts mark stretches with "#" (damage), "@" (power) and "^" (extra strikes), each
+// stretch closed by the next marker. A "$" keeps the word before it from being set bold and is
+// never shown. Numbers and known words are set bold.
 //
-// The rich text uses the tags [b] [/b], [color=#rrggbb] [/color], [center] and
-// [img=30]name[/img] (a content name whose picture shows inline).
+// The rich text uses the tags [b] [/b], [mark=damage|power|strikes] [/mark] (a marked stretch,
+// which the view shows in that mark's colour), [center] and [img=30]name[/img] (a content name
+// whose picture shows inline).
 //
 // The keyword table is shared by all descriptions and follows the chosen language: it lives in a
 // `DescriptionLanguage` that the program owns and rebuilds (`set_locales`) whenever a language is
@@ -15,6 +16,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +25,13 @@ namespace tierfall {
 
 class Token;
 class TranslationTable;
+
+// What a marked stretch of a description is about.
+enum class Mark : std::uint8_t { damage, power, strikes };
+inline constexpr std::array<Mark, 3> kMarks{Mark::damage, Mark::power, Mark::strikes};
+// The rich-text tag that opens a stretch of the mark ("[mark=damage]"); kMarkEnd closes it.
+std::string mark_tag(Mark mark);
+inline constexpr std::string_view kMarkEnd = "[/mark]";
 
 class DescriptionLanguage {
 public:

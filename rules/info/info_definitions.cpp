@@ -113,28 +113,27 @@ std::vector<std::string> thing_definitions(Token& thing, const DescribedText& de
     return definitions;
 }
 
-DefinitionBox definition_box(std::string_view definition, bool dark_mode, const Translate& translate) {
+DefinitionBox definition_box(std::string_view definition, const Translate& translate) {
     const auto translated = [&](std::string_view key) { return translate ? translate(key) : std::string(key); };
     DefinitionBox box;
     box.text = without_characters(definition, "$");
     box.greyed = holds(box.text, kUndiscovered);
     if (box.greyed) box.text = replace_all(std::move(box.text), kUndiscovered, "");
     const bool colon = holds(definition, ":");
-    if (box.greyed) box.tint = dark_mode ? "#1c1c1c" : "#a6a6a6";
-    else if (dark_mode) box.tint = "#3f3f3f";
-    else if (holds(definition, translated("INFO_PERMANENT_ATTACK"))) box.tint = "#ffefc5";
-    else if (holds(definition, translated("INFO_TEMPORARY_ATTACK")) && !colon) box.tint = "#d74940";
-    else if (holds(definition, translated("INFO_TEMPORARY_MULTISTRIKE")) && !colon) box.tint = "#dc6ea5";
-    else box.tint = "#ffefc5";
+    if (holds(definition, translated("INFO_PERMANENT_ATTACK"))) box.kind = DefinitionBox::Kind::plain;
+    else if (holds(definition, translated("INFO_TEMPORARY_ATTACK")) && !colon)
+        box.kind = DefinitionBox::Kind::temporary_attack;
+    else if (holds(definition, translated("INFO_TEMPORARY_MULTISTRIKE")) && !colon)
+        box.kind = DefinitionBox::Kind::temporary_multistrike;
     return box;
 }
 
 std::vector<DefinitionBox> definition_boxes(const std::vector<std::string>& definitions, bool market_layout,
-                                            bool dark_mode, const Translate& translate) {
+                                            const Translate& translate) {
     const std::size_t room = market_layout ? kMarketDefinitionBoxes : kDefinitionBoxes;
     std::vector<DefinitionBox> boxes;
     for (std::size_t i = 0; i < definitions.size() && i < room; ++i)
-        boxes.push_back(definition_box(definitions[i], dark_mode, translate));
+        boxes.push_back(definition_box(definitions[i], translate));
     return boxes;
 }
 

@@ -1,9 +1,10 @@
 // What the info panel shows, as plain data: the title, the definitions beside a token or a
 // persistent (related things, extra stat lines, dish recipes, spawnables, keyword meanings), the
-// text and tint of each definition box, and the enemy preview of a wave.
+// text of each definition box and what it explains, and the enemy preview of a wave.
 //
-// Texts are rich text for the panel's labels: bold "[b]..[/b]", colours "[color=#..]..[/color]"
-// and inline pictures of width 30 ("[img=30]name[/img]", a content name of the emoji table).
+// Texts are rich text for the panel's labels: bold "[b]..[/b]", marked stretches
+// "[mark=..]..[/mark]" (see description.hpp) and inline pictures of width 30
+// ("[img=30]name[/img]", a content name of the emoji table).
 #pragma once
 
 #include <cstddef>
@@ -79,9 +80,10 @@ std::vector<std::string> dish_recipes(const Token& thing, const InfoSources& sou
 std::vector<std::string> thing_definitions(Token& thing, const DescribedText& described, const InfoSources& sources);
 
 struct DefinitionBox {
+    // A box that stands out: a temporary attack or multistrike that a stat line (no colon) gives.
+    enum class Kind : std::uint8_t { plain, temporary_attack, temporary_multistrike };
     std::string text;
-    // "#rrggbb"
-    std::string tint;
+    Kind kind = Kind::plain;
     // A discovery not yet reached.
     bool greyed = false;
     bool operator==(const DefinitionBox&) const = default;
@@ -89,9 +91,9 @@ struct DefinitionBox {
 
 // The boxes that show: one per definition up to six, five in the market layout.
 std::vector<DefinitionBox> definition_boxes(const std::vector<std::string>& definitions, bool market_layout,
-                                            bool dark_mode, const Translate& translate);
-// One box's text and tint.
-DefinitionBox definition_box(std::string_view definition, bool dark_mode, const Translate& translate);
+                                            const Translate& translate);
+// One box's text and what it explains.
+DefinitionBox definition_box(std::string_view definition, const Translate& translate);
 
 // The enemy view: the icons of the enemy's abilities in a row, an empty line and the kind's own
 // text; beside it one definition per ability (its icon, ": " and its description).

@@ -153,32 +153,32 @@ void Persistent::end_payout() {
     return_home();
 }
 
-std::string Persistent::panel_style() const {
-    if (has_tag(T::challenge)) return "PanelChallengeYellow";
-    if (has_tag(T::nightmare)) return "PanelEvolutionRed";
+PersistentPanel Persistent::panel() const {
+    if (has_tag(T::challenge)) return PersistentPanel::challenge;
+    if (has_tag(T::nightmare)) return PersistentPanel::nightmare;
     if (has_tag(T::researched)) {
         switch (_token_ability->_power) {
             case 3:
-                return "PanelGold";
+                return PersistentPanel::gold_medal;
             case 2:
-                return "PanelSilver";
+                return PersistentPanel::silver_medal;
             case 1:
-                return "PanelBronze";
+                return PersistentPanel::bronze_medal;
             default:
-                return "PanelTrinket";
+                return PersistentPanel::research;
         }
     }
-    if (has_tag(T::trinket)) return "PanelTrinket";
+    if (has_tag(T::trinket)) return PersistentPanel::trinket;
     if (has_tag(T::emotion)) {
         const PersistentsHolder* row = holder();
         const bool spent = row && row->run_seam().wave() > 7;
-        return spent ? "PanelGrey" : "PanelEmotion";
+        return spent ? PersistentPanel::spent_emotion : PersistentPanel::emotion;
     }
-    return "PanelTrinket";
+    return PersistentPanel::power;
 }
 
 void Persistent::set_background() {
-    cue(PersistentPanelCue{handle(), panel_style()});
+    cue(PersistentPanelCue{handle(), panel()});
 }
 
 // ---- Text --------------------------------------------------------------------------------------

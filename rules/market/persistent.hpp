@@ -84,10 +84,10 @@ public:
     // back to its place in the row.
     void begin_payout();
     void end_payout();
-    // The panel style by the first of these tags the ability carries: challenge, nightmare,
-    // researched (by its power), trinket, emotion (grey after wave 7); else the power panel.
-    std::string panel_style() const;
-    // Shows the panel style.
+    // What the panel tells by the first of these tags the ability carries: challenge, nightmare,
+    // researched (its medal by its power), trinket, emotion (spent after wave 7); else a power.
+    PersistentPanel panel() const;
+    // Shows the panel.
     void set_background();
 
     // ---- Text --------------------------------------------------------------------------------

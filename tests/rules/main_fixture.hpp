@@ -24,7 +24,7 @@
 namespace tierfall::main_testing {
 
 using T = TAG_TYPES;
-// Registered in main_test.cpp.
+// Registered in main_test.cpp for the rules tests, in tests/view/run/run_kinds.cpp for the view's.
 inline constexpr KindDef kTestRunBoardPersistent{"TestRunBoardPersistent", {.tags = {T::board}}, {.tags = {T::board}}};
 inline constexpr KindDef kTestRunPersistent{"TestRunPersistent", {.tags = {}}, {.tags = {}}};
 inline constexpr KindDef kTestRunIngredient{"TestRunIngredient", {.tags = {T::combineable}}, {.tags = {T::combineable}}};

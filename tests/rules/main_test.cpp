@@ -91,6 +91,16 @@ TEST(MainStart, SameSeedModeSelectionAndBoardRepeatTheRun) {
     EXPECT_GT(std::unique(boards.begin(), boards.end()) - boards.begin(), 1);
 }
 
+// The theme names the board that was drawn for a random one, and the wave bar starts at wave 0.
+TEST(MainStart, ARandomBoardTintsTheRunByTheBoardDrawn) {
+    TestRun run;
+    run.start_to_market("Random");
+    EXPECT_EQ(run.stage.of_kind<BoardTintCue>(), (std::vector<BoardTintCue>{{run.main.chosen_board, false}}));
+    const std::vector<WaveColourCue> waves = run.stage.of_kind<WaveColourCue>();
+    ASSERT_FALSE(waves.empty());
+    EXPECT_EQ(waves.front(), (WaveColourCue{0, false}));
+}
+
 TEST(MainStart, WithoutASeedTheRunMakesOneFromTheClock) {
     TestRun run("");
     run.start_to_market();
@@ -321,6 +331,66 @@ TEST(MainActions, TheHelperMayRefuseAnAction) {
     EXPECT_EQ(run.main.timer, 4);
 }
 
+// ---- The piece the player holds ----------------------------------------------------------------------
+
+// The pieces sent home, in order.
+std::vector<Handle<Token>> sent_home(TestRun& run) {
+    std::vector<Handle<Token>> pieces;
+    for (const PieceHomeCue& home : run.stage.of_kind<PieceHomeCue>()) pieces.push_back(home.piece);
+    run.stage.clear();
+    return pieces;
+}
+
+//   a b . .     a is held: pressed, then dragged; b rests.
+TEST(MainHeld, AHeldPieceStaysOutAtTheActionsEndAndADraggedOneGoesHomeWithTheQueue) {
+    TestRun run;
+    run.start_to_game();
+    const auto a = run.put({0, 0}, 1);
+    const auto b = run.put({1, 0}, 2);
+    run.stage.clear();
+
+    ASSERT_TRUE(run.main.press_item(a));
+    EXPECT_TRUE(run.main.held_item().same_as(a.get()));
+    EXPECT_FALSE(run.main.dragging());
+    run.main.reset_non_queue();
+    EXPECT_EQ(sent_home(run), std::vector<Handle<Token>>{Handle<Token>(b)});
+    // Only pressed, it rests where it is when the queue is cleared.
+    run.main.clear_queue();
+    EXPECT_TRUE(sent_home(run).empty());
+
+    run.main.drag_item(Handle<Token>(a));
+    EXPECT_TRUE(run.main.dragging());
+    run.main.reset_non_queue();
+    EXPECT_EQ(sent_home(run), std::vector<Handle<Token>>{Handle<Token>(b)});
+    run.main.clear_queue();
+    EXPECT_EQ(sent_home(run), std::vector<Handle<Token>>{Handle<Token>(a)});
+
+    // The helper's blocking message lets go of it.
+    run.main.stop_play();
+    EXPECT_FALSE(run.main.held_item());
+    EXPECT_FALSE(run.main.dragging());
+    run.main.reset_non_queue();
+    EXPECT_EQ(sent_home(run), (std::vector<Handle<Token>>{Handle<Token>(a), Handle<Token>(b)}));
+}
+
+TEST(MainHeld, ADestroyedHeldPieceAndTheReleaseLetGo) {
+    TestRun run;
+    run.start_to_game();
+    const auto a = run.put({0, 0}, 1);
+    const auto b = run.put({1, 0}, 2);
+    ASSERT_TRUE(run.main.press_item(a));
+    run.main.let_go_if_dragged(*b);
+    EXPECT_TRUE(run.main.held_item().same_as(a.get()));
+    run.main.drag_item(Handle<Token>(a));
+    run.main.let_go_if_dragged(*a);
+    EXPECT_FALSE(run.main.held_item());
+    EXPECT_FALSE(run.main.dragging());
+
+    ASSERT_TRUE(run.main.press_item(b));
+    run.main.release_item();
+    EXPECT_FALSE(run.main.held_item());
+}
+
 // ---- Turns, waves and the market -------------------------------------------------------------------
 
 TEST(MainTurns, TheMarketOpensOneTurnAfterTheWavesLastArrival) {
@@ -434,30 +504,6 @@ TEST(MainHealth, ADefeatAfterAVictoryKeepsTheVictoryAndEndlessGoesOn) {
     EXPECT_TRUE(run.main.is_endless());
     EXPECT_EQ(run.main.game_state, GAME_STATES::game);
     EXPECT_EQ(run.main.user_state, USER_STATES::playing);
-}
-
-// ---- Controller focus ------------------------------------------------------------------------------
-
-TEST(MainFocus, TheFocusListFollowsWhatIsOpen) {
-    using K = FocusEntry::Kind;
-    TestRun run;
-    run.start_to_market();
-    auto focus = run.main.build_interactables();
-    ASSERT_EQ(focus.size(), 3u);
-    EXPECT_EQ(focus[0], (FocusEntry{K::panel_entries, FocusEntry::Panel::market, -1}));
-    EXPECT_EQ(focus[1].kind, K::deck_button);
-    EXPECT_EQ(focus[2].kind, K::second_menu_button);
-
-    run.market.hiding = true;
-    focus = run.main.build_interactables();
-    EXPECT_EQ(focus.size(), 16u + 5u + 3u);
-    EXPECT_EQ(focus[15], (FocusEntry{K::board_cell, FocusEntry::Panel::none, 15}));
-    EXPECT_EQ(focus[21].kind, K::market_hide_button);
-
-    run.main.hinted = run.main.overlay = true;
-    focus = run.main.build_interactables();
-    ASSERT_EQ(focus.size(), 2u);
-    EXPECT_EQ(focus[0].kind, K::helper_next_button);
 }
 
 }  // namespace

@@ -255,7 +255,7 @@ TEST_F(TokenTest, UsesRunningOutQueueOneExhaustTrigger) {
     EXPECT_EQ(exhaust._source_type, SOURCE_TYPES::appear);
     EXPECT_EQ(exhaust._payload.trigger_type(), TRIGGER_TYPES::exhaust);
     EXPECT_EQ(exhaust._primary.token(), piece->handle());
-    EXPECT_EQ(piece->stat_eye_lines(), (std::vector<EyeLine>{{"0/2", "#9c9c9c"}}));
+    EXPECT_EQ(piece->stat_eye_lines(), (std::vector<EyeLine>{{"0/2", EyeStat::countdown}}));
 }
 
 TEST_F(TokenTest, TemporaryBuffsAreSpentAfterAnAttackExceptOnACard) {
@@ -323,13 +323,13 @@ TEST_F(TokenTest, TheLookFollowsBuffsCountdownsAndExhaustion) {
 
 TEST_F(TokenTest, StatEyeLines) {
     EXPECT_TRUE(run.make("TestPlain")->stat_eye_lines().empty());
-    EXPECT_EQ(run.make("TestBasic")->stat_eye_lines(), (std::vector<EyeLine>{{"1", "#ff2016"}}));
-    EXPECT_EQ(run.make("TestFood")->stat_eye_lines(), (std::vector<EyeLine>{{"2", "#b65dff"}}));
-    EXPECT_EQ(run.make("TestBuffer")->stat_eye_lines(), (std::vector<EyeLine>{{"3", "#b65dff"}}));
+    EXPECT_EQ(run.make("TestBasic")->stat_eye_lines(), (std::vector<EyeLine>{{"1", EyeStat::damage}}));
+    EXPECT_EQ(run.make("TestFood")->stat_eye_lines(), (std::vector<EyeLine>{{"2", EyeStat::power}}));
+    EXPECT_EQ(run.make("TestBuffer")->stat_eye_lines(), (std::vector<EyeLine>{{"3", EyeStat::power}}));
     auto infecting = run.make("TestBasic");
     infecting->_token_ability->_tags.push_back(TAG_TYPES::infect);
     EXPECT_EQ(infecting->stat_eye_lines(),
-              (std::vector<EyeLine>{EyeLine{"1", "#ff2016"}, EyeLine{"1", "#00d26a"}}));
+              (std::vector<EyeLine>{EyeLine{"1", EyeStat::damage}, EyeLine{"1", EyeStat::infect}}));
 }
 
 // ---- Saving ----------------------------------------------------------------------------------

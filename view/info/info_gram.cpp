@@ -6,6 +6,7 @@
 #include "rules/info/description.hpp"
 #include "rules/info/info_text.hpp"
 #include "rules/market/persistent.hpp"
+#include "view/info/info_colours.hpp"
 #include "view/run/card_view.hpp"
 #include "view/run/clips.hpp"
 #include "view/run/style.hpp"
@@ -178,7 +179,7 @@ data::DescribedText InfoGram::described(const std::string& text, const std::vect
 void InfoGram::fill_thing(Token& thing, bool show_description) {
     title_->set_text(data::info_title(thing.get_local_name(), thing._upgraded));
     const data::DescribedText found = described(thing.get_description(), thing.get_others());
-    description_->set_text(show_description ? found.formatted : std::string());
+    description_->set_text(show_description ? coloured_marks(found.formatted) : std::string());
     definitions_ = data::thing_definitions(thing, found, sources());
 }
 
@@ -322,7 +323,7 @@ void InfoGram::close_market() {
 
 void InfoGram::set_definition_boxes(bool market_layout, std::size_t room) {
     const std::size_t first = market_layout && room < data::kDefinitionBoxes ? 1 : 0;
-    shown_boxes_ = data::definition_boxes(definitions_, room < data::kDefinitionBoxes, dark_,
+    shown_boxes_ = data::definition_boxes(definitions_, room < data::kDefinitionBoxes,
                                           [this](std::string_view key) { return translate(key); });
     for (std::size_t i = 0; i < boxes_.size(); ++i) {
         Box& box = boxes_[i];
@@ -333,7 +334,7 @@ void InfoGram::set_definition_boxes(bool market_layout, std::size_t room) {
         box.root->set_visible(used);
         if (!used) continue;
         const data::DefinitionBox& shown = shown_boxes_[i - first];
-        const Color tint = run::hex_colour(shown.tint);
+        const Color tint = definition_tint(shown, dark_);
         box.root->set_position(r.position());
         box.panel->set_box(Rect{0, 0, r.w, r.h});
         box.panel->set_modulate(tint);

@@ -3,8 +3,7 @@
 #include <utility>
 
 #include "engine/tween.hpp"
-#include "rules/core/main.hpp"
-#include "view/run/style.hpp"
+#include "view/run/theme.hpp"
 
 namespace tierfall::view::run {
 
@@ -45,7 +44,7 @@ BoardView::BoardView(engine::Media& media, const RunLayout& layout, engine::Anim
     ghost_ = &make_child<engine::PictureNode>("Ghost", media_, Vec2{RunLayout::kCell * 0.85f, RunLayout::kCell * 0.85f});
     ghost_->set_modulate({1, 1, 1, 0.5f});
     ghost_->set_visible(false);
-    set_tint(hex_colour(board_colour("GreenBoard")));
+    set_tint(*board_tint("GreenBoard", false));
 }
 
 void BoardView::set_tint(Color tint) {

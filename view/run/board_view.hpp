@@ -1,5 +1,5 @@
 // The board's grid as the player sees it: the frame and cells tinted with the board's colour
-// (dark mode "#595959"), the cell highlighter under the pointer, the highlight grid of the
+// (see `board_tint`), the cell highlighter under the pointer, the highlight grid of the
 // pieces a pressed piece could act on, the placement ghost and the board effects. The pieces
 // themselves are the run screen's piece views, drawn above it.
 #pragma once

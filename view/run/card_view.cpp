@@ -5,6 +5,7 @@
 #include "engine/animation.hpp"
 #include "engine/tween.hpp"
 #include "rules/core/translations.hpp"
+#include "view/info/info_colours.hpp"
 #include "view/info/info_gram.hpp"
 #include "view/run/style.hpp"
 
@@ -112,7 +113,7 @@ void CardView::show_description(const std::string& text) {
     // changed.
     if (formatted_ && text == describer_.text()) return;
     describer_.set_text(text);
-    description_->set_text(describer_.get_formatted_description());
+    description_->set_text(info::coloured_marks(describer_.get_formatted_description()));
     formatted_ = true;
 }
 

@@ -4,9 +4,9 @@
 #include <numbers>
 
 #include "engine/tween.hpp"
-#include "rules/core/main.hpp"
 #include "rules/core/token.hpp"
 #include "view/run/style.hpp"
+#include "view/run/theme.hpp"
 
 namespace tierfall::view::run {
 
@@ -76,7 +76,7 @@ Hud::Hud(engine::Media& media, const RunLayout& layout, engine::AnimationSpeed& 
     const Rect b = layout_.wave_bar;
     bar_back_ = &make_child<engine::ColorRect>("WaveBar", b.size(), Color{0, 0, 0, 0.45f});
     bar_back_->set_position(b.position());
-    bar_fill_ = &make_child<engine::ColorRect>("WaveFill", b.size(), hex_colour(wave_colour(0, false)));
+    bar_fill_ = &make_child<engine::ColorRect>("WaveFill", b.size(), wave_colour(0, false));
     bar_fill_->set_position(b.position());
     event_counter_ = &make_child<engine::LabelNode>("EventCounter", media_, layout_.event_counter,
                                             TextStyle{FontRole::Bold, 28, 0, TextAlign::Centre}, kLight);
@@ -164,7 +164,7 @@ void Hud::set_progress(double percent, double seconds) {
 
 void Hud::set_bar_width(float share) { bar_fill_->set_size({layout_.wave_bar.w * share, layout_.wave_bar.h}); }
 
-void Hud::set_wave_colour(int wave, bool dark_mode) { set_wave_fill(hex_colour(wave_colour(wave, dark_mode))); }
+void Hud::set_wave_colour(std::int64_t wave, bool dark_mode) { set_wave_fill(wave_colour(wave, dark_mode)); }
 
 void Hud::set_vignette(bool narrow) {
     speed_.tween(*vignette_).property(*vignette_, "radius", narrow ? Vignette::kNarrow : Vignette::kWide,

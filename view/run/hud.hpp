@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -67,8 +68,8 @@ public:
     const std::string& wave_text() const { return wave_label_->text(); }
     // The bar moves to the share of the wave's enemies still to come.
     void set_progress(double percent, double seconds = 0.25);
-    // The run's wave colour for the wave (tierfall::wave_colour), or a colour the rules sent.
-    void set_wave_colour(int wave, bool dark_mode);
+    // The bar's fill for the wave (see `wave_colour`), or any colour.
+    void set_wave_colour(std::int64_t wave, bool dark_mode);
     void set_wave_fill(engine::Color colour) { bar_fill_->set_color(colour); }
     double progress() const { return progress_; }
     engine::Color wave_fill() const { return bar_fill_->color(); }

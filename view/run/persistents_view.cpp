@@ -16,6 +16,23 @@ namespace {
 constexpr float kFocusSide = 120;
 constexpr float kTextWidth = 900;
 
+// The panel style of what a persistent is.
+std::string_view panel_style(PersistentPanel panel) {
+    switch (panel) {
+        case PersistentPanel::challenge: return "PanelChallengeYellow";
+        case PersistentPanel::nightmare: return "PanelEvolutionRed";
+        case PersistentPanel::gold_medal: return "PanelGold";
+        case PersistentPanel::silver_medal: return "PanelSilver";
+        case PersistentPanel::bronze_medal: return "PanelBronze";
+        case PersistentPanel::emotion: return "PanelEmotion";
+        case PersistentPanel::spent_emotion: return "PanelGrey";
+        case PersistentPanel::power:
+        case PersistentPanel::trinket:
+        case PersistentPanel::research: break;
+    }
+    return "PanelTrinket";
+}
+
 bool held_beside_the_board(const Handle<Token>& piece) {
     const auto token = piece.lock();
     return token && (token->held_by(HolderKind::persistents) || token->held_by(HolderKind::daily));
@@ -230,7 +247,7 @@ PlayingCue PersistentsView::play(const Cue& cue) {
                 lay_out(body);
                 return {};
             } else if constexpr (std::is_same_v<T, PersistentPanelCue>) {
-                if (PersistentFigure* f = ensure(body.persistent)) f->set_style(body.style);
+                if (PersistentFigure* f = ensure(body.persistent)) f->set_style(std::string(panel_style(body.panel)));
                 return {};
             } else if constexpr (std::is_same_v<T, EmotionPayoutCue>) {
                 PersistentFigure* f = ensure(body.emotion);

@@ -10,6 +10,17 @@ namespace {
 constexpr float kHalf = PieceView::kSize / 2;
 const Color kExhausted{0.45f, 0.45f, 0.5f, 1};
 
+// The stat eye's ink for each stat.
+Color eye_colour(EyeStat stat) {
+    switch (stat) {
+        case EyeStat::countdown: return hex_colour("#9c9c9c");
+        case EyeStat::damage: return hex_colour("#ff2016");
+        case EyeStat::infect: return hex_colour("#00d26a");
+        case EyeStat::power: return hex_colour("#b65dff");
+    }
+    return kLight;
+}
+
 }  // namespace
 
 PieceView::PieceView(engine::Media& media, Handle<Token> piece)
@@ -123,7 +134,7 @@ void PieceView::show_eye(const std::vector<EyeLine>& lines) {
         eye_[i]->set_visible(shown);
         if (!shown) continue;
         eye_[i]->set_text(lines[i].text);
-        eye_[i]->set_colour(Color::from_hex(lines[i].colour).value_or(Color{}));
+        eye_[i]->set_colour(eye_colour(lines[i].stat));
     }
 }
 

@@ -39,7 +39,7 @@ public:
     void apply_look(const PieceLookCue& look);
     engine::AnimationPlayer* show_countdown(const CountdownLabelCue& cue);
     engine::AnimationPlayer* show_text(const std::string& text);
-    // The stat eye: one coloured line each; empty hides it.
+    // The stat eye: one line each, in the ink of its stat; empty hides it.
     void show_eye(const std::vector<EyeLine>& lines);
     // The placement ghost and the queue look: the picture at a given opacity.
     void set_icon_opacity(float alpha);

@@ -8,6 +8,7 @@
 #include "view/run/cue_sounds.hpp"
 #include "view/run/flights.hpp"
 #include "view/run/style.hpp"
+#include "view/run/theme.hpp"
 
 namespace tierfall::view::run {
 
@@ -16,6 +17,10 @@ using engine::Rect;
 using engine::Vec2;
 
 namespace {
+
+// False for every cue: what the run screen's dispatch falls to when a cue has no place in it.
+template <typename>
+inline constexpr bool kUnplayedCue = false;
 
 constexpr float kSpawnerReach = 60;  // half the spawner piece's touch square
 
@@ -85,8 +90,7 @@ RunScreen::RunScreen(engine::Media& media, engine::Layout layout, Hud::Translate
 }
 
 void RunScreen::change_theme(std::string_view board_name, bool dark_mode, int wave) {
-    const std::string_view colour = dark_mode ? kDarkBoardColour : board_colour(board_name);
-    if (!colour.empty()) set_tint(hex_colour(colour));
+    if (const auto tint = board_tint(board_name, dark_mode)) set_tint(*tint);
     hud_->set_wave_colour(wave, dark_mode);
 }
 
@@ -150,7 +154,12 @@ void RunScreen::attach(Main& run, ViewStage& stage) {
 void RunScreen::follow_run() {
     show_board(run_->board().shared_from_this());
     show_spawner(run_->spawner().token);
-    run_->hovered_item = item_at(recogniser_.pointer()).piece;
+}
+
+void RunScreen::tell_grip() {
+    if (!run_) return;
+    if (const Handle<Token>& dragged = recogniser_.dragged()) run_->drag_item(dragged);
+    else if (!recogniser_.pressed_item() && run_->held_item()) run_->let_go();
 }
 
 void RunScreen::send_to_run(const std::optional<GestureResult>& result) {
@@ -296,10 +305,7 @@ void RunScreen::pointer_event(const engine::InputEvent& event, double now) {
         recogniser_.move(event.pointer);
         deck_->hover_button(deck_->over_button(event.pointer));
         deck_->hover_at(event.pointer, run_ && run_->hinted);
-        if (run_) {
-            run_->selected_item = recogniser_.dragged();
-            run_->pressed_item = recogniser_.pressed_item();
-        }
+        tell_grip();
         return;
     }
     if (!click) return;
@@ -334,7 +340,7 @@ void RunScreen::pointer_event(const engine::InputEvent& event, double now) {
             if (run_) at_once([&] { accepted = run_->press_item(pressed); });
             if (!accepted) recogniser_.cancel();
         }
-        if (run_) run_->selected_item = recogniser_.dragged();
+        tell_grip();
         return;
     }
     // A dragged piece let go over the bar goes home as anywhere off the board; the release that
@@ -502,13 +508,13 @@ PlayingCue RunScreen::play(const Cue& cue) {
             } else if constexpr (std::is_same_v<T, WaveDisplayCue>) {
                 return after(hud_->show_wave(body.text, body.animate));
             } else if constexpr (std::is_same_v<T, WaveColourCue>) {
-                hud_->set_wave_fill(hex_colour(body.colour));
+                hud_->set_wave_colour(body.wave, body.dark_mode);
                 return {};
             } else if constexpr (std::is_same_v<T, WaveProgressCue>) {
                 hud_->set_progress(body.percent, body.seconds);
                 return {};
             } else if constexpr (std::is_same_v<T, BoardTintCue>) {
-                if (!body.colour.empty()) set_tint(hex_colour(body.colour));
+                if (const auto tint = board_tint(body.board.value_or(""), body.dark_mode)) set_tint(*tint);
                 return {};
             } else if constexpr (std::is_same_v<T, SpawnerHighlightCue>) {
                 spawner_highlight_->set_visible(body.on);
@@ -520,9 +526,43 @@ PlayingCue RunScreen::play(const Cue& cue) {
                     else view->set_visible(false);
                 }
                 return {};
-            } else {
-                // Batch markers are the pacer's own; the wave's music is not played here.
+            } else if constexpr (std::is_same_v<T, BatchStartCue> || std::is_same_v<T, BatchLaneCue> ||
+                                 std::is_same_v<T, BatchEndCue>) {
+                // The pacer's own markers: it groups the batch's lanes before they get here.
                 return {};
+            } else if constexpr (std::is_same_v<T, FactorySoundCue>) {
+                // Nothing but its sound, played above.
+                return {};
+            } else if constexpr (std::is_same_v<T, PieceFreedCue>) {
+                // The freed piece's view goes when the screen next follows the run.
+                return {};
+            } else if constexpr (std::is_same_v<T, AttackCue> || std::is_same_v<T, FlightCue> ||
+                                 std::is_same_v<T, CreateFlightCue>) {
+                // Flown above; here only when neither end is on the screen.
+                return {};
+            } else if constexpr (std::is_same_v<T, PersistentPanelCue> || std::is_same_v<T, PersistentsRowCue> ||
+                                 std::is_same_v<T, EmotionPayoutCue> || std::is_same_v<T, ScreenTextCue>) {
+                // The persistents' row plays these above; a market screen text is the market's.
+                return {};
+            } else if constexpr (std::is_same_v<T, EnemyKindCue> || std::is_same_v<T, EnemyArriveCue> ||
+                                 std::is_same_v<T, EnemyMoveCue> || std::is_same_v<T, EnemyRunAwayCue> ||
+                                 std::is_same_v<T, EnemyFreedCue> || std::is_same_v<T, EnemyAnimationCue> ||
+                                 std::is_same_v<T, EnemySoundCue> || std::is_same_v<T, EnemyHealthCue> ||
+                                 std::is_same_v<T, EnemyAbilitiesCue> || std::is_same_v<T, HitNumberCue> ||
+                                 std::is_same_v<T, HeartBulletCue> || std::is_same_v<T, CameraShakeCue> ||
+                                 std::is_same_v<T, CameraFlashCue>) {
+                // The enemy row plays these above.
+                return {};
+            } else if constexpr (std::is_same_v<T, WaveMusicCue> || std::is_same_v<T, EnemiesLeftCue> ||
+                                 std::is_same_v<T, TierIconPulseCue> || std::is_same_v<T, MenuButtonsCue> ||
+                                 std::is_same_v<T, CloseModalsCue> || std::is_same_v<T, HideCursorCue> ||
+                                 std::is_same_v<T, RunPauseCue>) {
+                // Nothing on this screen shows these yet: the music, the enemies-left label, the
+                // tier icons' pulse, the menu buttons, the pause and the controller's cursor.
+                return {};
+            } else {
+                // A new cue must be given its place here.
+                static_assert(kUnplayedCue<T>, "the run screen does not play this cue");
             }
         },
         cue.body);

@@ -65,8 +65,8 @@ public:
     // enemy, and the next release closes it. While it is open the board takes no press.
     info::InfoGram& info() { return *info_; }
 
-    // The board's and the spawner's tint: the board persistent's colour, "#595959" in dark mode;
-    // the wave bar's colour follows.
+    // The board's and the spawner's tint by the board (see `board_tint`), and the wave bar's
+    // colour for the wave.
     void change_theme(std::string_view board_name, bool dark_mode, int wave = 0);
     // The player's screen flash option, for the pieces' flashes and the camera's.
     void set_screen_flash(bool on) { presentation_->options.screen_flash = on; }
@@ -126,8 +126,10 @@ private:
     void hide_wave_info();
     // What a finished gesture asks of the attached run.
     void send_to_run(const std::optional<GestureResult>& result);
-    // The attached run's pieces, cards and gesture state as the screen shows them.
+    // The attached run's pieces and cards as the screen shows them.
     void follow_run();
+    // The attached run learns that a drag began, or that the press was dropped.
+    void tell_grip();
     // Calls the run for a gesture; what that shows is played at once, ahead of a running chain.
     template <typename Call>
     void at_once(Call&& call);

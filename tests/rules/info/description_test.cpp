@@ -46,22 +46,22 @@ struct FormatCase {
 
 TEST_F(DescriptionTest, FormatsMarkersNumbersWordsAndColons) {
     const FormatCase cases[] = {
-        // The trigger section up to the colon, the trigger keyword with its colon, a coloured 3.
+        // The trigger section up to the colon, the trigger keyword with its colon, a 3 marked as damage.
         {"Appear: Deal #3# damage.",
-         "[center][b][b]Appear:[/b][/b] Deal [color=#FF4400][b]3[/b][/color] damage."},
+         "[center][b][b]Appear:[/b][/b] Deal [mark=damage][b]3[/b][/mark] damage."},
         // A number is one bold run, to the end of the text when it ends there.
         {"Gain 12 power", "[center]Gain [b]12[/b] power"},
         {"Costs 5", "[center]Costs [b]5[/b]"},
-        {"#12#", "[center][color=#FF4400][b]12[/b][/color]"},
+        {"#12#", "[center][mark=damage][b]12[/b][/mark]"},
         // A marker closes the number's bold before it opens its stretch; any marker closes.
-        {"3@x@ ^y#", "[center][b]3[/b][color=#b65dff][b]x[/b][/color] [color=#c4508a][b]y[/b][/color]"},
+        {"3@x@ ^y#", "[center][b]3[/b][mark=power][b]x[/b][/mark] [mark=strikes][b]y[/b][/mark]"},
         // Known words with their blank; "$" hides a word from that and is removed.
         {"Destroy a Bat now", "[center][b]Destroy [/b]a [b]Bat [/b]now"},
         {"Destroy$ it", "[center]Destroy it"},
         // Trigger keywords are bold only with a colon.
         {"Merge it", "[center]Merge it"},
-        // The buff keyword is bold like any keyword and coloured.
-        {"Buff all", "[center][b][color=#b65dff]Buff[/color] [/b]all"},
+        // The buff keyword is bold like any keyword and marked as power.
+        {"Buff all", "[center][b][mark=power]Buff[/mark] [/b]all"},
         // A full-width colon counts as a colon.
         {"Appear\xEF\xBC\x9Ago", "[center][b][b]Appear:[/b][/b]go"},
         // Two trigger sections: both keywords bold with their colons.

@@ -99,40 +99,40 @@ TEST(ThingDefinitions, FollowRelatedExtraRecipesSpawnablesKeywords) {
                                                      "[b]LocalBat[/b] " + inline_picture("Bat") + " Deal 1", "keyword"}));
 }
 
-TEST(DefinitionBoxes, TextAndTintFollowTheFirstMatchingRule) {
+TEST(DefinitionBoxes, TextAndKindFollowTheFirstMatchingRule) {
     const Translate translate = [](std::string_view key) -> std::string {
         if (key == "INFO_PERMANENT_ATTACK") return "permanent attack";
         if (key == "INFO_TEMPORARY_ATTACK") return "temporary attack";
         if (key == "INFO_TEMPORARY_MULTISTRIKE") return "temporary multistrike";
         return std::string(key);
     };
+    using Kind = DefinitionBox::Kind;
     struct Case {
         std::string_view definition;
-        bool dark;
         DefinitionBox box;
     };
     const Case cases[] = {
-        {"[b]Third:[/b] more$ pointsUNDISCOVERED", false, {"[b]Third:[/b] more points", "#a6a6a6", true}},
-        {"[b]Third:[/b] pointsUNDISCOVERED", true, {"[b]Third:[/b] points", "#1c1c1c", true}},
-        {"+2 temporary attack", true, {"+2 temporary attack", "#3f3f3f", false}},
-        {"+2 permanent attack", false, {"+2 permanent attack", "#ffefc5", false}},
-        {"+2 temporary attack", false, {"+2 temporary attack", "#d74940", false}},
-        {"[b]Dog:[/b] a temporary attack", false, {"[b]Dog:[/b] a temporary attack", "#ffefc5", false}},
-        {"+1 temporary multistrike", false, {"+1 temporary multistrike", "#dc6ea5", false}},
-        {"[b]Appear[/b] : when placed", false, {"[b]Appear[/b] : when placed", "#ffefc5", false}},
+        {"[b]Third:[/b] more$ pointsUNDISCOVERED", {"[b]Third:[/b] more points", Kind::plain, true}},
+        {"temporary attackUNDISCOVERED", {"temporary attack", Kind::temporary_attack, true}},
+        {"+2 permanent attack", {"+2 permanent attack", Kind::plain, false}},
+        {"+2 permanent attack, temporary attack", {"+2 permanent attack, temporary attack", Kind::plain, false}},
+        {"+2 temporary attack", {"+2 temporary attack", Kind::temporary_attack, false}},
+        {"[b]Dog:[/b] a temporary attack", {"[b]Dog:[/b] a temporary attack", Kind::plain, false}},
+        {"+1 temporary multistrike", {"+1 temporary multistrike", Kind::temporary_multistrike, false}},
+        {"[b]Appear[/b] : when placed", {"[b]Appear[/b] : when placed", Kind::plain, false}},
     };
-    for (const Case& c : cases) EXPECT_EQ(definition_box(c.definition, c.dark, translate), c.box) << c.definition;
+    for (const Case& c : cases) EXPECT_EQ(definition_box(c.definition, translate), c.box) << c.definition;
 }
 
 TEST(DefinitionBoxes, AtMostSixAndFiveInTheMarketLayout) {
     const std::vector<std::string> seven = {"1", "2", "3", "4", "5", "6", "7"};
-    const auto full = definition_boxes(seven, false, false, {});
+    const auto full = definition_boxes(seven, false, {});
     ASSERT_EQ(full.size(), kDefinitionBoxes);
     EXPECT_EQ(full.back().text, "6");
-    const auto market = definition_boxes(seven, true, false, {});
+    const auto market = definition_boxes(seven, true, {});
     ASSERT_EQ(market.size(), kMarketDefinitionBoxes);
     EXPECT_EQ(market.back().text, "5");
-    EXPECT_EQ(definition_boxes({"1", "2"}, true, false, {}).size(), 2u);
+    EXPECT_EQ(definition_boxes({"1", "2"}, true, {}).size(), 2u);
 }
 
 TEST(EnemyPreview, TakesTheSetsHealthAndShowsOneLinePerEnemyWithAbilities) {

@@ -140,7 +140,7 @@ TEST_F(EmotionsTest, PayoutAfterTheWaveEightChoiceOrSkipInHolderOrder) {
         // Grey from wave 8 on, back in its place.
         const auto emotion = wave.holder->find_persistent("TestEmotionB");
         EXPECT_FALSE(emotion->move_override);
-        EXPECT_EQ(wave.cues<PersistentPanelCue>().back().style, "PanelGrey");
+        EXPECT_EQ(wave.cues<PersistentPanelCue>().back().panel, PersistentPanel::spent_emotion);
         TestRecorder::on_action = nullptr;
     }
     // Another wave's market pays nothing.
@@ -166,7 +166,7 @@ Names payout_cues(const RecordingStage& stage, const std::shared_ptr<Persistent>
         } else if (const auto* play = std::get_if<PieceAnimationCue>(&cue.body); play && play->piece == it) {
             seen.push_back(play->name + wait);
         } else if (const auto* panel = std::get_if<PersistentPanelCue>(&cue.body); panel && panel->persistent == it) {
-            seen.push_back(panel->style);
+            seen.push_back(panel->panel == PersistentPanel::spent_emotion ? "spent panel" : "panel");
         } else if (const auto* row = std::get_if<PersistentsRowCue>(&cue.body)) {
             for (const auto& item : row->items)
                 if (item.persistent == it) seen.push_back(item.keep_place ? "row, kept" : "row");
@@ -187,7 +187,7 @@ TEST_F(EmotionsTest, PayoutShowsEachEmotionOverTheScreenAndSendsItBackGrey) {
     ASSERT_TRUE(run.market.answer({Choice::skip}));
     EXPECT_EQ(payout_cues(run.recorded, emotion),
               (Names{"arrive", "Spawn (waited)", "hold 0.2 (waited)", "text Whif (waited)",
-                     "hold 0.1 (waited)", "Die (waited)", "PanelGrey", "leave", "row"}));
+                     "hold 0.1 (waited)", "Die (waited)", "spent panel", "leave", "row"}));
     EXPECT_FALSE(emotion->move_override);
 }
 

@@ -82,20 +82,21 @@ TEST_F(PersistentTest, CountdownCompletesOnlyWithItsTagAndRestarts) {
     EXPECT_EQ(run.event_list.size(), 2u);
 }
 
-TEST_F(PersistentTest, PanelStyleByTagAndTheSpentEmotion) {
-    EXPECT_EQ(make("TestPower")->panel_style(), "PanelTrinket");
-    EXPECT_EQ(make("TestMarket")->panel_style(), "PanelTrinket");
+TEST_F(PersistentTest, PanelByTagAndTheSpentEmotion) {
+    EXPECT_EQ(make("TestPower")->panel(), PersistentPanel::trinket);
+    EXPECT_EQ(make("TestMarket")->panel(), PersistentPanel::power);
     const auto research = make("TestResearch");
-    for (const auto& [power, style] : std::vector<std::pair<Stat, std::string>>{
-             {0, "PanelTrinket"}, {1, "PanelBronze"}, {2, "PanelSilver"}, {3, "PanelGold"}}) {
+    for (const auto& [power, panel] : std::vector<std::pair<Stat, PersistentPanel>>{
+             {0, PersistentPanel::research}, {1, PersistentPanel::bronze_medal}, {2, PersistentPanel::silver_medal},
+             {3, PersistentPanel::gold_medal}, {4, PersistentPanel::research}}) {
         research->_token_ability->_power = power;
-        EXPECT_EQ(research->panel_style(), style);
+        EXPECT_EQ(research->panel(), panel) << power;
     }
     const auto emotion = make("TestEmotion");
     run.wave_number = 7;
-    EXPECT_EQ(emotion->panel_style(), "PanelEmotion");
+    EXPECT_EQ(emotion->panel(), PersistentPanel::emotion);
     run.wave_number = 8;
-    EXPECT_EQ(emotion->panel_style(), "PanelGrey");
+    EXPECT_EQ(emotion->panel(), PersistentPanel::spent_emotion);
 }
 
 TEST_F(PersistentTest, TextKeysFollowTheTagsAndTheDailyEntry) {

@@ -120,6 +120,24 @@ TEST_P(PersistentsOnScreen, StandsEachPersistentAtItsPlaceOfTheRow) {
     }
 }
 
+// The rules tell what a persistent is; its panel shows it in that style.
+TEST_P(PersistentsOnScreen, ThePanelStyleShowsWhatThePersistentIs) {
+    Row row(media, layout_);
+    const auto held = row.make("Angry");
+    row.show();
+    const std::pair<PersistentPanel, const char*> cases[] = {
+        {PersistentPanel::challenge, "PanelChallengeYellow"}, {PersistentPanel::nightmare, "PanelEvolutionRed"},
+        {PersistentPanel::gold_medal, "PanelGold"},           {PersistentPanel::silver_medal, "PanelSilver"},
+        {PersistentPanel::bronze_medal, "PanelBronze"},       {PersistentPanel::research, "PanelTrinket"},
+        {PersistentPanel::trinket, "PanelTrinket"},           {PersistentPanel::emotion, "PanelEmotion"},
+        {PersistentPanel::spent_emotion, "PanelGrey"},        {PersistentPanel::power, "PanelTrinket"},
+    };
+    for (const auto& [panel, style] : cases) {
+        row.screen->play(Cue{PersistentPanelCue{held->handle(), panel}});
+        EXPECT_EQ(row.figure(held).panel().style(), style) << static_cast<int>(panel);
+    }
+}
+
 TEST_P(PersistentsOnScreen, SkipsTheDeadKeepsAPayingEmotionAndFliesTheNextWhereItWillStand) {
     Row row(media, layout_);
     const auto first = row.make("Angry");

@@ -9,7 +9,6 @@
 #include <sstream>
 #include <string>
 
-#include "rules/core/kind_def.hpp"
 #include "tests/engine/headless.hpp"
 #include "tests/rules/main_fixture.hpp"
 #include "tests/view/recording_sink.hpp"
@@ -21,11 +20,6 @@ namespace {
 using namespace tierfall;
 using namespace tierfall::view::run;
 using tierfall::main_testing::TestRun;
-
-constexpr KindDef kRows[] = {main_testing::kTestRunBoardPersistent, main_testing::kTestRunPersistent,
-                             main_testing::kTestRunIngredient, main_testing::kTestRunMeal,
-                             main_testing::kTestRunSponge};
-REGISTER_TOKEN_ROWS(kRows)
 
 // Everything of the run's state that a chain can change, as text (for readable differences).
 std::string snapshot(Main& run) {
@@ -115,7 +109,8 @@ TEST_F(RunPlay, ATapOpensTheInfoPanelAndAPressShowsWhatThePieceCouldActOn) {
     EXPECT_TRUE(screen->board_view().cell_marked({1, 0}));
     EXPECT_FALSE(screen->board_view().cell_marked({2, 0}));
     EXPECT_FALSE(screen->board_view().cell_marked({0, 0}));
-    EXPECT_TRUE(run.main.pressed_item.same_as(first.get()));
+    EXPECT_TRUE(run.main.held_item().same_as(first.get()));
+    EXPECT_FALSE(run.main.dragging());
     pointer->send(SDL_MOUSEBUTTONUP, centre({0, 0}));
     pointer->frames(30);
     EXPECT_FALSE(screen->board_view().cell_marked({1, 0}));
@@ -123,7 +118,7 @@ TEST_F(RunPlay, ATapOpensTheInfoPanelAndAPressShowsWhatThePieceCouldActOn) {
     EXPECT_TRUE(run.info.open_now);
     EXPECT_TRUE(run.record.has("info " + first->_token_name));
     EXPECT_TRUE(run.main.queue().empty());
-    EXPECT_FALSE(run.main.pressed_item);
+    EXPECT_FALSE(run.main.held_item());
 
     // With the panel open the board takes no gesture.
     const int actions = run.main.timer;

@@ -279,6 +279,40 @@ TEST_P(RunScreenShot, OnlyTheHeartTheRulesNamePops) {
     EXPECT_EQ(scales(), (std::vector<float>{1, 1, 1.4f, 1}));
 }
 
+// The rules tell the board and the wave; the screen picks their colours: each board its own tint,
+// one grey for every board in dark mode, and no change while the board is still "Random" or names
+// no board. The wave bar takes a colour per wave 1 to 15, black beyond, dark grey in dark mode.
+TEST_P(RunScreenShot, TheThemeCuesTintTheBoardAndTheWaveBarByTheBoardTheWaveAndDarkMode) {
+    engine::SceneTree tree;
+    auto& screen = tree.root().make_child<RunScreen>(media, layout_);
+    const auto hex = [](const char* text) { return *engine::Color::from_hex(text); };
+    struct TintCase {
+        BoardTintCue cue;
+        const char* tint;
+    };
+    const TintCase tints[] = {
+        {{"RedBoard", false}, "#ff6d79"},   {{std::nullopt, false}, "#ff6d79"}, {{"Swarm", false}, "#ff6d79"},
+        {{"TealBoard", false}, "#72ccb4"},  {{std::nullopt, true}, "#595959"},  {{"BlueBoard", true}, "#595959"},
+        {{"MagentaBoard", false}, "#ff4381"},
+    };
+    for (const TintCase& c : tints) {
+        screen.play(Cue{c.cue});
+        EXPECT_EQ(screen.board_view().tint(), hex(c.tint)) << c.cue.board.value_or("none") << " " << c.cue.dark_mode;
+    }
+    struct WaveCase {
+        WaveColourCue cue;
+        const char* fill;
+    };
+    const WaveCase waves[] = {
+        {{0, false}, "#000000"}, {{1, false}, "#78ce46"},  {{8, false}, "#c56239"},
+        {{15, false}, "#b337a3"}, {{16, false}, "#000000"}, {{4, true}, "#212121"},
+    };
+    for (const WaveCase& c : waves) {
+        screen.play(Cue{c.cue});
+        EXPECT_EQ(screen.hud().wave_fill(), hex(c.fill)) << c.cue.wave << " " << c.cue.dark_mode;
+    }
+}
+
 // The rules' enemy cues, played through the run screen, reach its enemy row and its camera.
 TEST_P(RunScreenShot, PlaysTheEnemyCuesOnItsEnemyRowInTheLayoutsPlaces) {
     tierfall::testing::FakeEnemyRun enemy_run;
