@@ -262,8 +262,7 @@ void Main::tap_item(const std::shared_ptr<Token>& item) {
 }
 
 void Main::stop_play() {
-    clear_queue();
-    if (const std::shared_ptr<Token> dragged = dragging_ ? held_.lock() : nullptr) dragged->return_home();
+    clear_queue();  // sends the dragged piece home
     let_go();
     overlay = true;
 }

@@ -365,8 +365,9 @@ TEST(MainHeld, AHeldPieceStaysOutAtTheActionsEndAndADraggedOneGoesHomeWithTheQue
     run.main.clear_queue();
     EXPECT_EQ(sent_home(run), std::vector<Handle<Token>>{Handle<Token>(a)});
 
-    // The helper's blocking message lets go of it.
+    // The helper's blocking message sends it home once and lets go of it.
     run.main.stop_play();
+    EXPECT_EQ(sent_home(run), std::vector<Handle<Token>>{Handle<Token>(a)});
     EXPECT_FALSE(run.main.held_item());
     EXPECT_FALSE(run.main.dragging());
     run.main.reset_non_queue();
