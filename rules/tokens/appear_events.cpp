@@ -1,0 +1,106 @@
+#include "rules/tokens/appear_events.hpp"
+
+#include "rules/core/run_context.hpp"
+#include "rules/core/token.hpp"
+#include "rules/tokens/kind_helpers.hpp"
+
+namespace tierfall {
+
+void AppearKind::appear(Token& piece, std::vector<EventPtr> events) {
+    if (RunContext* run = piece.run(); events.empty() && run) events = on_appear(piece, *run);
+    TokenAbility::appear(piece, std::move(events));
+}
+
+void AppearKind::destroy(Token& piece, std::vector<EventPtr> events) {
+    if (RunContext* run = piece.run(); events.empty() && run) events = on_destroy(piece, *run);
+    TokenAbility::destroy(piece, std::move(events));
+}
+
+std::vector<EventPtr> AppearKind::on_appear(Token&, RunContext&) { return {}; }
+std::vector<EventPtr> AppearKind::on_destroy(Token&, RunContext&) { return {}; }
+
+EventPtr destroy_event(Token& target, SOURCE_TYPES source_type) {
+    EventPtr event = make_event(source_type, TYPES::destroy);
+    event->_primary = target.as_subject();
+    return event;
+}
+
+EventPtr create_event(Subject what, SOURCE_TYPES source_type, int quantity, BoardIndex cell) {
+    EventPtr event = make_event(source_type, TYPES::create);
+    event->_payload = std::move(what);
+    event->_quantity = quantity;
+    event->_index = cell;
+    return event;
+}
+
+EventPtr craft_event(std::string name, Stat quantity, SOURCE_TYPES source_type) {
+    EventPtr event = make_event(source_type, TYPES::craft);
+    event->_payload = std::move(name);
+    event->_quantity = saturate_to_int(quantity);
+    return event;
+}
+
+EventPtr buff_event(Subject target, BUFF_TYPES buff_type, Stat amount, SOURCE_TYPES source_type,
+                    bool animate) {
+    EventPtr event = make_event(source_type, TYPES::buff);
+    event->_primary = std::move(target);
+    event->_payload = buff_type;
+    event->_damage = amount;
+    event->_animate = animate;
+    return event;
+}
+
+EventPtr trigger_event(Subject target, TRIGGER_TYPES trigger_type, bool animate, SOURCE_TYPES source_type) {
+    EventPtr event = make_event(source_type, TYPES::trigger);
+    event->_primary = std::move(target);
+    event->_payload = trigger_type;
+    event->_animate = animate;
+    return event;
+}
+
+EventPtr throw_event(std::string projectile, const std::vector<Subject>& targets, bool emoji) {
+    if (targets.empty()) return nullptr;
+    EventPtr event = make_event(SOURCE_TYPES::appear, TYPES::animate);
+    event->_primary = Subject::List(targets);
+    event->_payload = std::move(projectile);
+    event->_secondary = emoji;
+    return event;
+}
+
+EventPtr feed_event(Subject eater, Subject food) {
+    EventPtr event = make_event(SOURCE_TYPES::appear, TYPES::consume);
+    event->_primary = std::move(eater);
+    event->_secondary = std::move(food);
+    event->_payload = true;
+    event->_animate = false;
+    return event;
+}
+
+EventPtr research_event(Token& target, Stat amount, SOURCE_TYPES source_type) {
+    EventPtr event = make_event(source_type, TYPES::research);
+    event->_primary = target.as_subject();
+    event->_damage = amount;
+    return event;
+}
+
+EventPtr practice_event(std::string sport, Stat amount, SOURCE_TYPES source_type) {
+    EventPtr event = make_event(source_type, TYPES::practice);
+    event->_payload = std::move(sport);
+    event->_damage = amount;
+    return event;
+}
+
+std::vector<Subject> subjects_of(const std::vector<std::shared_ptr<Token>>& pieces) {
+    std::vector<Subject> subjects;
+    subjects.reserve(pieces.size());
+    for (const std::shared_ptr<Token>& piece : pieces) subjects.push_back(piece->as_subject());
+    return subjects;
+}
+
+std::vector<std::shared_ptr<Token>> neighbours(RunContext& run, const Token& piece, bool shuffled) {
+    std::vector<std::shared_ptr<Token>> found = adjacent_tokens(run, piece._index, false);
+    if (shuffled) run.random().shuffle(found);
+    return found;
+}
+
+}  // namespace tierfall

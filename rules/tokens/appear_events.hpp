@@ -1,0 +1,64 @@
+// What the kinds that act when they appear build alike: the events they queue (destructions,
+// creations, buffs, triggers, thrown pictures) and a base whose hooks gather a kind's events from
+// the board at the moment they run.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "rules/core/event.hpp"
+#include "rules/core/token_ability.hpp"
+
+namespace tierfall {
+
+class RunContext;
+class Token;
+
+// A kind whose appear (and destroy) hook reads the run when it runs and queues what it finds in
+// front. Given events (a listener's), a hook queues those instead, as the base does.
+class AppearKind : public KindAbility {
+public:
+    using KindAbility::KindAbility;
+
+    void appear(Token& piece, std::vector<EventPtr> events = {}) override;
+    void destroy(Token& piece, std::vector<EventPtr> events = {}) override;
+
+protected:
+    virtual std::vector<EventPtr> on_appear(Token& piece, RunContext& run);
+    // The default does nothing: most of these kinds act only when they appear.
+    virtual std::vector<EventPtr> on_destroy(Token& piece, RunContext& run);
+};
+
+// The source type of a hook that acts both when its piece appears and when it is destroyed.
+inline SOURCE_TYPES hook_source(bool destroyed) {
+    return destroyed ? SOURCE_TYPES::destroyed : SOURCE_TYPES::appear;
+}
+
+EventPtr destroy_event(Token& target, SOURCE_TYPES source_type = SOURCE_TYPES::appear);
+// A creation of what the subject names (a kind's name, a tier, the spawner's piece, a piece to
+// copy), repeated `quantity` times, on `cell` while it is empty, else on a random empty cell.
+EventPtr create_event(Subject what, SOURCE_TYPES source_type = SOURCE_TYPES::appear, int quantity = 1,
+                      BoardIndex cell = BoardIndex::none());
+// A craft of "Whiskey" or "Cocktail" repeated `quantity` times.
+EventPtr craft_event(std::string name, Stat quantity, SOURCE_TYPES source_type = SOURCE_TYPES::appear);
+// A buff of the stat on the subject (none: the whole set).
+EventPtr buff_event(Subject target, BUFF_TYPES buff_type, Stat amount,
+                    SOURCE_TYPES source_type = SOURCE_TYPES::appear, bool animate = true);
+EventPtr trigger_event(Subject target, TRIGGER_TYPES trigger_type, bool animate,
+                       SOURCE_TYPES source_type = SOURCE_TYPES::appear);
+// A picture thrown from the source at every target; `emoji` draws it as that kind's picture.
+// Null for no target.
+EventPtr throw_event(std::string projectile, const std::vector<Subject>& targets, bool emoji = false);
+// The eater eats the food without using it up and without the eating animation.
+EventPtr feed_event(Subject eater, Subject food);
+EventPtr research_event(Token& target, Stat amount, SOURCE_TYPES source_type = SOURCE_TYPES::appear);
+EventPtr practice_event(std::string sport, Stat amount, SOURCE_TYPES source_type = SOURCE_TYPES::appear);
+
+// The subjects of the pieces, in order.
+std::vector<Subject> subjects_of(const std::vector<std::shared_ptr<Token>>& pieces);
+// The neighbours (consumables left out) in the order right, left, below, above, shuffled with
+// the run's generator when asked.
+std::vector<std::shared_ptr<Token>> neighbours(RunContext& run, const Token& piece, bool shuffled);
+
+}  // namespace tierfall
