@@ -53,7 +53,8 @@ TEST(Soak, SeededRunsPlayedAtRandomKeepTheirInvariants) {
     for (int i = 0; i < soak_runs(); ++i) {
         const ScenarioOptions options = options_for(i);
         auto run = make_scenario_run(manifest, translations, stage, options);
-        RandomPlayer player(static_cast<std::uint64_t>(i));
+        // Half the runs buy an offer in every market, so the kinds the packs offer come to play.
+        RandomPlayer player(static_cast<std::uint64_t>(i), i % 4 >= 2 ? Shopping::buys : Shopping::skips);
         PlayedRun played;
         EXPECT_NO_THROW(played = play_run(*run, player, kMaxSteps)) << options.seed;
         EXPECT_TRUE(played.broken.empty()) << options.seed << " after step " << played.steps << ": "

@@ -19,14 +19,20 @@ enum class PlayerStep : std::uint8_t {
     stuck,     // the run waits for a board action and none of the candidates counts
 };
 
+// What the player does in a market: skip it (the default answer), or buy an offer drawn at
+// random whenever one may be bought.
+enum class Shopping : std::uint8_t { skips, buys };
+
 class RandomPlayer {
 public:
     // The player's own generator: the run's draws stay the run's.
-    explicit RandomPlayer(std::uint64_t seed) : random_(seed) {}
+    explicit RandomPlayer(std::uint64_t seed, Shopping shopping = Shopping::skips)
+        : random_(seed), shopping_(shopping) {}
     PlayerStep step(ScenarioRun& run);
 
 private:
     RandomGenerator random_;
+    Shopping shopping_;
 };
 
 // What is wrong with the run between two steps (empty: nothing): every piece on the board is
