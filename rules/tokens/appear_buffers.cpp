@@ -86,20 +86,16 @@ protected:
 
 // The whole set (the cards, the attackers on the board and the spawner's token) gains its power:
 // in damage until each attacks, or for good.
-class WholeSetBuffer : public AppearKind {
+class WholeSetBuffer : public AppearAndDestroyKind {
 public:
-    WholeSetBuffer(const KindDef& def, BUFF_TYPES buff_type) : AppearKind(def), buff_type_(buff_type) {}
+    WholeSetBuffer(const KindDef& def, BUFF_TYPES buff_type) : AppearAndDestroyKind(def), buff_type_(buff_type) {}
 
 protected:
-    std::vector<EventPtr> on_appear(Token& piece, RunContext&) override { return buff_set(piece, false); }
-    std::vector<EventPtr> on_destroy(Token& piece, RunContext&) override {
-        return has_tag(T::destroy) ? buff_set(piece, true) : std::vector<EventPtr>{};
+    std::vector<EventPtr> act(Token& piece, RunContext&, bool destroyed) override {
+        return {buff_event({}, buff_type_, get_power(piece), hook_source(destroyed))};
     }
 
 private:
-    std::vector<EventPtr> buff_set(Token& piece, bool destroyed) {
-        return {buff_event({}, buff_type_, get_power(piece), hook_source(destroyed))};
-    }
     BUFF_TYPES buff_type_;
 };
 
@@ -270,19 +266,15 @@ protected:
 
 // Raises random tokens below its own tier (tier 1 and up) by one tier, as many as its power; on
 // appearing and again when destroyed.
-class Painting : public AppearKind {
+class Painting : public AppearAndDestroyKind {
 public:
     static constexpr KindDef kDef{"Painting",
                                   {.tags = {T::appear, T::destroy}, .damage = 1, .power = 3, .multistrike = 0},
                                   {.tags = {T::appear, T::destroy}, .damage = 1, .power = 6, .multistrike = 0}};
-    Painting() : AppearKind(kDef) {}
+    Painting() : AppearAndDestroyKind(kDef) {}
 
 protected:
-    std::vector<EventPtr> on_appear(Token& piece, RunContext& run) override { return raise(piece, run, false); }
-    std::vector<EventPtr> on_destroy(Token& piece, RunContext& run) override { return raise(piece, run, true); }
-
-private:
-    std::vector<EventPtr> raise(Token& piece, RunContext& run, bool destroyed) {
+    std::vector<EventPtr> act(Token& piece, RunContext& run, bool destroyed) override {
         Pieces lower = kept(ordered_tokens(run), [&piece](const Token& other) {
             return &other != &piece && !other.has_tag(T::consumeable) && !other.has_tag(T::combineable) &&
                    other._tier >= 1 && other._tier < piece._tier;
@@ -320,20 +312,16 @@ protected:
 
 // Researches the pack of a random upgraded card of the set by its power, unless that research
 // is complete; when destroyed, the first upgraded pack card found, complete or not.
-class Microscope : public AppearKind {
+class Microscope : public AppearAndDestroyKind {
 public:
     static constexpr KindDef kDef{"Microscope",
                                   {.tags = {T::appear, T::destroy}, .damage = 0, .power = 3},
                                   {.tags = {T::appear, T::destroy}, .damage = 0, .power = 6}};
     static constexpr Stat kResearchMax = 30;
-    Microscope() : AppearKind(kDef) {}
+    Microscope() : AppearAndDestroyKind(kDef) {}
 
 protected:
-    std::vector<EventPtr> on_appear(Token&, RunContext& run) override { return research(run, false); }
-    std::vector<EventPtr> on_destroy(Token&, RunContext& run) override { return research(run, true); }
-
-private:
-    std::vector<EventPtr> research(RunContext& run, bool destroyed) {
+    std::vector<EventPtr> act(Token&, RunContext& run, bool destroyed) override {
         Pieces cards = run.card_set().set_tokens(false);
         run.random().shuffle(cards);
         const Manifest* catalogue = run.card_set().catalogue();

@@ -34,18 +34,12 @@ struct MakerRule {
     bool repeated;
 };
 
-class Maker : public AppearKind {
+class Maker : public AppearAndDestroyKind {
 public:
-    Maker(const KindDef& def, MakerRule rule) : AppearKind(def), rule_(rule) {}
+    Maker(const KindDef& def, MakerRule rule) : AppearAndDestroyKind(def), rule_(rule) {}
 
 protected:
-    std::vector<EventPtr> on_appear(Token& piece, RunContext&) override { return make(piece, false); }
-    std::vector<EventPtr> on_destroy(Token& piece, RunContext&) override {
-        return has_tag(T::destroy) ? make(piece, true) : std::vector<EventPtr>{};
-    }
-
-private:
-    std::vector<EventPtr> make(Token& piece, bool destroyed) {
+    std::vector<EventPtr> act(Token& piece, RunContext&, bool destroyed) override {
         const Subject what = rule_.made.empty() ? Subject(SpawnerSubject{}) : Subject(rule_.made);
         const Stat count = rule_.power_read ? get_power(piece) : _power;
         std::vector<EventPtr> events;
@@ -56,6 +50,8 @@ private:
         }
         return events;
     }
+
+private:
     MakerRule rule_;
 };
 
@@ -314,19 +310,15 @@ protected:
 
 // Adds its power to the damage of the attacking offers of the markets to come, on appearing and
 // when destroyed.
-class Scales : public AppearKind {
+class Scales : public AppearAndDestroyKind {
 public:
     static constexpr KindDef kDef{"Scales",
                                   {.tags = {T::appear, T::destroy, T::buff}, .power = 1},
                                   {.tags = {T::appear, T::destroy, T::buff}, .power = 2}};
-    Scales() : AppearKind(kDef) {}
+    Scales() : AppearAndDestroyKind(kDef) {}
 
 protected:
-    std::vector<EventPtr> on_appear(Token& piece, RunContext&) override { return future(piece, false); }
-    std::vector<EventPtr> on_destroy(Token& piece, RunContext&) override { return future(piece, true); }
-
-private:
-    std::vector<EventPtr> future(Token& piece, bool destroyed) {
+    std::vector<EventPtr> act(Token& piece, RunContext&, bool destroyed) override {
         EventPtr event = make_event(hook_source(destroyed), TYPES::future);
         event->_damage = get_power(piece);
         return {std::move(event)};
@@ -335,19 +327,15 @@ private:
 
 // Every Strawberry of the run, present and later, gains its power in damage, on appearing and
 // when destroyed.
-class Tiger : public AppearKind {
+class Tiger : public AppearAndDestroyKind {
 public:
     static constexpr KindDef kDef{"Tiger",
                                   {.tags = {T::appear, T::destroy}, .power = 1},
                                   {.tags = {T::appear, T::destroy}, .power = 2}};
-    Tiger() : AppearKind(kDef) {}
+    Tiger() : AppearAndDestroyKind(kDef) {}
 
 protected:
-    std::vector<EventPtr> on_appear(Token&, RunContext& run) override { return grow(run, false); }
-    std::vector<EventPtr> on_destroy(Token&, RunContext& run) override { return grow(run, true); }
-
-private:
-    std::vector<EventPtr> grow(RunContext& run, bool destroyed) {
+    std::vector<EventPtr> act(Token&, RunContext& run, bool destroyed) override {
         const std::shared_ptr<Token> strawberry = run.get_spawnable_reference("Strawberry");
         if (!strawberry) return {};
         EventPtr buff = buff_event(strawberry->as_subject(), BUFF_TYPES::base_damage, _power, hook_source(destroyed), false);
@@ -358,19 +346,15 @@ private:
 
 // A drink that is not on the board yet (juice box, whiskey, beer or cocktail, picked at
 // random), on appearing and when destroyed; two when upgraded.
-class Turtle : public AppearKind {
+class Turtle : public AppearAndDestroyKind {
 public:
     static constexpr KindDef kDef{"Turtle",
                                   {.tags = {T::appear, T::destroy}},
                                   {.tags = {T::appear, T::destroy}}};
-    Turtle() : AppearKind(kDef) {}
+    Turtle() : AppearAndDestroyKind(kDef) {}
 
 protected:
-    std::vector<EventPtr> on_appear(Token&, RunContext& run) override { return drink(run); }
-    std::vector<EventPtr> on_destroy(Token&, RunContext& run) override { return drink(run); }
-
-private:
-    std::vector<EventPtr> drink(RunContext& run) {
+    std::vector<EventPtr> act(Token&, RunContext& run, bool) override {
         std::vector<std::string> drinks = {"JuiceBox", "Whiskey", "Beer", "Cocktail"};
         run.random().shuffle(drinks);
         const std::vector<std::shared_ptr<Token>> board = ordered_tokens(run);
@@ -391,19 +375,15 @@ private:
 };
 
 // Practises Tennis by its power, on appearing and when destroyed.
-class Trophy : public AppearKind {
+class Trophy : public AppearAndDestroyKind {
 public:
     static constexpr KindDef kDef{"Trophy",
                                   {.tags = {T::appear, T::destroy}, .power = 1},
                                   {.tags = {T::appear, T::destroy}, .power = 2}};
-    Trophy() : AppearKind(kDef) {}
+    Trophy() : AppearAndDestroyKind(kDef) {}
 
 protected:
-    std::vector<EventPtr> on_appear(Token& piece, RunContext& run) override { return practise(piece, run, false); }
-    std::vector<EventPtr> on_destroy(Token& piece, RunContext& run) override { return practise(piece, run, true); }
-
-private:
-    std::vector<EventPtr> practise(Token&, RunContext& run, bool destroyed) {
+    std::vector<EventPtr> act(Token&, RunContext& run, bool destroyed) override {
         EventPtr event = practice_event("Tennis", _power, hook_source(destroyed));
         event->_animate = false;
         event->_text = run.translate("KEYWORD_PRACTICE");

@@ -19,6 +19,11 @@ void AppearKind::destroy(Token& piece, std::vector<EventPtr> events) {
 std::vector<EventPtr> AppearKind::on_appear(Token&, RunContext&) { return {}; }
 std::vector<EventPtr> AppearKind::on_destroy(Token&, RunContext&) { return {}; }
 
+std::vector<EventPtr> AppearAndDestroyKind::on_appear(Token& piece, RunContext& run) { return act(piece, run, false); }
+std::vector<EventPtr> AppearAndDestroyKind::on_destroy(Token& piece, RunContext& run) {
+    return has_tag(TAG_TYPES::destroy) ? act(piece, run, true) : std::vector<EventPtr>{};
+}
+
 EventPtr destroy_event(Token& target, SOURCE_TYPES source_type) {
     EventPtr event = make_event(source_type, TYPES::destroy);
     event->_primary = target.as_subject();

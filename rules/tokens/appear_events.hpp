@@ -30,6 +30,17 @@ protected:
     virtual std::vector<EventPtr> on_destroy(Token& piece, RunContext& run);
 };
 
+// A kind that does alike when it appears and, when tagged destroy, when destroyed.
+class AppearAndDestroyKind : public AppearKind {
+public:
+    using AppearKind::AppearKind;
+
+protected:
+    std::vector<EventPtr> on_appear(Token& piece, RunContext& run) final;
+    std::vector<EventPtr> on_destroy(Token& piece, RunContext& run) final;
+    virtual std::vector<EventPtr> act(Token& piece, RunContext& run, bool destroyed) = 0;
+};
+
 // The source type of a hook that acts both when its piece appears and when it is destroyed.
 inline SOURCE_TYPES hook_source(bool destroyed) {
     return destroyed ? SOURCE_TYPES::destroyed : SOURCE_TYPES::appear;
