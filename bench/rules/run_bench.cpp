@@ -67,7 +67,7 @@ void BM_OneActionChain(benchmark::State& state) {
 }
 BENCHMARK(BM_OneActionChain)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-void BM_SeededRandomRun(benchmark::State& state) {
+void play_seeded_runs(benchmark::State& state, Shopping shopping) {
     QuietConsole quiet;
     std::int64_t runs = 0;
     std::int64_t steps = 0;
@@ -75,7 +75,7 @@ void BM_SeededRandomRun(benchmark::State& state) {
     std::int64_t performed = 0;
     for (auto _ : state) {
         Playing playing("bench-run-" + std::to_string(runs % 16));
-        RandomPlayer player(static_cast<std::uint64_t>(runs % 16));
+        RandomPlayer player(static_cast<std::uint64_t>(runs % 16), shopping);
         const PlayedRun played = play_run(*playing.run, player, 20000);
         benchmark::DoNotOptimize(played.steps);
         steps += played.steps;
@@ -89,6 +89,12 @@ void BM_SeededRandomRun(benchmark::State& state) {
     state.counters["events/run"] =
         benchmark::Counter(static_cast<double>(performed), benchmark::Counter::kAvgIterations);
 }
+
+void BM_SeededRandomRun(benchmark::State& state) { play_seeded_runs(state, Shopping::skips); }
 BENCHMARK(BM_SeededRandomRun)->Unit(benchmark::kMillisecond);
+
+// The same player buying an offer in every market: the kinds the packs offer come to play.
+void BM_SeededShoppingRun(benchmark::State& state) { play_seeded_runs(state, Shopping::buys); }
+BENCHMARK(BM_SeededShoppingRun)->Unit(benchmark::kMillisecond);
 
 }  // namespace
