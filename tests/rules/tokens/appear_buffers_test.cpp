@@ -72,6 +72,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- Card kinds and the tier group -------------------------------------------------------------
 
+TEST(BuffersOfTheSet, GoldMedalImprovesTheSetAgainWhenDestroyed) {
+    AppearRun run;
+    EXPECT_EQ(run.destroyed("GoldMedal", true, 0), Strings{"buff permanent_damage 4 set (destroyed)"});
+    EXPECT_TRUE(run.destroyed("Diamond", true, 8).empty());
+}
+
 TEST(BuffersOfTheSet, YarnBuffsEveryTierWhoseCardAttacksButNotOnAppearing) {
     for (const bool upgraded : {false, true}) {
         SCOPED_TRACE(upgraded ? "upgraded" : "plain");
@@ -160,6 +166,18 @@ TEST(BuffersOfTheSet, XRayChangesTheCardsOfNeighboursMadeFromThemAfterEverything
         EXPECT_EQ(run.queued.back().place, InsertAt::Kind::end);
         EXPECT_EQ(run.books.asked_tiers, std::vector<int>{2});
     }
+    // Upgraded, a second kind beside it has its card changed too; the X-Ray's own kind never.
+    AppearRun run;
+    run.books.drawn = DrawnCard{"Sword", 2};
+    auto two = run.card(2, "TestBasic");
+    auto three = run.card(3, "TestPlain");
+    auto five = run.card(5, "X-Ray");
+    run.place(kRight, "TestBasic", 2)->_parent_token = two->handle();
+    run.place(kLeft, "TestPlain", 3)->_parent_token = three->handle();
+    run.place(kAbove, "X-Ray", 5)->_parent_token = five->handle();
+    EXPECT_EQ(sorted(run.appear("X-Ray", true, 5)),
+              sorted({"throw Transform at TestBasic(2,1) card 2", "card 2 becomes Sword+",
+                      "throw Transform at TestPlain(0,1) card 3", "card 3 becomes Sword+"}));
 }
 
 // ---- Tiers, waking and research ----------------------------------------------------------------
