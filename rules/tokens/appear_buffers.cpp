@@ -515,10 +515,11 @@ protected:
 };
 
 // Unless the spawner's token is a Scrapbook, sets off every effect of it, as many times as its
-// power.
+// power (at most 64 times: a power grown without bound must not flood the run).
 class Scrapbook : public AppearKind {
 public:
     static constexpr KindDef kDef{"Scrapbook", {.tags = {T::appear}, .power = 3}, {.tags = {T::appear}, .power = 6}};
+    static constexpr Stat kMostTriggers = 64;
     Scrapbook() : AppearKind(kDef) {}
 
 protected:
@@ -526,7 +527,7 @@ protected:
         const std::shared_ptr<Token> waiting = run.pieces().spawner_piece();
         if (!waiting || waiting->_token_name == piece._token_name) return {};
         std::vector<EventPtr> events;
-        for (Stat i = 0; i < get_power(piece); ++i)
+        for (Stat i = 0; i < std::min(get_power(piece), kMostTriggers); ++i)
             events.push_back(trigger_event(SpawnerSubject{}, TRIGGER_TYPES::all, i == 0));
         return events;
     }

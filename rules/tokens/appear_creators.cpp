@@ -2,9 +2,11 @@
 // potatoes, drinks, the tier-1 card's token, copies of the spawner's token or of food next to
 // them), some again when destroyed, and kinds that feed food to the spawner's token or their
 // neighbours without using it up.
+#include <algorithm>
 #include <array>
 #include <string>
 
+#include "rules/core/board.hpp"
 #include "rules/core/registry.hpp"
 #include "rules/core/run_context.hpp"
 #include "rules/core/token.hpp"
@@ -17,16 +19,18 @@ namespace {
 
 using T = TAG_TYPES;
 
-// `count` separate creations of the same thing, each on a random empty cell.
+// `count` separate creations of the same thing, each on a random empty cell. No more than the
+// board holds are queued: the rest could only find it full.
 void create_each(std::vector<EventPtr>& events, const Subject& what, Stat count,
                  SOURCE_TYPES source_type = SOURCE_TYPES::appear) {
-    for (Stat i = 0; i < count; ++i) events.push_back(create_event(what, source_type));
+    const Stat most = std::min<Stat>(count, static_cast<Stat>(Board::kCells));
+    for (Stat i = 0; i < most; ++i) events.push_back(create_event(what, source_type));
 }
 
 // Makes the same thing on appearing and, where its tags say so, on being destroyed: a number of
 // one kind (or of the spawner's token), as separate creations or as one repeated creation.
 struct MakerRule {
-    // A kind's name; empty for a copy of the spawner's token.
+    // A kind's name; empty for a copy of the spawner's token, each taken when it is made.
     std::string_view made;
     // Read through the power pipeline (else the raw power).
     bool power_read;
@@ -34,9 +38,14 @@ struct MakerRule {
     bool repeated;
 };
 
+struct MakerRow {
+    KindDef def;
+    MakerRule rule;
+};
+
 class Maker : public AppearAndDestroyKind {
 public:
-    Maker(const KindDef& def, MakerRule rule) : AppearAndDestroyKind(def), rule_(rule) {}
+    explicit Maker(const MakerRow& row) : AppearAndDestroyKind(row.def), rule_(row.rule) {}
 
 protected:
     std::vector<EventPtr> act(Token& piece, RunContext&, bool destroyed) override {
@@ -55,51 +64,32 @@ private:
     MakerRule rule_;
 };
 
-// A Potato on an empty cell, as many as its power (one creation repeated).
-class Dog : public Maker {
-public:
-    static constexpr KindDef kDef{"Dog",
-                                  {.tags = {T::appear}, .damage = 0, .power = 2},
-                                  {.tags = {T::appear}, .damage = 0, .power = 4}};
-    Dog() : Maker(kDef, {"Potato", false, true}) {}
+constexpr MakerRow kMakers[] = {
+    // A Potato on an empty cell, as many as its power.
+    {{"Dog", {.tags = {T::appear}, .damage = 0, .power = 2}, {.tags = {T::appear}, .damage = 0, .power = 4}},
+     {"Potato", false, true}},
+    // Grapes, one (two when upgraded).
+    {{"Deer", {.tags = {T::appear}, .damage = 0, .power = 1}, {.tags = {T::appear}, .damage = 0, .power = 2}},
+     {"Grapes", false, false}},
+    // Strawberries, as many as its power.
+    {{"Squirrel", {.tags = {T::appear}, .power = 1}, {.tags = {T::appear}, .power = 2}}, {"Strawberry", true, false}},
+    // Copies of the spawner's token, as many as its power, on appearing and when destroyed.
+    {{"Record", {.tags = {T::appear, T::destroy}, .power = 3}, {.tags = {T::appear, T::destroy}, .power = 6}},
+     {"", true, false}},
+    // T-Rexes, as many as its power, on appearing and when destroyed.
+    {{"Sauropod", {.tags = {T::appear, T::destroy}, .power = 1}, {.tags = {T::appear, T::destroy}, .power = 2}},
+     {"T-Rex", true, true}},
 };
 
-// Grapes, one (two when upgraded).
-class Deer : public Maker {
-public:
-    static constexpr KindDef kDef{"Deer",
-                                  {.tags = {T::appear}, .damage = 0, .power = 1},
-                                  {.tags = {T::appear}, .damage = 0, .power = 2}};
-    Deer() : Maker(kDef, {"Grapes", false, false}) {}
-};
-
-// Strawberries, as many as its power.
-class Squirrel : public Maker {
-public:
-    static constexpr KindDef kDef{"Squirrel",
-                                  {.tags = {T::appear}, .power = 1},
-                                  {.tags = {T::appear}, .power = 2}};
-    Squirrel() : Maker(kDef, {"Strawberry", true, false}) {}
-};
-
-// Copies of the spawner's token, as many as its power, on appearing and when destroyed; each
-// copy is taken from the spawner when it is made.
-class Record : public Maker {
-public:
-    static constexpr KindDef kDef{"Record",
-                                  {.tags = {T::appear, T::destroy}, .power = 3},
-                                  {.tags = {T::appear, T::destroy}, .power = 6}};
-    Record() : Maker(kDef, {"", true, false}) {}
-};
-
-// T-Rexes, as many as its power, on appearing and when destroyed.
-class Sauropod : public Maker {
-public:
-    static constexpr KindDef kDef{"Sauropod",
-                                  {.tags = {T::appear, T::destroy}, .power = 1},
-                                  {.tags = {T::appear, T::destroy}, .power = 2}};
-    Sauropod() : Maker(kDef, {"T-Rex", true, true}) {}
-};
+bool register_makers() {
+    bool all = true;
+    for (const MakerRow& row : kMakers)
+        all = TokenRegistry::instance().add(row.def.name, [&row]() -> std::shared_ptr<TokenAbility> {
+            return std::make_shared<Maker>(row);
+        }) && all;
+    return all;
+}
+[[maybe_unused]] const bool kMakersRegistered = register_makers();
 
 // The tier-1 card's token on an empty cell: one, two when upgraded.
 class Brush : public AppearKind {
@@ -159,7 +149,7 @@ protected:
     }
 };
 
-// Fruit picked at random, as many as its power.
+// Fruit picked at random, as many as its power (no more than the board holds).
 class Flamingo : public AppearKind {
 public:
     static constexpr KindDef kDef{"Flamingo",
@@ -172,7 +162,7 @@ public:
 protected:
     std::vector<EventPtr> on_appear(Token&, RunContext& run) override {
         std::vector<EventPtr> events;
-        for (Stat i = 0; i < _power; ++i)
+        for (Stat i = 0; i < std::min<Stat>(_power, static_cast<Stat>(Board::kCells)); ++i)
             events.push_back(create_event(kFruit[static_cast<std::size_t>(run.random().randi_range(0, 4))]));
         return events;
     }
@@ -393,11 +383,6 @@ protected:
 
 }  // namespace
 
-REGISTER_TOKEN("Dog", Dog)
-REGISTER_TOKEN("Deer", Deer)
-REGISTER_TOKEN("Squirrel", Squirrel)
-REGISTER_TOKEN("Record", Record)
-REGISTER_TOKEN("Sauropod", Sauropod)
 REGISTER_TOKEN("Brush", Brush)
 REGISTER_TOKEN("Beaver", Beaver)
 REGISTER_TOKEN("FilmCamera", FilmCamera)

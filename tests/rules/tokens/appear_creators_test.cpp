@@ -162,6 +162,15 @@ TEST(CreatorsOnTheRun, DestroyedOnesActAgainWithTheirSourceTypeDestroyed) {
     EXPECT_TRUE(run.destroyed("Dog").empty());
 }
 
+// A power grown past anything the board holds queues no more creations than it has cells.
+TEST(CreatorsOnTheRun, SeparateCreationsStopAtTheBoardsSize) {
+    AppearRun run;
+    auto record = run.place(kMiddle, "Record", 5);
+    record->_token_ability->_power = kStatMax;
+    record->appear();
+    EXPECT_EQ(run.lines(), Strings(16, "create spawner"));
+}
+
 TEST(CreatorsOnTheRun, TigerStrengthensEveryStrawberryForGood) {
     for (const bool upgraded : {false, true}) {
         SCOPED_TRACE(upgraded ? "upgraded" : "plain");
