@@ -21,7 +21,13 @@ bool takes_in(const Token& piece) {
 }  // namespace
 
 PlayerStep RandomPlayer::step(ScenarioRun& run) {
-    if (run.prompt()) {
+    if (const std::optional<RunPromptView> prompt = run.prompt()) {
+        if (market_ == Market::buys && prompt->kind == "market") {
+            std::vector<RunChoice> offers;
+            for (const RunChoice& choice : prompt->choices)
+                if (choice.kind == RunChoice::Kind::pick) offers.push_back(choice);
+            if (!offers.empty() && run.answer(offers[random_.pick_index(offers.size())])) return PlayerStep::answered;
+        }
         const auto choice = run.default_answer();
         if (!choice || !run.answer(*choice)) return PlayerStep::stuck;
         return PlayerStep::answered;

@@ -21,12 +21,17 @@ enum class PlayerStep : std::uint8_t {
 
 class RandomPlayer {
 public:
+    // Whether the player takes a market's offer (one drawn at random) where the default would
+    // skip it.
+    enum class Market : std::uint8_t { skips, buys };
+
     // The player's own generator: the run's draws stay the run's.
-    explicit RandomPlayer(std::uint64_t seed) : random_(seed) {}
+    explicit RandomPlayer(std::uint64_t seed, Market market = Market::skips) : random_(seed), market_(market) {}
     PlayerStep step(ScenarioRun& run);
 
 private:
     RandomGenerator random_;
+    Market market_;
 };
 
 // What is wrong with the run between two steps (empty: nothing): every piece on the board is
