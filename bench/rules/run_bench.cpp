@@ -40,10 +40,12 @@ struct Playing {
     }
 };
 
-// A placement of a "One" and a merge of two "One"s, each with its appearance and attack.
+// A placement of a "One" and a merge of two "One"s, each with its appearance and attack; and a
+// Kiwifruit fed to a "One", which sets off its appearance and attack.
 void BM_OneActionChain(benchmark::State& state) {
     QuietConsole quiet;
     const bool merging = state.range(0) == 1;
+    const bool feeding = state.range(0) == 2;
     Playing playing("bench-chain");
     Main& main = playing.run->main();
     for (auto _ : state) {
@@ -51,31 +53,34 @@ void BM_OneActionChain(benchmark::State& state) {
         clear(main, {0, 0});
         clear(main, {1, 0});
         main.set_timer(4);
-        if (merging) {
+        if (merging || feeding) {
             put(main, {0, 0}, make_piece(main, "One", 1, false));
-            put(main, {1, 0}, make_piece(main, "One", 1, false));
+            put(main, {1, 0}, make_piece(main, feeding ? "Kiwifruit" : "One", feeding ? 0 : 1, false));
         } else {
             set_spawner(main, make_piece(main, "One", 1, false));
         }
         state.ResumeTiming();
-        const bool counted = merging ? merge(main, BoardIndex{1, 0}, {{0, 0}, false}) : place(main, {0, 0});
+        const bool counted =
+            merging || feeding ? merge(main, BoardIndex{1, 0}, {{0, 0}, false}) : place(main, {0, 0});
         benchmark::DoNotOptimize(counted);
     }
     state.counters["events/chain"] =
         benchmark::Counter(static_cast<double>(playing.performed), benchmark::Counter::kAvgIterations);
-    state.SetLabel(merging ? "merge of two One" : "place a One");
+    state.SetLabel(feeding ? "a Kiwifruit fed to a One" : merging ? "merge of two One" : "place a One");
 }
-BENCHMARK(BM_OneActionChain)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OneActionChain)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
+// Arg 0: the player skips every market; 1: it buys an offer at every market.
 void BM_SeededRandomRun(benchmark::State& state) {
     QuietConsole quiet;
+    const auto market = state.range(0) == 1 ? RandomPlayer::Market::buys : RandomPlayer::Market::skips;
     std::int64_t runs = 0;
     std::int64_t steps = 0;
     std::int64_t actions = 0;
     std::int64_t performed = 0;
     for (auto _ : state) {
         Playing playing("bench-run-" + std::to_string(runs % 16));
-        RandomPlayer player(static_cast<std::uint64_t>(runs % 16));
+        RandomPlayer player(static_cast<std::uint64_t>(runs % 16), market);
         const PlayedRun played = play_run(*playing.run, player, 20000);
         benchmark::DoNotOptimize(played.steps);
         steps += played.steps;
@@ -89,6 +94,6 @@ void BM_SeededRandomRun(benchmark::State& state) {
     state.counters["events/run"] =
         benchmark::Counter(static_cast<double>(performed), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_SeededRandomRun)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SeededRandomRun)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -74,6 +74,14 @@ EventPtr create_event(SOURCE_TYPES source_type, Subject payload) {
     return create;
 }
 
+EventPtr craft_event(SOURCE_TYPES source_type, std::string_view name, Stat strength) {
+    if (strength <= 0) return nullptr;
+    EventPtr craft = make_event(source_type, TYPES::craft);
+    craft->_payload = std::string(name);
+    craft->_quantity = saturate_to_int(strength);
+    return craft;
+}
+
 EventPtr destroy_event(Token& piece, SOURCE_TYPES source_type) {
     EventPtr destroy = make_event(source_type, TYPES::destroy);
     destroy->_primary = piece.as_subject();

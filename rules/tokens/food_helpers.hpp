@@ -4,6 +4,7 @@
 // last stood on (`_index`), and it is the source of what it queues.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -12,11 +13,24 @@
 #include "rules/core/board_index.hpp"
 #include "rules/core/event.hpp"
 #include "rules/core/kind_def.hpp"
+#include "rules/core/registry.hpp"
 
 namespace tierfall {
 
 class RunContext;
 class Token;
+
+// Registers each row of a table as the kind of its name: an ability of `Kind` reading that row.
+// The rows must live as long as the program: a constant table at namespace scope.
+template <typename Kind, typename Row, std::size_t N>
+bool register_rows_as(const Row (&rows)[N]) {
+    bool all = true;
+    for (const Row& row : rows)
+        all = TokenRegistry::instance().add(row.def.name, [&row]() -> std::shared_ptr<TokenAbility> {
+            return std::make_shared<Kind>(row);
+        }) && all;
+    return all;
+}
 
 // A food is the same upgraded or not: one edition serves as both.
 constexpr KindDef food_kind(std::string_view name, KindStats stats) {
@@ -42,6 +56,9 @@ EventPtr consume_event(Token& eater, Token& food, bool keep);
 EventPtr copy_event(Token& eater, BoardIndex cell);
 // A piece of what `payload` names (a kind's name, the spawner, a tier) on a random empty cell.
 EventPtr create_event(SOURCE_TYPES source_type, Subject payload);
+// The Whiskeys (or Cocktails ...) on the board grow by `strength`, or one is made: nothing for
+// a strength of 0 or less.
+EventPtr craft_event(SOURCE_TYPES source_type, std::string_view name, Stat strength);
 // The piece's destruction, not animated.
 EventPtr destroy_event(Token& piece, SOURCE_TYPES source_type);
 // The piece (or the spawner's, for the spawner) turns into the kind of `into`, not animated.

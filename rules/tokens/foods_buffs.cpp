@@ -67,14 +67,7 @@ private:
     const BuffFoodRow* row_;
 };
 
-[[maybe_unused]] const bool kBuffFoodsRegistered = [] {
-    bool all = true;
-    for (const BuffFoodRow& row : kBuffFoods)
-        all = TokenRegistry::instance().add(row.def.name, [&row]() -> std::shared_ptr<TokenAbility> {
-            return std::make_shared<BuffFood>(row);
-        }) && all;
-    return all;
-}();
+[[maybe_unused]] const bool kBuffFoodsRegistered = register_rows_as<BuffFood>(kBuffFoods);
 
 // ---- Foods that change the eater's fields themselves ---------------------------------------------
 
@@ -125,11 +118,7 @@ public:
     void consume(Token& food, Token& eater) override {
         const Stat strength = food.get_damage();
         eater._extra_base_damage = sat_add(eater._extra_base_damage, strength);
-        if (strength <= 0) return;
-        EventPtr craft = make_event(SOURCE_TYPES::consume, TYPES::craft);
-        craft->_payload = std::string("Whiskey");
-        craft->_quantity = saturate_to_int(strength);
-        add_event(food, {std::move(craft)});
+        add_event(food, {craft_event(SOURCE_TYPES::consume, "Whiskey", strength)});
     }
 };
 
@@ -146,11 +135,7 @@ public:
         const Stat strength = food.get_damage();
         eater._extra_multistrike = sat_add(eater._extra_multistrike, strength);
         run->pieces().buff_token(eater, strength, BUFF_TYPES::damage, food.as_subject(), true);
-        if (strength <= 0) return;
-        EventPtr craft = make_event(SOURCE_TYPES::destroyed, TYPES::craft);
-        craft->_payload = std::string("Cocktail");
-        craft->_quantity = saturate_to_int(strength);
-        add_event(food, {std::move(craft)});
+        add_event(food, {craft_event(SOURCE_TYPES::destroyed, "Cocktail", strength)});
     }
 };
 

@@ -80,14 +80,7 @@ private:
     const TriggerFoodRow* row_;
 };
 
-[[maybe_unused]] const bool kTriggerFoodsRegistered = [] {
-    bool all = true;
-    for (const TriggerFoodRow& row : kTriggerFoods)
-        all = TokenRegistry::instance().add(row.def.name, [&row]() -> std::shared_ptr<TokenAbility> {
-            return std::make_shared<TriggerFood>(row);
-        }) && all;
-    return all;
-}();
+[[maybe_unused]] const bool kTriggerFoodsRegistered = register_rows_as<TriggerFood>(kTriggerFoods);
 
 // An attacker gains the Honey's strength in strikes for its next attack, then sets off all of
 // its effects. Any other eater gets nothing.

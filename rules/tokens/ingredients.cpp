@@ -140,31 +140,37 @@ public:
     }
 };
 
-// Three copies of the spawner's token on empty cells.
-class Chocolate : public KindAbility {
-public:
-    static constexpr KindDef kDef = food_kind("Chocolate", {.tags = {T::consumeable}, .damage = 0});
-    Chocolate() : KindAbility(kDef) {}
-
-    void consume(Token& food, Token&) override {
-        std::vector<EventPtr> copies;
-        for (int i = 0; i < 3; ++i) copies.push_back(create_event(SOURCE_TYPES::consume, SpawnerSubject{}));
-        add_event(food, std::move(copies));
-    }
+// Copies of the spawner's token on empty cells: Chocolate makes three; Cookie destroys the eater
+// and makes one for each tier the eater had.
+struct SpawnerCopyRow {
+    KindDef def;
+    // How many copies: this many, or one for each tier of the eater when 0.
+    int copies;
+    bool destroys_eater = false;
 };
 
-// The eater is destroyed, and the spawner's token is copied once for each tier it had.
-class Cookie : public KindAbility {
+constexpr SpawnerCopyRow kSpawnerCopyFoods[] = {
+    {food_kind("Chocolate", {.tags = {T::consumeable}, .damage = 0}), 3},
+    {food_kind("Cookie", {.tags = {T::consumeable}, .damage = 0}), 0, true},
+};
+
+class SpawnerCopyFood : public KindAbility {
 public:
-    static constexpr KindDef kDef = food_kind("Cookie", {.tags = {T::consumeable}, .damage = 0});
-    Cookie() : KindAbility(kDef) {}
+    explicit SpawnerCopyFood(const SpawnerCopyRow& row) : KindAbility(row.def), row_(&row) {}
 
     void consume(Token& food, Token& eater) override {
-        std::vector<EventPtr> events{destroy_event(eater, SOURCE_TYPES::consume)};
-        for (int i = 0; i < eater._tier; ++i) events.push_back(create_event(SOURCE_TYPES::consume, SpawnerSubject{}));
+        std::vector<EventPtr> events;
+        if (row_->destroys_eater) events.push_back(destroy_event(eater, SOURCE_TYPES::consume));
+        const int copies = row_->copies > 0 ? row_->copies : eater._tier;
+        for (int i = 0; i < copies; ++i) events.push_back(create_event(SOURCE_TYPES::consume, SpawnerSubject{}));
         add_event(food, std::move(events));
     }
+
+private:
+    const SpawnerCopyRow* row_;
 };
+
+[[maybe_unused]] const bool kSpawnerCopyFoodsRegistered = register_rows_as<SpawnerCopyFood>(kSpawnerCopyFoods);
 
 // A piece of the set's card of the tier its strength gives, 8 at most.
 class Derby : public KindAbility {
@@ -221,14 +227,7 @@ private:
     const CopyFoodRow* row_;
 };
 
-[[maybe_unused]] const bool kCopyFoodsRegistered = [] {
-    bool all = true;
-    for (const CopyFoodRow& row : kCopyFoods)
-        all = TokenRegistry::instance().add(row.def.name, [&row]() -> std::shared_ptr<TokenAbility> {
-            return std::make_shared<CopyFood>(row);
-        }) && all;
-    return all;
-}();
+[[maybe_unused]] const bool kCopyFoodsRegistered = register_rows_as<CopyFood>(kCopyFoods);
 
 // Counts down at every turn end while it waits on the board, and at 0 becomes a Wine. Eaten by
 // a tier 1 token, it copies the eater onto its cell.
@@ -303,8 +302,6 @@ REGISTER_TOKEN("Bento", Bento)
 REGISTER_TOKEN("BubbleTea", BubbleTea)
 REGISTER_TOKEN("Champagne", Champagne)
 REGISTER_TOKEN("Cake", Cake)
-REGISTER_TOKEN("Chocolate", Chocolate)
-REGISTER_TOKEN("Cookie", Cookie)
 REGISTER_TOKEN("Derby", Derby)
 REGISTER_TOKEN("JuiceBox", JuiceBox)
 REGISTER_TOKEN("Sake", Sake)

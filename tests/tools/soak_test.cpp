@@ -78,6 +78,10 @@ TEST(Soak, SeededRunsPlayedAtRandomKeepTheirInvariants) {
 // checked after every step.
 TEST(Soak, RunsFullOfFoodsKeepTheirInvariants) {
     QuietConsole quiet;
+    std::vector<std::string> unknown;
+    set_console_sink([&unknown](std::string_view line) {
+        if (line.starts_with("Unknown token kind")) unknown.emplace_back(line);
+    });
     Manifest manifest;
     TranslationTable translations;
     NullStage stage;
@@ -116,6 +120,9 @@ TEST(Soak, RunsFullOfFoodsKeepTheirInvariants) {
     std::cout << soak_runs() << " runs full of foods, " << total_steps << " steps, " << eaten
               << " kinds eaten (each run's different foods, summed)\n";
     EXPECT_GT(eaten, 0u) << "the runs fed nothing";
+    for (const std::string& line : unknown)
+        for (const std::string& food : foods)
+            EXPECT_EQ(line.find('"' + food + '"'), std::string::npos) << line;
 }
 
 TEST(Soak, TheSameSeedsPlayTheSameRun) {
