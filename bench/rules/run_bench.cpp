@@ -40,10 +40,12 @@ struct Playing {
     }
 };
 
-// A placement of a "One" and a merge of two "One"s, each with its appearance and attack.
+// A placement of a "One" and a merge of two "One"s, each with its appearance and attack; and a
+// Kiwifruit fed to a "One", which sets off its appearance and attack.
 void BM_OneActionChain(benchmark::State& state) {
     QuietConsole quiet;
     const bool merging = state.range(0) == 1;
+    const bool feeding = state.range(0) == 2;
     Playing playing("bench-chain");
     Main& main = playing.run->main();
     for (auto _ : state) {
@@ -51,21 +53,22 @@ void BM_OneActionChain(benchmark::State& state) {
         clear(main, {0, 0});
         clear(main, {1, 0});
         main.set_timer(4);
-        if (merging) {
+        if (merging || feeding) {
             put(main, {0, 0}, make_piece(main, "One", 1, false));
-            put(main, {1, 0}, make_piece(main, "One", 1, false));
+            put(main, {1, 0}, make_piece(main, feeding ? "Kiwifruit" : "One", feeding ? 0 : 1, false));
         } else {
             set_spawner(main, make_piece(main, "One", 1, false));
         }
         state.ResumeTiming();
-        const bool counted = merging ? merge(main, BoardIndex{1, 0}, {{0, 0}, false}) : place(main, {0, 0});
+        const bool counted =
+            merging || feeding ? merge(main, BoardIndex{1, 0}, {{0, 0}, false}) : place(main, {0, 0});
         benchmark::DoNotOptimize(counted);
     }
     state.counters["events/chain"] =
         benchmark::Counter(static_cast<double>(playing.performed), benchmark::Counter::kAvgIterations);
-    state.SetLabel(merging ? "merge of two One" : "place a One");
+    state.SetLabel(feeding ? "a Kiwifruit fed to a One" : merging ? "merge of two One" : "place a One");
 }
-BENCHMARK(BM_OneActionChain)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OneActionChain)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 void play_seeded_runs(benchmark::State& state, Shopping shopping) {
     QuietConsole quiet;

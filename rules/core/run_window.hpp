@@ -218,6 +218,18 @@ public:
         return std::nullopt;
     }
 
+    // A line of the run log: a value line by its verb ("improve", "multistrike" ...), in the
+    // form that says the whole kind changed when `everywhere`; and a line by its format key with
+    // its {X} text and amount.
+    virtual void value_log(std::string_view verb, std::int64_t amount, const Subject& source,
+                           const Subject& target, bool everywhere = false) {
+        (void)verb, (void)amount, (void)source, (void)target, (void)everywhere;
+    }
+    virtual void x_log(std::string_view key, std::string_view x, const Subject& source,
+                       const Subject& target, std::int64_t amount = 0) {
+        (void)key, (void)x, (void)source, (void)target, (void)amount;
+    }
+
 private:
     GameHistory fallback_history_;
 };

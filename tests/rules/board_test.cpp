@@ -139,7 +139,8 @@ TEST_F(BoardTest, ScansWalkTheBoardInReadingOrder) {
     EXPECT_EQ(board->scan_tokens(Scan::tier(3)), (PieceList{basic, tired}));
     EXPECT_EQ(board->scan_tokens(Scan::tier(3), {}, true), (PieceList{basic}));
     EXPECT_EQ(board->scan_tokens(Scan::tag(TAG_TYPES::attack)), (PieceList{basic, tired}));
-    EXPECT_EQ(board->scan_tokens(Scan::tag(TAG_TYPES::consumeable)), (PieceList{food}));
+    EXPECT_EQ(board->scan_tokens(Scan::tag(TAG_TYPES::consumeable)),
+              (PieceList{banana, food, bunch, chips, green, last_banana}));
 
     // The bunch counts as three bananas; dishes made with bananas count once.
     EXPECT_EQ(board->scan_tokens(Scan::ingredient("Banana")),
@@ -151,13 +152,14 @@ TEST_F(BoardTest, ScansWalkTheBoardInReadingOrder) {
     // The bunch's own row of the dish table holds the same dishes as the banana's.
     EXPECT_EQ(board->scan_tokens(Scan::ingredient("BananaBunch")), (PieceList{bunch, green}));
 
-    EXPECT_EQ(board->get_ordered_tokens(false), (PieceList{banana, bunch, chips, basic, green, tired, last_banana}))
-        << "unregistered names are plain pieces; the food and the ingredient are left out";
+    EXPECT_EQ(board->get_ordered_tokens(false), (PieceList{basic, tired}))
+        << "the foods and the ingredient are left out";
     EXPECT_EQ(board->get_ordered_tokens(true, true).size(), 8u);
-    EXPECT_EQ(board->get_ordered_tokens(false, true), (PieceList{banana, bunch, chips, basic, green, last_banana}));
+    EXPECT_EQ(board->get_ordered_tokens(false, true), (PieceList{basic}));
 
-    // Neighbours of (1, 1): right (2,1) empty, left Chips, below GreenBanana, above TestFood.
-    EXPECT_EQ(board->get_adjacent_tokens({1, 1}), (PieceList{chips, green}));
+    // Neighbours of (1, 1): right (2,1) empty, left Chips, below GreenBanana, above TestFood, all
+    // of them foods.
+    EXPECT_TRUE(board->get_adjacent_tokens({1, 1}).empty());
     EXPECT_EQ(board->get_adjacent_tokens({1, 1}, true), (PieceList{chips, green, food}));
     EXPECT_EQ(board->get_adjacent_empty_indexes({1, 1}), (Cells{{2, 1}}));
     EXPECT_TRUE(board->get_adjacent_tokens({5, 5}, true).empty());

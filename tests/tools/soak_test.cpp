@@ -5,9 +5,12 @@
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "base/console.hpp"
 #include "rules/persistents/challenge_catalogue.hpp"
+#include "rules/run/run_parts.hpp"
+#include "tools/scenario/actions.hpp"
 #include "tools/scenario/random_player.hpp"
 
 namespace tierfall::scenario {
@@ -68,6 +71,59 @@ TEST(Soak, SeededRunsPlayedAtRandomKeepTheirInvariants) {
     }
     std::cout << soak_runs() << " runs, " << steps << " steps: " << won << " won, " << lost << " lost, " << stuck
               << " stuck with no action left, " << cut << " cut at " << kMaxSteps << " steps\n";
+}
+
+// Runs full of foods: the Food pack is played, the player buys an offer at every market, and
+// before every other step the spawner is handed a food, an ingredient or a dish of the Fruit,
+// Food and Drinks packs, so that feeding and combining are played at random, with the invariants
+// checked after every step.
+TEST(Soak, RunsFullOfFoodsKeepTheirInvariants) {
+    QuietConsole quiet;
+    std::vector<std::string> unknown;
+    set_console_sink([&unknown](std::string_view line) {
+        if (line.starts_with("Unknown token kind")) unknown.emplace_back(line);
+    });
+    Manifest manifest;
+    TranslationTable translations;
+    NullStage stage;
+    std::vector<std::string> foods;
+    for (const Manifest::Pack& pack : manifest.packs())
+        if (pack.name == "Fruit" || pack.name == "Food" || pack.name == "Drinks")
+            foods.insert(foods.end(), pack.spawnables.begin(), pack.spawnables.end());
+    ASSERT_FALSE(foods.empty());
+    std::size_t eaten = 0;
+    int total_steps = 0;
+    for (int i = 0; i < soak_runs(); ++i) {
+        ScenarioOptions options = options_for(i);
+        options.seed = "soak-foods-" + std::to_string(i);
+        auto run = make_scenario_run(manifest, translations, stage, options);
+        run->progression().forced_packs() = {"Food"};
+        RandomPlayer player(static_cast<std::uint64_t>(i), Shopping::buys);
+        RandomGenerator handed(static_cast<std::uint64_t>(i) + 1000);
+        run->start();
+        run_out(run->main());
+        std::vector<std::string> broken = check_invariants(*run);
+        int steps = 0;
+        while (broken.empty() && steps < kMaxSteps) {
+            Main& main = run->main();
+            if (steps % 2 == 0 && !run->prompt() && main.game_state == GAME_STATES::game && !main.is_finished())
+                set_spawner(main, make_piece(main, foods[handed.pick_index(foods.size())], 0, false));
+            const PlayerStep last = player.step(*run);
+            ++steps;
+            broken = check_invariants(*run);
+            if (last == PlayerStep::over || last == PlayerStep::stuck) break;
+        }
+        EXPECT_TRUE(broken.empty()) << options.seed << " after step " << steps << ": "
+                                    << (broken.empty() ? "" : broken.front());
+        eaten += run->main().history().consumed.size();
+        total_steps += steps;
+    }
+    std::cout << soak_runs() << " runs full of foods, " << total_steps << " steps, " << eaten
+              << " kinds eaten (each run's different foods, summed)\n";
+    EXPECT_GT(eaten, 0u) << "the runs fed nothing";
+    for (const std::string& line : unknown)
+        for (const std::string& food : foods)
+            EXPECT_EQ(line.find('"' + food + '"'), std::string::npos) << line;
 }
 
 TEST(Soak, TheSameSeedsPlayTheSameRun) {

@@ -60,6 +60,15 @@ std::shared_ptr<Token> make_piece(Main& run, std::string_view name, int tier, bo
     if (!upgraded && tier >= Cards::kLowestTier && tier <= Cards::kHighestTier && card &&
         card->_token_name == name && !card->_upgraded)
         return run.cards().get_token(tier);
+    // A spawnable (a food, an ingredient ...) shares its kind with the run's reference, as a
+    // created one does: what improves the kind improves it.
+    if (!upgraded && tier == 0) {
+        if (const std::shared_ptr<Token> reference = run.cards().get_spawnable_reference(name)) {
+            auto copy = reference->clone();
+            copy->source = {};
+            return copy;
+        }
+    }
     auto piece = run.tokens().instantiate_token();
     piece->setup({}, name, tier, upgraded);
     return piece;

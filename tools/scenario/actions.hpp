@@ -30,7 +30,8 @@ void run_out(Main& run);
 // Whether a kind of that name exists.
 bool is_token_kind(std::string_view name);
 // A piece of the kind, made as the factory makes a silent piece: a copy of the tier's card token
-// when the card is that kind (and not upgraded), otherwise a piece with an ability of its own.
+// when the card is that kind (and not upgraded), a copy of the spawnable reference for a plain
+// piece of tier 0, otherwise a piece with an ability of its own.
 // No events.
 std::shared_ptr<Token> make_piece(Main& run, std::string_view name, int tier, bool upgraded);
 // The piece stands on the cell; whatever stood there is let go.

@@ -22,7 +22,7 @@ bool takes_in(const Token& piece) {
 
 PlayerStep RandomPlayer::step(ScenarioRun& run) {
     if (const std::optional<RunPromptView> prompt = run.prompt()) {
-        if (shopping_ == Shopping::buys) {
+        if (shopping_ == Shopping::buys && prompt->kind == "market") {
             std::vector<RunChoice> offers;
             for (const RunChoice& choice : prompt->choices)
                 if (choice.kind == RunChoice::Kind::pick) offers.push_back(choice);

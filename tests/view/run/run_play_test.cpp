@@ -256,4 +256,30 @@ TEST_F(RunPlay, AnAttackShootsBySizeAndAChainPlaysItsCueSounds) {
     EXPECT_FALSE(recorded.named("pop").empty()) << "the merged piece morphs";
 }
 
+TEST_F(RunPlay, AFoodDraggedOntoAPieceOrOntoTheSpawnersPieceIsEaten) {
+    const auto eater = run.put({0, 0}, 1);
+    const auto strawberry = run.put({1, 0}, "Strawberry");
+    settle();
+    const int actions = run.main.timer;
+    const Stat before = eater->get_damage();
+
+    pointer->drag(BoardIndex{1, 0}, BoardIndex{0, 0});
+    settle();
+    EXPECT_FALSE(at({1, 0}));
+    EXPECT_FALSE(screen->piece_view(strawberry));
+    EXPECT_EQ(eater->get_damage(), before + 2);
+    EXPECT_EQ(run.main.timer, actions - 1);
+
+    const auto waiting = run.main.spawner().token;
+    ASSERT_TRUE(waiting);
+    const Stat waiting_before = waiting->get_damage();
+    run.put({2, 0}, "Strawberry");
+    settle();
+    pointer->drag(centre({2, 0}), screen->layout().spawner_slot);
+    settle();
+    EXPECT_FALSE(at({2, 0}));
+    EXPECT_EQ(run.main.spawner().token, waiting);
+    EXPECT_EQ(waiting->get_damage(), waiting_before + 2);
+}
+
 }  // namespace
