@@ -5,6 +5,7 @@
 #include "rules/core/dishes.hpp"
 #include "rules/core/run_context.hpp"
 #include "rules/core/token.hpp"
+#include "rules/tokens/appear_events.hpp"
 #include "rules/tokens/kind_helpers.hpp"
 
 namespace tierfall {
@@ -82,9 +83,8 @@ EventPtr craft_event(SOURCE_TYPES source_type, std::string_view name, Stat stren
     return craft;
 }
 
-EventPtr destroy_event(Token& piece, SOURCE_TYPES source_type) {
-    EventPtr destroy = make_event(source_type, TYPES::destroy);
-    destroy->_primary = piece.as_subject();
+EventPtr quiet_destroy_event(Token& piece, SOURCE_TYPES source_type) {
+    EventPtr destroy = destroy_event(piece, source_type);
     destroy->_animate = false;
     return destroy;
 }

@@ -60,7 +60,7 @@ EventPtr create_event(SOURCE_TYPES source_type, Subject payload);
 // a strength of 0 or less.
 EventPtr craft_event(SOURCE_TYPES source_type, std::string_view name, Stat strength);
 // The piece's destruction, not animated.
-EventPtr destroy_event(Token& piece, SOURCE_TYPES source_type);
+EventPtr quiet_destroy_event(Token& piece, SOURCE_TYPES source_type);
 // The piece (or the spawner's, for the spawner) turns into the kind of `into`, not animated.
 EventPtr transform_event(Subject piece, Subject into);
 

@@ -164,7 +164,7 @@ public:
     Tea() : KindAbility(kDef) {}
 
     void consume(Token& food, Token& eater) override {
-        EventPtr destroy = destroy_event(eater, SOURCE_TYPES::consume);
+        EventPtr destroy = quiet_destroy_event(eater, SOURCE_TYPES::consume);
         destroy->_source_token = eater.as_subject();
         add_event(food, {std::move(destroy)});
     }

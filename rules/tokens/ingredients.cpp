@@ -107,7 +107,7 @@ public:
 
     void callback(Token& food, const Subject& payload) override {
         if (const std::shared_ptr<Token> eater = payload.token().lock())
-            add_event(food, {destroy_event(*eater, SOURCE_TYPES::consume)}, InsertAt::end());
+            add_event(food, {quiet_destroy_event(*eater, SOURCE_TYPES::consume)}, InsertAt::end());
     }
 };
 
@@ -136,7 +136,7 @@ public:
     void consume(Token& food, Token& eater) override {
         EventPtr copy = transform_event(SpawnerSubject{}, eater.as_subject());
         copy->_animate = true;
-        add_event(food, {std::move(copy), destroy_event(eater, SOURCE_TYPES::consume)});
+        add_event(food, {std::move(copy), quiet_destroy_event(eater, SOURCE_TYPES::consume)});
     }
 };
 
@@ -160,7 +160,7 @@ public:
 
     void consume(Token& food, Token& eater) override {
         std::vector<EventPtr> events;
-        if (row_->destroys_eater) events.push_back(destroy_event(eater, SOURCE_TYPES::consume));
+        if (row_->destroys_eater) events.push_back(quiet_destroy_event(eater, SOURCE_TYPES::consume));
         const int copies = row_->copies > 0 ? row_->copies : eater._tier;
         for (int i = 0; i < copies; ++i) events.push_back(create_event(SOURCE_TYPES::consume, SpawnerSubject{}));
         add_event(food, std::move(events));
