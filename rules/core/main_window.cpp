@@ -120,4 +120,13 @@ std::optional<DrawnCard> MainRecords::draw_market_card(std::optional<int> force_
     return run_.market_seam().draw_card(force_tier, blacklist, always);
 }
 
+void MainRecords::x_log(std::string_view key, std::string_view x, const Subject& source, const Subject& target,
+                        std::int64_t amount) {
+    run_.x_log(key, x, source, target, amount);
+}
+void MainRecords::value_log(std::string_view verb, std::int64_t amount, const Subject& source,
+                            const Subject& target, bool everywhere) {
+    run_.value_log(verb, amount, source, target, everywhere, false);
+}
+
 }  // namespace tierfall

@@ -93,6 +93,10 @@ public:
     std::optional<DrawnCard> draw_market_card(std::optional<int> force_tier,
                                               const std::vector<std::string>& blacklist,
                                               bool always) override;
+    void x_log(std::string_view key, std::string_view x, const Subject& source, const Subject& target,
+               std::int64_t amount) override;
+    void value_log(std::string_view verb, std::int64_t amount, const Subject& source, const Subject& target,
+                   bool everywhere) override;
 
 private:
     Main& run_;

@@ -218,6 +218,17 @@ public:
         return std::nullopt;
     }
 
+    // Lines of the run log: a line by its format key with its X, and a value line by its verb
+    // ("improve", "buff" ...), everywhere or for the target alone.
+    virtual void x_log(std::string_view key, std::string_view x, const Subject& source,
+                       const Subject& target, std::int64_t amount = 0) {
+        (void)key, (void)x, (void)source, (void)target, (void)amount;
+    }
+    virtual void value_log(std::string_view verb, std::int64_t amount, const Subject& source,
+                           const Subject& target, bool everywhere = false) {
+        (void)verb, (void)amount, (void)source, (void)target, (void)everywhere;
+    }
+
 private:
     GameHistory fallback_history_;
 };
