@@ -21,7 +21,11 @@ bool takes_in(const Token& piece) {
 }  // namespace
 
 PlayerStep RandomPlayer::step(ScenarioRun& run) {
-    if (run.prompt()) {
+    if (const std::optional<RunPromptView> pending = run.prompt()) {
+        if (buys_) {
+            const RunChoice first_offer(RunChoice::Kind::pick, 0);
+            if (pending->allows(first_offer) && run.answer(first_offer)) return PlayerStep::answered;
+        }
         const auto choice = run.default_answer();
         if (!choice || !run.answer(*choice)) return PlayerStep::stuck;
         return PlayerStep::answered;

@@ -1,4 +1,4 @@
-// A player that answers every decision with its default and otherwise makes a random board
+// A player that answers every decision with its default (or buys in every market) and otherwise makes a random board
 // action among those the rules may accept, for the soak test and the benchmarks; and the
 // invariants a run keeps between the player's steps.
 #pragma once
@@ -21,12 +21,14 @@ enum class PlayerStep : std::uint8_t {
 
 class RandomPlayer {
 public:
-    // The player's own generator: the run's draws stay the run's.
-    explicit RandomPlayer(std::uint64_t seed) : random_(seed) {}
+    // The player's own generator: the run's draws stay the run's. A player that buys takes the
+    // first offer of every market (and says yes to the swap question) instead of skipping.
+    explicit RandomPlayer(std::uint64_t seed, bool buys = false) : random_(seed), buys_(buys) {}
     PlayerStep step(ScenarioRun& run);
 
 private:
     RandomGenerator random_;
+    bool buys_ = false;
 };
 
 // What is wrong with the run between two steps (empty: nothing): every piece on the board is
