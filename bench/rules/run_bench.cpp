@@ -67,7 +67,9 @@ void BM_OneActionChain(benchmark::State& state) {
 }
 BENCHMARK(BM_OneActionChain)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-void BM_SeededRandomRun(benchmark::State& state) {
+// Whole seeded runs played by the random player; with `buys` it buys the first offer of every
+// market, so the set fills with the packs' kinds.
+void seeded_runs(benchmark::State& state, bool buys) {
     QuietConsole quiet;
     std::int64_t runs = 0;
     std::int64_t steps = 0;
@@ -75,7 +77,7 @@ void BM_SeededRandomRun(benchmark::State& state) {
     std::int64_t performed = 0;
     for (auto _ : state) {
         Playing playing("bench-run-" + std::to_string(runs % 16));
-        RandomPlayer player(static_cast<std::uint64_t>(runs % 16));
+        RandomPlayer player(static_cast<std::uint64_t>(runs % 16), buys);
         const PlayedRun played = play_run(*playing.run, player, 20000);
         benchmark::DoNotOptimize(played.steps);
         steps += played.steps;
@@ -89,6 +91,15 @@ void BM_SeededRandomRun(benchmark::State& state) {
     state.counters["events/run"] =
         benchmark::Counter(static_cast<double>(performed), benchmark::Counter::kAvgIterations);
 }
+
+void BM_SeededRandomRun(benchmark::State& state) {
+    seeded_runs(state, false);
+}
 BENCHMARK(BM_SeededRandomRun)->Unit(benchmark::kMillisecond);
+
+void BM_SeededRandomRunBuyingEveryOffer(benchmark::State& state) {
+    seeded_runs(state, true);
+}
+BENCHMARK(BM_SeededRandomRunBuyingEveryOffer)->Unit(benchmark::kMillisecond);
 
 }  // namespace
