@@ -93,7 +93,7 @@ public:
         EventPtr attack = get_standard_attack_event(piece, SOURCE_TYPES::destroyed);
         const std::int64_t left = counter("beer_count") - 1;
         _extra_data["beer_count"] = left;
-        if (left <= 0) next_beer();
+        if (left <= 0) next_beer(piece);
         TokenAbility::destroy(piece, {std::move(attack)});
     }
 
@@ -107,14 +107,16 @@ private:
         return found == _extra_data.end() ? 1 : found->second.whole_or(1);
     }
 
-    void next_beer() {
+    void next_beer(Token& piece) {
         _extra_damage = sat_add(_extra_damage, 1);
         const std::int64_t most = counter("max_beer_count") + 1;
         _extra_data["max_beer_count"] = most;
         _extra_data["beer_count"] = most;
-        if (!_main) return;
-        for (const std::shared_ptr<Token>& other : ordered_tokens(*_main))
+        RunContext* run = piece.run();
+        if (!run) return;
+        for (const std::shared_ptr<Token>& other : ordered_tokens(*run))
             if (other->_token_name == "Beer") other->buff();
+        run->records().value_log("improve", 1, piece.as_subject(), piece.as_subject(), true);
     }
 };
 
