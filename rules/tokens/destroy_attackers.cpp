@@ -13,6 +13,7 @@
 #include "rules/core/token_ability.hpp"
 #include "rules/enemies/enemy.hpp"
 #include "rules/enemies/enemy_ability.hpp"
+#include "rules/tokens/destroy_effect.hpp"
 #include "rules/tokens/kind_helpers.hpp"
 
 namespace tierfall {
@@ -35,15 +36,13 @@ constexpr KindDef kPartingShotRows[] = {
 };
 
 // Destroyed: an attack of its damage, then one of half that (rounded up), and so on down to 1.
-class HalvingBarrage : public KindAbility {
+class HalvingBarrage : public DestroyEffect {
 public:
-    explicit HalvingBarrage(const KindDef& def) : KindAbility(def) {}
+    explicit HalvingBarrage(const KindDef& def) : DestroyEffect(def) {}
 
-    void destroy(Token& piece, std::vector<EventPtr> events) override {
-        if (!events.empty()) {
-            TokenAbility::destroy(piece, std::move(events));
-            return;
-        }
+protected:
+    std::vector<EventPtr> destroyed(Token& piece, RunContext&) override {
+        std::vector<EventPtr> events;
         EventPtr first = get_standard_attack_event(piece, SOURCE_TYPES::destroyed);
         const std::vector<int> places = first->_targets.places();
         Stat damage = first->_damage.value_or(0);
@@ -55,7 +54,7 @@ public:
             next->_targets = SharedTargets(places);
             events.push_back(std::move(next));
         }
-        TokenAbility::destroy(piece, std::move(events));
+        return events;
     }
 };
 
@@ -71,34 +70,31 @@ constexpr KindDef kBarrageRows[] = {
 // Destroyed: one attack. The whole kind gains 1 damage at its 1st destruction, then at its
 // 3rd, 6th, 10th ...: each gain needs one destruction more than the last. The attack that
 // brings a gain does not carry it yet.
-class BeerBattered : public KindAbility {
+class BeerBattered : public DestroyEffect {
 public:
     static constexpr KindDef kDef{
         "BeerBattered",
         {.tags = {T::destroy, T::attack}},
         {.tags = {T::destroy, T::attack}, .multistrike = 1}};
-    BeerBattered() : KindAbility(kDef) {}
+    BeerBattered() : DestroyEffect(kDef) {}
 
     void initialize() override {
-        KindAbility::initialize();
+        DestroyEffect::initialize();
         _extra_data["beer_count"] = 1;
         _extra_data["max_beer_count"] = 1;
     }
 
-    void destroy(Token& piece, std::vector<EventPtr> events) override {
-        if (!events.empty()) {
-            TokenAbility::destroy(piece, std::move(events));
-            return;
-        }
+    std::string get_description(Token& piece) override {
+        return piece.get_local_description(true, {{"{CNT}", std::to_string(counter("beer_count"))}});
+    }
+
+protected:
+    std::vector<EventPtr> destroyed(Token& piece, RunContext& run) override {
         EventPtr attack = get_standard_attack_event(piece, SOURCE_TYPES::destroyed);
         const std::int64_t left = counter("beer_count") - 1;
         _extra_data["beer_count"] = left;
-        if (left <= 0) next_beer(piece);
-        TokenAbility::destroy(piece, {std::move(attack)});
-    }
-
-    std::string get_description(Token& piece) override {
-        return piece.get_local_description(true, {{"{CNT}", std::to_string(counter("beer_count"))}});
+        if (left <= 0) next_beer(piece, run);
+        return {std::move(attack)};
     }
 
 private:
@@ -107,36 +103,29 @@ private:
         return found == _extra_data.end() ? 1 : found->second.whole_or(1);
     }
 
-    void next_beer(Token& piece) {
+    void next_beer(Token& piece, RunContext& run) {
         _extra_damage = sat_add(_extra_damage, 1);
         const std::int64_t most = counter("max_beer_count") + 1;
         _extra_data["max_beer_count"] = most;
         _extra_data["beer_count"] = most;
-        RunContext* run = piece.run();
-        if (!run) return;
-        for (const std::shared_ptr<Token>& other : ordered_tokens(*run))
+        for (const std::shared_ptr<Token>& other : ordered_tokens(run))
             if (other->_token_name == "Beer") other->buff();
-        run->records().value_log("improve", 1, piece.as_subject(), piece.as_subject(), true);
+        run.records().value_log("improve", 1, piece.as_subject(), piece.as_subject(), true);
     }
 };
 
 // Destroyed: one attack (it counts as the kind's appearance). Hits harder by its power for
 // every Bomb destroyed before it in the run.
-class Bomb : public KindAbility {
+class Bomb : public DestroyEffect {
 public:
     static constexpr KindDef kDef{
         "Bomb",
         {.tags = {T::destroy, T::attack}, .damage = 1, .power = 1, .targets = {0, 1}},
         {.tags = {T::destroy, T::attack}, .damage = 2, .power = 2, .targets = {0, 1}}};
-    Bomb() : KindAbility(kDef) {}
+    Bomb() : DestroyEffect(kDef) {}
 
     Stat get_damage(Token& piece, Stat amount) override {
-        return KindAbility::get_damage(piece, sat_add(amount, deaths_bonus(piece)));
-    }
-
-    void destroy(Token& piece, std::vector<EventPtr> events) override {
-        if (events.empty()) events.push_back(get_standard_attack_event(piece, SOURCE_TYPES::appear));
-        TokenAbility::destroy(piece, std::move(events));
+        return DestroyEffect::get_damage(piece, sat_add(amount, deaths_bonus(piece)));
     }
 
     // The lasting part of its damage includes what the earlier Bombs left it.
@@ -156,6 +145,11 @@ public:
         return lines;
     }
 
+protected:
+    std::vector<EventPtr> destroyed(Token& piece, RunContext&) override {
+        return {get_standard_attack_event(piece, SOURCE_TYPES::appear)};
+    }
+
 private:
     Stat deaths_bonus(const Token& piece) const {
         const RunContext* run = piece.run();
@@ -165,13 +159,13 @@ private:
 
 // Destroyed: one attack (it counts as the kind's appearance) that strikes once more for every
 // Dynamite destroyed before it in the run. Its strikes pass no check hooks.
-class Dynamite : public KindAbility {
+class Dynamite : public DestroyEffect {
 public:
     static constexpr KindDef kDef{
         "Dynamite",
         {.tags = {T::destroy, T::attack}, .damage = 6, .power = 1, .multistrike = 1},
         {.tags = {T::destroy, T::attack}, .damage = 12, .power = 1, .multistrike = 1}};
-    Dynamite() : KindAbility(kDef) {}
+    Dynamite() : DestroyEffect(kDef) {}
 
     Stat get_multistrike(Token& piece) override {
         const RunContext* run = piece.run();
@@ -181,9 +175,9 @@ public:
         return sat_add(own, deaths_of(*run, piece._token_name));
     }
 
-    void destroy(Token& piece, std::vector<EventPtr> events) override {
-        if (events.empty()) events.push_back(get_standard_attack_event(piece, SOURCE_TYPES::appear));
-        TokenAbility::destroy(piece, std::move(events));
+protected:
+    std::vector<EventPtr> destroyed(Token& piece, RunContext&) override {
+        return {get_standard_attack_event(piece, SOURCE_TYPES::appear)};
     }
 };
 
@@ -214,9 +208,9 @@ constexpr MoonPhase kMoonPhases[] = {
      ""},
 };
 
-class Moon : public KindAbility {
+class Moon : public DestroyEffect {
 public:
-    explicit Moon(const MoonPhase& phase) : KindAbility(phase.def), phase_(&phase) {}
+    explicit Moon(const MoonPhase& phase) : DestroyEffect(phase.def), phase_(&phase) {}
 
     Stat get_damage(Token& piece, Stat amount) override {
         if (const RunContext* run = piece.run()) {
@@ -224,28 +218,18 @@ public:
             for (const MoonPhase& any : kMoonPhases) moons = sat_add(moons, deaths_of(*run, any.def.name));
             amount = sat_add(amount, sat_mul(_power, moons));
         }
-        return KindAbility::get_damage(piece, amount);
+        return DestroyEffect::get_damage(piece, amount);
     }
 
-    void destroy(Token& piece, std::vector<EventPtr> events) override {
-        if (!events.empty()) {
-            TokenAbility::destroy(piece, std::move(events));
-            return;
+protected:
+    std::vector<EventPtr> destroyed(Token& piece, RunContext& run) override {
+        std::vector<EventPtr> events{get_standard_attack_event(piece, phase_->attack_source)};
+        if (!phase_->next.empty()) {
+            events.push_back(creation(SOURCE_TYPES::destroyed, Subject(phase_->next)));
+        } else if (const std::shared_ptr<Token> full = run.get_tier_9_reference("FullMoon")) {
+            events.push_back(creation(SOURCE_TYPES::persistent, full->as_subject()));
         }
-        events.push_back(get_standard_attack_event(piece, phase_->attack_source));
-        if (RunContext* run = piece.run()) {
-            EventPtr next;
-            if (phase_->next.empty()) {
-                next = make_event(SOURCE_TYPES::persistent, TYPES::create);
-                if (const std::shared_ptr<Token> full = run->get_tier_9_reference("FullMoon"))
-                    next->_payload = full->as_subject();
-            } else {
-                next = make_event(SOURCE_TYPES::destroyed, TYPES::create);
-                next->_payload = phase_->next;
-            }
-            if (!next->_payload.is_none()) events.push_back(std::move(next));
-        }
-        TokenAbility::destroy(piece, std::move(events));
+        return events;
     }
 
 private:
@@ -254,33 +238,26 @@ private:
 
 // Destroyed: leaves strawberries on the empty cells, as many as its power; those that find no
 // cell free when it is destroyed become attacks instead. It hits as hard as a strawberry feeds.
-class Owl : public KindAbility {
+class Owl : public DestroyEffect {
 public:
     static constexpr KindDef kDef{"Owl",
                                   {.tags = {T::destroy, T::attack}, .damage = 0, .power = 3},
                                   {.tags = {T::destroy, T::attack}, .damage = 0, .power = 6}};
-    Owl() : KindAbility(kDef) {}
+    Owl() : DestroyEffect(kDef) {}
 
     Stat get_damage(Token& piece, Stat amount) override {
         Stat base = 2;
         if (RunContext* run = piece.run())
             if (const std::shared_ptr<Token> strawberry = run->get_spawnable_reference("Strawberry"))
                 base = strawberry->get_damage();
-        return KindAbility::get_damage(piece, sat_add(amount, base));
+        return DestroyEffect::get_damage(piece, sat_add(amount, base));
     }
 
-    void destroy(Token& piece, std::vector<EventPtr> events) override {
-        RunContext* run = piece.run();
-        if (!events.empty() || !run) {
-            TokenAbility::destroy(piece, std::move(events));
-            return;
-        }
-        const Stat free_cells = static_cast<Stat>(empty_cells(*run).size());
-        for (Stat i = 0; i < _power; ++i) {
-            EventPtr strawberry = make_event(SOURCE_TYPES::destroyed, TYPES::create);
-            strawberry->_payload = "Strawberry";
-            events.push_back(std::move(strawberry));
-        }
+protected:
+    std::vector<EventPtr> destroyed(Token& piece, RunContext& run) override {
+        std::vector<EventPtr> events;
+        const Stat free_cells = static_cast<Stat>(empty_cells(run).size());
+        for (Stat i = 0; i < _power; ++i) events.push_back(creation(SOURCE_TYPES::destroyed, Subject("Strawberry")));
         const Stat overflow = sat_sub(_power, free_cells);
         if (overflow > 0) {
             const Stat attacks = sat_add(overflow, get_multistrike(piece));
@@ -291,27 +268,24 @@ public:
                 events.push_back(std::move(attack));
             }
         }
-        TokenAbility::destroy(piece, std::move(events));
+        return events;
     }
 };
 
 // Destroyed: every infected enemy (in a random order) passes its infection on to another
 // random enemy, then it infects a random enemy itself.
-class PufferFish : public KindAbility {
+class PufferFish : public DestroyEffect {
 public:
     static constexpr KindDef kDef{"PufferFish",
                                   {.tags = {T::destroy, T::infect}, .damage = 15, .targets = {-1}},
                                   {.tags = {T::destroy, T::infect}, .damage = 30, .targets = {-1}}};
-    PufferFish() : KindAbility(kDef) {}
+    PufferFish() : DestroyEffect(kDef) {}
 
-    void destroy(Token& piece, std::vector<EventPtr> events) override {
-        RunContext* run = piece.run();
-        if (!events.empty() || !run) {
-            TokenAbility::destroy(piece, std::move(events));
-            return;
-        }
-        std::vector<std::shared_ptr<Enemy>> row = run->enemy_row().targets({0, 1, 2, 3});
-        run->random().shuffle(row);
+protected:
+    std::vector<EventPtr> destroyed(Token& piece, RunContext& run) override {
+        std::vector<EventPtr> events;
+        std::vector<std::shared_ptr<Enemy>> row = run.enemy_row().targets({0, 1, 2, 3});
+        run.random().shuffle(row);
         for (const std::shared_ptr<Enemy>& enemy : row) {
             const Enemy::NodePtr infection = enemy->find_ability("Infection");
             if (!infection) continue;
@@ -319,7 +293,7 @@ public:
             throw_at->_primary = Subject::List{Subject(enemy)};
             throw_at->_payload = "Trigger";
             events.push_back(std::move(throw_at));
-            run->records().x_log("LOG_FORMAT_TRIGGERED", run->translate("KEYWORD_INFECTION"),
+            run.records().x_log("LOG_FORMAT_TRIGGERED", run.translate("KEYWORD_INFECTION"),
                                  piece.as_subject(), Subject(enemy));
             EventPtr spread = make_event(SOURCE_TYPES::comp, TYPES::infect);
             spread->_damage = infection->power();
@@ -330,23 +304,14 @@ public:
         EventPtr attack = get_standard_attack_event(piece, SOURCE_TYPES::appear);
         attack->_payload = true;
         events.push_back(std::move(attack));
-        TokenAbility::destroy(piece, std::move(events));
+        return events;
     }
 };
 
-bool register_barrages() {
-    bool all = true;
-    for (const KindDef& row : kBarrageRows)
-        all = TokenRegistry::instance().add(row.name, [&row]() -> std::shared_ptr<TokenAbility> {
-            return std::make_shared<HalvingBarrage>(row);
-        }) && all;
-    for (const MoonPhase& phase : kMoonPhases)
-        all = TokenRegistry::instance().add(phase.def.name, [&phase]() -> std::shared_ptr<TokenAbility> {
-            return std::make_shared<Moon>(phase);
-        }) && all;
-    return all;
-}
-[[maybe_unused]] const bool kBarragesRegistered = register_barrages();
+[[maybe_unused]] const bool kBarragesRegistered =
+    register_row_kinds<HalvingBarrage>(kBarrageRows, [](const KindDef& row) { return row.name; });
+[[maybe_unused]] const bool kMoonsRegistered =
+    register_row_kinds<Moon>(kMoonPhases, [](const MoonPhase& phase) { return phase.def.name; });
 
 }  // namespace
 

@@ -111,32 +111,32 @@ protected:
 
 // Destroyed (and, upgraded, on appearing too): every offer of the next token market is
 // upgraded.
-class Compass : public KindAbility {
+class Compass : public DestroyEffect {
 public:
     static constexpr KindDef kDef{"Compass",
                                   {.tags = {T::destroy}, .damage = 0, .power = 2},
                                   {.tags = {T::destroy, T::appear}, .damage = 0, .power = 4}};
-    Compass() : KindAbility(kDef) {}
+    Compass() : DestroyEffect(kDef) {}
 
-    void destroy(Token& piece, std::vector<EventPtr> events) override {
-        if (events.empty())
-            upgrade_next_market(piece);
-        else
-            TokenAbility::destroy(piece, std::move(events));
-    }
     void appear(Token& piece, std::vector<EventPtr> events) override {
-        if (events.empty() && has_tag(T::appear))
-            upgrade_next_market(piece);
+        RunContext* run = piece.run();
+        if (events.empty() && has_tag(T::appear) && run)
+            upgrade_next_market(piece, *run);
         else
-            TokenAbility::appear(piece, std::move(events));
+            DestroyEffect::appear(piece, std::move(events));
+    }
+
+protected:
+    // It acts at once and queues nothing of its own.
+    std::vector<EventPtr> destroyed(Token& piece, RunContext& run) override {
+        upgrade_next_market(piece, run);
+        return {};
     }
 
 private:
-    void upgrade_next_market(Token& piece) {
-        RunContext* run = piece.run();
-        if (!run) return;
-        run->records().history().upgraded_next_market = true;
-        piece.show_text(run->translate("KEYWORD_UPGRADE"));
+    void upgrade_next_market(Token& piece, RunContext& run) {
+        run.records().history().upgraded_next_market = true;
+        piece.show_text(run.translate("KEYWORD_UPGRADE"));
     }
 };
 
@@ -203,34 +203,32 @@ protected:
 // Destroyed: the eight cards of the set move one step along a random cycle of the tiers, each
 // kind to the next tier of the cycle. Every Joker destroyed draws the cycle from a seed of its
 // own ("Joker0", "Joker1" ...), so a seeded run rotates the same way each time.
-class Joker : public KindAbility {
+class Joker : public DestroyEffect {
 public:
     static constexpr KindDef kDef{"Joker", {.tags = {T::destroy}}, {.tags = {T::destroy}}};
-    Joker() : KindAbility(kDef) {}
+    Joker() : DestroyEffect(kDef) {}
 
-    void destroy(Token& piece, std::vector<EventPtr> events) override {
-        RunContext* run = piece.run();
-        if (!events.empty() || !run) {
-            TokenAbility::destroy(piece, std::move(events));
-            return;
-        }
-        run->records().generate_seed("Joker" + std::to_string(_power));
+protected:
+    // It acts at once and queues nothing of its own.
+    std::vector<EventPtr> destroyed(Token&, RunContext& run) override {
+        run.records().generate_seed("Joker" + std::to_string(_power));
         _power = sat_add(_power, 1);
-        run->unlock_emotion("Drunk");
+        run.unlock_emotion("Drunk");
 
         std::vector<std::pair<std::shared_ptr<Token>, int>> cards;
         for (int tier = 1; tier <= 8; ++tier)
-            if (std::shared_ptr<Token> card = run->card_set().new_piece(tier)) cards.emplace_back(std::move(card), tier);
-        if (cards.size() < 2) return;
-        run->random().shuffle(cards);
-        const std::string level = run->translate("TEXT_LEVEL");
+            if (std::shared_ptr<Token> card = run.card_set().new_piece(tier)) cards.emplace_back(std::move(card), tier);
+        if (cards.size() < 2) return {};
+        run.random().shuffle(cards);
+        const std::string level = run.translate("TEXT_LEVEL");
         for (std::size_t i = 0; i < cards.size(); ++i) {
             const int to = cards[(i + 1) % cards.size()].second;
-            run->card_set().reset_card(to, *cards[i].first);
-            if (const std::shared_ptr<Token> moved = run->get_token_reference(to))
+            run.card_set().reset_card(to, *cards[i].first);
+            if (const std::shared_ptr<Token> moved = run.get_token_reference(to))
                 moved->show_text(level + " " + std::to_string(cards[i].second));
             cards[i].first.reset();
         }
+        return {};
     }
 };
 

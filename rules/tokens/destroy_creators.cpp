@@ -296,15 +296,8 @@ private:
     }
 };
 
-bool register_left_behind() {
-    bool all = true;
-    for (const LeftBehind& row : kLeftBehindRows)
-        all = TokenRegistry::instance().add(row.def.name, [&row]() -> std::shared_ptr<TokenAbility> {
-            return std::make_shared<LeavesBehind>(row);
-        }) && all;
-    return all;
-}
-[[maybe_unused]] const bool kLeftBehindRegistered = register_left_behind();
+[[maybe_unused]] const bool kLeftBehindRegistered =
+    register_row_kinds<LeavesBehind>(kLeftBehindRows, [](const LeftBehind& row) { return row.def.name; });
 
 }  // namespace
 

@@ -5,11 +5,14 @@
 // empty) but still holds it as its last cell, and the run's "Deaths" does not list it yet.
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "rules/core/board_index.hpp"
 #include "rules/core/event.hpp"
+#include "rules/core/registry.hpp"
 #include "rules/core/run_context.hpp"
 #include "rules/core/token.hpp"
 #include "rules/core/token_ability.hpp"
@@ -50,6 +53,18 @@ inline EventPtr buff_of(BUFF_TYPES buff_type, Subject target, Stat amount, SOURC
     buff->_payload = buff_type;
     buff->_damage = amount;
     return buff;
+}
+
+// Registers, for every row of a constant table, a kind of class `Kind` made from the row, under
+// the name `name_of` reads from it.
+template <typename Kind, typename Row, std::size_t N, typename NameOf>
+bool register_row_kinds(const Row (&rows)[N], NameOf name_of) {
+    bool all = true;
+    for (const Row& row : rows)
+        all = TokenRegistry::instance().add(name_of(row), [&row]() -> std::shared_ptr<TokenAbility> {
+            return std::make_shared<Kind>(row);
+        }) && all;
+    return all;
 }
 
 }  // namespace tierfall

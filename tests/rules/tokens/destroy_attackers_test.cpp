@@ -13,6 +13,7 @@
 #include "rules/core/token.hpp"
 #include "rules/enemies/enemy.hpp"
 #include "tests/rules/test_enemy_row.hpp"
+#include "tests/rules/tokens/destroyed_fixture.hpp"
 #include "tests/rules/token_fixture.hpp"
 
 namespace tierfall::token_testing {
@@ -39,21 +40,8 @@ public:
     Row window;
 };
 
-class DestroyAttackersTest : public ::testing::Test {
+class DestroyAttackersTest : public DestroyedFixture {
 protected:
-    FakeRun run;
-
-    // What the destruction of the piece queued, all in one list at the front.
-    std::vector<EventPtr> destroyed(const std::shared_ptr<Token>& piece) {
-        run.queued.clear();
-        piece->destroy();
-        if (run.queued.empty()) return {};
-        EXPECT_EQ(run.queued.size(), 1u);
-        EXPECT_EQ(run.queued[0].place, InsertAt::Kind::front);
-        for (const EventPtr& event : run.queued[0].events)
-            EXPECT_TRUE(event->_source_token.token().same_as(piece.get()));
-        return run.queued[0].events;
-    }
     void died(const std::string& name, int times) {
         for (int i = 0; i < times; ++i) run.records().history().deaths.push_back(name);
     }

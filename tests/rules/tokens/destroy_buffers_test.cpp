@@ -13,27 +13,14 @@
 #include "rules/core/registry.hpp"
 #include "rules/core/token.hpp"
 #include "tests/rules/run/wired_run.hpp"
+#include "tests/rules/tokens/destroyed_fixture.hpp"
 #include "tests/rules/token_fixture.hpp"
 
 namespace tierfall::token_testing {
 namespace {
 
-class DestroyBuffersTest : public ::testing::Test {
+class DestroyBuffersTest : public DestroyedFixture {
 protected:
-    FakeRun run;
-
-    std::vector<EventPtr> destroyed(const std::shared_ptr<Token>& piece) {
-        run.queued.clear();
-        piece->destroy();
-        std::vector<EventPtr> events = run.all_queued();
-        for (const auto& list : run.queued) EXPECT_EQ(list.place, InsertAt::Kind::front);
-        return events;
-    }
-    std::shared_ptr<Token> leaving(BoardIndex cell, std::string_view kind, bool upgraded = false, int tier = 5) {
-        auto piece = run.place(cell, kind, tier, upgraded);
-        run.cells[static_cast<std::size_t>(cell.reading_position())] = nullptr;
-        return piece;
-    }
     // The cards of tiers 1 to 8 (all TestPlain unless given).
     void set_cards(const std::vector<std::pair<int, const char*>>& kinds = {}) {
         for (int tier = 1; tier <= 8; ++tier) run.cards[tier] = run.make("TestPlain", tier);

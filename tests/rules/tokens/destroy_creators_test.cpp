@@ -11,31 +11,13 @@
 
 #include "rules/core/registry.hpp"
 #include "rules/core/token.hpp"
+#include "tests/rules/tokens/destroyed_fixture.hpp"
 #include "tests/rules/token_fixture.hpp"
 
 namespace tierfall::token_testing {
 namespace {
 
-class DestroyCreatorsTest : public ::testing::Test {
-protected:
-    FakeRun run;
-    ConsoleCapture console;  // the kinds left behind are not all built
-
-    std::vector<EventPtr> destroyed(const std::shared_ptr<Token>& piece) {
-        run.queued.clear();
-        piece->destroy();
-        if (run.queued.empty()) return {};
-        EXPECT_EQ(run.queued.size(), 1u);
-        EXPECT_EQ(run.queued[0].place, InsertAt::Kind::front);
-        return run.queued[0].events;
-    }
-    // A piece destroyed from a cell it has just left.
-    std::shared_ptr<Token> leaving(BoardIndex cell, std::string_view kind, bool upgraded = false) {
-        auto piece = run.place(cell, kind, 3, upgraded);
-        run.cells[static_cast<std::size_t>(cell.reading_position())] = nullptr;
-        return piece;
-    }
-};
+using DestroyCreatorsTest = DestroyedFixture;
 
 // What one creation event makes and where.
 struct Made {
