@@ -11,7 +11,9 @@
 
 #include "rules/core/registry.hpp"
 #include "rules/core/token.hpp"
+#include "rules/enemies/enemies_holder.hpp"
 #include "rules/enemies/enemy.hpp"
+#include "tests/rules/run/wired_run.hpp"
 #include "tests/rules/test_enemy_row.hpp"
 #include "tests/rules/tokens/destroyed_fixture.hpp"
 #include "tests/rules/token_fixture.hpp"
@@ -282,3 +284,52 @@ TEST(DestroyAttackers, PufferFishSpreadsEveryInfectionThenInfectsARandomEnemy) {
 
 }  // namespace
 }  // namespace tierfall::token_testing
+
+namespace tierfall::testing {
+namespace {
+
+// In a real run: an exhausted Candle is destroyed without attacking; a living Candle whose
+// destroy effect is set off attacks and stays, and the run's deaths do not change.
+TEST(DestroyedAttackersInARun, AnExhaustedPieceDoesNothingAndALivingOneSetOffStays) {
+    WiredRun r{seeded("Candles")};
+    r.start_to_game();
+    Main& run = r.main();
+    SpawnOptions front;
+    front.preferred_index = 0;
+    front.custom_health = 100;
+    front.abilities = false;
+    const std::shared_ptr<Enemy> enemy = run.enemies().spawn_enemy("Ant", front);
+    ASSERT_TRUE(enemy);
+    const auto chain = [&] {
+        run.runner().run_events();
+        run.runner().run_out();
+    };
+    const auto candle_at = [&](BoardIndex cell) {
+        run.pieces().create_token_manual("Candle", cell, 1);
+        chain();
+        return run.board_cells()[static_cast<std::size_t>(cell.reading_position())];
+    };
+
+    const std::shared_ptr<Token> tired = candle_at({0, 0});
+    ASSERT_TRUE(tired);
+    tired->_active = false;
+    run.pieces().destroy_token(*tired);
+    chain();
+    EXPECT_EQ(enemy->_health, 100);
+    EXPECT_FALSE(run.board_cells()[0]);
+    EXPECT_EQ(run.records().death_count("Candle"), 1u);
+
+    const std::shared_ptr<Token> lit = candle_at({1, 0});
+    ASSERT_TRUE(lit);
+    EventPtr set_off = make_event(SOURCE_TYPES::appear, TYPES::trigger);
+    set_off->_payload = TRIGGER_TYPES::destroy;
+    set_off->_primary = lit->as_subject();
+    run.runner().add_event(set_off, InsertAt::end());
+    chain();
+    EXPECT_EQ(enemy->_health, 95);
+    EXPECT_EQ(run.board_cells()[1], lit);
+    EXPECT_EQ(run.records().death_count("Candle"), 1u);
+}
+
+}  // namespace
+}  // namespace tierfall::testing
