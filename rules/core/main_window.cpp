@@ -119,6 +119,7 @@ std::optional<DrawnCard> MainRecords::draw_market_card(std::optional<int> force_
                                                        const std::vector<std::string>& blacklist, bool always) {
     return run_.market_seam().draw_card(force_tier, blacklist, always);
 }
+
 void MainRecords::value_log(std::string_view verb, std::int64_t amount, const Subject& source, const Subject& target,
                             bool everywhere) {
     run_.value_log(verb, amount, source, target, everywhere, false);

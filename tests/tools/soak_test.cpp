@@ -47,7 +47,8 @@ ScenarioOptions options_for(int i) {
     return options;
 }
 
-TEST(Soak, SeededRunsPlayedAtRandomKeepTheirInvariants) {
+// Plays the soak's runs, the player buying in every market or skipping them all.
+void soak(bool buying) {
     QuietConsole quiet;
     Manifest manifest;
     TranslationTable translations;
@@ -56,8 +57,7 @@ TEST(Soak, SeededRunsPlayedAtRandomKeepTheirInvariants) {
     for (int i = 0; i < soak_runs(); ++i) {
         const ScenarioOptions options = options_for(i);
         auto run = make_scenario_run(manifest, translations, stage, options);
-        // Half the runs buy an offer in every market, so the kinds the packs offer come to play.
-        RandomPlayer player(static_cast<std::uint64_t>(i), i % 4 >= 2 ? Shopping::buys : Shopping::skips);
+        RandomPlayer player(static_cast<std::uint64_t>(i), buying ? Shopping::buys : Shopping::skips);
         PlayedRun played;
         EXPECT_NO_THROW(played = play_run(*run, player, kMaxSteps)) << options.seed;
         EXPECT_TRUE(played.broken.empty()) << options.seed << " after step " << played.steps << ": "
@@ -69,7 +69,7 @@ TEST(Soak, SeededRunsPlayedAtRandomKeepTheirInvariants) {
         else if (run->main().won) ++won;
         else ++lost;
     }
-    std::cout << soak_runs() << " runs, " << steps << " steps: " << won << " won, " << lost << " lost, " << stuck
+    std::cout << soak_runs() << (buying ? " buying" : "") << " runs, " << steps << " steps: " << won << " won, " << lost << " lost, " << stuck
               << " stuck with no action left, " << cut << " cut at " << kMaxSteps << " steps\n";
 }
 
@@ -124,6 +124,15 @@ TEST(Soak, RunsFullOfFoodsKeepTheirInvariants) {
     for (const std::string& line : unknown)
         for (const std::string& food : foods)
             EXPECT_EQ(line.find('"' + food + '"'), std::string::npos) << line;
+}
+
+TEST(Soak, SeededRunsPlayedAtRandomKeepTheirInvariants) {
+    soak(false);
+}
+
+// Every offer bought: the set fills with the packs' kinds, which then spawn and act.
+TEST(Soak, SeededRunsBuyingEveryOfferKeepTheirInvariants) {
+    soak(true);
 }
 
 TEST(Soak, TheSameSeedsPlayTheSameRun) {

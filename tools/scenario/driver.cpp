@@ -313,6 +313,7 @@ json ScenarioDriver::dispatch(const json& command) {
     if (op == "put" || op == "clear" || op == "spawner" || op == "card" || op == "persistent")
         return fixture(command, op);
     if (op == "enemy" || op == "arrive" || op == "remove_enemy") return enemy_fixture(command, op);
+    if (op == "destroy_piece") return destroy_piece(command);
     if (op == "set") return set_field(command);
     if (op == "state") return state();
     if (op == "events") return events();
@@ -482,6 +483,17 @@ json ScenarioDriver::enemy_fixture(const json& command, std::string_view op) {
     run.change_enemies_left(run.enemies_left() - 1);
     if (enemy) enemy->spawn_abilities();
     if (run.is_finished() && !run.is_won()) return json::object();
+    run.run_event_list_out();
+    return json::object();
+}
+
+json ScenarioDriver::destroy_piece(const json& command) {
+    Main& run = main();
+    const BoardIndex cell = cell_of(field(command, "cell"), "cell");
+    const std::shared_ptr<Token> piece = run.board().get_token(cell).get();
+    if (!piece) refuse("no piece at the cell");
+    // As a destroy event destroys it: its destroy effect, then its kill, and what they queued.
+    run.tokens().destroy_token(*piece);
     run.run_event_list_out();
     return json::object();
 }

@@ -53,6 +53,7 @@ private:
     nlohmann::json action(const nlohmann::json& command, std::string_view op);
     nlohmann::json fixture(const nlohmann::json& command, std::string_view op);
     nlohmann::json enemy_fixture(const nlohmann::json& command, std::string_view op);
+    nlohmann::json destroy_piece(const nlohmann::json& command);
     nlohmann::json set_field(const nlohmann::json& command);
     nlohmann::json state();
     nlohmann::json events();
