@@ -67,7 +67,10 @@ void BM_OneActionChain(benchmark::State& state) {
 }
 BENCHMARK(BM_OneActionChain)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// A whole seeded run played by the random player; with the argument 1 it buys an offer in every
+// market, so the market's kinds play their part.
 void BM_SeededRandomRun(benchmark::State& state) {
+    const MarketHabit habit = state.range(0) == 1 ? MarketHabit::buys : MarketHabit::skips;
     QuietConsole quiet;
     std::int64_t runs = 0;
     std::int64_t steps = 0;
@@ -75,7 +78,7 @@ void BM_SeededRandomRun(benchmark::State& state) {
     std::int64_t performed = 0;
     for (auto _ : state) {
         Playing playing("bench-run-" + std::to_string(runs % 16));
-        RandomPlayer player(static_cast<std::uint64_t>(runs % 16));
+        RandomPlayer player(static_cast<std::uint64_t>(runs % 16), habit);
         const PlayedRun played = play_run(*playing.run, player, 20000);
         benchmark::DoNotOptimize(played.steps);
         steps += played.steps;
@@ -89,6 +92,6 @@ void BM_SeededRandomRun(benchmark::State& state) {
     state.counters["events/run"] =
         benchmark::Counter(static_cast<double>(performed), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_SeededRandomRun)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SeededRandomRun)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

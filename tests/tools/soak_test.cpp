@@ -7,7 +7,9 @@
 #include <string>
 
 #include "base/console.hpp"
+#include "rules/core/cards.hpp"
 #include "rules/persistents/challenge_catalogue.hpp"
+#include "rules/tokens/kind_helpers.hpp"
 #include "tools/scenario/random_player.hpp"
 
 namespace tierfall::scenario {
@@ -67,6 +69,29 @@ TEST(Soak, SeededRunsPlayedAtRandomKeepTheirInvariants) {
     }
     std::cout << soak_runs() << " runs, " << steps << " steps: " << won << " won, " << lost << " lost, " << stuck
               << " stuck with no action left, " << cut << " cut at " << kMaxSteps << " steps\n";
+}
+
+// A player that buys an offer in every market brings the market's kinds onto the board.
+TEST(Soak, SeededRunsThatBuyInEveryMarketKeepTheirInvariants) {
+    QuietConsole quiet;
+    Manifest manifest;
+    TranslationTable translations;
+    NullStage stage;
+    int bought_kinds = 0;
+    for (int i = 0; i < soak_runs(); ++i) {
+        const ScenarioOptions options = options_for(i);
+        auto run = make_scenario_run(manifest, translations, stage, options);
+        RandomPlayer player(static_cast<std::uint64_t>(i) + 100, MarketHabit::buys);
+        PlayedRun played;
+        EXPECT_NO_THROW(played = play_run(*run, player, kMaxSteps)) << options.seed;
+        EXPECT_TRUE(played.broken.empty()) << options.seed << " after step " << played.steps << ": "
+                                           << (played.broken.empty() ? "" : played.broken.front());
+        for (int tier = 1; tier <= 8; ++tier)
+            if (const auto card = run->main().cards().get_token_reference(tier); card && !is_basic_name(card->_token_name))
+                ++bought_kinds;
+    }
+    EXPECT_GT(bought_kinds, 0) << "no run bought a card";
+    std::cout << soak_runs() << " runs that buy: " << bought_kinds << " cards of the packs in their sets at the end\n";
 }
 
 TEST(Soak, TheSameSeedsPlayTheSameRun) {

@@ -21,7 +21,16 @@ bool takes_in(const Token& piece) {
 }  // namespace
 
 PlayerStep RandomPlayer::step(ScenarioRun& run) {
-    if (run.prompt()) {
+    if (const std::optional<RunPromptView> prompt = run.prompt()) {
+        if (habit_ == MarketHabit::buys && prompt->kind == "market") {
+            std::vector<RunChoice> offers;
+            for (const RunChoice& choice : prompt->choices)
+                if (choice.kind == RunChoice::Kind::pick) offers.push_back(choice);
+            if (!offers.empty()) {
+                random_.shuffle(offers);
+                if (run.answer(offers.front())) return PlayerStep::answered;
+            }
+        }
         const auto choice = run.default_answer();
         if (!choice || !run.answer(*choice)) return PlayerStep::stuck;
         return PlayerStep::answered;

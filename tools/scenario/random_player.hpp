@@ -1,6 +1,6 @@
-// A player that answers every decision with its default and otherwise makes a random board
-// action among those the rules may accept, for the soak test and the benchmarks; and the
-// invariants a run keeps between the player's steps.
+// A player that answers every decision with its default (or, if it is told to, buys an offer in
+// every market) and otherwise makes a random board action among those the rules may accept, for
+// the soak test and the benchmarks; and the invariants a run keeps between the player's steps.
 #pragma once
 
 #include <cstdint>
@@ -19,14 +19,22 @@ enum class PlayerStep : std::uint8_t {
     stuck,     // the run waits for a board action and none of the candidates counts
 };
 
+// How the player answers a market.
+enum class MarketHabit : std::uint8_t {
+    skips,  // the default answer: it buys nothing
+    buys,   // it buys one of the offers, drawn at random, in every market
+};
+
 class RandomPlayer {
 public:
     // The player's own generator: the run's draws stay the run's.
-    explicit RandomPlayer(std::uint64_t seed) : random_(seed) {}
+    explicit RandomPlayer(std::uint64_t seed, MarketHabit habit = MarketHabit::skips)
+        : random_(seed), habit_(habit) {}
     PlayerStep step(ScenarioRun& run);
 
 private:
     RandomGenerator random_;
+    MarketHabit habit_;
 };
 
 // What is wrong with the run between two steps (empty: nothing): every piece on the board is
