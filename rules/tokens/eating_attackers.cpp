@@ -39,50 +39,50 @@ std::shared_ptr<Token> draw_one(Token& piece, std::vector<std::shared_ptr<Token>
     return candidates.front();
 }
 
-// Eats a random neighbouring food, then attacks. With no food next to it, it does nothing.
-class Rabbit : public KindAbility {
+// Eats a random neighbour it takes (a food, unless a kind takes more), then attacks from its
+// callback, after the meal. With nothing to eat next to it, it does nothing at all.
+class EatsThenAttacks : public KindAbility {
 public:
-    static constexpr KindDef kDef{"Rabbit",
-                                  {.tags = {T::appear, T::attack}, .damage = 5},
-                                  {.tags = {T::appear, T::attack}, .damage = 5, .multistrike = 1}};
-    Rabbit() : KindAbility(kDef) {}
+    using KindAbility::KindAbility;
 
     void appear(Token& piece, std::vector<EventPtr> events) override {
         if (!events.empty()) {
             TokenAbility::appear(piece, std::move(events));
             return;
         }
-        const std::shared_ptr<Token> food = draw_one(piece, meals_next_to(piece, is_food));
-        if (!food) return;
-        add_event(piece, {eaten_flight(*food, piece.as_subject()), meal_event(piece.as_subject(), *food),
-                          callback_for(piece)});
+        const std::shared_ptr<Token> meal =
+            draw_one(piece, meals_next_to(piece, [this](const Token& next) { return takes(next); }));
+        if (!meal) return;
+        before_meal(piece, *meal);
+        add_event(piece, {eaten_flight(*meal, piece.as_subject()),
+                          meal_event(piece.as_subject(), *meal, !is_food(*meal)), callback_for(piece)});
     }
     void callback(Token& piece, const Subject&) override {
         queue_standard_attack(piece, SOURCE_TYPES::appear);
     }
+
+protected:
+    virtual bool takes(const Token& next) const { return is_food(next); }
+    virtual void before_meal(Token&, Token&) {}
 };
 
-// Eats (or cooks with) a random neighbouring food or ingredient, then attacks and makes a token
-// of its own tier (two when upgraded).
-class Mouse : public KindAbility {
+class Rabbit : public EatsThenAttacks {
+public:
+    static constexpr KindDef kDef{"Rabbit",
+                                  {.tags = {T::appear, T::attack}, .damage = 5},
+                                  {.tags = {T::appear, T::attack}, .damage = 5, .multistrike = 1}};
+    Rabbit() : EatsThenAttacks(kDef) {}
+};
+
+// Eats (or cooks with) a food or an ingredient, then attacks and makes a token of its own tier
+// (two when upgraded).
+class Mouse : public EatsThenAttacks {
 public:
     static constexpr KindDef kDef{"Mouse",
                                   {.tags = {T::attack, T::appear}, .damage = 3, .power = 1},
                                   {.tags = {T::attack, T::appear}, .damage = 6, .power = 2}};
-    Mouse() : KindAbility(kDef) {}
+    Mouse() : EatsThenAttacks(kDef) {}
 
-    void appear(Token& piece, std::vector<EventPtr> events) override {
-        if (!events.empty()) {
-            TokenAbility::appear(piece, std::move(events));
-            return;
-        }
-        const std::shared_ptr<Token> meal = draw_one(piece, meals_next_to(piece, [](const Token& next) {
-                                                         return is_food(next) || next.has_tag(T::combineable);
-                                                     }));
-        if (!meal) return;
-        add_event(piece, {eaten_flight(*meal, piece.as_subject()),
-                          meal_event(piece.as_subject(), *meal, !is_food(*meal)), callback_for(piece)});
-    }
     void callback(Token& piece, const Subject&) override {
         std::vector<EventPtr> events{get_standard_attack_event(piece, SOURCE_TYPES::appear)};
         for (int i = 0; i < (_upgraded ? 2 : 1); ++i) {
@@ -92,6 +92,9 @@ public:
         }
         add_event(piece, std::move(events));
     }
+
+protected:
+    bool takes(const Token& next) const override { return is_food(next) || next.has_tag(T::combineable); }
 };
 
 // Feeds up to its power of the neighbouring foods to the token waiting in the spawner. It never
@@ -124,27 +127,13 @@ public:
 
 // Eats a random neighbouring food, keeping its likeness, then attacks; every attack of its own
 // that kills makes a copy of what it ate.
-class Seal : public KindAbility {
+class Seal : public EatsThenAttacks {
 public:
     static constexpr KindDef kDef{"Seal",
                                   {.tags = {T::appear, T::attack, T::end_passive}, .damage = 5},
                                   {.tags = {T::appear, T::attack, T::end_passive}, .damage = 5, .multistrike = 1}};
-    Seal() : KindAbility(kDef) {}
+    Seal() : EatsThenAttacks(kDef) {}
 
-    void appear(Token& piece, std::vector<EventPtr> events) override {
-        if (!events.empty()) {
-            TokenAbility::appear(piece, std::move(events));
-            return;
-        }
-        const std::shared_ptr<Token> food = draw_one(piece, meals_next_to(piece, is_food));
-        if (!food) return;
-        piece.change_sub_token(food->clone());
-        add_event(piece, {eaten_flight(*food, piece.as_subject()), meal_event(piece.as_subject(), *food),
-                          callback_for(piece)});
-    }
-    void callback(Token& piece, const Subject&) override {
-        queue_standard_attack(piece, SOURCE_TYPES::appear);
-    }
     void event_check(Token& piece, const EventPtr& event, const InsertAt&) override {
         if (!event || event->_type != TYPES::post_attack || !event->_primary.token().same_as(&piece)) return;
         if (event->_payload.number().value_or(0) <= 0 || !piece._sub_token) return;
@@ -152,16 +141,19 @@ public:
         copy->_payload = piece._sub_token->as_subject();
         add_event(piece, {std::move(copy)});
     }
+
+protected:
+    void before_meal(Token& piece, Token& food) override { piece.change_sub_token(food.clone()); }
 };
 
 // Eats every neighbouring food, then attacks every enemy.
-class Ram2 : public KindAbility {
+class Ram2 : public EatsThenAttacks {
 public:
     static constexpr KindDef kDef{
         "Ram2",
         {.tags = {T::appear, T::attack}, .targets = {0, 1, 2, 3}},
         {.tags = {T::appear, T::attack}, .multistrike = 1, .targets = {0, 1, 2, 3}}};
-    Ram2() : KindAbility(kDef) {}
+    Ram2() : EatsThenAttacks(kDef) {}
 
     void appear(Token& piece, std::vector<EventPtr> events) override {
         if (!events.empty()) {
@@ -174,9 +166,6 @@ public:
         }
         events.push_back(callback_for(piece));
         add_event(piece, std::move(events));
-    }
-    void callback(Token& piece, const Subject&) override {
-        queue_standard_attack(piece, SOURCE_TYPES::appear);
     }
 };
 

@@ -2,6 +2,8 @@
 // (Piranha), one piece (OldKey), for the rest of a chain of kills (Basketball), or with every
 // Skeleton destroyed in the run. Kind-wide growth lives on the shared ability, so every piece of
 // the kind and its card have it at once, and it is saved with the kind.
+#include <cstdint>
+
 #include "rules/core/registry.hpp"
 #include "rules/core/run_context.hpp"
 #include "rules/core/token.hpp"
@@ -18,46 +20,46 @@ void log_growth(Token& piece, Stat amount, bool whole_kind) {
         run->records().value_log("improve", amount, piece.as_subject(), piece.as_subject(), whole_kind);
 }
 
-// Attacks, then every Key (and the Key card) gains its power in damage for good.
-class Key : public KindAbility {
+// Attacks, then grows by its power for good: the whole kind (every piece and the card), or this
+// one piece. The attack is built before the growth, so it carries the damage it had.
+class GrowsAfterAttack : public KindAbility {
+public:
+    enum class Growth : std::uint8_t { whole_kind, one_piece };
+    GrowsAfterAttack(const KindDef& def, Growth growth) : KindAbility(def), growth_(growth) {}
+
+    void appear(Token& piece, std::vector<EventPtr> events) override {
+        if (!events.empty()) {
+            TokenAbility::appear(piece, std::move(events));
+            return;
+        }
+        EventPtr attack = get_standard_attack_event(piece);
+        const Stat power = get_power(piece);
+        Stat& grown = growth_ == Growth::whole_kind ? _extra_damage : piece._extra_base_damage;
+        grown = sat_add(grown, power);
+        add_event(piece, {std::move(attack)});
+        log_growth(piece, power, growth_ == Growth::whole_kind);
+    }
+
+private:
+    Growth growth_;
+};
+
+// Every Key and the Key card grow.
+class Key : public GrowsAfterAttack {
 public:
     static constexpr KindDef kDef{"Key",
                                   {.tags = {T::appear, T::attack}, .damage = 3, .power = 1},
                                   {.tags = {T::appear, T::attack}, .damage = 6, .power = 2}};
-    Key() : KindAbility(kDef) {}
-
-    void appear(Token& piece, std::vector<EventPtr> events) override {
-        if (!events.empty()) {
-            TokenAbility::appear(piece, std::move(events));
-            return;
-        }
-        EventPtr attack = get_standard_attack_event(piece);
-        const Stat power = get_power(piece);
-        _extra_damage = sat_add(_extra_damage, power);
-        add_event(piece, {std::move(attack)});
-        log_growth(piece, power, true);
-    }
+    Key() : GrowsAfterAttack(kDef, Growth::whole_kind) {}
 };
 
-// Attacks, then this one piece gains its power in damage for good.
-class OldKey : public KindAbility {
+// Only this Old Key grows.
+class OldKey : public GrowsAfterAttack {
 public:
     static constexpr KindDef kDef{"OldKey",
                                   {.tags = {T::appear, T::attack}, .damage = 10, .power = 10},
                                   {.tags = {T::appear, T::attack}, .damage = 20, .power = 20}};
-    OldKey() : KindAbility(kDef) {}
-
-    void appear(Token& piece, std::vector<EventPtr> events) override {
-        if (!events.empty()) {
-            TokenAbility::appear(piece, std::move(events));
-            return;
-        }
-        EventPtr attack = get_standard_attack_event(piece);
-        const Stat power = get_power(piece);
-        piece._extra_base_damage = sat_add(piece._extra_base_damage, power);
-        add_event(piece, {std::move(attack)});
-        log_growth(piece, power, false);
-    }
+    OldKey() : GrowsAfterAttack(kDef, Growth::one_piece) {}
 };
 
 // Attacks the two front enemies; while the tier-1 card has no attack, each appearance makes every

@@ -50,8 +50,9 @@ EventPtr self_buff(Token& piece, BUFF_TYPES buff, Stat amount) {
 
 // ---- At every turn's end ------------------------------------------------------------------
 
-// Attacks at the end of every turn (source passive). Subclasses change what the attack is.
-class TurnEndAttacker : public KindAbility {
+// Acts at the end of every turn: by default with its standard attack (source passive).
+// Subclasses change what it does then.
+class TurnEndPassive : public KindAbility {
 public:
     using KindAbility::KindAbility;
 
@@ -61,6 +62,23 @@ public:
     void passive(Token& piece, const EventPtr&) override {
         queue_standard_attack(piece, SOURCE_TYPES::passive);
     }
+};
+
+// A passive attacker whose filter is a rule on the queued event, and whose passive hook is its
+// standard attack (source passive).
+class ListeningAttacker : public KindAbility {
+public:
+    using KindAbility::KindAbility;
+
+    void event_check(Token& piece, const EventPtr& event, const InsertAt& at) override {
+        if (event && hears(piece, *event)) KindAbility::event_check(piece, event, at);
+    }
+    void passive(Token& piece, const EventPtr&) override {
+        queue_standard_attack(piece, SOURCE_TYPES::passive);
+    }
+
+protected:
+    virtual bool hears(Token& piece, const Event& event) = 0;
 };
 
 constexpr KindDef kTurnEndRows[] = {
@@ -85,26 +103,26 @@ constexpr KindDef kTurnEndRows[] = {
 };
 
 // Works only on a corner: anywhere else it is exhausted as it arrives.
-class Taxi : public TurnEndAttacker {
+class Taxi : public TurnEndPassive {
 public:
     static constexpr KindDef kDef{"Taxi",
                                   {.tags = {T::passive, T::attack}, .damage = 4},
                                   {.tags = {T::passive, T::attack}, .damage = 4, .multistrike = 1}};
-    Taxi() : TurnEndAttacker(kDef) {}
+    Taxi() : TurnEndPassive(kDef) {}
 
     void first_appear(Token& piece, std::vector<EventPtr> events) override {
-        TurnEndAttacker::first_appear(piece, std::move(events));
+        TurnEndPassive::first_appear(piece, std::move(events));
         apply_corner_rule(*this, piece, CornerRule::wake);
     }
 };
 
 // Its attack keeps the piece's buffs: they last from turn to turn.
-class Satellite : public TurnEndAttacker {
+class Satellite : public TurnEndPassive {
 public:
     static constexpr KindDef kDef{"Satellite",
                                   {.tags = {T::passive, T::attack}, .damage = 5},
                                   {.tags = {T::passive, T::attack}, .damage = 5}};
-    Satellite() : TurnEndAttacker(kDef) {}
+    Satellite() : TurnEndPassive(kDef) {}
 
     void passive(Token& piece, const EventPtr&) override {
         EventPtr attack = get_standard_attack_event(piece, SOURCE_TYPES::passive);
@@ -114,23 +132,23 @@ public:
 };
 
 // Every hit deals exactly 1, whatever buffs and checks say; its extra strikes still count.
-class Spider : public TurnEndAttacker {
+class Spider : public TurnEndPassive {
 public:
     static constexpr KindDef kDef{"Spider",
                                   {.tags = {T::passive, T::attack}, .targets = {0, 1}},
                                   {.tags = {T::passive, T::attack}, .targets = {0, 1, 2, 3}}};
-    Spider() : TurnEndAttacker(kDef) {}
+    Spider() : TurnEndPassive(kDef) {}
 
     Stat get_damage(Token&, Stat) override { return 1; }
 };
 
 // Hits as hard as the front enemy is infected (upgraded: every enemy's infection summed).
-class Mosquito : public TurnEndAttacker {
+class Mosquito : public TurnEndPassive {
 public:
     static constexpr KindDef kDef{"Mosquito",
                                   {.tags = {T::attack, T::passive}, .damage = 0, .power = 1},
                                   {.tags = {T::attack, T::passive}, .damage = 0, .power = 2}};
-    Mosquito() : TurnEndAttacker(kDef) {}
+    Mosquito() : TurnEndPassive(kDef) {}
 
     Stat get_damage(Token& piece, Stat amount) override {
         if (const RunContext* run = piece.run()) {
@@ -144,17 +162,17 @@ public:
                 for (const auto& node : enemy->_abilities)
                     if (node && node->name() == "Infection") amount = sat_add(amount, node->power());
         }
-        return TurnEndAttacker::get_damage(piece, amount);
+        return TurnEndPassive::get_damage(piece, amount);
     }
 };
 
 // Grows after every attack: its power in lasting damage on the piece.
-class GiantSquid : public TurnEndAttacker {
+class GiantSquid : public TurnEndPassive {
 public:
     static constexpr KindDef kDef{"GiantSquid",
                                   {.tags = {T::passive, T::attack}, .damage = 5, .power = 5},
                                   {.tags = {T::passive, T::attack}, .damage = 10, .power = 10}};
-    GiantSquid() : TurnEndAttacker(kDef) {}
+    GiantSquid() : TurnEndPassive(kDef) {}
 
     void passive(Token& piece, const EventPtr&) override {
         add_event(piece, {get_standard_attack_event(piece, SOURCE_TYPES::passive),
@@ -163,12 +181,12 @@ public:
 };
 
 // Attacks once, then sleeps: it exhausts itself after each attack, and a meal wakes it.
-class Badger : public TurnEndAttacker {
+class Badger : public TurnEndPassive {
 public:
     static constexpr KindDef kDef{"Badger",
                                   {.tags = {T::passive, T::attack}, .damage = 5},
                                   {.tags = {T::passive, T::attack}, .damage = 5, .multistrike = 1}};
-    Badger() : TurnEndAttacker(kDef) {}
+    Badger() : TurnEndPassive(kDef) {}
 
     void event_check(Token& piece, const EventPtr& event, const InsertAt& at) override {
         if (is_type(event, TYPES::post_attack) && names_piece(event->_primary, piece)) {
@@ -180,45 +198,45 @@ public:
                       InsertAt::behind(event));
             return;
         }
-        TurnEndAttacker::event_check(piece, event, at);
+        TurnEndPassive::event_check(piece, event, at);
     }
 };
 
 // Only attacks once something has buffed it.
-class PetrolPump : public TurnEndAttacker {
+class PetrolPump : public TurnEndPassive {
 public:
     static constexpr KindDef kDef{"PetrolPump",
                                   {.tags = {T::passive, T::attack}, .damage = 0},
                                   {.tags = {T::passive, T::attack}, .damage = 0, .multistrike = 1}};
-    PetrolPump() : TurnEndAttacker(kDef) {}
+    PetrolPump() : TurnEndPassive(kDef) {}
 
     void event_check(Token& piece, const EventPtr& event, const InsertAt& at) override {
         if (is_type(event, TYPES::turn_end) && get_damage(piece) > 0)
-            TurnEndAttacker::event_check(piece, event, at);
+            TurnEndPassive::event_check(piece, event, at);
     }
     void passive(Token& piece, const EventPtr& cause) override {
-        if (get_damage(piece) > 0) TurnEndAttacker::passive(piece, cause);
+        if (get_damage(piece) > 0) TurnEndPassive::passive(piece, cause);
     }
 };
 
 // Attacks at the turn's end; every meal it eats leaves it its power in lasting damage, after
 // the food's own effect.
-class Rhino : public TurnEndAttacker {
+class Rhino : public TurnEndPassive {
 public:
     static constexpr KindDef kDef{"Rhino",
                                   {.tags = {T::passive, T::attack}, .power = 2},
                                   {.tags = {T::passive, T::attack}, .damage = 2, .power = 4}};
-    Rhino() : TurnEndAttacker(kDef) {}
+    Rhino() : TurnEndPassive(kDef) {}
 
     void event_check(Token& piece, const EventPtr& event, const InsertAt& at) override {
         if (is_type(event, TYPES::consume) && names_piece(event->_primary, piece))
             KindAbility::event_check(piece, event, at);
         else
-            TurnEndAttacker::event_check(piece, event, at);
+            TurnEndPassive::event_check(piece, event, at);
     }
     void passive(Token& piece, const EventPtr& cause) override {
         if (!is_type(cause, TYPES::consume)) {
-            TurnEndAttacker::passive(piece, cause);
+            TurnEndPassive::passive(piece, cause);
             return;
         }
         EventPtr grow = self_buff(piece, BUFF_TYPES::permanent_damage, get_power(piece));
@@ -231,22 +249,22 @@ public:
 // Shares every meal: before the eater gets it, the Octopus eats a copy (two when upgraded), the
 // food staying for the first eater. Another Octopus's meals are not shared. It also attacks at
 // every turn's end.
-class Octopus : public TurnEndAttacker {
+class Octopus : public TurnEndPassive {
 public:
     static constexpr KindDef kDef{"Octopus",
                                   {.tags = {T::passive, T::attack}, .damage = 5},
                                   {.tags = {T::passive, T::attack}, .damage = 10}};
-    Octopus() : TurnEndAttacker(kDef) {}
+    Octopus() : TurnEndPassive(kDef) {}
 
     void event_check(Token& piece, const EventPtr& event, const InsertAt& at) override {
         if (is_type(event, TYPES::consume) && event->_source_type != SOURCE_TYPES::duplicate)
             KindAbility::event_check(piece, event, InsertAt::front());
         else
-            TurnEndAttacker::event_check(piece, event, at);
+            TurnEndPassive::event_check(piece, event, at);
     }
     void passive(Token& piece, const EventPtr& cause) override {
         if (!is_type(cause, TYPES::consume)) {
-            TurnEndAttacker::passive(piece, cause);
+            TurnEndPassive::passive(piece, cause);
             return;
         }
         const std::shared_ptr<Token> eater = piece_named(piece, cause->_primary);
@@ -268,16 +286,13 @@ public:
 // At the turn's end it eats every neighbour it can (foods and ingredients), then strikes once
 // for each thing eaten (twice each when upgraded). With nothing to eat it does nothing and keeps
 // its earlier strikes.
-class Turkey : public KindAbility {
+class Turkey : public TurnEndPassive {
 public:
     static constexpr KindDef kDef{"Turkey",
                                   {.tags = {T::passive, T::attack}, .damage = 4, .power = 1},
                                   {.tags = {T::passive, T::attack}, .damage = 4, .power = 2}};
-    Turkey() : KindAbility(kDef) {}
+    Turkey() : TurnEndPassive(kDef) {}
 
-    void event_check(Token& piece, const EventPtr& event, const InsertAt& at) override {
-        if (is_type(event, TYPES::turn_end)) KindAbility::event_check(piece, event, at);
-    }
     void passive(Token& piece, const EventPtr&) override {
         RunContext* run = piece.run();
         if (!run) return;
@@ -306,16 +321,13 @@ public:
 
 // Brews Tea at every turn's end (two when upgraded). Destroyed, it drinks every Tea on the
 // board and attacks once for each, and once more for each strike it had.
-class Teapot : public KindAbility {
+class Teapot : public TurnEndPassive {
 public:
     static constexpr KindDef kDef{"Teapot",
                                   {.tags = {T::passive, T::attack, T::destroy}, .damage = 2},
                                   {.tags = {T::passive, T::attack, T::destroy}, .damage = 4}};
-    Teapot() : KindAbility(kDef) {}
+    Teapot() : TurnEndPassive(kDef) {}
 
-    void event_check(Token& piece, const EventPtr& event, const InsertAt& at) override {
-        if (is_type(event, TYPES::turn_end)) KindAbility::event_check(piece, event, at);
-    }
     void passive(Token& piece, const EventPtr&) override {
         std::vector<EventPtr> brews;
         for (int i = 0; i < (_upgraded ? 2 : 1); ++i) {
@@ -349,39 +361,14 @@ public:
     }
 };
 
-// Once buffs bring its damage to 4 or more, it attacks at every action's end and start and at
-// every arrival, and rises a tier (two when upgraded) after each attack.
-class Swan : public KindAbility {
-public:
-    static constexpr KindDef kDef{
-        "Swan",
-        {.tags = {T::passive, T::attack}, .damage = 0, .power = 1, .targets = {0, 1}},
-        {.tags = {T::passive, T::attack}, .damage = 0, .power = 2, .targets = {0, 1, 2, 3}}};
-    Swan() : KindAbility(kDef) {}
-
-    void event_check(Token& piece, const EventPtr& event, const InsertAt& at) override {
-        if (!is_type(event, TYPES::action_end) && !is_type(event, TYPES::appear) &&
-            !is_type(event, TYPES::action_start))
-            return;
-        if (get_damage(piece) >= 4) KindAbility::event_check(piece, event, at);
-    }
-    void passive(Token& piece, const EventPtr&) override {
-        add_event(piece, {get_standard_attack_event(piece, SOURCE_TYPES::passive),
-                          self_buff(piece, BUFF_TYPES::level_up, _power)});
-    }
-};
-
 // At every turn's end it pops itself, attacking as it goes.
-class Balloon : public KindAbility {
+class Balloon : public TurnEndPassive {
 public:
     static constexpr KindDef kDef{"Balloon",
                                   {.tags = {T::destroy, T::attack, T::passive}, .damage = 3},
                                   {.tags = {T::destroy, T::attack, T::passive}, .damage = 5}};
-    Balloon() : KindAbility(kDef) {}
+    Balloon() : TurnEndPassive(kDef) {}
 
-    void event_check(Token& piece, const EventPtr& event, const InsertAt& at) override {
-        if (is_type(event, TYPES::turn_end)) KindAbility::event_check(piece, event, at);
-    }
     void passive(Token& piece, const EventPtr&) override {
         EventPtr pop = make_event(SOURCE_TYPES::appear, TYPES::destroy);
         pop->_primary = piece.as_subject();
@@ -392,33 +379,27 @@ public:
 
 // Attacks when it appears and when destroyed; at every turn's end it gains its power in
 // damage until it next attacks.
-class Beetle : public KindAbility {
+class Beetle : public TurnEndPassive {
 public:
     static constexpr KindDef kDef{
         "Beetle",
         {.tags = {T::appear, T::attack, T::passive, T::buff, T::destroy}, .damage = 2, .power = 2},
         {.tags = {T::appear, T::attack, T::passive, T::buff, T::destroy}, .damage = 4, .power = 4}};
-    Beetle() : KindAbility(kDef) {}
+    Beetle() : TurnEndPassive(kDef) {}
 
-    void event_check(Token& piece, const EventPtr& event, const InsertAt& at) override {
-        if (is_type(event, TYPES::turn_end)) KindAbility::event_check(piece, event, at);
-    }
     void passive(Token& piece, const EventPtr&) override {
         add_event(piece, {self_buff(piece, BUFF_TYPES::damage, get_power(piece))});
     }
 };
 
 // At every turn's end it destroys its weakest neighbour (a random one among equals) and attacks.
-class Crane : public KindAbility {
+class Crane : public TurnEndPassive {
 public:
     static constexpr KindDef kDef{"Crane",
                                   {.tags = {T::passive, T::attack, T::destroyer}, .damage = 5},
                                   {.tags = {T::passive, T::attack, T::destroyer}, .damage = 10}};
-    Crane() : KindAbility(kDef) {}
+    Crane() : TurnEndPassive(kDef) {}
 
-    void event_check(Token& piece, const EventPtr& event, const InsertAt& at) override {
-        if (is_type(event, TYPES::turn_end)) KindAbility::event_check(piece, event, at);
-    }
     void passive(Token& piece, const EventPtr&) override {
         RunContext* run = piece.run();
         if (!run) return;
@@ -436,87 +417,103 @@ public:
 
 // ---- On other events ------------------------------------------------------------------------
 
-// A passive attacker whose filter is a rule on the queued event, and whose passive hook is its
-// standard attack (source passive).
-class ListeningAttacker : public KindAbility {
-public:
-    using KindAbility::KindAbility;
-
-    void event_check(Token& piece, const EventPtr& event, const InsertAt& at) override {
-        if (event && hears(piece, *event)) KindAbility::event_check(piece, event, at);
-    }
-    void passive(Token& piece, const EventPtr&) override {
-        queue_standard_attack(piece, SOURCE_TYPES::passive);
-    }
-
-protected:
-    virtual bool hears(Token& piece, const Event& event) = 0;
-};
-
-// Attacks after every meal anyone eats. Cannot be exhausted, and while active a destruction
-// leaves it standing.
-class Lion : public ListeningAttacker {
+// Once buffs bring its damage to 4 or more, it attacks at every action's end and start and at
+// every arrival, and rises a tier (two when upgraded) after each attack.
+class Swan : public ListeningAttacker {
 public:
     static constexpr KindDef kDef{
-        "Lion",
-        {.tags = {T::passive, T::attack, T::unexhaustable, T::invincible}, .damage = 5},
-        {.tags = {T::passive, T::attack, T::unexhaustable, T::invincible}, .damage = 5, .multistrike = 1}};
-    Lion() : ListeningAttacker(kDef) {}
+        "Swan",
+        {.tags = {T::passive, T::attack}, .damage = 0, .power = 1, .targets = {0, 1}},
+        {.tags = {T::passive, T::attack}, .damage = 0, .power = 2, .targets = {0, 1, 2, 3}}};
+    Swan() : ListeningAttacker(kDef) {}
 
-protected:
-    bool hears(Token&, const Event& event) override { return event._type == TYPES::consume; }
-};
-
-// Attacks whenever a dish is eaten.
-class Hippopotamus : public ListeningAttacker {
-public:
-    static constexpr KindDef kDef{"Hippopotamus",
-                                  {.tags = {T::passive, T::attack}, .damage = 5},
-                                  {.tags = {T::passive, T::attack}, .damage = 10}};
-    Hippopotamus() : ListeningAttacker(kDef) {}
+    void passive(Token& piece, const EventPtr&) override {
+        add_event(piece, {get_standard_attack_event(piece, SOURCE_TYPES::passive),
+                          self_buff(piece, BUFF_TYPES::level_up, _power)});
+    }
 
 protected:
     bool hears(Token& piece, const Event& event) override {
-        if (event._type != TYPES::consume) return false;
-        const std::shared_ptr<Token> food = piece_named(piece, event._secondary);
-        return food && std::find(Cards::dishes_names.begin(), Cards::dishes_names.end(), food->_token_name) !=
-                           Cards::dishes_names.end();
+        const bool moment = event._type == TYPES::action_end || event._type == TYPES::appear ||
+                            event._type == TYPES::action_start;
+        return moment && get_damage(piece) >= 4;
     }
 };
 
-// Attacks whenever a token of a higher tier than its own appears.
-class School : public ListeningAttacker {
+// Kinds whose whole rule is their filter: a row and the test of the queued event.
+using Hearing = bool (*)(Token& piece, const Event& event);
+
+struct ListenerRow {
+    KindDef def;
+    Hearing hears;
+};
+
+bool hears_any_meal(Token&, const Event& event) {
+    return event._type == TYPES::consume;
+}
+
+bool hears_a_dish_eaten(Token& piece, const Event& event) {
+    if (event._type != TYPES::consume) return false;
+    const std::shared_ptr<Token> food = piece_named(piece, event._secondary);
+    return food && std::find(Cards::dishes_names.begin(), Cards::dishes_names.end(), food->_token_name) !=
+                       Cards::dishes_names.end();
+}
+
+bool hears_a_higher_tier(Token& piece, const Event& event) {
+    if (event._type != TYPES::appear) return false;
+    const std::shared_ptr<Token> arrived = piece_named(piece, event._primary);
+    return arrived && arrived->_tier > piece._tier;
+}
+
+bool hears_a_token_without_appear(Token& piece, const Event& event) {
+    if (event._type != TYPES::appear) return false;
+    const std::shared_ptr<Token> arrived = piece_named(piece, event._primary);
+    return arrived && arrived.get() != &piece && !arrived->has_tag(T::appear) &&
+           !arrived->has_tag(T::consumeable) && !arrived->has_tag(T::combineable);
+}
+
+constexpr ListenerRow kListenerRows[] = {
+    // Attacks after every meal anyone eats. Cannot be exhausted, and while active a destruction
+    // leaves it standing.
+    {{"Lion",
+      {.tags = {T::passive, T::attack, T::unexhaustable, T::invincible}, .damage = 5},
+      {.tags = {T::passive, T::attack, T::unexhaustable, T::invincible}, .damage = 5, .multistrike = 1}},
+     hears_any_meal},
+    // Attacks whenever a dish is eaten.
+    {{"Hippopotamus", {.tags = {T::passive, T::attack}, .damage = 5}, {.tags = {T::passive, T::attack}, .damage = 10}},
+     hears_a_dish_eaten},
+    // Attacks whenever a token of a higher tier than its own appears.
+    {{"School", {.tags = {T::passive, T::attack}, .damage = 2}, {.tags = {T::passive, T::attack}, .damage = 4}},
+     hears_a_higher_tier},
+    // Attacks whenever another token appears that has no Appear effect and is no food or
+    // ingredient.
+    {{"Slide", {.tags = {T::passive, T::attack}, .damage = 3}, {.tags = {T::passive, T::attack}, .damage = 6}},
+     hears_a_token_without_appear},
+};
+
+class RowListener : public ListeningAttacker {
 public:
-    static constexpr KindDef kDef{"School",
-                                  {.tags = {T::passive, T::attack}, .damage = 2},
-                                  {.tags = {T::passive, T::attack}, .damage = 4}};
-    School() : ListeningAttacker(kDef) {}
+    explicit RowListener(const ListenerRow& row) : ListeningAttacker(row.def), hears_(row.hears) {}
 
 protected:
-    bool hears(Token& piece, const Event& event) override {
-        if (event._type != TYPES::appear) return false;
-        const std::shared_ptr<Token> arrived = piece_named(piece, event._primary);
-        return arrived && arrived->_tier > piece._tier;
-    }
+    bool hears(Token& piece, const Event& event) override { return hears_(piece, event); }
+
+private:
+    Hearing hears_;
 };
 
-// Attacks whenever another token appears that has no Appear effect and is no food or
-// ingredient.
-class Slide : public ListeningAttacker {
-public:
-    static constexpr KindDef kDef{"Slide",
-                                  {.tags = {T::passive, T::attack}, .damage = 3},
-                                  {.tags = {T::passive, T::attack}, .damage = 6}};
-    Slide() : ListeningAttacker(kDef) {}
-
-protected:
-    bool hears(Token& piece, const Event& event) override {
-        if (event._type != TYPES::appear) return false;
-        const std::shared_ptr<Token> arrived = piece_named(piece, event._primary);
-        return arrived && arrived.get() != &piece && !arrived->has_tag(T::appear) &&
-               !arrived->has_tag(T::consumeable) && !arrived->has_tag(T::combineable);
+bool register_listener_rows() {
+    bool all = true;
+    for (const ListenerRow& row : kListenerRows) {
+        const ListenerRow* kept = &row;
+        all = TokenRegistry::instance().add(row.def.name, [kept]() -> std::shared_ptr<TokenAbility> {
+            return std::make_shared<RowListener>(*kept);
+        }) && all;
     }
-};
+    return all;
+}
+
+[[maybe_unused]] const bool kListenersRegistered = register_listener_rows();
 
 // Attacks whenever an attack of another kind's token deals a multiple of 4.
 class Football : public ListeningAttacker {
@@ -621,7 +618,7 @@ public:
 
 }  // namespace
 
-REGISTER_TOKEN_ROWS_AS(kTurnEndRows, TurnEndAttacker)
+REGISTER_TOKEN_ROWS_AS(kTurnEndRows, TurnEndPassive)
 REGISTER_TOKEN("Taxi", Taxi)
 REGISTER_TOKEN("Satellite", Satellite)
 REGISTER_TOKEN("Spider", Spider)
@@ -637,10 +634,6 @@ REGISTER_TOKEN("Swan", Swan)
 REGISTER_TOKEN("Balloon", Balloon)
 REGISTER_TOKEN("Beetle", Beetle)
 REGISTER_TOKEN("Crane", Crane)
-REGISTER_TOKEN("Lion", Lion)
-REGISTER_TOKEN("Hippopotamus", Hippopotamus)
-REGISTER_TOKEN("School", School)
-REGISTER_TOKEN("Slide", Slide)
 REGISTER_TOKEN("Football", Football)
 REGISTER_TOKEN("Bee", Bee)
 REGISTER_TOKEN("Kites", Kites)
