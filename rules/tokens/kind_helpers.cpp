@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "rules/core/board.hpp"
+#include "rules/core/cards.hpp"
 #include "rules/core/manifest.hpp"
 #include "rules/core/run_context.hpp"
 #include "rules/core/token.hpp"
@@ -86,6 +87,10 @@ Stat research_level(const RunContext& run, std::string_view pack) {
 bool is_basic_name(std::string_view name) {
     return std::find(Manifest::basics.begin(), Manifest::basics.end(), name) !=
            Manifest::basics.end();
+}
+
+bool is_dish_name(std::string_view name) {
+    return std::find(Cards::dishes_names.begin(), Cards::dishes_names.end(), name) != Cards::dishes_names.end();
 }
 
 bool is_enemy_name(std::string_view name) {

@@ -50,6 +50,8 @@ Stat research_points(const RunContext& run);
 Stat research_level(const RunContext& run, std::string_view pack);
 // Whether the name is one of the eight basic tokens, "One" to "Eight".
 bool is_basic_name(std::string_view name);
+// Whether the name is one of the dishes the set of cards can cook.
+bool is_dish_name(std::string_view name);
 // Whether the name is an enemy kind (converted enemies keep the enemy's name).
 bool is_enemy_name(std::string_view name);
 

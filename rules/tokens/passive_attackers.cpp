@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <string>
 
-#include "rules/core/cards.hpp"
 #include "rules/core/registry.hpp"
 #include "rules/core/run_context.hpp"
 #include "rules/core/token.hpp"
@@ -270,7 +269,10 @@ public:
         const std::shared_ptr<Token> eater = piece_named(piece, cause->_primary);
         const std::shared_ptr<Token> food = piece_named(piece, cause->_secondary);
         if (!eater || !food || eater->_token_name == piece._token_name) return;
-        std::vector<EventPtr> shared{eaten_flight(*food, piece.as_subject())};
+        // The food stays where it is for its first eater: the flight does not hide it.
+        EventPtr flight = eaten_flight(*food, piece.as_subject());
+        flight->_animate = true;
+        std::vector<EventPtr> shared{std::move(flight)};
         for (int copy = 0; copy < (_upgraded ? 2 : 1); ++copy) {
             EventPtr meal = cause->clone();
             meal->_primary = piece.as_subject();
@@ -455,8 +457,7 @@ bool hears_any_meal(Token&, const Event& event) {
 bool hears_a_dish_eaten(Token& piece, const Event& event) {
     if (event._type != TYPES::consume) return false;
     const std::shared_ptr<Token> food = piece_named(piece, event._secondary);
-    return food && std::find(Cards::dishes_names.begin(), Cards::dishes_names.end(), food->_token_name) !=
-                       Cards::dishes_names.end();
+    return food && is_dish_name(food->_token_name);
 }
 
 bool hears_a_higher_tier(Token& piece, const Event& event) {
