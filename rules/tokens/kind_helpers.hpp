@@ -75,21 +75,26 @@ EventPtr eaten_flight(Token& eaten, const Subject& eater);
 // `combine`), not animated, so the flight before it is all the player sees.
 EventPtr meal_event(const Subject& eater, Token& eaten, bool combine = false);
 
+// The name a row registers its kind under; a table of another row type gives its own
+// `row_name` beside the type.
+inline std::string_view row_name(const KindDef& row) {
+    return row.name;
+}
+
 // Registers every row as a token kind of its own name, each made by `Kind` (a class deriving
 // from KindAbility whose constructor takes the row). The rows must outlive the program's
 // registrations: a constant table at namespace scope.
-template <typename Kind, std::size_t N>
-bool register_token_rows_as(const KindDef (&rows)[N]) {
+template <typename Kind, typename Row, std::size_t N>
+bool register_token_rows_as(const Row (&rows)[N]) {
     bool all = true;
-    for (const KindDef& row : rows) {
-        const KindDef* kept = &row;
-        all = TokenRegistry::instance().add(row.name, [kept]() -> std::shared_ptr<TokenAbility> {
+    for (const Row& row : rows) {
+        const Row* kept = &row;
+        all = TokenRegistry::instance().add(row_name(row), [kept]() -> std::shared_ptr<TokenAbility> {
             return std::make_shared<Kind>(*kept);
         }) && all;
     }
     return all;
 }
-
 
 }  // namespace tierfall
 

@@ -450,6 +450,10 @@ struct ListenerRow {
     Hearing hears;
 };
 
+std::string_view row_name(const ListenerRow& row) {
+    return row.def.name;
+}
+
 bool hears_any_meal(Token&, const Event& event) {
     return event._type == TYPES::consume;
 }
@@ -503,18 +507,6 @@ private:
     Hearing hears_;
 };
 
-bool register_listener_rows() {
-    bool all = true;
-    for (const ListenerRow& row : kListenerRows) {
-        const ListenerRow* kept = &row;
-        all = TokenRegistry::instance().add(row.def.name, [kept]() -> std::shared_ptr<TokenAbility> {
-            return std::make_shared<RowListener>(*kept);
-        }) && all;
-    }
-    return all;
-}
-
-[[maybe_unused]] const bool kListenersRegistered = register_listener_rows();
 
 // Attacks whenever an attack of another kind's token deals a multiple of 4.
 class Football : public ListeningAttacker {
@@ -620,6 +612,7 @@ public:
 }  // namespace
 
 REGISTER_TOKEN_ROWS_AS(kTurnEndRows, TurnEndPassive)
+REGISTER_TOKEN_ROWS_AS(kListenerRows, RowListener)
 REGISTER_TOKEN("Taxi", Taxi)
 REGISTER_TOKEN("Satellite", Satellite)
 REGISTER_TOKEN("Spider", Spider)
