@@ -1,8 +1,11 @@
 // Attackers that do something more around their attack: research upgraded cards after a kill,
 // grow the whole kind when destroyed, leave bats behind, return to the spawner, buff their
-// fellows or turn weaker tokens into their own tier.
+// fellows or turn weaker tokens into their own tier, buff the spawner, exhaust themselves, win
+// rerolls or money for later markets, attack on merges, or work only on the board's centre.
 #include <algorithm>
+#include <string>
 
+#include "rules/core/board.hpp"
 #include "rules/core/registry.hpp"
 #include "rules/core/run_context.hpp"
 #include "rules/core/token.hpp"
@@ -199,6 +202,123 @@ public:
     }
 };
 
+// Attacks and gives the token waiting in the spawner its power in damage; its power counts its
+// damage too.
+class Newspaper : public KindAbility {
+public:
+    static constexpr KindDef kDef{"Newspaper",
+                                  {.tags = {T::appear, T::attack, T::buff}, .damage = 8},
+                                  {.tags = {T::appear, T::attack, T::buff}, .damage = 16}};
+    Newspaper() : KindAbility(kDef) {}
+
+    Stat get_power(Token& piece) override {
+        return sat_add(KindAbility::get_power(piece), get_damage(piece));
+    }
+    void appear(Token& piece, std::vector<EventPtr> events) override {
+        if (!events.empty()) {
+            TokenAbility::appear(piece, std::move(events));
+            return;
+        }
+        EventPtr buff = make_event(SOURCE_TYPES::appear, TYPES::buff);
+        buff->_payload = BUFF_TYPES::damage;
+        buff->_primary = SpawnerSubject{};
+        buff->_damage = get_power(piece);
+        add_event(piece, {get_standard_attack_event(piece), std::move(buff)});
+    }
+};
+
+// Attacks every enemy, then exhausts itself; waking it makes it attack (and tire) again.
+class Bow : public KindAbility {
+public:
+    static constexpr KindDef kDef{
+        "Bow",
+        {.tags = {T::appear, T::end_passive, T::attack}, .targets = {0, 1, 2, 3}},
+        {.tags = {T::appear, T::end_passive, T::attack}, .damage = 2, .targets = {0, 1, 2, 3}}};
+    Bow() : KindAbility(kDef) {}
+
+    void appear(Token& piece, std::vector<EventPtr> events) override {
+        if (!events.empty()) {
+            TokenAbility::appear(piece, std::move(events));
+            return;
+        }
+        add_event(piece, {get_standard_attack_event(piece),
+                          make_trigger(piece, TRIGGER_TYPES::exhaust, SOURCE_TYPES::appear)});
+    }
+    void event_check(Token& piece, const EventPtr& event, const InsertAt&) override {
+        if (!event || event->_type != TYPES::trigger || event->_payload.trigger_type() != TRIGGER_TYPES::awake ||
+            !event->_primary.token().same_as(&piece))
+            return;
+        add_event(piece, {make_trigger(piece, TRIGGER_TYPES::appear, SOURCE_TYPES::passive)}, InsertAt::behind(event));
+    }
+};
+
+// An attack of its own that leaves an enemy below 0 health wins its power in market rerolls.
+class Dice : public KindAbility {
+public:
+    static constexpr KindDef kDef{"Dice",
+                                  {.tags = {T::appear, T::attack, T::ongoing}, .power = 1},
+                                  {.tags = {T::appear, T::attack, T::ongoing}, .damage = 2, .power = 2}};
+    Dice() : KindAbility(kDef) {}
+
+    void post_attack(Token& piece, bool did_attack, int enemies_killed, bool keep_buffs,
+                     int enemies_overkilled) override {
+        if (RunContext* run = piece.run(); run && did_attack && enemies_overkilled > 0) {
+            const Stat power = get_power(piece);
+            run->records().change_rerolls(saturate_to_int(sat_add(run->records().rerolls(), power)));
+            piece.show_text(replace_all(tr(piece, "TEXT_PLUS_REROLLS"), "{X}", std::to_string(power)));
+        }
+        KindAbility::post_attack(piece, did_attack, enemies_killed, keep_buffs, enemies_overkilled);
+    }
+};
+
+// An attack of its own that kills banks the damage dealt times its power for the attacking
+// offers of the next market.
+class MotorChair : public KindAbility {
+public:
+    static constexpr KindDef kDef{
+        "MotorChair",
+        {.tags = {T::appear, T::attack, T::end_passive}, .damage = 5, .power = 1},
+        {.tags = {T::appear, T::attack, T::end_passive}, .damage = 10, .power = 1}};
+    MotorChair() : KindAbility(kDef) {}
+
+    void event_check(Token& piece, const EventPtr& event, const InsertAt&) override {
+        if (!event || event->_type != TYPES::post_attack || !event->_primary.token().same_as(&piece) ||
+            event->_payload.number().value_or(0) <= 0)
+            return;
+        EventPtr bank = make_event(SOURCE_TYPES::destroyed, TYPES::future);
+        bank->_damage = sat_mul(event->_damage.value_or(0), get_power(piece));
+        add_event(piece, {std::move(bank)});
+    }
+};
+
+// Attacks when it appears, when destroyed and when merged.
+class Slots : public KindAbility {
+public:
+    static constexpr KindDef kDef{
+        "Slots",
+        {.tags = {T::appear, T::destroy, T::support, T::attack}, .damage = 7},
+        {.tags = {T::appear, T::destroy, T::support, T::attack}, .damage = 14}};
+    Slots() : KindAbility(kDef) {}
+
+    void support(Token& piece, Token&) override { queue_standard_attack(piece, SOURCE_TYPES::support); }
+};
+
+// Works only on one of the four centre cells: anywhere else it is exhausted as it arrives.
+class Scooter : public KindAbility {
+public:
+    static constexpr KindDef kDef{
+        "Scooter",
+        {.tags = {T::appear, T::attack}, .targets = {0, 1, 2}},
+        {.tags = {T::appear, T::attack}, .multistrike = 1, .targets = {0, 1, 2}}};
+    Scooter() : KindAbility(kDef) {}
+
+    void first_appear(Token& piece, std::vector<EventPtr> events) override {
+        KindAbility::first_appear(piece, std::move(events));
+        if (piece._active && !Board::is_on_centre(piece._index))
+            add_event(piece, {make_trigger(piece, TRIGGER_TYPES::exhaust, SOURCE_TYPES::appear)});
+    }
+};
+
 }  // namespace
 
 REGISTER_TOKEN("Stethoscope", Stethoscope)
@@ -208,5 +328,11 @@ REGISTER_TOKEN("Yoyo", Yoyo)
 REGISTER_TOKEN("Trident", Trident)
 REGISTER_TOKEN("Volleyball", Volleyball)
 REGISTER_TOKEN("Zombie", Zombie)
+REGISTER_TOKEN("Newspaper", Newspaper)
+REGISTER_TOKEN("Bow", Bow)
+REGISTER_TOKEN("Dice", Dice)
+REGISTER_TOKEN("MotorChair", MotorChair)
+REGISTER_TOKEN("Slots", Slots)
+REGISTER_TOKEN("Scooter", Scooter)
 
 }  // namespace tierfall

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "rules/core/board.hpp"
+#include "rules/core/cards.hpp"
 #include "rules/core/manifest.hpp"
 #include "rules/core/run_context.hpp"
 #include "rules/core/token.hpp"
@@ -88,6 +89,10 @@ bool is_basic_name(std::string_view name) {
            Manifest::basics.end();
 }
 
+bool is_dish_name(std::string_view name) {
+    return std::find(Cards::dishes_names.begin(), Cards::dishes_names.end(), name) != Cards::dishes_names.end();
+}
+
 bool is_enemy_name(std::string_view name) {
     return std::find(Manifest::enemies.begin(), Manifest::enemies.end(), name) !=
            Manifest::enemies.end();
@@ -109,6 +114,29 @@ std::vector<EventPtr> back_to_spawner_events(Token& piece) {
     transform->_primary = SpawnerSubject{};
     transform->_secondary = piece.as_subject();
     return {std::move(remove), std::move(transform)};
+}
+
+Subject own_tier_token(const Token& piece) {
+    if (piece._tier < 1 || piece._is_spawnable) return Subject(piece._token_name);
+    return Subject(piece._tier);
+}
+
+EventPtr eaten_flight(Token& eaten, const Subject& eater) {
+    EventPtr flight = make_event(SOURCE_TYPES::appear, TYPES::animate);
+    flight->_primary = Subject::List{eater};
+    flight->_source_token = eaten.as_subject();
+    flight->_payload = without_blanks(eaten._token_name);
+    flight->_secondary = true;
+    flight->_animate = false;
+    return flight;
+}
+
+EventPtr meal_event(const Subject& eater, Token& eaten, bool combine) {
+    EventPtr meal = make_event(SOURCE_TYPES::appear, combine ? TYPES::combine : TYPES::consume);
+    meal->_primary = eater;
+    meal->_secondary = eaten.as_subject();
+    meal->_animate = false;
+    return meal;
 }
 
 }  // namespace tierfall

@@ -11,6 +11,8 @@
 #include "rules/core/board_index.hpp"
 #include "base/saturating.hpp"
 #include "rules/core/event.hpp"
+#include "rules/core/kind_def.hpp"
+#include "rules/core/registry.hpp"
 
 namespace tierfall {
 
@@ -48,6 +50,8 @@ Stat research_points(const RunContext& run);
 Stat research_level(const RunContext& run, std::string_view pack);
 // Whether the name is one of the eight basic tokens, "One" to "Eight".
 bool is_basic_name(std::string_view name);
+// Whether the name is one of the dishes the set of cards can cook.
+bool is_dish_name(std::string_view name);
 // Whether the name is an enemy kind (converted enemies keep the enemy's name).
 bool is_enemy_name(std::string_view name);
 
@@ -59,4 +63,43 @@ EventPtr make_trigger(Token& piece, TRIGGER_TYPES trigger_type, SOURCE_TYPES sou
 // the piece with its own buffs. The spawner's previous token is lost.
 std::vector<EventPtr> back_to_spawner_events(Token& piece);
 
+// What a piece makes when it makes "a token of its own tier": the tier, which the create
+// performer reads as the tier card's token; the piece's own kind when it has no tier card (tier
+// 0, or a spawnable).
+Subject own_tier_token(const Token& piece);
+
+// The flight of a piece being eaten: its name drawn as an emoji from the piece to the eater (a
+// piece, or the spawner), on the gentler curve, the piece hidden meanwhile.
+EventPtr eaten_flight(Token& eaten, const Subject& eater);
+// The meal itself: the eater takes in the eaten piece (a `combine` for an ingredient when
+// `combine`), not animated, so the flight before it is all the player sees.
+EventPtr meal_event(const Subject& eater, Token& eaten, bool combine = false);
+
+// The name a row registers its kind under; a table of another row type gives its own
+// `row_name` beside the type.
+inline std::string_view row_name(const KindDef& row) {
+    return row.name;
+}
+
+// Registers every row as a token kind of its own name, each made by `Kind` (a class deriving
+// from KindAbility whose constructor takes the row). The rows must outlive the program's
+// registrations: a constant table at namespace scope.
+template <typename Kind, typename Row, std::size_t N>
+bool register_token_rows_as(const Row (&rows)[N]) {
+    bool all = true;
+    for (const Row& row : rows) {
+        const Row* kept = &row;
+        all = TokenRegistry::instance().add(row_name(row), [kept]() -> std::shared_ptr<TokenAbility> {
+            return std::make_shared<Kind>(*kept);
+        }) && all;
+    }
+    return all;
+}
+
 }  // namespace tierfall
+
+#define REGISTER_TOKEN_ROWS_AS(rows, Kind)                                             \
+    namespace {                                                                        \
+    [[maybe_unused]] const bool TIERFALL_KIND_ROWS_JOIN(tierfall_rows_, __COUNTER__) = \
+        ::tierfall::register_token_rows_as<Kind>(rows);                                \
+    }

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "base/console.hpp"
+#include "rules/core/cards.hpp"
 #include "rules/persistents/challenge_catalogue.hpp"
-#include "rules/run/run_parts.hpp"
-#include "tools/scenario/actions.hpp"
+#include "rules/tokens/kind_helpers.hpp"
 #include "tools/scenario/random_player.hpp"
 
 namespace tierfall::scenario {
@@ -53,7 +53,7 @@ void soak(bool buying) {
     Manifest manifest;
     TranslationTable translations;
     NullStage stage;
-    int steps = 0, lost = 0, won = 0, stuck = 0, cut = 0;
+    int steps = 0, lost = 0, won = 0, stuck = 0, cut = 0, bought_cards = 0;
     for (int i = 0; i < soak_runs(); ++i) {
         const ScenarioOptions options = options_for(i);
         auto run = make_scenario_run(manifest, translations, stage, options);
@@ -63,6 +63,9 @@ void soak(bool buying) {
         EXPECT_TRUE(played.broken.empty()) << options.seed << " after step " << played.steps << ": "
                                            << (played.broken.empty() ? "" : played.broken.front());
         EXPECT_GT(played.actions, 0) << options.seed;
+        for (int tier = 1; tier <= 8; ++tier)
+            if (const auto card = run->main().cards().get_token_reference(tier); card && !is_basic_name(card->_token_name))
+                ++bought_cards;
         steps += played.steps;
         if (played.last == PlayerStep::stuck) ++stuck;
         else if (played.last != PlayerStep::over) ++cut;
@@ -71,6 +74,7 @@ void soak(bool buying) {
     }
     std::cout << soak_runs() << (buying ? " buying" : "") << " runs, " << steps << " steps: " << won << " won, " << lost << " lost, " << stuck
               << " stuck with no action left, " << cut << " cut at " << kMaxSteps << " steps\n";
+    if (buying) EXPECT_GT(bought_cards, 0) << "no run bought a card";
 }
 
 // Runs full of foods: the Food pack is played, the player buys an offer at every market, and

@@ -1,6 +1,6 @@
-// A player that answers every decision with its default (or buys in every market) and otherwise makes a random board
-// action among those the rules may accept, for the soak test and the benchmarks; and the
-// invariants a run keeps between the player's steps.
+// A player that answers every decision with its default (or, if it is told to, buys an offer in
+// every market) and otherwise makes a random board action among those the rules may accept, for
+// the soak test and the benchmarks; and the invariants a run keeps between the player's steps.
 #pragma once
 
 #include <cstdint>
