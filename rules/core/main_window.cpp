@@ -113,10 +113,6 @@ bool MainRecords::is_endless() const { return run_.is_endless(); }
 GameHistory& MainRecords::history() { return run_.history(); }
 void MainRecords::generate_seed(std::string_view name) { run_.generate_seed(name); }
 int MainRecords::rerolls() const { return run_.rerolls(); }
-void MainRecords::value_log(std::string_view verb, std::int64_t amount, const Subject& source,
-                            const Subject& target, bool everywhere) {
-    run_.value_log(verb, amount, source, target, everywhere, false);
-}
 void MainRecords::change_rerolls(int count) { run_.market_seam().change_rerolls(count); }
 
 std::optional<DrawnCard> MainRecords::draw_market_card(std::optional<int> force_tier,

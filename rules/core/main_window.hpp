@@ -87,8 +87,6 @@ public:
     std::string board_name() const override;
     bool is_endless() const override;
     GameHistory& history() override;
-    void value_log(std::string_view verb, std::int64_t amount, const Subject& source, const Subject& target,
-                   bool everywhere) override;
     void generate_seed(std::string_view name) override;
     int rerolls() const override;
     void change_rerolls(int count) override;

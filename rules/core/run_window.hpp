@@ -202,13 +202,6 @@ public:
     // How many destroyed pieces of that name "Deaths" holds.
     std::size_t death_count(std::string_view name) const;
 
-    // A line of the run log: the source changed the target by the amount (the verb "improve",
-    // "buff" ...); `everywhere` says the change holds for the whole kind.
-    virtual void value_log(std::string_view verb, std::int64_t amount, const Subject& source,
-                           const Subject& target, bool everywhere = false) {
-        (void)verb, (void)amount, (void)source, (void)target, (void)everywhere;
-    }
-
     // Seeds the run's generator with the master seed joined with the name.
     virtual void generate_seed(std::string_view name) { (void)name; }
 

@@ -10,7 +10,9 @@
 #include "base/console.hpp"
 #include "rules/core/cards.hpp"
 #include "rules/persistents/challenge_catalogue.hpp"
+#include "rules/run/run_parts.hpp"
 #include "rules/tokens/kind_helpers.hpp"
+#include "tools/scenario/actions.hpp"
 #include "tools/scenario/random_player.hpp"
 
 namespace tierfall::scenario {
@@ -74,7 +76,9 @@ void soak(bool buying) {
     }
     std::cout << soak_runs() << (buying ? " buying" : "") << " runs, " << steps << " steps: " << won << " won, " << lost << " lost, " << stuck
               << " stuck with no action left, " << cut << " cut at " << kMaxSteps << " steps\n";
-    if (buying) EXPECT_GT(bought_cards, 0) << "no run bought a card";
+    if (buying) {
+        EXPECT_GT(bought_cards, 0) << "no run bought a card";
+    }
 }
 
 // Runs full of foods: the Food pack is played, the player buys an offer at every market, and
