@@ -24,6 +24,7 @@
 #include "rules/core/manifest.hpp"
 #include "rules/core/translations.hpp"
 #include "rules/info/description.hpp"
+#include "rules/progression/achievements.hpp"
 #include "rules/progression/player_progression.hpp"
 #include "rules/run/standard_run.hpp"
 #include "view/board_preview.hpp"
@@ -179,17 +180,19 @@ PlayerData player_data(const std::optional<std::filesystem::path>& folder) {
     data.progression = std::make_unique<tierfall::PlayerProgression>(data.store->load_data(), data.store.get());
     // What the menu does when it first opens.
     data.progression->check_unlockables();
+    tierfall::AchievementHunter(*data.progression, data.service.get()).check_unlock_achievement();
     return data;
 }
 
 // A run started from the command line, shown on the run screen.
 struct DeveloperRun {
     DeveloperRun(tierfall::engine::Media& media, tierfall::engine::Layout layout, tierfall::RunOptions options,
-                 const std::optional<std::string>& texts, bool answer_all, tierfall::PlayerProgression& progression)
+                 const std::optional<std::string>& texts, bool answer_all, tierfall::PlayerProgression& progression,
+                 tierfall::PlatformService* service)
         : auto_answer(answer_all),
           translations(parsed(texts)),
           language(translations),
-          run(manifest, translations, stage, std::move(options), &progression) {
+          run(manifest, translations, stage, std::move(options), &progression, service) {
         language.set_locales();
         screen = &tree.root().make_child<tierfall::view::run::RunScreen>(
             media, layout, [this](std::string_view key) { return translations.translate(key); });
@@ -277,7 +280,7 @@ int main(int argc, char** argv) {
         options.run->entropy = std::random_device{}();
         run = std::make_unique<DeveloperRun>(media, config.layout, *options.run,
                                              read_text(*assets / "i18n" / "en.txt"), options.auto_answer,
-                                             *player.progression);
+                                             *player.progression, player.service.get());
     } else {
         preview.emplace(app.renderer(), media);
     }

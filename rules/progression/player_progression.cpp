@@ -85,7 +85,6 @@ void PlayerProgression::use_guide(std::string name) {
 bool PlayerProgression::complete_difficulty(std::string_view selection, bool did_win, std::int64_t score,
                                             const std::optional<std::string>& board) {
     const bool high_score = tierfall::complete_difficulty(record_, selection, did_win, score, board);
-    if (did_win && on_completion) on_completion(selection);
     save_progression();
     return high_score;
 }

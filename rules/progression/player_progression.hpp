@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,8 +48,7 @@ public:
     double animation_speed() const override { return 1.0; }
 
     // ---- The end of a run and the menu's check ---------------------------------------------------
-    // Counts a finished run (and saves); true for a new high score. A won selection is told to
-    // `on_completion` (the achievements).
+    // Counts a finished run (and saves); true for a new high score.
     bool complete_difficulty(std::string_view selection, bool did_win, std::int64_t score,
                              const std::optional<std::string>& board);
     // The run goes first in the history (and saves).
@@ -59,7 +57,6 @@ public:
     void drop_newest_recording();
     // Unlocks what has become due (and saves when something was).
     void check_unlockables();
-    std::function<void(std::string_view selection)> on_completion;
 
     // ---- What tests and the driver read or set ---------------------------------------------------
     int saves() const { return saves_; }

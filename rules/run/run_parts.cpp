@@ -72,7 +72,7 @@ void EndScreen::game_over() {
         score_ = loss_score(run.wave());
         progression_.complete_difficulty(run.current_unlockable, false, score_, std::nullopt);
         progression_.add_recording(recording_of(run, false, score_));
-        if (on_run_end) on_run_end(false);
+        if (achievements_) achievements_->check_complete_achievement(false);
     }
     saver_.reset_save();
 }
@@ -82,11 +82,13 @@ void EndScreen::victory() {
     high_score_ = false;
     if (!run_) return;
     Main& run = *run_;
-    if (on_run_end) on_run_end(true);
+    if (achievements_) achievements_->check_complete_achievement(true);
     score_ = victory_score(run.turn_count, run.health_lost, run.rerolls(), run.difficulty());
     progression_.add_recording(recording_of(run, true, score_));
-    if (!run.is_seeded)
+    if (!run.is_seeded) {
         high_score_ = progression_.complete_difficulty(run.current_unlockable, true, score_, run.chosen_board);
+        if (achievements_) achievements_->check_completion_achievement(run.current_unlockable);
+    }
     saver_.reset_save();
 }
 

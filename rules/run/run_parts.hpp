@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -14,6 +13,7 @@
 #include "rules/core/main_seams.hpp"
 #include "rules/core/translations.hpp"
 #include "rules/market/market.hpp"
+#include "rules/progression/achievements.hpp"
 #include "rules/progression/player_progression.hpp"
 
 namespace tierfall {
@@ -97,7 +97,11 @@ class EndScreen final : public EndScreenSeam {
 public:
     enum class Outcome : std::uint8_t { none, lost, won };
     EndScreen(PlayerProgression& progression, RunSaverSeam& saver) : progression_(progression), saver_(saver) {}
-    void link(Main& run) { run_ = &run; }
+    // The achievements are asked about the run's end and a won selection.
+    void link(Main& run, AchievementHunter* achievements) {
+        run_ = &run;
+        achievements_ = achievements;
+    }
     void game_over() override;
     void victory() override;
     Outcome outcome() const { return outcome_; }
@@ -108,13 +112,12 @@ public:
     // The run's score, and whether it set a new high score.
     std::int64_t score() const { return score_; }
     bool new_high_score() const { return high_score_; }
-    // Asked at the end of a run with whether it was won (the achievements).
-    std::function<void(bool won)> on_run_end;
 
 private:
     PlayerProgression& progression_;
     RunSaverSeam& saver_;
     Main* run_ = nullptr;
+    AchievementHunter* achievements_ = nullptr;
     Outcome outcome_ = Outcome::none;
     std::int64_t score_ = 0;
     bool high_score_ = false;
@@ -153,10 +156,6 @@ private:
     const TranslationTable& translations_;
     Main* run_ = nullptr;
     std::vector<Line> lines_;
-};
-
-struct NoAchievements final : AchievementSeam {
-    void check_event_achievement(const EventPtr&) override {}
 };
 
 // The day a run stands on, given from outside (the rules read no clock): `date` is the local

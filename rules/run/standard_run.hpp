@@ -49,8 +49,9 @@ public:
     // The stage receives every cue (a recording stage in tests, the view's stage on screen). All
     // three outlive the run.
     // A given progression outlives the run and may be handed to the runs after it.
+    // The platform service (null for none) reports the achievements.
     StandardRun(const Manifest& manifest, const TranslationTable& translations, Stage& stage, RunOptions options,
-                PlayerProgression* progression = nullptr);
+                PlayerProgression* progression = nullptr, PlatformService* service = nullptr);
     StandardRun(const StandardRun&) = delete;
     StandardRun& operator=(const StandardRun&) = delete;
     ~StandardRun();
@@ -98,7 +99,7 @@ private:
     InfoPanel info_;
     EndScreen end_screen_;
     RunLog log_;
-    NoAchievements achievements_;
+    AchievementHunter achievements_;
     FixedClock clock_;
     // Made by `wire` while the run object is built; they refer to it.
     std::shared_ptr<PersistentsHolder> holder_;

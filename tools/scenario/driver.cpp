@@ -16,6 +16,7 @@
 #include "rules/enemies/enemy_catalogue.hpp"
 #include "rules/market/persistent.hpp"
 #include "rules/market/persistents_holder.hpp"
+#include "rules/progression/achievements.hpp"
 #include "rules/progression/player_progression.hpp"
 #include "rules/run/run_parts.hpp"
 #include "rules/run/standard_run.hpp"
@@ -278,6 +279,9 @@ ScenarioDriver::ScenarioDriver(const std::filesystem::path& data)
     : service_(std::make_unique<platform::LocalService>(data)),
       store_(std::make_unique<platform::StoredProgression>(data, service_.get())) {
     progression_ = std::make_unique<PlayerProgression>(store_->load_data(), store_.get());
+    // What the menu does when it opens.
+    progression_->check_unlockables();
+    AchievementHunter(*progression_, service_.get()).check_unlock_achievement();
     daily_wins_ = progression_->daily_wins();
 }
 ScenarioDriver::~ScenarioDriver() = default;
@@ -345,6 +349,7 @@ json ScenarioDriver::start(const json& command) {
     options.hints = flag_field(command, "hints", false);
     options.daily_wins = daily_wins_;
     options.progression = progression_.get();
+    options.service = service_.get();
     RunOptions probe;
     probe.mode = options.mode;
     probe.selection = options.selection;

@@ -17,7 +17,7 @@ public:
     StandardScenarioRun(const Manifest& manifest, const TranslationTable& translations, Stage& stage,
                         const ScenarioOptions& options)
         : owned_(std::make_unique<StandardRun>(manifest, translations, stage, run_options(options),
-                                               options.progression)),
+                                               options.progression, options.service)),
           run_(*owned_) {
         // A kept progression has its own daily wins.
         if (!options.progression) owned_->progression().set_daily_wins(options.daily_wins);

@@ -16,6 +16,7 @@
 #include "rules/core/main.hpp"
 
 namespace tierfall {
+class PlatformService;
 class PlayerProgression;
 class PersistentsHolder;
 class StandardRun;
@@ -35,6 +36,8 @@ struct ScenarioOptions {
     std::int64_t daily_wins = 0;
     // The progression the run plays (it outlives the run); null: a new player's, in memory.
     PlayerProgression* progression = nullptr;
+    // Reports the achievements (it outlives the run); null: they are decided but not reported.
+    PlatformService* service = nullptr;
 };
 
 // One answer to a pending decision, in the driver's words.

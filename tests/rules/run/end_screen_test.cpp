@@ -39,7 +39,7 @@ class RunEnd : public ::testing::Test {
 protected:
     void SetUp() override {
         wired.start_to_game();
-        end.link(wired.main());
+        end.link(wired.main(), nullptr);
     }
     testing::WiredRun wired;
     WriteLog log;
