@@ -16,6 +16,13 @@ Metaprogression normalised(Metaprogression record) {
     return record;
 }
 
+// False when the list holds the name already.
+bool add_new(std::vector<std::string>& names, std::string_view name) {
+    if (std::find(names.begin(), names.end(), name) != names.end()) return false;
+    names.emplace_back(name);
+    return true;
+}
+
 }  // namespace
 
 PlayerProgression::PlayerProgression() : record_(normalised({})) {}
@@ -39,10 +46,7 @@ void PlayerProgression::save_progression() {
 }
 
 void PlayerProgression::discover_token(std::string_view name) {
-    auto& names = record_.discovered_tokens;
-    if (std::find(names.begin(), names.end(), name) != names.end()) return;
-    names.emplace_back(name);
-    save_progression();
+    if (add_new(record_.discovered_tokens, name)) save_progression();
 }
 
 void PlayerProgression::add_statistic(std::string_view name, std::int64_t amount) {
@@ -58,10 +62,7 @@ void PlayerProgression::raise_statistic(std::string_view name, std::int64_t valu
 }
 
 void PlayerProgression::check_discover_enemy(std::string_view name) {
-    auto& names = record_.discovered_enemies;
-    if (std::find(names.begin(), names.end(), name) != names.end()) return;
-    names.emplace_back(name);
-    save_progression();
+    if (add_new(record_.discovered_enemies, name)) save_progression();
 }
 
 void PlayerProgression::record_enemy_progress(std::string_view selection, std::int64_t wave) {
@@ -77,10 +78,7 @@ void PlayerProgression::unlock_emotion(std::string_view name) {
     if (tierfall::unlock_emotion(record_, name)) save_progression();
 }
 
-void PlayerProgression::use_guide(std::string name) {
-    if (std::find(record_.used_guides.begin(), record_.used_guides.end(), name) == record_.used_guides.end())
-        record_.used_guides.push_back(std::move(name));
-}
+void PlayerProgression::use_guide(std::string name) { add_new(record_.used_guides, name); }
 
 bool PlayerProgression::complete_difficulty(std::string_view selection, bool did_win, std::int64_t score,
                                             const std::optional<std::string>& board) {

@@ -14,6 +14,7 @@
 
 #include "base/console.hpp"
 #include "rules/progression/metaprogression.hpp"
+#include "tests/temp_folder.hpp"
 #include "tools/scenario/driver.hpp"
 
 namespace tierfall::scenario {
@@ -22,18 +23,8 @@ namespace {
 using nlohmann::json;
 namespace fs = std::filesystem;
 
-class DriverData : public ::testing::Test {
+class DriverData : public testing::TempFolder {
 protected:
-    void SetUp() override {
-        char name[] = "/tmp/tierfall-driver-XXXXXX";
-        ASSERT_NE(::mkdtemp(name), nullptr);
-        folder = name;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(folder, ec);
-    }
-
     // The replies of the driver program given the lines, one process.
     std::vector<json> play(const std::vector<std::string>& lines) {
         const fs::path commands = folder / "commands.jsonl";
@@ -58,8 +49,6 @@ protected:
         ::pclose(pipe);
         return replies;
     }
-
-    fs::path folder;
 };
 
 constexpr const char* kLostRun[] = {

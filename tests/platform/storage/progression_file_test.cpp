@@ -20,27 +20,15 @@
 #include "platform/storage/atomic_file.hpp"
 #include "platform/storage/local_service.hpp"
 #include "tests/rules/console_capture.hpp"
+#include "tests/temp_folder.hpp"
 
 namespace tierfall::platform {
 namespace {
 
 namespace fs = std::filesystem;
 
-// A fresh folder for one test, removed after it.
-class DataFolder : public ::testing::Test {
+class DataFolder : public testing::TempFolder {
 protected:
-    void SetUp() override {
-        char name[] = "/tmp/tierfall-data-XXXXXX";
-        ASSERT_NE(::mkdtemp(name), nullptr);
-        folder = name;
-        ::chmod(name, 0755);
-    }
-    void TearDown() override {
-        ::chmod(folder.c_str(), 0755);
-        std::error_code ec;
-        fs::remove_all(folder, ec);
-    }
-
     fs::path file() const { return folder / kProgressionFileName; }
 
     static std::string bytes_of(const fs::path& path) {
@@ -59,8 +47,6 @@ protected:
             if (entry.path().filename().string().find(".bad-") != std::string::npos) found.push_back(entry.path());
         return found;
     }
-
-    fs::path folder;
 };
 
 Metaprogression played(std::int64_t runs) {
@@ -146,16 +132,18 @@ TEST_F(ProgressionFileTest, ABadFileWithoutABackupGivesNoRecordAndIsKept) {
     EXPECT_FALSE(console.lines.empty());
 }
 
-// Run in a child that cannot write the folder (root gives up its rights there first).
-int in_read_only_folder(const fs::path& folder, const std::function<bool()>& body) {
+// Run in a child that cannot write the folder (root gives up its rights there first), with the
+// console lines it writes; 0 when the body holds.
+int in_read_only_folder(const std::function<bool(const std::vector<std::string>& lines)>& body) {
     const pid_t child = ::fork();
     if (child == 0) {
         if (::geteuid() == 0 && ::setuid(65534) != 0) ::_exit(3);
-        ::_exit(body() ? 0 : 1);
+        std::vector<std::string> lines;
+        set_console_sink([&](std::string_view line) { lines.emplace_back(line); });
+        ::_exit(body(lines) ? 0 : 1);
     }
     int status = 0;
     ::waitpid(child, &status, 0);
-    (void)folder;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 2;
 }
 
@@ -164,9 +152,7 @@ TEST_F(ProgressionFileTest, AReadOnlyFolderKeepsTheFileAndSaysSo) {
     const std::string good = bytes_of(file());
     ::chmod(file().c_str(), 0644);
     ::chmod(folder.c_str(), 0555);
-    const int result = in_read_only_folder(folder, [&] {
-        std::vector<std::string> lines;
-        set_console_sink([&](std::string_view line) { lines.emplace_back(line); });
+    const int result = in_read_only_folder([&](const std::vector<std::string>& lines) {
         ProgressionFile store(folder);
         const std::optional<Metaprogression> loaded = store.load();
         if (!loaded || loaded->runs != 3) return false;
@@ -184,9 +170,7 @@ TEST_F(ProgressionFileTest, ABadFileInAReadOnlyFolderIsNeitherMovedNorWrittenOve
     write(file(), "not a record");
     ::chmod(file().c_str(), 0644);
     ::chmod(folder.c_str(), 0555);
-    const int result = in_read_only_folder(folder, [&] {
-        std::vector<std::string> lines;
-        set_console_sink([&](std::string_view line) { lines.emplace_back(line); });
+    const int result = in_read_only_folder([&](const std::vector<std::string>& lines) {
         ProgressionFile store(folder);
         if (store.load()) return false;
         if (store.save(played(1))) return false;
