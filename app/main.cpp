@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "engine/app.hpp"
 #include "engine/input.hpp"
@@ -18,9 +19,13 @@
 #include "engine/node.hpp"
 #include "engine/sound.hpp"
 #include "platform/paths.hpp"
+#include "platform/storage/local_service.hpp"
+#include "platform/storage/progression_store.hpp"
 #include "rules/core/manifest.hpp"
 #include "rules/core/translations.hpp"
 #include "rules/info/description.hpp"
+#include "rules/progression/achievements.hpp"
+#include "rules/progression/player_progression.hpp"
 #include "rules/run/standard_run.hpp"
 #include "view/board_preview.hpp"
 #include "view/run/card_view.hpp"
@@ -31,10 +36,13 @@
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: tierfall [--phone] [--screenshot FILE] [--run [--mode MODE] [--selection NAME] [--board NAME]\n"
-    "                [--seed TEXT] [--auto]]\n"
+    "Usage: tierfall [--data DIR] [--phone] [--screenshot FILE] [--run [--mode MODE] [--selection NAME]\n"
+    "                [--board NAME] [--seed TEXT] [--auto]]\n"
+    "  --data DIR         keep the player's data (progression, achievements) in DIR instead of\n"
+    "                     ~/.local/share/Tierfall\n"
     "  --phone            lay the screens out for a phone (720x1340) instead of a desktop\n"
-    "  --screenshot FILE  render one frame without a display into a PNG file and exit\n"
+    "  --screenshot FILE  render one frame without a display into a PNG file and exit; without\n"
+    "                     --data it plays a new player's progression and keeps nothing\n"
     "  --run              (developer) start a run at once, without the menus; the market, the\n"
     "                     emotion roulette, the pack mulligan and the swap question show their\n"
     "                     panels, the info panel shows each new persistent until a click, and the end\n"
@@ -49,6 +57,7 @@ constexpr const char* kUsage =
 
 struct Options {
     std::optional<std::filesystem::path> screenshot;
+    std::optional<std::filesystem::path> data;
     bool phone = false;
     // Set by --run (or any of the run's own options).
     std::optional<tierfall::RunOptions> run;
@@ -81,7 +90,7 @@ int parse_arguments(int argc, char** argv, Options& options) {
             continue;
         }
         const bool takes_value = arg == "--screenshot" || arg == "--mode" || arg == "--selection" ||
-                                 arg == "--board" || arg == "--seed";
+                                 arg == "--board" || arg == "--seed" || arg == "--data";
         if (!takes_value) {
             std::fprintf(stderr, "tierfall: unknown argument '%s'\n%s", argv[i], kUsage);
             return 2;
@@ -93,6 +102,10 @@ int parse_arguments(int argc, char** argv, Options& options) {
         const std::string value = argv[++i];
         if (arg == "--screenshot") {
             options.screenshot = std::filesystem::path(value);
+            continue;
+        }
+        if (arg == "--data") {
+            options.data = std::filesystem::path(value);
             continue;
         }
         if (!options.run) options.run.emplace();
@@ -146,14 +159,40 @@ tierfall::TranslationTable parsed(const std::optional<std::string>& text) {
     return table;
 }
 
+// The player's progression: loaded from the data folder at start-up (joined with the local cloud
+// copy) and saved there at every change; a new player's in memory when there is no folder.
+struct PlayerData {
+    std::unique_ptr<tierfall::platform::LocalService> service;
+    std::unique_ptr<tierfall::platform::StoredProgression> store;
+    std::unique_ptr<tierfall::PlayerProgression> progression;
+};
+
+PlayerData player_data(const std::optional<std::filesystem::path>& folder) {
+    PlayerData data;
+    if (!folder) {
+        data.progression = std::make_unique<tierfall::PlayerProgression>();
+        return data;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(*folder, ec);
+    data.service = std::make_unique<tierfall::platform::LocalService>(*folder);
+    data.store = std::make_unique<tierfall::platform::StoredProgression>(*folder, data.service.get());
+    data.progression = std::make_unique<tierfall::PlayerProgression>(data.store->load_data(), data.store.get());
+    // What the menu does when it first opens.
+    data.progression->check_unlockables();
+    tierfall::AchievementHunter(*data.progression, data.service.get()).check_unlock_achievement();
+    return data;
+}
+
 // A run started from the command line, shown on the run screen.
 struct DeveloperRun {
     DeveloperRun(tierfall::engine::Media& media, tierfall::engine::Layout layout, tierfall::RunOptions options,
-                 const std::optional<std::string>& texts, bool answer_all)
+                 const std::optional<std::string>& texts, bool answer_all, tierfall::PlayerProgression& progression,
+                 tierfall::PlatformService* service)
         : auto_answer(answer_all),
           translations(parsed(texts)),
           language(translations),
-          run(manifest, translations, stage, std::move(options)) {
+          run(manifest, translations, stage, std::move(options), &progression, service) {
         language.set_locales();
         screen = &tree.root().make_child<tierfall::view::run::RunScreen>(
             media, layout, [this](std::string_view key) { return translations.translate(key); });
@@ -224,6 +263,13 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // A screenshot touches the player's data only when a folder is given.
+    std::optional<std::filesystem::path> data_folder = options.data;
+    if (!data_folder && !options.screenshot) data_folder = tierfall::platform::user_data_dir();
+    if (!data_folder && !options.screenshot)
+        std::fputs("tierfall: there is no data folder; the progression is not kept\n", stderr);
+    PlayerData player = player_data(data_folder);
+
     // Declared after the app, so the device closes before SDL does; and before the run, whose
     // screen plays into it.
     tierfall::engine::Sound sound;
@@ -233,7 +279,8 @@ int main(int argc, char** argv) {
         options.run->date = local_day();
         options.run->entropy = std::random_device{}();
         run = std::make_unique<DeveloperRun>(media, config.layout, *options.run,
-                                             read_text(*assets / "i18n" / "en.txt"), options.auto_answer);
+                                             read_text(*assets / "i18n" / "en.txt"), options.auto_answer,
+                                             *player.progression, player.service.get());
     } else {
         preview.emplace(app.renderer(), media);
     }

@@ -36,4 +36,12 @@ std::optional<std::filesystem::path> find_asset_dir() {
     return std::nullopt;
 }
 
+std::optional<std::filesystem::path> user_data_dir() {
+    char* pref = SDL_GetPrefPath("", "Tierfall");
+    if (!pref) return std::nullopt;
+    std::filesystem::path dir(pref);
+    SDL_free(pref);
+    return dir;
+}
+
 }  // namespace tierfall::platform

@@ -11,4 +11,8 @@ namespace tierfall::platform {
 // Nothing when none of them holds the emoji table.
 std::optional<std::filesystem::path> find_asset_dir();
 
+// The player's data folder (SDL's preference path, ~/.local/share/Tierfall on Linux), made
+// when it is not there yet; nothing when there is none.
+std::optional<std::filesystem::path> user_data_dir();
+
 }  // namespace tierfall::platform

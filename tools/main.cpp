@@ -1,30 +1,58 @@
 // tierfall-scenario: reads one JSON command a line, from the file given as argument or from
 // standard input, and writes one JSON reply a line to standard output (see tools/README.md).
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <system_error>
 
 #include "tools/scenario/driver.hpp"
 
 int main(int argc, char** argv) {
-    if (argc > 2) {
-        std::cerr << "usage: tierfall-scenario [commands.jsonl]\n";
-        return 2;
+    constexpr const char* kUsage = "usage: tierfall-scenario [--data DIR] [commands.jsonl]\n";
+    std::optional<std::filesystem::path> data;
+    std::optional<std::string> commands;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--data") {
+            if (i + 1 >= argc) {
+                std::cerr << "tierfall-scenario: --data needs a folder\n" << kUsage;
+                return 2;
+            }
+            data = argv[++i];
+        } else if (!commands && !arg.starts_with("--")) {
+            commands = std::string(arg);
+        } else {
+            std::cerr << kUsage;
+            return 2;
+        }
     }
-    std::ifstream file;
-    if (argc == 2) {
-        file.open(argv[1]);
-        if (!file) {
-            std::cerr << "tierfall-scenario: cannot read " << argv[1] << "\n";
+    if (data) {
+        std::error_code ec;
+        std::filesystem::create_directories(*data, ec);
+        if (!std::filesystem::is_directory(*data, ec)) {
+            std::cerr << "tierfall-scenario: " << data->string() << " is no folder\n";
             return 1;
         }
     }
-    std::istream& in = argc == 2 ? static_cast<std::istream&>(file) : std::cin;
-    tierfall::scenario::ScenarioDriver driver;
+    std::ifstream file;
+    if (commands) {
+        file.open(*commands);
+        if (!file) {
+            std::cerr << "tierfall-scenario: cannot read " << *commands << "\n";
+            return 1;
+        }
+    }
+    std::istream& in = commands ? static_cast<std::istream&>(file) : std::cin;
+    const auto driver = data ? std::make_unique<tierfall::scenario::ScenarioDriver>(*data)
+                             : std::make_unique<tierfall::scenario::ScenarioDriver>();
     std::string line;
     while (std::getline(in, line)) {
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-        std::cout << driver.handle_line(line).dump() << '\n' << std::flush;
+        std::cout << driver->handle_line(line).dump() << '\n' << std::flush;
     }
     return 0;
 }

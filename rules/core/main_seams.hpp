@@ -127,6 +127,8 @@ public:
     // saved in it, else none.
     virtual std::optional<MarketSave> load_current_game() = 0;
     virtual void save_current_game(bool in_market) = 0;
+    // The saved run is gone (the run has ended, or a new one starts).
+    virtual void reset_save() = 0;
 };
 
 // The progression record, the unlock catalogue and the player's options.
@@ -134,7 +136,8 @@ class ProgressionSeam : public StatisticsSeam {
 public:
     // Newly unlocked packs are put at its front.
     virtual std::vector<std::string>& forced_packs() = 0;
-    // The unlocked packs without "Enemies", and the unlocked boards, in catalogue order.
+    // The unlocked packs without "Enemies", in the order they were unlocked; the unlocked boards,
+    // in catalogue order.
     virtual std::vector<std::string> unlocked_packs() const = 0;
     virtual std::vector<std::string> unlocked_boards() const = 0;
     // The emotions the player may be offered, in the emotions table's order.

@@ -8,6 +8,7 @@
 #include "rules/core/main.hpp"
 #include "rules/core/token.hpp"
 #include "rules/enemies/enemy.hpp"
+#include "rules/info/run_end.hpp"
 #include "rules/market/persistents_holder.hpp"
 #include "rules/persistents/challenge_catalogue.hpp"
 
@@ -19,96 +20,12 @@ bool contains(const std::vector<std::string>& names, std::string_view name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-void add_once(std::vector<std::string>& names, std::string_view name) {
-    if (!contains(names, name)) names.emplace_back(name);
-}
-
 std::string fill(std::string text, const LogFields& fields) {
     for (const auto& [placeholder, value] : fields) text = replace_all(std::move(text), placeholder, value);
     return text;
 }
 
 }  // namespace
-
-// ---- DefaultProgression --------------------------------------------------------------------------
-
-const std::vector<std::string>& DefaultProgression::default_packs() {
-    static const std::vector<std::string> kPacks = {"Home", "Halloween", "City", "Creativity"};
-    return kPacks;
-}
-
-const std::vector<std::string>& DefaultProgression::default_difficulties() {
-    static const std::vector<std::string> kDefaultDifficulties = {"Chill", "Blushing"};
-    return kDefaultDifficulties;
-}
-
-const std::vector<std::string>& DefaultProgression::default_boards() {
-    static const std::vector<std::string> kBoards = {"YellowBoard"};
-    return kBoards;
-}
-
-const std::vector<std::string>& DefaultProgression::default_emotions() {
-    static const std::vector<std::string> kEmotions = {
-        "StarStruck", "Tired",  "Ecstatic", "Angry",     "Greedy", "Suspicious", "Flirty",
-        "Emotional",  "Cheeky", "Huggy",    "Solemn",    "Horrified", "Sleepy",  "Overwhelmed"};
-    return kEmotions;
-}
-
-bool DefaultProgression::is_unlocked(std::string_view name) const {
-    return contains(default_packs(), name) || contains(default_difficulties(), name) ||
-           contains(default_boards(), name) || contains(emotions_, name);
-}
-
-void DefaultProgression::discover_token(std::string_view name) {
-    add_once(discovered_tokens_, name);
-    save_progression();
-}
-
-void DefaultProgression::add_statistic(std::string_view name, std::int64_t amount) {
-    const auto found = stats_.find(name);
-    if (found == stats_.end())
-        stats_.emplace(std::string(name), amount);
-    else
-        found->second += amount;
-}
-
-void DefaultProgression::raise_statistic(std::string_view name, std::int64_t value) {
-    const auto found = stats_.find(name);
-    if (found == stats_.end())
-        stats_.emplace(std::string(name), value);
-    else
-        found->second = std::max(found->second, value);
-}
-
-std::int64_t DefaultProgression::statistic(std::string_view name) const {
-    const auto found = stats_.find(name);
-    return found == stats_.end() ? 0 : found->second;
-}
-
-void DefaultProgression::check_discover_enemy(std::string_view name) {
-    if (contains(discovered_enemies_, name)) return;
-    discovered_enemies_.emplace_back(name);
-    save_progression();
-}
-
-void DefaultProgression::record_enemy_progress(std::string_view selection, std::int64_t wave) {
-    const auto found = furthest_.find(selection);
-    if (found == furthest_.end())
-        furthest_.emplace(std::string(selection), wave);
-    else
-        found->second = std::max(found->second, wave);
-}
-
-std::int64_t DefaultProgression::furthest_progress(std::string_view selection) const {
-    const auto found = furthest_.find(selection);
-    return found == furthest_.end() ? 0 : found->second;
-}
-
-void DefaultProgression::unlock_emotion(std::string_view name) {
-    if (contains(emotions_, name)) return;
-    emotions_.emplace_back(name);
-    save_progression();
-}
 
 std::optional<MarketSave> NoSaver::load_current_game() { return std::nullopt; }
 
@@ -138,6 +55,46 @@ bool RunHelper::check_first() {
     progression_.use_guide(std::string(kFirstGuide));
     progression_.save_progression();
     return true;
+}
+
+// ---- EndScreen -----------------------------------------------------------------------------------
+
+void EndScreen::game_over() {
+    outcome_ = Outcome::lost;
+    high_score_ = false;
+    if (!run_) return;
+    Main& run = *run_;
+    if (run.is_endless()) {
+        // The win was counted when wave 15 was beaten.
+        score_ = endless_score(run.wave(), run.rerolls(), run.difficulty());
+        progression_.add_recording(recording_of(run, true, score_));
+    } else {
+        score_ = loss_score(run.wave());
+        progression_.complete_difficulty(run.current_unlockable, false, score_, std::nullopt);
+        progression_.add_recording(recording_of(run, false, score_));
+        if (achievements_) achievements_->check_complete_achievement(false);
+    }
+    saver_.reset_save();
+}
+
+void EndScreen::victory() {
+    outcome_ = Outcome::won;
+    high_score_ = false;
+    if (!run_) return;
+    Main& run = *run_;
+    if (achievements_) achievements_->check_complete_achievement(true);
+    score_ = victory_score(run.turn_count, run.health_lost, run.rerolls(), run.difficulty());
+    progression_.add_recording(recording_of(run, true, score_));
+    if (!run.is_seeded) {
+        high_score_ = progression_.complete_difficulty(run.current_unlockable, true, score_, run.chosen_board);
+        if (achievements_) achievements_->check_completion_achievement(run.current_unlockable);
+    }
+    saver_.reset_save();
+}
+
+void EndScreen::play_endless() {
+    progression_.drop_newest_recording();
+    reset();
 }
 
 void InfoPanel::open(const Subject& item) {

@@ -1,6 +1,6 @@
-// The plain parts a run is wired to when it is played in memory: a progression record that holds
-// only what a new player has, a saver that keeps nothing, the challenge set-up, the helper, the
-// info panel, the end-of-run screen, the run log and a clock that stands on the day it is given.
+// The plain parts a run is wired to: a saver that keeps nothing, the challenge set-up, the
+// helper, the info panel, the end-of-run screen that scores the run and records it in the
+// player's progression, the run log and a clock that stands on the day it is given.
 #pragma once
 
 #include <cstdint>
@@ -13,63 +13,13 @@
 #include "rules/core/main_seams.hpp"
 #include "rules/core/translations.hpp"
 #include "rules/market/market.hpp"
+#include "rules/progression/achievements.hpp"
+#include "rules/progression/player_progression.hpp"
 
 namespace tierfall {
 
 class Main;
 class PersistentsHolder;
-
-// A new player's progression, in memory: the default unlocks ("Chill", "Blushing", the packs
-// "Home", "Halloween", "City" and "Creativity", the board "YellowBoard") and the fourteen
-// emotions every record starts with; nothing discovered, no run finished, no daily run won (a
-// test may set the daily wins). Changes stay in memory.
-class DefaultProgression final : public ProgressionSeam {
-public:
-    // The default unlocks by kind, in the unlockables' order.
-    static const std::vector<std::string>& default_packs();
-    static const std::vector<std::string>& default_difficulties();
-    static const std::vector<std::string>& default_boards();
-    static const std::vector<std::string>& default_emotions();
-
-    std::vector<std::string>& forced_packs() override { return forced_; }
-    std::vector<std::string> unlocked_packs() const override { return default_packs(); }
-    std::vector<std::string> unlocked_boards() const override { return default_boards(); }
-    std::vector<std::string> unlocked_emotions() const override { return emotions_; }
-    bool is_unlocked(std::string_view name) const override;
-    void save_progression() override { ++saves_; }
-    std::vector<std::string> discovered_tokens() const override { return discovered_tokens_; }
-    void discover_token(std::string_view name) override;
-    void add_statistic(std::string_view name, std::int64_t amount) override;
-    void raise_statistic(std::string_view name, std::int64_t value) override;
-    const std::vector<std::string>& discovered_enemies() const override { return discovered_enemies_; }
-    void check_discover_enemy(std::string_view name) override;
-    std::int64_t finished_runs() const override { return 0; }
-    std::int64_t daily_wins() const override { return daily_wins_; }
-    void set_daily_wins(std::int64_t wins) { daily_wins_ = wins; }
-    void record_enemy_progress(std::string_view selection, std::int64_t wave) override;
-    void unlock_emotion(std::string_view name) override;
-    bool dark_mode() const override { return false; }
-    double animation_speed() const override { return 1.0; }
-
-    // What the run changed.
-    int saves() const { return saves_; }
-    std::int64_t statistic(std::string_view name) const;
-    // The furthest wave reached with a selection.
-    std::int64_t furthest_progress(std::string_view selection) const;
-    const std::vector<std::string>& used_guides() const { return used_guides_; }
-    void use_guide(std::string name) { used_guides_.push_back(std::move(name)); }
-
-private:
-    std::vector<std::string> forced_;
-    std::vector<std::string> emotions_ = default_emotions();
-    std::vector<std::string> discovered_tokens_;
-    std::vector<std::string> discovered_enemies_;
-    std::vector<std::string> used_guides_;
-    std::map<std::string, std::int64_t, std::less<>> stats_;
-    std::map<std::string, std::int64_t, std::less<>> furthest_;
-    std::int64_t daily_wins_ = 0;
-    int saves_ = 0;
-};
 
 // No saved run, and saving keeps nothing.
 class NoSaver final : public RunSaverSeam {
@@ -77,6 +27,7 @@ public:
     bool is_save() const override { return false; }
     std::optional<MarketSave> load_current_game() override;
     void save_current_game(bool) override {}
+    void reset_save() override {}
 };
 
 // The difficulty of a daily run: 2 ("Worried"), one more for every three daily wins.
@@ -108,7 +59,7 @@ private:
 class RunHelper final : public HelperSeam {
 public:
     static constexpr std::string_view kFirstGuide = "First";
-    RunHelper(DefaultProgression& progression, bool hints) : progression_(progression), hints_(hints) {}
+    RunHelper(PlayerProgression& progression, bool hints) : progression_(progression), hints_(hints) {}
     void setup_main() override {}
     bool check_first() override;
     bool check_action(const QueueEvent&) override { return true; }
@@ -116,7 +67,7 @@ public:
     void check_action_end() override {}
 
 private:
-    DefaultProgression& progression_;
+    PlayerProgression& progression_;
     bool hints_;
 };
 
@@ -137,18 +88,39 @@ private:
     InfoPanelSeam* shown_ = nullptr;
 };
 
-// The end-of-run screen: what the run ended with.
+// The end-of-run screen: what the run ended with, its score, and its counting in the player's
+// progression. A loss counts the run (a run played on in endless mode counts only its history
+// entry); a victory is written to the history and, unless the run was started from a given seed,
+// counts the win. Both are in the progression before the saved run is cleared, so that a crash
+// between the two loses neither.
 class EndScreen final : public EndScreenSeam {
 public:
     enum class Outcome : std::uint8_t { none, lost, won };
-    void game_over() override { outcome_ = Outcome::lost; }
-    void victory() override { outcome_ = Outcome::won; }
+    EndScreen(PlayerProgression& progression, RunSaverSeam& saver) : progression_(progression), saver_(saver) {}
+    // The achievements are asked about the run's end and a won selection.
+    void link(Main& run, AchievementHunter* achievements) {
+        run_ = &run;
+        achievements_ = achievements;
+    }
+    void game_over() override;
+    void victory() override;
     Outcome outcome() const { return outcome_; }
     // The player chose to play on (or went back to the menu).
     void reset() { outcome_ = Outcome::none; }
+    // A won run played on: its history entry goes; the endless run is recorded when it ends.
+    void play_endless();
+    // The run's score, and whether it set a new high score.
+    std::int64_t score() const { return score_; }
+    bool new_high_score() const { return high_score_; }
 
 private:
+    PlayerProgression& progression_;
+    RunSaverSeam& saver_;
+    Main* run_ = nullptr;
+    AchievementHunter* achievements_ = nullptr;
     Outcome outcome_ = Outcome::none;
+    std::int64_t score_ = 0;
+    bool high_score_ = false;
 };
 
 // The run log: the last 30 lines, a line equal to the one before counted instead of repeated.
@@ -184,10 +156,6 @@ private:
     const TranslationTable& translations_;
     Main* run_ = nullptr;
     std::vector<Line> lines_;
-};
-
-struct NoAchievements final : AchievementSeam {
-    void check_event_achievement(const EventPtr&) override {}
 };
 
 // The day a run stands on, given from outside (the rules read no clock): `date` is the local

@@ -8,10 +8,14 @@
 namespace tierfall {
 
 StandardRun::StandardRun(const Manifest& manifest, const TranslationTable& translations, Stage& stage,
-                         RunOptions options)
+                         RunOptions options, PlayerProgression* progression, PlatformService* service)
     : options_(std::move(options)),
+      own_progression_(progression ? nullptr : std::make_unique<PlayerProgression>()),
+      progression_(progression ? *progression : *own_progression_),
       helper_(progression_, options_.hints),
+      end_screen_(progression_, saver_),
       log_(translations),
+      achievements_(progression_, service),
       clock_(options_.date, options_.entropy),
       main_(manifest, translations, stage, [this](Main& run) { return wire(run); }) {
     main_.master_seed = options_.seed;
@@ -26,6 +30,8 @@ MainLinks StandardRun::wire(Main& run) {
     mulligan_ = std::make_unique<PackMulligan>(run);
     modes_.link(run, *holder_, progression_);
     log_.link(run);
+    end_screen_.link(run, &achievements_);
+    achievements_.link(run);
     return MainLinks{progression_, saver_,   *holder_, *market_, market_->emotions(), *mulligan_, modes_,
                      helper_,      info_,    end_screen_, log_, achievements_,       clock_};
 }
@@ -95,10 +101,13 @@ bool StandardRun::answer(const RunAnswer& choice) {
             return market_->answer(choice);
         case Decision::run_over:
             if (choice.choice == Choice::endless) {
-                end_screen_.reset();
+                end_screen_.play_endless();
                 main_.endless();
             } else {
+                // The menu checks what the run has made due.
                 left_ = true;
+                progression_.check_unlockables();
+                achievements_.check_unlock_achievement();
             }
             return true;
     }

@@ -1,6 +1,7 @@
 // A complete run with every real part, in memory: the run object, the persistents holder, the
-// market with its emotions, the pack mulligan, the swap question, a new player's progression,
-// and the plain parts of run_parts.hpp. Nothing is read or written.
+// market with its emotions, the pack mulligan, the swap question, the player's progression (a
+// new player's in memory unless one is given), and the plain parts of run_parts.hpp. Nothing is
+// read or written here; a given progression keeps itself through its own sink.
 //
 // The run waits for the player in one place at a time: `prompt` names the decision (the info
 // panel introducing a persistent, the mulligan, the market or its emotion roulette, the swap
@@ -47,7 +48,10 @@ class StandardRun {
 public:
     // The stage receives every cue (a recording stage in tests, the view's stage on screen). All
     // three outlive the run.
-    StandardRun(const Manifest& manifest, const TranslationTable& translations, Stage& stage, RunOptions options);
+    // A given progression outlives the run and may be handed to the runs after it.
+    // The platform service (null for none) reports the achievements.
+    StandardRun(const Manifest& manifest, const TranslationTable& translations, Stage& stage, RunOptions options,
+                PlayerProgression* progression = nullptr, PlatformService* service = nullptr);
     StandardRun(const StandardRun&) = delete;
     StandardRun& operator=(const StandardRun&) = delete;
     ~StandardRun();
@@ -63,7 +67,7 @@ public:
     Emotions& emotions() { return market_->emotions(); }
     PackMulligan& mulligan() { return *mulligan_; }
     SwapDecision& swap() { return main_.swap(); }
-    DefaultProgression& progression() { return progression_; }
+    PlayerProgression& progression() { return progression_; }
     InfoPanel& info() { return info_; }
     EndScreen& end_screen() { return end_screen_; }
     RunLog& log() { return log_; }
@@ -86,14 +90,16 @@ private:
     MainLinks wire(Main& run);
 
     RunOptions options_;
-    DefaultProgression progression_;
+    // Null when the progression was given.
+    std::unique_ptr<PlayerProgression> own_progression_;
+    PlayerProgression& progression_;
     NoSaver saver_;
     RunModes modes_;
     RunHelper helper_;
     InfoPanel info_;
     EndScreen end_screen_;
     RunLog log_;
-    NoAchievements achievements_;
+    AchievementHunter achievements_;
     FixedClock clock_;
     // Made by `wire` while the run object is built; they refer to it.
     std::shared_ptr<PersistentsHolder> holder_;

@@ -31,6 +31,7 @@
 #include "rules/market/persistent.hpp"
 #include "rules/market/persistents_holder.hpp"
 #include "rules/persistents/challenge_catalogue.hpp"
+#include "rules/progression/player_progression.hpp"
 #include "tests/assets.hpp"
 #include "tests/rules/run/wired_run.hpp"
 
@@ -200,11 +201,11 @@ std::set<std::string> catalogue_names(Family family) {
             add_all(names, PersistentsHolder::kNightmares);
             break;
         case Family::emotion:
-            add_all(names, DefaultProgression::default_emotions());
+            for (const Unlockable& emotion : default_emotions()) names.emplace(emotion.name);
             for (const auto& [pack, emotion] : pack_emotions()) names.insert(emotion);
             break;
         case Family::board:
-            add_all(names, DefaultProgression::default_boards());
+            add_all(names, PlayerProgression().unlocked_boards());
             break;
         case Family::challenge:
             for (const ChallengeRow& row : challenge_rows) names.emplace(row.name);

@@ -74,6 +74,7 @@ struct Saver final : RunSaverSeam {
         return MarketSave{};
     }
     void save_current_game(bool in_market) override { saves.push_back(in_market); }
+    void reset_save() override { saved = false; }
 };
 
 struct Persistents final : RunPersistentsSeam {

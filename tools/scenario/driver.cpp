@@ -9,11 +9,15 @@
 #include <string>
 #include <utility>
 
+#include "platform/storage/local_service.hpp"
+#include "platform/storage/progression_store.hpp"
 #include "rules/core/registry.hpp"
 #include "rules/enemies/enemy.hpp"
 #include "rules/enemies/enemy_catalogue.hpp"
 #include "rules/market/persistent.hpp"
 #include "rules/market/persistents_holder.hpp"
+#include "rules/progression/achievements.hpp"
+#include "rules/progression/player_progression.hpp"
 #include "rules/run/run_parts.hpp"
 #include "rules/run/standard_run.hpp"
 #include "tools/scenario/actions.hpp"
@@ -270,6 +274,16 @@ json run_state(ScenarioRun& played) {
 }
 
 ScenarioDriver::ScenarioDriver() = default;
+
+ScenarioDriver::ScenarioDriver(const std::filesystem::path& data)
+    : service_(std::make_unique<platform::LocalService>(data)),
+      store_(std::make_unique<platform::StoredProgression>(data, service_.get())) {
+    progression_ = std::make_unique<PlayerProgression>(store_->load_data(), store_.get());
+    // What the menu does when it opens.
+    progression_->check_unlockables();
+    AchievementHunter(*progression_, service_.get()).check_unlock_achievement();
+    daily_wins_ = progression_->daily_wins();
+}
 ScenarioDriver::~ScenarioDriver() = default;
 
 json ScenarioDriver::handle_line(std::string_view line) {
@@ -317,6 +331,7 @@ json ScenarioDriver::dispatch(const json& command) {
     if (op == "set") return set_field(command);
     if (op == "state") return state();
     if (op == "events") return events();
+    if (op == "progression") return progression();
     refuse("unknown op \"" + op + "\"");
 }
 
@@ -334,6 +349,8 @@ json ScenarioDriver::start(const json& command) {
         options.seed = text_field(command, "seed", "");
     options.hints = flag_field(command, "hints", false);
     options.daily_wins = daily_wins_;
+    options.progression = progression_.get();
+    options.service = service_.get();
     RunOptions probe;
     probe.mode = options.mode;
     probe.selection = options.selection;
@@ -505,6 +522,7 @@ json ScenarioDriver::set_field(const json& command) {
     const json& value = field(command, "value");
     if (name == "daily_wins") {
         daily_wins_ = number(value, "value", 0, 1'000'000);
+        if (progression_) progression_->set_daily_wins(daily_wins_);
         if (run_) run_->progression().set_daily_wins(daily_wins_);
         return json::object();
     }
@@ -528,6 +546,12 @@ json ScenarioDriver::set_field(const json& command) {
 json ScenarioDriver::state() {
     main();
     return run_state(*run_);
+}
+
+json ScenarioDriver::progression() {
+    const PlayerProgression* played = progression_ ? progression_.get() : run_ ? &run_->progression() : nullptr;
+    if (!played) refuse("no progression: start a run first, or give the driver a data folder");
+    return {{"progression", json::parse(pack_json(played->record()))}};
 }
 
 json ScenarioDriver::events() {

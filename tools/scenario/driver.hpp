@@ -7,7 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
@@ -16,6 +18,14 @@
 #include "rules/core/stage.hpp"
 #include "rules/core/translations.hpp"
 #include "tools/scenario/scenario_run.hpp"
+
+namespace tierfall {
+class PlayerProgression;
+namespace platform {
+class LocalService;
+class StoredProgression;
+}  // namespace platform
+}  // namespace tierfall
 
 namespace tierfall::scenario {
 
@@ -33,7 +43,11 @@ public:
     // The log lines a `state` reply shows.
     static constexpr std::size_t kLogLines = 20;
 
+    // Every run plays a new player's progression in memory.
     ScenarioDriver();
+    // Every run plays the progression kept in the data folder, loaded here and saved as the
+    // game saves it.
+    explicit ScenarioDriver(const std::filesystem::path& data);
     ~ScenarioDriver();
     ScenarioDriver(const ScenarioDriver&) = delete;
     ScenarioDriver& operator=(const ScenarioDriver&) = delete;
@@ -57,6 +71,7 @@ private:
     nlohmann::json set_field(const nlohmann::json& command);
     nlohmann::json state();
     nlohmann::json events();
+    nlohmann::json progression();
     Main& main();
     nlohmann::json prompt_json() const;
 
@@ -68,6 +83,10 @@ private:
     std::size_t dropped_events_ = 0;
     // The progression's daily wins, for this run and the ones started after it.
     std::int64_t daily_wins_ = 0;
+    // With a data folder: the local service, the stored record and the progression every run plays.
+    std::unique_ptr<platform::LocalService> service_;
+    std::unique_ptr<platform::StoredProgression> store_;
+    std::unique_ptr<PlayerProgression> progression_;
 };
 
 }  // namespace tierfall::scenario

@@ -16,14 +16,17 @@ class StandardScenarioRun final : public ScenarioRun {
 public:
     StandardScenarioRun(const Manifest& manifest, const TranslationTable& translations, Stage& stage,
                         const ScenarioOptions& options)
-        : owned_(std::make_unique<StandardRun>(manifest, translations, stage, run_options(options))), run_(*owned_) {
-        owned_->progression().set_daily_wins(options.daily_wins);
+        : owned_(std::make_unique<StandardRun>(manifest, translations, stage, run_options(options),
+                                               options.progression, options.service)),
+          run_(*owned_) {
+        // A kept progression has its own daily wins.
+        if (!options.progression) owned_->progression().set_daily_wins(options.daily_wins);
     }
     explicit StandardScenarioRun(StandardRun& played) : run_(played) {}
 
     Main& main() override { return run_.main(); }
     PersistentsHolder& persistents() override { return run_.persistents(); }
-    DefaultProgression& progression() override { return run_.progression(); }
+    PlayerProgression& progression() override { return run_.progression(); }
     void start() override { run_.start(); }
 
     std::optional<RunPromptView> prompt() const override {

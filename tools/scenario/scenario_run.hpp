@@ -16,7 +16,8 @@
 #include "rules/core/main.hpp"
 
 namespace tierfall {
-class DefaultProgression;
+class PlatformService;
+class PlayerProgression;
 class PersistentsHolder;
 class StandardRun;
 }
@@ -33,6 +34,10 @@ struct ScenarioOptions {
     bool hints = false;
     // The daily runs the new player's progression has won.
     std::int64_t daily_wins = 0;
+    // The progression the run plays (it outlives the run); null: a new player's, in memory.
+    PlayerProgression* progression = nullptr;
+    // Reports the achievements (it outlives the run); null: they are decided but not reported.
+    PlatformService* service = nullptr;
 };
 
 // One answer to a pending decision, in the driver's words.
@@ -66,7 +71,7 @@ public:
     virtual Main& main() = 0;
     // The persistents beside the board, and the player's progression.
     virtual PersistentsHolder& persistents() = 0;
-    virtual DefaultProgression& progression() = 0;
+    virtual PlayerProgression& progression() = 0;
     // Starts the run; it goes as far as it can.
     virtual void start() = 0;
     // None while the run waits for a board action (or has been left).

@@ -1,0 +1,33 @@
+// What the progression needs of the machine: somewhere to keep the record, and the platform's
+// service for achievements and the cloud copy. The rules only call these; the platform layer
+// implements them.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tierfall {
+
+struct Metaprogression;
+
+// Keeps the whole record (the cloud copy first, then the file).
+class ProgressionSink {
+public:
+    virtual ~ProgressionSink() = default;
+    virtual void store(const Metaprogression& record) = 0;
+};
+
+// The platform's service.
+class PlatformService {
+public:
+    virtual ~PlatformService() = default;
+    // An earned achievement, by its identifier; one already earned changes nothing.
+    virtual void unlock_achievement(std::string_view id) = 0;
+    // The record's full JSON form as the cloud copy.
+    virtual void save_metaprogression(std::string_view json) = 0;
+    // The cloud copy's text, or none.
+    virtual std::optional<std::string> load_metaprogression() = 0;
+};
+
+}  // namespace tierfall
