@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
     std::string line;
     while (std::getline(in, line)) {
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-        std::cout << driver.handle_line(line).dump() << '\n' << std::flush;
+        std::cout << driver.reply_line(line) << '\n' << std::flush;
     }
     return 0;
 }

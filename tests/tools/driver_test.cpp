@@ -120,6 +120,29 @@ TEST_F(DriverTest, BadLinesAreRefusedWithAReasonAndTheDriverGoesOn) {
     EXPECT_EQ(ok(R"({"op":"state"})"), before);
 }
 
+// A reply quotes what it could not read; it stays valid JSON (UTF-8) whatever the line's bytes.
+TEST_F(DriverTest, LinesThatAreNotUtf8AreAnsweredInValidJson) {
+    start_playing();
+    const std::string lines[] = {
+        "\xff",
+        "{\"op\":\"\xff\"}",
+        "{\"op\":\"st\xc3\x28te\"}",
+        "{\"op\":\"state\"}\x80\x80",
+        "\xed\xa0\x80",          // a surrogate
+        "\xf4\x90\x80\x80",      // beyond U+10FFFF
+        "\xc0\xaf",              // an overlong slash
+        "{\"op\":\"answer\",\"choice\":\"\xe2\x82\"}",
+    };
+    for (const std::string& line : lines) {
+        const std::string reply = driver.reply_line(line);
+        json parsed;
+        ASSERT_NO_THROW(parsed = json::parse(reply)) << reply;
+        EXPECT_EQ(parsed["ok"], false) << reply;
+        EXPECT_NO_THROW(static_cast<void>(driver.handle_line(line).dump())) << reply;
+    }
+    EXPECT_EQ(ok(R"({"op":"state"})")["game_state"], "game");
+}
+
 TEST_F(DriverTest, TheSameStartGivesTheSameRun) {
     start_playing("42");
     const json first = ok(R"({"op":"state"})");

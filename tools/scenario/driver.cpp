@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "base/utf8.hpp"
 #include "rules/core/registry.hpp"
 #include "rules/enemies/enemy.hpp"
 #include "rules/enemies/enemy_catalogue.hpp"
@@ -192,6 +193,20 @@ std::string_view user_state_name(USER_STATES state) {
     return "?";
 }
 
+// The text with every byte that is not part of well-formed UTF-8 replaced by U+FFFD, so that a
+// reply quoting a bad line stays valid JSON.
+std::string well_formed(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const CodePoint& point : decode_utf8(text)) {
+        if (point.malformed())
+            append_utf8(out, 0xFFFD);
+        else
+            out.append(text.substr(point.offset, point.length));
+    }
+    return out;
+}
+
 // The translation table of a language: assets/i18n/<language>.txt of the assets the driver was
 // built with.
 TranslationTable language_table(const std::string& language) {
@@ -269,6 +284,10 @@ json run_state(ScenarioRun& played) {
     };
 }
 
+std::string ScenarioDriver::reply_line(std::string_view line) {
+    return handle_line(line).dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
 ScenarioDriver::ScenarioDriver() = default;
 ScenarioDriver::~ScenarioDriver() = default;
 
@@ -279,7 +298,8 @@ json ScenarioDriver::handle_line(std::string_view line) {
     try {
         command = json::parse(line);
     } catch (const std::exception& e) {
-        return {{"ok", false}, {"error", std::string("bad JSON: ") + e.what()}};
+        // The parser's message quotes the bytes it stopped at, which need not be UTF-8.
+        return {{"ok", false}, {"error", "bad JSON: " + well_formed(e.what())}};
     }
     return handle(command);
 }

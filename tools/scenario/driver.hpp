@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
@@ -40,6 +41,9 @@ public:
 
     // One command line in, one reply out. Never throws.
     nlohmann::json handle_line(std::string_view line);
+    // The reply to a command line as one line of text, always valid JSON: bytes of the line that
+    // are not UTF-8 and are quoted back (in a "bad JSON" error) are replaced by U+FFFD.
+    std::string reply_line(std::string_view line);
     nlohmann::json handle(const nlohmann::json& command);
 
     // The run being played, or null before the first start.
