@@ -143,6 +143,25 @@ TEST_F(DriverTest, LinesThatAreNotUtf8AreAnsweredInValidJson) {
     EXPECT_EQ(ok(R"({"op":"state"})")["game_state"], "game");
 }
 
+// A value nested ten thousand levels deep is refused before anything walks it; one within the
+// limit is read and refused for what it says.
+TEST_F(DriverTest, DeepNestingIsRefusedUnread) {
+    start_playing();
+    const auto nested_choice = [](int levels) {
+        return R"({"op":"answer","choice":)" + std::string(static_cast<std::size_t>(levels), '[') +
+               std::string(static_cast<std::size_t>(levels), ']') + "}";
+    };
+    const json deep = send(nested_choice(10300));
+    EXPECT_EQ(deep["ok"], false);
+    EXPECT_EQ(deep["error"], "nested deeper than 16 levels");
+    EXPECT_EQ(send(nested_choice(ScenarioDriver::kMaxNesting))["error"], "nested deeper than 16 levels");
+    // The command object is one level; brackets inside a text are not nesting.
+    const json shallow = send(nested_choice(ScenarioDriver::kMaxNesting - 1));
+    EXPECT_NE(shallow["error"].get<std::string>().find("unknown choice"), std::string::npos) << shallow;
+    const json quoted = send(R"({"op":"put","cell":[0,0],"token":")" + std::string(100, '[') + R"(\""})");
+    EXPECT_NE(quoted["error"].get<std::string>().find("unknown token"), std::string::npos) << quoted;
+}
+
 TEST_F(DriverTest, TheSameStartGivesTheSameRun) {
     start_playing("42");
     const json first = ok(R"({"op":"state"})");

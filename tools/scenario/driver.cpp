@@ -207,6 +207,28 @@ std::string well_formed(std::string_view text) {
     return out;
 }
 
+// The deepest nesting of objects and lists in a JSON text, counted without parsing it (brackets
+// inside strings do not count); it stops counting past `limit`.
+int nesting_depth(std::string_view text, int limit) {
+    int depth = 0, deepest = 0;
+    bool in_string = false, escaped = false;
+    for (const char c : text) {
+        if (in_string) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') in_string = false;
+        } else if (c == '"') {
+            in_string = true;
+        } else if (c == '{' || c == '[') {
+            deepest = std::max(deepest, ++depth);
+            if (deepest > limit) break;
+        } else if (c == '}' || c == ']') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
 // The translation table of a language: assets/i18n/<language>.txt of the assets the driver was
 // built with.
 TranslationTable language_table(const std::string& language) {
@@ -294,6 +316,8 @@ ScenarioDriver::~ScenarioDriver() = default;
 json ScenarioDriver::handle_line(std::string_view line) {
     if (line.size() > kMaxLineBytes)
         return {{"ok", false}, {"error", "line longer than " + std::to_string(kMaxLineBytes) + " bytes"}};
+    if (nesting_depth(line, kMaxNesting) > kMaxNesting)
+        return {{"ok", false}, {"error", "nested deeper than " + std::to_string(kMaxNesting) + " levels"}};
     json command;
     try {
         command = json::parse(line);

@@ -29,6 +29,10 @@ class ScenarioDriver {
 public:
     // Longer command lines are refused unread.
     static constexpr std::size_t kMaxLineBytes = 64 * 1024;
+    // A command nested deeper (objects and lists inside one another) is refused unread: no
+    // command needs more than a few levels, and a deep one would exhaust the stack of whatever
+    // walks it.
+    static constexpr int kMaxNesting = 16;
     // The performed events kept for the next `events` reply; older ones are dropped (and counted).
     static constexpr std::size_t kMaxKeptEvents = 10000;
     // The log lines a `state` reply shows.
