@@ -4,6 +4,7 @@
 #include <iostream>
 #include <string>
 
+#include "tools/scenario/command_lines.hpp"
 #include "tools/scenario/driver.hpp"
 
 int main(int argc, char** argv) {
@@ -11,6 +12,8 @@ int main(int argc, char** argv) {
         std::cerr << "usage: tierfall-scenario [commands.jsonl]\n";
         return 2;
     }
+    // Standard input is read a byte at a time through its own buffer, not through C's.
+    std::ios::sync_with_stdio(false);
     std::ifstream file;
     if (argc == 2) {
         file.open(argv[1]);
@@ -21,10 +24,6 @@ int main(int argc, char** argv) {
     }
     std::istream& in = argc == 2 ? static_cast<std::istream&>(file) : std::cin;
     tierfall::scenario::ScenarioDriver driver;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-        std::cout << driver.reply_line(line) << '\n' << std::flush;
-    }
+    tierfall::scenario::serve(driver, in, std::cout);
     return 0;
 }
