@@ -75,7 +75,7 @@ void BM_SeededRandomRun(benchmark::State& state) {
     std::int64_t performed = 0;
     for (auto _ : state) {
         Playing playing("bench-run-" + std::to_string(runs % 16));
-        RandomPlayer player(static_cast<std::uint64_t>(runs % 16));
+        RandomPlayer player(static_cast<std::uint64_t>(runs % 16), RandomPlayer::Answers::defaults);
         const PlayedRun played = play_run(*playing.run, player, 20000);
         benchmark::DoNotOptimize(played.steps);
         steps += played.steps;

@@ -59,6 +59,9 @@ TEST(Soak, SeededRunsPlayedAtRandomKeepTheirInvariants) {
         EXPECT_TRUE(played.broken.empty()) << options.seed << " after step " << played.steps << ": "
                                            << (played.broken.empty() ? "" : played.broken.front());
         EXPECT_GT(played.actions, 0) << options.seed;
+        // A run that waits for the player with nothing the player can do, or a decision that
+        // refuses its own choice, is a fault of the rules (or of the player's candidates).
+        EXPECT_NE(played.last, PlayerStep::stuck) << options.seed << " is stuck after step " << played.steps;
         steps += played.steps;
         if (played.last == PlayerStep::stuck) ++stuck;
         else if (played.last != PlayerStep::over) ++cut;

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "tools/scenario/actions.hpp"
 
@@ -21,8 +22,12 @@ bool takes_in(const Token& piece) {
 }  // namespace
 
 PlayerStep RandomPlayer::step(ScenarioRun& run) {
-    if (run.prompt()) {
-        const auto choice = run.default_answer();
+    if (const auto prompt = run.prompt()) {
+        std::optional<RunChoice> choice;
+        if (answers_ == Answers::defaults)
+            choice = run.default_answer();
+        else if (!prompt->choices.empty())
+            choice = prompt->choices[random_.pick_index(prompt->choices.size())];
         if (!choice || !run.answer(*choice)) return PlayerStep::stuck;
         return PlayerStep::answered;
     }

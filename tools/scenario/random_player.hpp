@@ -1,6 +1,7 @@
-// A player that answers every decision with its default and otherwise makes a random board
-// action among those the rules may accept, for the soak test and the benchmarks; and the
-// invariants a run keeps between the player's steps.
+// A player that answers every decision with a random one of the choices it offers (or, for the
+// benchmarks, with its default) and otherwise makes a random board action among those the rules
+// may accept, for the soak test and the benchmarks; and the invariants a run keeps between the
+// player's steps.
 #pragma once
 
 #include <cstdint>
@@ -16,17 +17,24 @@ enum class PlayerStep : std::uint8_t {
     answered,  // a decision was answered
     acted,     // a board action counted
     over,      // the run has ended (or was left): nothing more to do
-    stuck,     // the run waits for a board action and none of the candidates counts
+    stuck,     // the run waits for a board action and none of the candidates counts, or a
+               // decision offers no choice or refuses the one it offered
 };
 
 class RandomPlayer {
 public:
+    enum class Answers : std::uint8_t {
+        at_random,  // any choice the decision offers: market picks, rerolls, swaps, endless ...
+        defaults,   // the default answer, as the benchmarks have always played
+    };
     // The player's own generator: the run's draws stay the run's.
-    explicit RandomPlayer(std::uint64_t seed) : random_(seed) {}
+    explicit RandomPlayer(std::uint64_t seed, Answers answers = Answers::at_random)
+        : random_(seed), answers_(answers) {}
     PlayerStep step(ScenarioRun& run);
 
 private:
     RandomGenerator random_;
+    Answers answers_;
 };
 
 // What is wrong with the run between two steps (empty: nothing): every piece on the board is
