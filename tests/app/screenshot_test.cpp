@@ -11,6 +11,8 @@
 #include <cstring>
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -151,6 +153,34 @@ TEST(GameBinary, TheRunFlagStartsARunOnTheGivenBoard) {
     std::string err;
     EXPECT_EQ(run(std::string("'") + TIERFALL_GAME_BINARY + "' --run --mode wild", err), 2);
     EXPECT_NE(err.find("unknown mode"), std::string::npos) << err;
+}
+
+// A screenshot that cannot be written is reported and the game exits 1; a write cut short (here
+// by a file size limit, as a full disk cuts it) leaves the old file as it was and nothing beside it.
+TEST(GameBinary, AScreenshotThatCannotBeWrittenFailsAndLeavesNoPartialFile) {
+    const std::string game = std::string("'") + TIERFALL_GAME_BINARY + "'";
+    std::string err;
+    EXPECT_EQ(run(game + " --screenshot /dev/full", err), 1);
+    EXPECT_NE(err.find("the screenshot failed"), std::string::npos) << err;
+    EXPECT_EQ(run(game + " --screenshot '" + shot_path("no_such_folder/shot.png").string() + "'", err), 1);
+    EXPECT_NE(err.find("the screenshot failed"), std::string::npos) << err;
+
+    const std::filesystem::path folder = shot_path("cut_short");
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path png = folder / "shot.png";
+    {
+        std::ofstream old(png);
+        old << "the old picture";
+    }
+    // A write past 8 KiB fails (EFBIG) instead of ending the process.
+    EXPECT_EQ(run("sh -c \"trap '' XFSZ; ulimit -f 16; exec " + game + " --screenshot '" + png.string() + "'\"", err), 1);
+    EXPECT_NE(err.find("the screenshot failed"), std::string::npos) << err;
+    std::ifstream kept(png);
+    const std::string contents((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(contents, "the old picture");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+    std::filesystem::remove_all(folder);
 }
 
 TEST(GameBinary, WithoutADisplayExitsWithAMessage) {
