@@ -1,6 +1,7 @@
 // Tierfall: wires the platform, the engine, the screens and the rules together.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/app.hpp"
 #include "engine/input.hpp"
@@ -21,6 +23,8 @@
 #include "rules/core/manifest.hpp"
 #include "rules/core/translations.hpp"
 #include "rules/info/description.hpp"
+#include "rules/persistents/board_ability.hpp"
+#include "rules/persistents/challenge_catalogue.hpp"
 #include "rules/run/standard_run.hpp"
 #include "view/board_preview.hpp"
 #include "view/run/card_view.hpp"
@@ -41,7 +45,8 @@ constexpr const char* kUsage =
     "                     of the run takes its default answer\n"
     "  --mode MODE        the run's mode: standard (default), challenge or daily\n"
     "  --selection NAME   the difficulty (\"Dazed\" by default) or, in challenge mode, the challenge\n"
-    "  --board NAME       the board persistent (\"GreenBoard\" by default) or \"Random\"\n"
+    "  --board NAME       the board (\"GreenBoard\" by default) or \"Random\"\n"
+    "                     (an unknown mode, difficulty, challenge or board is refused: exit 2)\n"
     "  --seed TEXT        the run's master seed (drawn when not given)\n"
     "  --auto             every decision of the run takes its default answer (skip the market,\n"
     "                     take the emotion, play the packs, change at a swap question)\n"
@@ -61,6 +66,33 @@ std::optional<tierfall::GAME_MODES> mode_named(std::string_view name) {
     if (name == "challenge") return tierfall::GAME_MODES::challenge;
     if (name == "daily") return tierfall::GAME_MODES::daily;
     return std::nullopt;
+}
+
+// The names, separated by commas.
+template <typename Names>
+std::string listed(const Names& names) {
+    std::string list;
+    for (const std::string_view name : names) list += (list.empty() ? "" : ", ") + std::string(name);
+    return list;
+}
+
+// Why the run's board or selection names nothing the game has, with the names it has; empty when
+// both are known. A daily run's selection is its own.
+std::string unknown_run_name(const tierfall::RunOptions& run) {
+    const auto known = [](const auto& names, std::string_view name) {
+        return std::find(std::begin(names), std::end(names), name) != std::end(names);
+    };
+    if (run.board != "Random" && !known(tierfall::kBoardNames, run.board))
+        return "unknown board '" + run.board + "' (Random, " + listed(tierfall::kBoardNames) + ")";
+    if (run.mode == tierfall::GAME_MODES::standard && !known(tierfall::kDifficulties, run.selection))
+        return "unknown difficulty '" + run.selection + "' (" + listed(tierfall::kDifficulties) + ")";
+    if (run.mode == tierfall::GAME_MODES::challenge) {
+        std::vector<std::string_view> challenges;
+        for (const tierfall::ChallengeRow& row : tierfall::challenge_rows) challenges.push_back(row.name);
+        if (!known(challenges, run.selection))
+            return "unknown challenge '" + run.selection + "' (" + listed(challenges) + ")";
+    }
+    return {};
 }
 
 // Returns 0 to go on, or the exit code when the arguments say to stop.
@@ -114,6 +146,10 @@ int parse_arguments(int argc, char** argv, Options& options) {
         }
     }
     if (options.run) {
+        if (const std::string unknown = unknown_run_name(*options.run); !unknown.empty()) {
+            std::fprintf(stderr, "tierfall: %s\n", unknown.c_str());
+            return 2;
+        }
         if (const std::string refused = tierfall::run_refusal(*options.run); !refused.empty()) {
             std::fprintf(stderr, "tierfall: %s\n", refused.c_str());
             return 2;

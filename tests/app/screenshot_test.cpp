@@ -192,6 +192,28 @@ TEST(GameBinary, WithoutADisplayExitsWithAMessage) {
     EXPECT_NE(err.find("display"), std::string::npos) << err;
 }
 
+// A run's board or selection that the game does not have is refused with the names it has, as
+// an unknown mode is; nothing starts.
+TEST(GameBinary, AnUnknownBoardOrSelectionIsRefusedWithTheKnownNames) {
+    struct Case {
+        const char* arguments;
+        const char* refusal;
+        const char* a_known_name;
+    };
+    const Case cases[] = {
+        {"--board NoSuchBoard", "unknown board 'NoSuchBoard'", "YellowBoard"},
+        {"--run --board greenboard", "unknown board 'greenboard'", "Random"},
+        {"--run --selection Nope", "unknown difficulty 'Nope'", "Existential"},
+        {"--run --mode challenge --selection Dazed", "unknown challenge 'Dazed'", "PocketEight"},
+    };
+    for (const Case& c : cases) {
+        std::string err;
+        EXPECT_EQ(run(std::string("'") + TIERFALL_GAME_BINARY + "' " + c.arguments, err), 2) << c.arguments;
+        EXPECT_NE(err.find(c.refusal), std::string::npos) << c.arguments << ": " << err;
+        EXPECT_NE(err.find(c.a_known_name), std::string::npos) << c.arguments << ": " << err;
+    }
+}
+
 TEST(GameBinary, RejectsUnknownArguments) {
     std::string err;
     EXPECT_EQ(run(std::string("'") + TIERFALL_GAME_BINARY + "' --no-such-flag", err), 2);
