@@ -175,19 +175,37 @@ std::string local_day() {
     return std::to_string((static_cast<long long>(now) + local.tm_gmtoff) / 86400);
 }
 
-tierfall::TranslationTable parsed(const std::optional<std::string>& text) {
+// The English table read from `file`; what cannot be read of it is said, with what is shown
+// instead.
+tierfall::TranslationTable parsed(const std::filesystem::path& file, const std::optional<std::string>& text) {
     tierfall::TranslationTable table;
-    if (text) table.parse(*text);
-    else std::fputs("tierfall: the English texts were not found; keys are shown instead\n", stderr);
+    if (!text) {
+        std::fprintf(stderr, "tierfall: the English texts were not found (%s); keys are shown instead\n",
+                     file.c_str());
+        return table;
+    }
+    std::vector<tierfall::TranslationTable::ParseError> errors;
+    table.parse(*text, &errors);
+    if (table.size() == 0) {
+        std::fprintf(stderr, "tierfall: %s holds no English texts; keys are shown instead\n", file.c_str());
+        return table;
+    }
+    constexpr std::size_t kShown = 3;
+    for (std::size_t i = 0; i < errors.size() && i < kShown; ++i)
+        std::fprintf(stderr, "tierfall: %s:%d: %s\n", file.c_str(), errors[i].line, errors[i].reason.c_str());
+    if (errors.size() > kShown)
+        std::fprintf(stderr, "tierfall: %s: %zu more lines could not be read\n", file.c_str(), errors.size() - kShown);
+    if (!errors.empty())
+        std::fprintf(stderr, "tierfall: texts missing from %s show their keys instead\n", file.c_str());
     return table;
 }
 
 // A run started from the command line, shown on the run screen.
 struct DeveloperRun {
     DeveloperRun(tierfall::engine::Media& media, tierfall::engine::Layout layout, tierfall::RunOptions options,
-                 const std::optional<std::string>& texts, bool answer_all)
+                 const std::filesystem::path& texts_file, bool answer_all)
         : auto_answer(answer_all),
-          translations(parsed(texts)),
+          translations(parsed(texts_file, read_text(texts_file))),
           language(translations),
           run(manifest, translations, stage, std::move(options)) {
         language.set_locales();
@@ -259,6 +277,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tierfall: %s\n", error.c_str());
         return 1;
     }
+    if (media.emoji_table().size() == 0)
+        std::fprintf(stderr, "tierfall: %s names no pictures; pieces, persistents and enemies are drawn without them\n",
+                     (*assets / "art" / "emoji.tsv").c_str());
 
     // Declared after the app, so the device closes before SDL does; and before the run, whose
     // screen plays into it.
@@ -268,8 +289,8 @@ int main(int argc, char** argv) {
     if (options.run) {
         options.run->date = local_day();
         options.run->entropy = std::random_device{}();
-        run = std::make_unique<DeveloperRun>(media, config.layout, *options.run,
-                                             read_text(*assets / "i18n" / "en.txt"), options.auto_answer);
+        run = std::make_unique<DeveloperRun>(media, config.layout, *options.run, *assets / "i18n" / "en.txt",
+                                             options.auto_answer);
     } else {
         preview.emplace(app.renderer(), media);
     }

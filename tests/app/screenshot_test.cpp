@@ -214,6 +214,52 @@ TEST(GameBinary, AnUnknownBoardOrSelectionIsRefusedWithTheKnownNames) {
     }
 }
 
+// An assets folder whose emoji table is empty or whose English texts are garbled: the game says
+// which file is wrong and what it uses instead, and still draws its frame.
+TEST(GameBinary, ADamagedAssetFileIsNamedWithWhatIsUsedInstead) {
+    const std::filesystem::path assets = shot_path("damaged_assets");
+    std::filesystem::remove_all(assets);
+    std::filesystem::copy(TIERFALL_ASSETS_DIR, assets, std::filesystem::copy_options::recursive);
+    const std::filesystem::path emoji = assets / "art" / "emoji.tsv";
+    const std::filesystem::path texts = assets / "i18n" / "en.txt";
+    const std::string game = "TIERFALL_ASSETS='" + assets.string() + "' '" + TIERFALL_GAME_BINARY + "'";
+    const std::string shot = " --screenshot '" + shot_path("damaged.png").string() + "'";
+    const auto write = [](const std::filesystem::path& file, const std::string& text) {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out << text;
+    };
+    const auto read = [](const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const std::string english = read(texts);
+    const std::string pictures = read(emoji);
+    std::string err;
+
+    // The whole assets folder as it ships: nothing is said of either file.
+    ASSERT_EQ(run(game + " --run --auto" + shot, err), 0) << err;
+    EXPECT_EQ(err.find("emoji.tsv"), std::string::npos) << err;
+    EXPECT_EQ(err.find("en.txt"), std::string::npos) << err;
+
+    write(emoji, "");
+    ASSERT_EQ(run(game + shot, err), 0) << err;
+    EXPECT_NE(err.find(emoji.string() + " names no pictures; pieces, persistents and enemies are drawn without them"),
+              std::string::npos)
+        << err;
+    write(emoji, pictures);
+
+    write(texts, std::string("\x89PNG\r\n\x1a\n\x00\x00 garbage \xff\xfe\n", 22) + "more garbage\n");
+    ASSERT_EQ(run(game + " --run --auto" + shot, err), 0) << err;
+    EXPECT_NE(err.find(texts.string() + " holds no English texts; keys are shown instead"), std::string::npos) << err;
+
+    write(texts, english + "a line that is no entry\n");
+    ASSERT_EQ(run(game + " --run --auto" + shot, err), 0) << err;
+    EXPECT_NE(err.find("en.txt:"), std::string::npos) << err;
+    EXPECT_NE(err.find("expected KEY=text"), std::string::npos) << err;
+    EXPECT_NE(err.find("texts missing from " + texts.string() + " show their keys instead"), std::string::npos) << err;
+    std::filesystem::remove_all(assets);
+}
+
 TEST(GameBinary, RejectsUnknownArguments) {
     std::string err;
     EXPECT_EQ(run(std::string("'") + TIERFALL_GAME_BINARY + "' --no-such-flag", err), 2);
