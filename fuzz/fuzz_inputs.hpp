@@ -3,13 +3,13 @@
 //
 // Saved forms: the first byte of an input chooses the form (its value modulo kSavedForms), the
 // rest is the JSON text given to that form's reader. A record the reader takes must be written
-// and read back to the same record; a record that loads into a run (cards, spawnables, tier-9
-// references, board pieces and effects, enemies) is loaded into a played run, and the run's next
-// board action must run its chain out.
+// and read back to the same record; a record that loads into a run (a piece, into the spawner;
+// the tier cards, spawnables, tier-9 references, board pieces and effects, enemies) is loaded into
+// a played run beside pieces of its first four tier cards, and the run's next board action must
+// run its chain out.
 //
-// Driver lines: the input is split into lines, each handed to a fresh driver after a start and its
-// default answers; every
-// reply must be one line of valid JSON carrying "ok".
+// Driver lines: the input is split into lines, handed in order to a new driver whose run has
+// started and taken its default answers; every reply must be one line of valid JSON carrying "ok".
 #pragma once
 
 #include <cstddef>
