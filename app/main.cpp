@@ -1,6 +1,7 @@
 // Tierfall: wires the platform, the engine, the screens and the rules together.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "engine/app.hpp"
 #include "engine/input.hpp"
@@ -24,6 +26,8 @@
 #include "rules/core/manifest.hpp"
 #include "rules/core/translations.hpp"
 #include "rules/info/description.hpp"
+#include "rules/persistents/board_ability.hpp"
+#include "rules/persistents/challenge_catalogue.hpp"
 #include "rules/progression/achievements.hpp"
 #include "rules/progression/player_progression.hpp"
 #include "rules/run/standard_run.hpp"
@@ -49,7 +53,8 @@ constexpr const char* kUsage =
     "                     of the run takes its default answer\n"
     "  --mode MODE        the run's mode: standard (default), challenge or daily\n"
     "  --selection NAME   the difficulty (\"Dazed\" by default) or, in challenge mode, the challenge\n"
-    "  --board NAME       the board persistent (\"GreenBoard\" by default) or \"Random\"\n"
+    "  --board NAME       the board (\"GreenBoard\" by default) or \"Random\"\n"
+    "                     (an unknown mode, difficulty, challenge or board is refused: exit 2)\n"
     "  --seed TEXT        the run's master seed (drawn when not given)\n"
     "  --auto             every decision of the run takes its default answer (skip the market,\n"
     "                     take the emotion, play the packs, change at a swap question)\n"
@@ -70,6 +75,33 @@ std::optional<tierfall::GAME_MODES> mode_named(std::string_view name) {
     if (name == "challenge") return tierfall::GAME_MODES::challenge;
     if (name == "daily") return tierfall::GAME_MODES::daily;
     return std::nullopt;
+}
+
+// The names, separated by commas.
+template <typename Names>
+std::string listed(const Names& names) {
+    std::string list;
+    for (const std::string_view name : names) list += (list.empty() ? "" : ", ") + std::string(name);
+    return list;
+}
+
+// Why the run's board or selection names nothing the game has, with the names it has; empty when
+// both are known. A daily run's selection is its own.
+std::string unknown_run_name(const tierfall::RunOptions& run) {
+    const auto known = [](const auto& names, std::string_view name) {
+        return std::find(std::begin(names), std::end(names), name) != std::end(names);
+    };
+    if (run.board != "Random" && !known(tierfall::kBoardNames, run.board))
+        return "unknown board '" + run.board + "' (Random, " + listed(tierfall::kBoardNames) + ")";
+    if (run.mode == tierfall::GAME_MODES::standard && !known(tierfall::kDifficulties, run.selection))
+        return "unknown difficulty '" + run.selection + "' (" + listed(tierfall::kDifficulties) + ")";
+    if (run.mode == tierfall::GAME_MODES::challenge) {
+        std::vector<std::string_view> challenges;
+        for (const tierfall::ChallengeRow& row : tierfall::challenge_rows) challenges.push_back(row.name);
+        if (!known(challenges, run.selection))
+            return "unknown challenge '" + run.selection + "' (" + listed(challenges) + ")";
+    }
+    return {};
 }
 
 // Returns 0 to go on, or the exit code when the arguments say to stop.
@@ -127,6 +159,10 @@ int parse_arguments(int argc, char** argv, Options& options) {
         }
     }
     if (options.run) {
+        if (const std::string unknown = unknown_run_name(*options.run); !unknown.empty()) {
+            std::fprintf(stderr, "tierfall: %s\n", unknown.c_str());
+            return 2;
+        }
         if (const std::string refused = tierfall::run_refusal(*options.run); !refused.empty()) {
             std::fprintf(stderr, "tierfall: %s\n", refused.c_str());
             return 2;
@@ -152,10 +188,28 @@ std::string local_day() {
     return std::to_string((static_cast<long long>(now) + local.tm_gmtoff) / 86400);
 }
 
-tierfall::TranslationTable parsed(const std::optional<std::string>& text) {
+// The English table read from `file`; what cannot be read of it is said, with what is shown
+// instead.
+tierfall::TranslationTable parsed(const std::filesystem::path& file, const std::optional<std::string>& text) {
     tierfall::TranslationTable table;
-    if (text) table.parse(*text);
-    else std::fputs("tierfall: the English texts were not found; keys are shown instead\n", stderr);
+    if (!text) {
+        std::fprintf(stderr, "tierfall: the English texts were not found (%s); keys are shown instead\n",
+                     file.c_str());
+        return table;
+    }
+    std::vector<tierfall::TranslationTable::ParseError> errors;
+    table.parse(*text, &errors);
+    if (table.size() == 0) {
+        std::fprintf(stderr, "tierfall: %s holds no English texts; keys are shown instead\n", file.c_str());
+        return table;
+    }
+    constexpr std::size_t kShown = 3;
+    for (std::size_t i = 0; i < errors.size() && i < kShown; ++i)
+        std::fprintf(stderr, "tierfall: %s:%d: %s\n", file.c_str(), errors[i].line, errors[i].reason.c_str());
+    if (errors.size() > kShown)
+        std::fprintf(stderr, "tierfall: %s: %zu more lines could not be read\n", file.c_str(), errors.size() - kShown);
+    if (!errors.empty())
+        std::fprintf(stderr, "tierfall: texts missing from %s show their keys instead\n", file.c_str());
     return table;
 }
 
@@ -187,10 +241,10 @@ PlayerData player_data(const std::optional<std::filesystem::path>& folder) {
 // A run started from the command line, shown on the run screen.
 struct DeveloperRun {
     DeveloperRun(tierfall::engine::Media& media, tierfall::engine::Layout layout, tierfall::RunOptions options,
-                 const std::optional<std::string>& texts, bool answer_all, tierfall::PlayerProgression& progression,
+                 const std::filesystem::path& texts_file, bool answer_all, tierfall::PlayerProgression& progression,
                  tierfall::PlatformService* service)
         : auto_answer(answer_all),
-          translations(parsed(texts)),
+          translations(parsed(texts_file, read_text(texts_file))),
           language(translations),
           run(manifest, translations, stage, std::move(options), &progression, service) {
         language.set_locales();
@@ -262,6 +316,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tierfall: %s\n", error.c_str());
         return 1;
     }
+    if (media.emoji_table().size() == 0)
+        std::fprintf(stderr, "tierfall: %s names no pictures; pieces, persistents and enemies are drawn without them\n",
+                     (*assets / "art" / "emoji.tsv").c_str());
 
     // A screenshot touches the player's data only when a folder is given.
     std::optional<std::filesystem::path> data_folder = options.data;
@@ -278,9 +335,8 @@ int main(int argc, char** argv) {
     if (options.run) {
         options.run->date = local_day();
         options.run->entropy = std::random_device{}();
-        run = std::make_unique<DeveloperRun>(media, config.layout, *options.run,
-                                             read_text(*assets / "i18n" / "en.txt"), options.auto_answer,
-                                             *player.progression, player.service.get());
+        run = std::make_unique<DeveloperRun>(media, config.layout, *options.run, *assets / "i18n" / "en.txt",
+                                             options.auto_answer, *player.progression, player.service.get());
     } else {
         preview.emplace(app.renderer(), media);
     }

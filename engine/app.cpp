@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "base/console.hpp"
+#include "engine/whole_file.hpp"
 
 namespace tierfall::engine {
 
@@ -277,11 +278,9 @@ SurfacePtr App::read_frame(std::string& error) {
 bool App::save_screenshot(const std::filesystem::path& file, std::string& error) {
     SurfacePtr surface = read_frame(error);
     if (!surface) return false;
-    if (IMG_SavePNG(surface.get(), file.string().c_str()) != 0) {
-        error = "could not write " + file.string() + ": " + IMG_GetError();
-        return false;
-    }
-    return true;
+    // Encoded whole before the file is touched, then written whole or not at all.
+    const std::optional<std::string> png = encode_png(surface.get(), error);
+    return png && write_whole_file(file, *png, error);
 }
 
 WindowMode App::window_mode() const {

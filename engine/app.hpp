@@ -100,7 +100,8 @@ public:
     void bind_frame();
 
     // Writes the frame being drawn, or else the last one drawn, to a PNG file at the design
-    // area's size in pixels (the design size when headless). False and `error` on failure.
+    // area's size in pixels (the design size when headless). The file is written whole or not
+    // at all (through a temporary file renamed over it). False and `error` on failure.
     bool save_screenshot(const std::filesystem::path& file, std::string& error);
     // The same frame as a surface (ABGR8888), or null with `error`.
     SurfacePtr read_frame(std::string& error);

@@ -8,8 +8,8 @@ TIERFALL_GAME_PACKAGES=(
   nlohmann-json3-dev libssl-dev
   fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji
 )
-# To test and measure as well.
-TIERFALL_TEST_PACKAGES=(googletest libgtest-dev libbenchmark-dev)
+# To test and measure as well (clang and its runtime libraries for the libFuzzer programs).
+TIERFALL_TEST_PACKAGES=(googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev)
 
 # Installs whichever of the given packages are missing (as root directly, else through sudo).
 tierfall_ensure_packages() {

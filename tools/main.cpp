@@ -9,6 +9,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "tools/scenario/command_lines.hpp"
 #include "tools/scenario/driver.hpp"
 
 int main(int argc, char** argv) {
@@ -38,6 +39,8 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    // Standard input is read a byte at a time through its own buffer, not through C's.
+    std::ios::sync_with_stdio(false);
     std::ifstream file;
     if (commands) {
         file.open(*commands);
@@ -49,10 +52,6 @@ int main(int argc, char** argv) {
     std::istream& in = commands ? static_cast<std::istream&>(file) : std::cin;
     const auto driver = data ? std::make_unique<tierfall::scenario::ScenarioDriver>(*data)
                              : std::make_unique<tierfall::scenario::ScenarioDriver>();
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-        std::cout << driver->handle_line(line).dump() << '\n' << std::flush;
-    }
+    tierfall::scenario::serve(*driver, in, std::cout);
     return 0;
 }

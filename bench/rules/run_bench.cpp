@@ -78,7 +78,7 @@ void play_seeded_runs(benchmark::State& state, Shopping shopping) {
     std::int64_t performed = 0;
     for (auto _ : state) {
         Playing playing("bench-run-" + std::to_string(runs % 16));
-        RandomPlayer player(static_cast<std::uint64_t>(runs % 16), shopping);
+        RandomPlayer player(static_cast<std::uint64_t>(runs % 16), RandomPlayer::Answers::defaults, shopping);
         const PlayedRun played = play_run(*playing.run, player, 20000);
         benchmark::DoNotOptimize(played.steps);
         steps += played.steps;

@@ -70,19 +70,52 @@ void Token::set_temporary_damage(Stat value) {
 
 // ---- Set-up, copy, clone -------------------------------------------------------------------
 
-void Token::setup_ability_from_registry(AbilityFamily family) {
-    const std::string class_name = without_blanks(_token_name);
+namespace {
+
+std::shared_ptr<TokenAbility> ability_from_registry(AbilityFamily family, std::string_view name) {
+    const std::string class_name = without_blanks(name);
     switch (family) {
-        case AbilityFamily::token:
-            _token_ability = TokenRegistry::instance().create(class_name);
-            break;
-        case AbilityFamily::persistent:
-            _token_ability = PersistentRegistry::instance().create(class_name);
-            break;
-        case AbilityFamily::daily:
-            _token_ability = DailyRegistry::instance().create(class_name);
-            break;
+        case AbilityFamily::token: return TokenRegistry::instance().create(class_name);
+        case AbilityFamily::persistent: return PersistentRegistry::instance().create(class_name);
+        case AbilityFamily::daily: return DailyRegistry::instance().create(class_name);
     }
+    return TokenKinds::inert();
+}
+
+// The tags that make a piece answer the events it is shown with the base reaction: a trigger
+// for every event, its own triggers included. A kind that carries one tests each event before it
+// reacts; any other kind given one would queue triggers without end.
+constexpr TAG_TYPES kListenerTags[] = {TAG_TYPES::passive, TAG_TYPES::end_passive, TAG_TYPES::countdown};
+
+// The listener tags of a saved ability that neither edition of its kind carries (the kind `fresh`
+// was made for, not yet set from the record). Tags granted during a run are never listener tags.
+std::vector<TAG_TYPES> listener_tags_not_of_kind(const TokenAbility& fresh, AbilityFamily family,
+                                                 std::string_view name, const TokenAbilitySave& save) {
+    TagList own;
+    // An unknown kind's inert ability listens to nothing.
+    if (!dynamic_cast<const InertAbility*>(&fresh)) {
+        for (const bool upgraded : {false, true}) {
+            const std::shared_ptr<TokenAbility> edition = ability_from_registry(family, name);
+            edition->_upgraded = upgraded;
+            edition->initialize();
+            own.insert(own.end(), edition->_tags.begin(), edition->_tags.end());
+        }
+    }
+    std::vector<TAG_TYPES> foreign;
+    for (const std::vector<int>* positions : {&save._tags, &save._added_tags})
+        for (const int position : *positions) {
+            const auto tag = tag_from_position(position);
+            if (!tag || has_tag(own, *tag) || has_tag(foreign, *tag)) continue;
+            if (std::find(std::begin(kListenerTags), std::end(kListenerTags), *tag) != std::end(kListenerTags))
+                foreign.push_back(*tag);
+        }
+    return foreign;
+}
+
+}  // namespace
+
+void Token::setup_ability_from_registry(AbilityFamily family) {
+    _token_ability = ability_from_registry(family, _token_name);
 }
 
 void Token::setup(const Handle<TokenHolder>& holder, std::string_view name, int tier,
@@ -587,10 +620,20 @@ void Token::load_token(const TokenSave& save, bool parent) {
             _token_ability->property_setup(*this);
             _token_ability->resetup(*this);
         }
-        if (parent && save._token_ability) {
+        std::vector<TAG_TYPES> foreign;
+        if (parent && save._token_ability)
+            foreign = listener_tags_not_of_kind(*_token_ability, family, _token_name, *save._token_ability);
+        if (parent && save._token_ability && foreign.empty()) {
             _token_ability->load_token_ability(*save._token_ability);
         } else {
-            if (parent) console_line("Saved parent \"" + _token_name + "\" has no ability record");
+            if (!foreign.empty()) {
+                std::string names;
+                for (const TAG_TYPES tag : foreign) names += (names.empty() ? "" : ", ") + std::string(to_string(tag));
+                console_line("Saved ability of \"" + _token_name + "\" is refused: its kind never has the tag " +
+                             names + "; the kind starts afresh");
+            } else if (parent) {
+                console_line("Saved parent \"" + _token_name + "\" has no ability record");
+            }
             _token_ability->_upgraded = save._upgraded;
             _token_ability->initialize();
         }

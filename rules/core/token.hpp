@@ -253,7 +253,9 @@ public:
     // A parent (a reference token, a persistent) also stores its ability.
     TokenSave save_token(bool parent = false) const;
     // A parent makes its ability from the record; any other piece relinks to its kind's
-    // reference (`find_parent_token`), so the references must be loaded first.
+    // reference (`find_parent_token`), so the references must be loaded first. A record that
+    // gives the kind a listener tag (passive, end_passive, countdown) which neither of its
+    // editions has is refused: the kind starts afresh, and the console says so.
     void load_token(const TokenSave& save, bool parent = false);
     // The reference whose ability a loaded child shares: a tier-9 reference of its name, the
     // tier card of its tier (tiers 1 to 8, not spawnable), else the spawnable reference of its

@@ -6,12 +6,19 @@
 // there already; so the board's pack is always played and the pack mulligan never swaps it out.
 #pragma once
 
+#include <array>
 #include <string_view>
 
 #include "rules/core/kind_def.hpp"
 #include "rules/core/token_ability.hpp"
 
 namespace tierfall {
+
+// The game's twelve boards, in the order the unlockables give them. A run names one of them, or
+// "Random" for one drawn from the unlocked boards.
+inline constexpr std::array<std::string_view, 12> kBoardNames = {
+    "YellowBoard", "RedBoard",  "BlackBoard",  "GreenBoard", "PinkBoard",    "OrangeBoard",
+    "BlueBoard",   "BrownBoard", "TealBoard",  "PurpleBoard", "MagentaBoard", "TanBoard"};
 
 // A board's tags and the pack it brings.
 struct BoardDef {

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -153,6 +155,34 @@ TEST(GameBinary, TheRunFlagStartsARunOnTheGivenBoard) {
     EXPECT_NE(err.find("unknown mode"), std::string::npos) << err;
 }
 
+// A screenshot that cannot be written is reported and the game exits 1; a write cut short (here
+// by a file size limit, as a full disk cuts it) leaves the old file as it was and nothing beside it.
+TEST(GameBinary, AScreenshotThatCannotBeWrittenFailsAndLeavesNoPartialFile) {
+    const std::string game = std::string("'") + TIERFALL_GAME_BINARY + "'";
+    std::string err;
+    EXPECT_EQ(run(game + " --screenshot /dev/full", err), 1);
+    EXPECT_NE(err.find("the screenshot failed"), std::string::npos) << err;
+    EXPECT_EQ(run(game + " --screenshot '" + shot_path("no_such_folder/shot.png").string() + "'", err), 1);
+    EXPECT_NE(err.find("the screenshot failed"), std::string::npos) << err;
+
+    const std::filesystem::path folder = shot_path("cut_short");
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path png = folder / "shot.png";
+    {
+        std::ofstream old(png);
+        old << "the old picture";
+    }
+    // A write past 8 KiB fails (EFBIG) instead of ending the process.
+    EXPECT_EQ(run("sh -c \"trap '' XFSZ; ulimit -f 16; exec " + game + " --screenshot '" + png.string() + "'\"", err), 1);
+    EXPECT_NE(err.find("the screenshot failed"), std::string::npos) << err;
+    std::ifstream kept(png);
+    const std::string contents((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(contents, "the old picture");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+    std::filesystem::remove_all(folder);
+}
+
 TEST(GameBinary, WithoutADisplayExitsWithAMessage) {
     std::string err;
     const int code = run(std::string("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 '") +
@@ -160,6 +190,74 @@ TEST(GameBinary, WithoutADisplayExitsWithAMessage) {
                          err);
     EXPECT_EQ(code, 1);
     EXPECT_NE(err.find("display"), std::string::npos) << err;
+}
+
+// A run's board or selection that the game does not have is refused with the names it has, as
+// an unknown mode is; nothing starts.
+TEST(GameBinary, AnUnknownBoardOrSelectionIsRefusedWithTheKnownNames) {
+    struct Case {
+        const char* arguments;
+        const char* refusal;
+        const char* a_known_name;
+    };
+    const Case cases[] = {
+        {"--board NoSuchBoard", "unknown board 'NoSuchBoard'", "YellowBoard"},
+        {"--run --board greenboard", "unknown board 'greenboard'", "Random"},
+        {"--run --selection Nope", "unknown difficulty 'Nope'", "Existential"},
+        {"--run --mode challenge --selection Dazed", "unknown challenge 'Dazed'", "PocketEight"},
+    };
+    for (const Case& c : cases) {
+        std::string err;
+        EXPECT_EQ(run(std::string("'") + TIERFALL_GAME_BINARY + "' " + c.arguments, err), 2) << c.arguments;
+        EXPECT_NE(err.find(c.refusal), std::string::npos) << c.arguments << ": " << err;
+        EXPECT_NE(err.find(c.a_known_name), std::string::npos) << c.arguments << ": " << err;
+    }
+}
+
+// An assets folder whose emoji table is empty or whose English texts are garbled: the game says
+// which file is wrong and what it uses instead, and still draws its frame.
+TEST(GameBinary, ADamagedAssetFileIsNamedWithWhatIsUsedInstead) {
+    const std::filesystem::path assets = shot_path("damaged_assets");
+    std::filesystem::remove_all(assets);
+    std::filesystem::copy(TIERFALL_ASSETS_DIR, assets, std::filesystem::copy_options::recursive);
+    const std::filesystem::path emoji = assets / "art" / "emoji.tsv";
+    const std::filesystem::path texts = assets / "i18n" / "en.txt";
+    const std::string game = "TIERFALL_ASSETS='" + assets.string() + "' '" + TIERFALL_GAME_BINARY + "'";
+    const std::string shot = " --screenshot '" + shot_path("damaged.png").string() + "'";
+    const auto write = [](const std::filesystem::path& file, const std::string& text) {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out << text;
+    };
+    const auto read = [](const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const std::string english = read(texts);
+    const std::string pictures = read(emoji);
+    std::string err;
+
+    // The whole assets folder as it ships: nothing is said of either file.
+    ASSERT_EQ(run(game + " --run --auto" + shot, err), 0) << err;
+    EXPECT_EQ(err.find("emoji.tsv"), std::string::npos) << err;
+    EXPECT_EQ(err.find("en.txt"), std::string::npos) << err;
+
+    write(emoji, "");
+    ASSERT_EQ(run(game + shot, err), 0) << err;
+    EXPECT_NE(err.find(emoji.string() + " names no pictures; pieces, persistents and enemies are drawn without them"),
+              std::string::npos)
+        << err;
+    write(emoji, pictures);
+
+    write(texts, std::string("\x89PNG\r\n\x1a\n\x00\x00 garbage \xff\xfe\n", 22) + "more garbage\n");
+    ASSERT_EQ(run(game + " --run --auto" + shot, err), 0) << err;
+    EXPECT_NE(err.find(texts.string() + " holds no English texts; keys are shown instead"), std::string::npos) << err;
+
+    write(texts, english + "a line that is no entry\n");
+    ASSERT_EQ(run(game + " --run --auto" + shot, err), 0) << err;
+    EXPECT_NE(err.find("en.txt:"), std::string::npos) << err;
+    EXPECT_NE(err.find("expected KEY=text"), std::string::npos) << err;
+    EXPECT_NE(err.find("texts missing from " + texts.string() + " show their keys instead"), std::string::npos) << err;
+    std::filesystem::remove_all(assets);
 }
 
 TEST(GameBinary, RejectsUnknownArguments) {

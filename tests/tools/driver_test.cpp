@@ -120,6 +120,48 @@ TEST_F(DriverTest, BadLinesAreRefusedWithAReasonAndTheDriverGoesOn) {
     EXPECT_EQ(ok(R"({"op":"state"})"), before);
 }
 
+// A reply quotes what it could not read; it stays valid JSON (UTF-8) whatever the line's bytes.
+TEST_F(DriverTest, LinesThatAreNotUtf8AreAnsweredInValidJson) {
+    start_playing();
+    const std::string lines[] = {
+        "\xff",
+        "{\"op\":\"\xff\"}",
+        "{\"op\":\"st\xc3\x28te\"}",
+        "{\"op\":\"state\"}\x80\x80",
+        "\xed\xa0\x80",          // a surrogate
+        "\xf4\x90\x80\x80",      // beyond U+10FFFF
+        "\xc0\xaf",              // an overlong slash
+        "{\"op\":\"answer\",\"choice\":\"\xe2\x82\"}",
+    };
+    for (const std::string& line : lines) {
+        const std::string reply = driver.reply_line(line);
+        json parsed;
+        ASSERT_NO_THROW(parsed = json::parse(reply)) << reply;
+        EXPECT_EQ(parsed["ok"], false) << reply;
+        EXPECT_NO_THROW(static_cast<void>(driver.handle_line(line).dump())) << reply;
+    }
+    EXPECT_EQ(ok(R"({"op":"state"})")["game_state"], "game");
+}
+
+// A value nested ten thousand levels deep is refused before anything walks it; one within the
+// limit is read and refused for what it says.
+TEST_F(DriverTest, DeepNestingIsRefusedUnread) {
+    start_playing();
+    const auto nested_choice = [](int levels) {
+        return R"({"op":"answer","choice":)" + std::string(static_cast<std::size_t>(levels), '[') +
+               std::string(static_cast<std::size_t>(levels), ']') + "}";
+    };
+    const json deep = send(nested_choice(10300));
+    EXPECT_EQ(deep["ok"], false);
+    EXPECT_EQ(deep["error"], "nested deeper than 16 levels");
+    EXPECT_EQ(send(nested_choice(ScenarioDriver::kMaxNesting))["error"], "nested deeper than 16 levels");
+    // The command object is one level; brackets inside a text are not nesting.
+    const json shallow = send(nested_choice(ScenarioDriver::kMaxNesting - 1));
+    EXPECT_NE(shallow["error"].get<std::string>().find("unknown choice"), std::string::npos) << shallow;
+    const json quoted = send(R"({"op":"put","cell":[0,0],"token":")" + std::string(100, '[') + R"(\""})");
+    EXPECT_NE(quoted["error"].get<std::string>().find("unknown token"), std::string::npos) << quoted;
+}
+
 TEST_F(DriverTest, TheSameStartGivesTheSameRun) {
     start_playing("42");
     const json first = ok(R"({"op":"state"})");

@@ -59,7 +59,8 @@ void soak(bool buying) {
     for (int i = 0; i < soak_runs(); ++i) {
         const ScenarioOptions options = options_for(i);
         auto run = make_scenario_run(manifest, translations, stage, options);
-        RandomPlayer player(static_cast<std::uint64_t>(i), buying ? Shopping::buys : Shopping::skips);
+        RandomPlayer player(static_cast<std::uint64_t>(i), RandomPlayer::Answers::at_random,
+                            buying ? Shopping::buys : Shopping::skips);
         PlayedRun played;
         EXPECT_NO_THROW(played = play_run(*run, player, kMaxSteps)) << options.seed;
         EXPECT_TRUE(played.broken.empty()) << options.seed << " after step " << played.steps << ": "
@@ -68,6 +69,9 @@ void soak(bool buying) {
         for (int tier = 1; tier <= 8; ++tier)
             if (const auto card = run->main().cards().get_token_reference(tier); card && !is_basic_name(card->_token_name))
                 ++bought_cards;
+        // A run that waits for the player with nothing the player can do, or a decision that
+        // refuses its own choice, is a fault of the rules (or of the player's candidates).
+        EXPECT_NE(played.last, PlayerStep::stuck) << options.seed << " is stuck after step " << played.steps;
         steps += played.steps;
         if (played.last == PlayerStep::stuck) ++stuck;
         else if (played.last != PlayerStep::over) ++cut;
@@ -106,7 +110,7 @@ TEST(Soak, RunsFullOfFoodsKeepTheirInvariants) {
         options.seed = "soak-foods-" + std::to_string(i);
         auto run = make_scenario_run(manifest, translations, stage, options);
         run->progression().forced_packs() = {"Food"};
-        RandomPlayer player(static_cast<std::uint64_t>(i), Shopping::buys);
+        RandomPlayer player(static_cast<std::uint64_t>(i), RandomPlayer::Answers::defaults, Shopping::buys);
         RandomGenerator handed(static_cast<std::uint64_t>(i) + 1000);
         run->start();
         run_out(run->main());

@@ -11,6 +11,8 @@
 
 #include "platform/storage/local_service.hpp"
 #include "platform/storage/progression_store.hpp"
+
+#include "base/utf8.hpp"
 #include "rules/core/registry.hpp"
 #include "rules/enemies/enemy.hpp"
 #include "rules/enemies/enemy_catalogue.hpp"
@@ -196,6 +198,42 @@ std::string_view user_state_name(USER_STATES state) {
     return "?";
 }
 
+// The text with every byte that is not part of well-formed UTF-8 replaced by U+FFFD, so that a
+// reply quoting a bad line stays valid JSON.
+std::string well_formed(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const CodePoint& point : decode_utf8(text)) {
+        if (point.malformed())
+            append_utf8(out, 0xFFFD);
+        else
+            out.append(text.substr(point.offset, point.length));
+    }
+    return out;
+}
+
+// The deepest nesting of objects and lists in a JSON text, counted without parsing it (brackets
+// inside strings do not count); it stops counting past `limit`.
+int nesting_depth(std::string_view text, int limit) {
+    int depth = 0, deepest = 0;
+    bool in_string = false, escaped = false;
+    for (const char c : text) {
+        if (in_string) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') in_string = false;
+        } else if (c == '"') {
+            in_string = true;
+        } else if (c == '{' || c == '[') {
+            deepest = std::max(deepest, ++depth);
+            if (deepest > limit) break;
+        } else if (c == '}' || c == ']') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
 // The translation table of a language: assets/i18n/<language>.txt of the assets the driver was
 // built with.
 TranslationTable language_table(const std::string& language) {
@@ -273,6 +311,10 @@ json run_state(ScenarioRun& played) {
     };
 }
 
+std::string ScenarioDriver::reply_line(std::string_view line) {
+    return handle_line(line).dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
 ScenarioDriver::ScenarioDriver() = default;
 
 ScenarioDriver::ScenarioDriver(const std::filesystem::path& data)
@@ -289,11 +331,14 @@ ScenarioDriver::~ScenarioDriver() = default;
 json ScenarioDriver::handle_line(std::string_view line) {
     if (line.size() > kMaxLineBytes)
         return {{"ok", false}, {"error", "line longer than " + std::to_string(kMaxLineBytes) + " bytes"}};
+    if (nesting_depth(line, kMaxNesting) > kMaxNesting)
+        return {{"ok", false}, {"error", "nested deeper than " + std::to_string(kMaxNesting) + " levels"}};
     json command;
     try {
         command = json::parse(line);
     } catch (const std::exception& e) {
-        return {{"ok", false}, {"error", std::string("bad JSON: ") + e.what()}};
+        // The parser's message quotes the bytes it stopped at, which need not be UTF-8.
+        return {{"ok", false}, {"error", "bad JSON: " + well_formed(e.what())}};
     }
     return handle(command);
 }

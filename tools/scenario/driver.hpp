@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+
+#include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
@@ -38,6 +40,10 @@ class ScenarioDriver {
 public:
     // Longer command lines are refused unread.
     static constexpr std::size_t kMaxLineBytes = 64 * 1024;
+    // A command nested deeper (objects and lists inside one another) is refused unread: no
+    // command needs more than a few levels, and a deep one would exhaust the stack of whatever
+    // walks it.
+    static constexpr int kMaxNesting = 16;
     // The performed events kept for the next `events` reply; older ones are dropped (and counted).
     static constexpr std::size_t kMaxKeptEvents = 10000;
     // The log lines a `state` reply shows.
@@ -54,6 +60,9 @@ public:
 
     // One command line in, one reply out. Never throws.
     nlohmann::json handle_line(std::string_view line);
+    // The reply to a command line as one line of text, always valid JSON: bytes of the line that
+    // are not UTF-8 and are quoted back (in a "bad JSON" error) are replaced by U+FFFD.
+    std::string reply_line(std::string_view line);
     nlohmann::json handle(const nlohmann::json& command);
 
     // The run being played, or null before the first start.

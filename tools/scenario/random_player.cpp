@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "tools/scenario/actions.hpp"
 
@@ -28,7 +29,11 @@ PlayerStep RandomPlayer::step(ScenarioRun& run) {
                 if (choice.kind == RunChoice::Kind::pick) offers.push_back(choice);
             if (!offers.empty() && run.answer(offers[random_.pick_index(offers.size())])) return PlayerStep::answered;
         }
-        const auto choice = run.default_answer();
+        std::optional<RunChoice> choice;
+        if (answers_ == Answers::defaults)
+            choice = run.default_answer();
+        else if (!prompt->choices.empty())
+            choice = prompt->choices[random_.pick_index(prompt->choices.size())];
         if (!choice || !run.answer(*choice)) return PlayerStep::stuck;
         return PlayerStep::answered;
     }

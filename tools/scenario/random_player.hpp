@@ -1,6 +1,7 @@
-// A player that answers every decision with its default (or, if it is told to, buys an offer in
-// every market) and otherwise makes a random board action among those the rules may accept, for
-// the soak test and the benchmarks; and the invariants a run keeps between the player's steps.
+// A player that answers every decision with a random one of the choices it offers (or, for the
+// benchmarks, with its default; or, if it is told to, buys an offer in every market) and
+// otherwise makes a random board action among those the rules may accept, for the soak test and
+// the benchmarks; and the invariants a run keeps between the player's steps.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +17,8 @@ enum class PlayerStep : std::uint8_t {
     answered,  // a decision was answered
     acted,     // a board action counted
     over,      // the run has ended (or was left): nothing more to do
-    stuck,     // the run waits for a board action and none of the candidates counts
+    stuck,     // the run waits for a board action and none of the candidates counts, or a
+               // decision offers no choice or refuses the one it offered
 };
 
 // What the player does in a market: skip it (the default answer), or buy an offer drawn at
@@ -25,13 +27,19 @@ enum class Shopping : std::uint8_t { skips, buys };
 
 class RandomPlayer {
 public:
+    enum class Answers : std::uint8_t {
+        at_random,  // any choice the decision offers: market picks, rerolls, swaps, endless ...
+        defaults,   // the default answer, as the benchmarks have always played
+    };
     // The player's own generator: the run's draws stay the run's.
-    explicit RandomPlayer(std::uint64_t seed, Shopping shopping = Shopping::skips)
-        : random_(seed), shopping_(shopping) {}
+    explicit RandomPlayer(std::uint64_t seed, Answers answers = Answers::at_random,
+                          Shopping shopping = Shopping::skips)
+        : random_(seed), answers_(answers), shopping_(shopping) {}
     PlayerStep step(ScenarioRun& run);
 
 private:
     RandomGenerator random_;
+    Answers answers_;
     Shopping shopping_;
 };
 
