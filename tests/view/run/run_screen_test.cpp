@@ -211,6 +211,8 @@ TEST_P(RunScreenShot, ShowsARunWithThreeEnemiesAndAHitNumberInFlight) {
     ASSERT_EQ(main.game_state, GAME_STATES::game);
     SpawnOptions tough;
     tough.custom_health = 30;
+    // Without their abilities: none of them changes the hit.
+    tough.abilities = false;
     for (const char* kind : {"Spider", "T-Rex"})
         if (main.enemies().get_alive_enemies().size() < 3) main.enemies().spawn_enemy(kind, tough);
     started.settle();
