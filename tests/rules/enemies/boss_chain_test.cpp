@@ -12,15 +12,12 @@
 #include "rules/enemies/enemy_catalogue.hpp"
 #include "rules/enemies/enemy_save.hpp"
 #include "tests/rules/enemies/enemy_doubles.hpp"
-#include "tests/rules/run/wired_run.hpp"
+#include "tests/rules/enemies/run_row.hpp"
 
 namespace tierfall {
 namespace {
 
-using testing::english;
 using testing::row_names;
-using testing::seeded;
-using testing::WiredRun;
 
 std::vector<std::string> ability_names(const Enemy& enemy) {
     std::vector<std::string> names;
@@ -28,26 +25,10 @@ std::vector<std::string> ability_names(const Enemy& enemy) {
     return names;
 }
 
-class BossChain : public ::testing::Test {
+class BossChain : public testing::RunRowTest {
 protected:
-    BossChain() : r(seeded("BossChain"), english()) {
-        r.start_to_game();
-        for (const auto& enemy : row().get_alive_enemies()) row().runaway(enemy);
-        row().empty_space_fix();
-    }
+    BossChain() : RunRowTest("BossChain") {}
 
-    EnemiesHolder& row() { return r.main().enemies(); }
-
-    // An enemy of that kind with exactly these abilities.
-    std::shared_ptr<Enemy> enemy(const std::string& kind, std::int64_t health,
-                                 const std::vector<std::string>& abilities) {
-        SpawnOptions bare;
-        bare.custom_health = health;
-        bare.abilities = false;
-        std::shared_ptr<Enemy> made = row().spawn_enemy(kind, bare);
-        for (const std::string& name : abilities) made->add_ability(name);
-        return made;
-    }
     // Eternity at the first cycle's health of the hardest difficulties, at a link of its chain.
     std::shared_ptr<Enemy> eternity(const std::string& link, std::int64_t health = 2584) {
         return enemy("Eternity", health, {"Smoke", link});
@@ -63,8 +44,6 @@ protected:
         for (const auto& line : r.run.log().lines()) texts.push_back(line.text);
         return texts;
     }
-
-    WiredRun r;
 };
 
 // ---- The links ----------------------------------------------------------------------------------
@@ -105,8 +84,7 @@ TEST_F(BossChain, AloneEternityCallsUpTheLinksEnemyInItsPlaceAndMovesOnToTheNext
         EXPECT_EQ(ability_names(*boss), (std::vector<std::string>{"Smoke", link.next}));
         EXPECT_TRUE(boss->_abilities[1]->active());
         EXPECT_EQ(r.main().health(), hearts) << "nothing attacks when the chain steps";
-        for (const auto& standing : row().get_alive_enemies()) row().runaway(standing);
-        row().empty_space_fix();
+        clear_row();
     }
 }
 

@@ -14,34 +14,18 @@
 #include "rules/enemies/enemy_save.hpp"
 #include "rules/market/persistent.hpp"
 #include "rules/market/persistents_holder.hpp"
-#include "tests/rules/run/wired_run.hpp"
+#include "tests/rules/enemies/run_row.hpp"
 
 namespace tierfall {
 namespace {
 
-using testing::english;
-using testing::seeded;
-using testing::WiredRun;
-
-class DamageAbilities : public ::testing::Test {
+class DamageAbilities : public testing::RunRowTest {
 protected:
-    DamageAbilities() : r(seeded("DamageAbilities"), english()) {
-        r.start_to_game();
-        // The run's first enemy leaves: the row is the test's.
-        for (const auto& enemy : row().get_alive_enemies()) row().runaway(enemy);
-        row().empty_space_fix();
-    }
+    DamageAbilities() : RunRowTest("DamageAbilities") {}
 
-    EnemiesHolder& row() { return r.main().enemies(); }
-
-    // An enemy of a plain kind with that starting health and exactly these abilities, in order.
+    // A plain enemy with that starting health and exactly these abilities.
     std::shared_ptr<Enemy> carrier(std::int64_t health, const std::vector<std::string>& abilities) {
-        SpawnOptions bare;
-        bare.custom_health = health;
-        bare.abilities = false;
-        std::shared_ptr<Enemy> enemy = row().spawn_enemy("Ant", bare);
-        for (const std::string& name : abilities) enemy->add_ability(name);
-        return enemy;
+        return enemy("Ant", health, abilities);
     }
     // A piece of that kind and tier on the cell.
     std::shared_ptr<Token> piece(const std::string& name, int tier, BoardIndex cell = {0, 0}) {
@@ -70,8 +54,6 @@ protected:
         for (const auto& node : enemy._abilities) flags.push_back(node->active());
         return flags;
     }
-
-    WiredRun r;
 };
 
 // ---- Reductions and caps ------------------------------------------------------------------------
@@ -108,8 +90,7 @@ TEST_F(DamageAbilities, ReductionsAndCapsFollowTheStartingHealth) {
         const std::shared_ptr<Enemy> enemy = carrier(c.starting_health, c.abilities);
         EXPECT_EQ(hit(*enemy, c.dealt), c.taken);
         EXPECT_EQ(enemy->_health, c.starting_health - c.taken);
-        row().runaway(enemy);
-        row().empty_space_fix();
+        clear_row();
     }
 }
 
@@ -183,7 +164,7 @@ TEST_F(DamageAbilities, PolarityStopsOddOrEvenTiersAndFlipsAtEachTurnEnd) {
     const Subject even = piece("Four", 4, {1, 0})->as_subject();
     const Subject tier_0 = piece("Three", 0, {2, 0})->as_subject();
     const Subject persistent = r.run.persistents().create_persistent("GreenBoard", false)->as_subject();
-    const Subject enemy = Subject(Handle<Enemy>(bystander));
+    const Subject hitting_enemy = Subject(Handle<Enemy>(bystander));
     const std::string description = "Takes no damage from tokens of %s tiers. Turn end: switches between odd and even.";
 
     struct Case {
@@ -191,7 +172,7 @@ TEST_F(DamageAbilities, PolarityStopsOddOrEvenTiersAndFlipsAtEachTurnEnd) {
         std::int64_t taken_while_odd;
         std::int64_t taken_while_even;
     };
-    const Case cases[] = {{odd, 0, 6}, {even, 6, 0}, {tier_0, 6, 6}, {persistent, 6, 6}, {enemy, 6, 6}};
+    const Case cases[] = {{odd, 0, 6}, {even, 6, 0}, {tier_0, 6, 6}, {persistent, 6, 6}, {hitting_enemy, 6, 6}};
     for (const bool odd_now : {true, false, true}) {
         SCOPED_TRACE(odd_now ? "odd" : "even");
         EXPECT_EQ(ninja->_abilities[0]->ability()->get_description(*ninja),
