@@ -121,6 +121,13 @@ public:
         set_enemy_counter(enemy, kKey, enemy_counter(enemy, kKey, 1) == 1 ? 0 : 1);
         enemy.show_abilities();
     }
+    // The magnet stands while odd; while even it shows its north pole, turned over.
+    void look(const Enemy& enemy, EnemyAbilityIcon& icon) const override {
+        const auto held = enemy._enemy_info.find(kKey);
+        if (held == enemy._enemy_info.end() || held->second.whole_or(1) == 1) return;
+        icon.picture = "NorthPolarity";
+        icon.turned = true;
+    }
     std::string get_description(Enemy& enemy) override {
         const std::string word = enemy_counter(enemy, kKey, 1) == 1 ? "WORD_ODD" : "WORD_EVEN";
         const EnemyRunSeam* run = enemy.run();
