@@ -98,6 +98,29 @@ TEST_F(BossChain, WithAnyOtherEnemyStandingTheLinkCostsAHeartInstead) {
     EXPECT_EQ(ability_names(*boss), (std::vector<std::string>{"Smoke", "Worried"}));
 }
 
+TEST_F(BossChain, TheNextBossArrivesOnlyOnceThePreviousOneHasDied) {
+    const std::shared_ptr<Enemy> boss = eternity("Chill");
+    const int hearts = r.main().health();
+    turn_end(*boss);
+    const std::shared_ptr<Enemy> chill = row().places()[0];
+    ASSERT_EQ(chill->_name, "Chill");
+    // Chill stands: the chain waits and Eternity takes a heart.
+    turn_end(*boss);
+    EXPECT_EQ(r.main().health(), hearts - 1);
+    EXPECT_EQ(ability_names(*boss), (std::vector<std::string>{"Smoke", "Blushing"}));
+    // Chill falls; at the next turn end Blushing takes the front place.
+    row().damage(*chill, 1000, nullptr);
+    row().death_check();
+    r.main().run_event_list_out();
+    EXPECT_EQ(row_names(row()), (std::vector<std::string>{"Eternity", "-", "-", "-"}));
+    turn_end(*boss);
+    EXPECT_EQ(row_names(row()), (std::vector<std::string>{"Blushing", "Eternity", "-", "-"}));
+    EXPECT_EQ(row().places()[0]->_health, 144);
+    EXPECT_EQ(ability_names(*row().places()[0]), (std::vector<std::string>{"Candy"}));
+    EXPECT_EQ(ability_names(*boss), (std::vector<std::string>{"Smoke", "Worried"}));
+    EXPECT_EQ(r.main().health(), hearts - 1);
+}
+
 TEST_F(BossChain, TheAxeAttacksEveryTurnEndWhileSmokeStillHidesEternity) {
     const std::shared_ptr<Enemy> boss = eternity("Axe");
     const int hearts = r.main().health();
