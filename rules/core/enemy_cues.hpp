@@ -87,6 +87,11 @@ struct EnemyHealthCue {
 struct EnemyAbilityIcon {
     std::string name;
     std::int64_t power = 0;
+    // The picture shown when the ability shows another than its own ("NorthPolarity"); empty:
+    // the picture named after the ability.
+    std::string picture = {};
+    // Shown turned half a circle; a change of the turn turns the icon over 0.3 s.
+    bool turned = false;
     bool operator==(const EnemyAbilityIcon&) const = default;
 };
 

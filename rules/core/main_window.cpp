@@ -93,6 +93,8 @@ std::shared_ptr<Enemy> MainEnemies::spawn_enemy(std::string_view name, const Spa
 }
 
 void MainEnemies::remove_enemy(const std::shared_ptr<Enemy>& enemy) { run_.enemies().remove_enemy(enemy); }
+void MainEnemies::swap_places(int a, int b) { run_.enemies().swap_places(a, b); }
+void MainEnemies::move_into_places() { run_.enemies().empty_space_fix_animate(); }
 std::string MainEnemies::last_enemy() const { return run_.enemies().last_enemy; }
 void MainEnemies::set_last_enemy(std::string_view name) { run_.enemies().last_enemy = std::string(name); }
 

@@ -63,6 +63,8 @@ public:
     std::int64_t damage_enemy(Enemy& enemy, std::int64_t amount, const EventPtr& event) override;
     std::shared_ptr<Enemy> spawn_enemy(std::string_view name, const SpawnOptions& options) override;
     void remove_enemy(const std::shared_ptr<Enemy>& enemy) override;
+    void swap_places(int a, int b) override;
+    void move_into_places() override;
     std::string last_enemy() const override;
     void set_last_enemy(std::string_view name) override;
 

@@ -161,6 +161,11 @@ public:
     }
     // The enemy leaves the row at once.
     virtual void remove_enemy(const std::shared_ptr<Enemy>& enemy) { (void)enemy; }
+    // The enemies at two places (0 to 3; an empty place takes part as well) change places at
+    // once; nobody moves on screen until `move_into_places`.
+    virtual void swap_places(int a, int b) { (void)a, (void)b; }
+    // The row closes its gaps and every enemy not standing at its place moves there on screen.
+    virtual void move_into_places() {}
     // Whatever last cost the player a heart ("Mark", "Your Piranha" ...), shown when the run is
     // lost.
     virtual std::string last_enemy() const { return {}; }

@@ -418,6 +418,15 @@ void EnemiesHolder::free_graveyard() {
     graveyard_.clear();
 }
 
+void EnemiesHolder::swap_places(int a, int b) {
+    if (a < 0 || b < 0 || a >= kPlaces || b >= kPlaces || a == b) return;
+    auto& first = _enemies[static_cast<std::size_t>(a)];
+    auto& second = _enemies[static_cast<std::size_t>(b)];
+    std::swap(first, second);
+    if (first) first->_index = a;
+    if (second) second->_index = b;
+}
+
 void EnemiesHolder::empty_space_fix() {
     int next = 0;
     for (int place = 0; place < kPlaces; ++place) {

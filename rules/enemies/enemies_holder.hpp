@@ -130,6 +130,8 @@ public:
     // The enemy leaves for the graveyard without dying; its abilities hear it. An empty row in
     // the end game is the victory, however its last enemy left.
     void runaway(const std::shared_ptr<Enemy>& enemy);
+    // The enemies at two places change places (either may be empty); nothing moves on screen.
+    void swap_places(int a, int b);
     // Every enemy moves to the frontmost empty place before it, order kept.
     void empty_space_fix();
     // The same, and every enemy not standing at its place moves there on screen.

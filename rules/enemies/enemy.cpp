@@ -52,8 +52,14 @@ void Enemy::cue(CueBody body, bool wait) const {
 void Enemy::show_abilities() {
     EnemyAbilitiesCue icons;
     icons.enemy = Handle<Enemy>(weak_from_this().lock());
-    for (const NodePtr& node : _abilities)
-        if (node->active()) icons.icons.push_back({node->name(), node->power()});
+    for (const NodePtr& node : _abilities) {
+        if (!node->active()) continue;
+        EnemyAbilityIcon icon;
+        icon.name = node->name();
+        icon.power = node->power();
+        if (node->ability()) node->ability()->look(*this, icon);
+        icons.icons.push_back(std::move(icon));
+    }
     cue(std::move(icons));
 }
 

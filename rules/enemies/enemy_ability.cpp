@@ -50,6 +50,8 @@ std::int64_t EnemyAbility::damage(Enemy&, std::int64_t amount, const EventPtr&) 
     return amount;
 }
 
+void EnemyAbility::look(const Enemy&, EnemyAbilityIcon&) const {}
+
 bool EnemyAbility::has_tag(ENEMY_TAG_TYPES tag) const {
     return std::find(_tags.begin(), _tags.end(), tag) != _tags.end();
 }

@@ -29,6 +29,7 @@ namespace tierfall {
 
 class Enemy;
 class EnemyAbilityNode;
+struct EnemyAbilityIcon;
 
 // The order is fixed.
 enum class ENEMY_TAG_TYPES : std::uint8_t { spawn, death, damage, turn_end, remove, ready, turn_start };
@@ -53,6 +54,8 @@ public:
     virtual void runaway(Enemy& enemy);
     // The amount after this ability. Every ability tagged `damage` overrides it.
     virtual std::int64_t damage(Enemy& enemy, std::int64_t amount, const EventPtr& event);
+    // How its icon looks on the enemy, when not as its name and power alone.
+    virtual void look(const Enemy& enemy, EnemyAbilityIcon& icon) const;
 
     bool has_tag(ENEMY_TAG_TYPES tag) const;
 

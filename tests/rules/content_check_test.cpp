@@ -105,11 +105,11 @@ const NotBuilt kNotBuiltYet[] = {
         "Smart", "Solemn", "StarStruck", "Suspicious", "Sweaty", "Tired",
     }},
     {Family::enemy_ability, {
-        "Axe", "BananaBunch", "Bandage", "Candle", "Candy", "CannedSoup", "Chill", "Cog",
-        "Crickets", "Disease", "Egg", "Exchange", "FireBreath", "Fly", "Gi", "Gust", "Helmet",
-        "IceCube", "Lizard", "Needle", "NoLittering", "Pill", "Plunger", "PoisonApple", "Polarity",
-        "PureHeart", "QuestionMark", "Razor", "Repair", "Rock", "Scarf", "Sigil", "Smoke", "TopHat",
-        "Vest", "Wishes",
+        "BananaBunch", "Bandage", "Candle", "Candy", "CannedSoup", "Cog",
+        "Crickets", "Disease", "Egg", "FireBreath", "Fly", "Gust", "Helmet",
+        "Lizard", "Needle", "Pill", "Plunger", "PoisonApple",
+        "PureHeart", "QuestionMark", "Razor", "Repair", "Rock", "Sigil",
+        "Wishes",
     }},
     {Family::nightmare, {
         "Abacus", "BigBadBear", "BlackDeath", "CandyLand", "ConstructionSite", "Gentlemen'sClub",

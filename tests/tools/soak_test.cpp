@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/console.hpp"
@@ -145,6 +146,38 @@ TEST(Soak, SeededRunsPlayedAtRandomKeepTheirInvariants) {
 // Every offer bought: the set fills with the packs' kinds, which then spawn and act.
 TEST(Soak, SeededRunsBuyingEveryOfferKeepTheirInvariants) {
     soak(true);
+}
+
+// One standard run at each difficulty, the hardest too, with the console read: an enemy ability
+// that is built must never be asked for and found missing.
+TEST(Soak, EveryDifficultyIsPlayedWithTheBuiltEnemyAbilitiesFound) {
+    static constexpr std::string_view kBuilt[] = {
+        "Chill", "Blushing", "Worried", "Dazed", "Annoyed", "Mad", "Evil", "Smoke", "Exchange", "Axe",
+        "Gi", "Vest", "NoLittering", "Polarity", "Scarf", "TopHat", "IceCube", "Infection", "Poison",
+    };
+    std::vector<std::string> missing;
+    const ConsoleSink previous = set_console_sink([&](std::string_view line) {
+        if (!line.starts_with("Unknown enemy ability")) return;
+        for (const std::string_view name : kBuilt)
+            if (line.find("\"" + std::string(name) + "\"") != std::string_view::npos) missing.emplace_back(line);
+    });
+    Manifest manifest;
+    TranslationTable translations;
+    NullStage stage;
+    for (std::size_t d = 0; d < kDifficulties.size(); ++d) {
+        ScenarioOptions options;
+        options.selection = std::string(kDifficulties[d]);
+        options.seed = "soak-difficulty-" + std::to_string(d);
+        auto run = make_scenario_run(manifest, translations, stage, options);
+        RandomPlayer player(d);
+        PlayedRun played;
+        EXPECT_NO_THROW(played = play_run(*run, player, kMaxSteps)) << options.seed;
+        EXPECT_EQ(run->main().difficulty(), static_cast<int>(d)) << options.selection;
+        EXPECT_TRUE(played.broken.empty()) << options.selection << " after step " << played.steps << ": "
+                                           << (played.broken.empty() ? "" : played.broken.front());
+    }
+    set_console_sink(previous);
+    EXPECT_TRUE(missing.empty()) << missing.front();
 }
 
 TEST(Soak, TheSameSeedsPlayTheSameRun) {

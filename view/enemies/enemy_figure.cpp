@@ -1,6 +1,10 @@
 #include "view/enemies/enemy_figure.hpp"
 
+#include <numbers>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "base/console.hpp"
 #include "rules/enemies/enemy.hpp"
@@ -147,13 +151,26 @@ void EnemyFigure::set_health(std::int64_t health) {
 }
 
 void EnemyFigure::set_abilities(const std::vector<EnemyAbilityIcon>& icons) {
-    for (const auto& child : abilities_->children()) child->queue_free();
+    // The turn each icon stood at, so that an icon whose turn changes turns over.
+    std::vector<std::pair<std::string, float>> before;
+    for (const auto& child : abilities_->children()) {
+        if (!child->queued_for_free()) before.emplace_back(child->name(), child->rotation());
+        child->queue_free();
+    }
     const float spacing = icons.size() > 4 ? kAbilitySpacingCrowded : kAbilitySpacing;
     const float middle = (static_cast<float>(icons.size()) - 1.0f) / 2.0f;
     for (std::size_t i = 0; i < icons.size(); ++i) {
         // The last of the list stands leftmost.
-        auto& icon = abilities_->make_child<engine::PictureNode>(icons[i].name, media_, icons[i].name, kAbilityIconSize);
+        const std::string& picture = icons[i].picture.empty() ? icons[i].name : icons[i].picture;
+        auto& icon = abilities_->make_child<engine::PictureNode>(icons[i].name, media_, picture, kAbilityIconSize);
         icon.set_position(Vec2{(middle - static_cast<float>(i)) * spacing, 0});
+        const float turn = icons[i].turned ? std::numbers::pi_v<float> : 0.0f;
+        if (i < before.size() && before[i].first == icons[i].name && before[i].second != turn) {
+            icon.set_rotation(before[i].second);
+            icon.create_tween().property(icon, "rotation", turn, kAbilityTurnSeconds);
+        } else {
+            icon.set_rotation(turn);
+        }
         if (icons[i].power > 0) {
             const engine::TextStyle power_style{engine::FontRole::Bold, 18, 0, engine::TextAlign::Centre};
             auto& power = icon.make_child<engine::LabelNode>("Power", media_, std::to_string(icons[i].power), power_style);
@@ -168,7 +185,7 @@ std::vector<EnemyFigure::ShownAbility> EnemyFigure::shown_abilities() const {
         if (child->queued_for_free()) continue;
         const auto* icon = dynamic_cast<const engine::PictureNode*>(child.get());
         if (!icon) continue;
-        ShownAbility ability{icon->picture(), 0, icon->position().x};
+        ShownAbility ability{icon->picture(), 0, icon->position().x, icon->rotation()};
         if (const auto* power = icon->find_as<engine::LabelNode>("Power")) ability.power = std::stoll(power->text());
         shown.push_back(std::move(ability));
     }

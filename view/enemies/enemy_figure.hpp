@@ -25,6 +25,8 @@ public:
     static constexpr float kAbilityIconSize = 28;
     static constexpr float kAbilitySpacing = 30;
     static constexpr float kAbilitySpacingCrowded = 20;
+    // An ability icon turning to its new side.
+    static constexpr double kAbilityTurnSeconds = 0.3;
     static constexpr float kAbilityRowY = -105;
     static constexpr float kHealthY = 100;
     static constexpr engine::Vec2 kReadyMarkAt{62, -62};
@@ -43,9 +45,10 @@ public:
     void set_abilities(const std::vector<EnemyAbilityIcon>& icons);
     // The ability icons left to right, and where each stands relative to the figure.
     struct ShownAbility {
-        std::string name;
+        std::string name;  // the picture shown
         std::int64_t power = 0;
         float x = 0;
+        float rotation = 0;
     };
     std::vector<ShownAbility> shown_abilities() const;
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <numbers>
+
 #include "rules/enemies/enemy.hpp"
 #include "tests/view/enemies/enemy_scene.hpp"
 
@@ -201,6 +203,37 @@ TEST_F(EnemyRowViewTest, AbilityIconsStandCentredWithTheLastLeftmost) {
     ASSERT_EQ(shown.size(), 5u);
     EXPECT_FLOAT_EQ(shown[0].x, -40);
     EXPECT_FLOAT_EQ(shown[1].x - shown[0].x, 20);
+}
+
+TEST_F(EnemyRowViewTest, APolarityIconTurnsOverAtAnEvenPaceWhenItFlips) {
+    const auto enemies = fill_row(holder, {"Ninja"}, 5);
+    play_recorded();
+    advance(0.6);
+    enemies[0]->add_ability("Polarity");
+    play_recorded();
+    const auto shown = [&] {
+        const auto icons = figure_of(enemies[0]).shown_abilities();
+        EXPECT_EQ(icons.size(), 1u);
+        return icons.empty() ? EnemyFigure::ShownAbility{} : icons.front();
+    };
+    EXPECT_EQ(shown().name, "Polarity");
+    EXPECT_FLOAT_EQ(shown().rotation, 0.0f);
+
+    // Odd to even: the north pole, turned over half a circle in 0.3 s.
+    enemies[0]->turn_end();
+    play_recorded();
+    advance(EnemyFigure::kAbilityTurnSeconds / 2);
+    EXPECT_EQ(shown().name, "NorthPolarity");
+    EXPECT_NEAR(shown().rotation, std::numbers::pi / 2, 0.2);
+    advance(EnemyFigure::kAbilityTurnSeconds);
+    EXPECT_FLOAT_EQ(shown().rotation, std::numbers::pi_v<float>);
+
+    // And back.
+    enemies[0]->turn_end();
+    play_recorded();
+    advance(2 * EnemyFigure::kAbilityTurnSeconds);
+    EXPECT_EQ(shown().name, "Polarity");
+    EXPECT_FLOAT_EQ(shown().rotation, 0.0f);
 }
 
 TEST_F(EnemyRowViewTest, ARestoredRowStandsAtItsPlacesAtOnce) {

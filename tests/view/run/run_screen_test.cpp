@@ -211,6 +211,8 @@ TEST_P(RunScreenShot, ShowsARunWithThreeEnemiesAndAHitNumberInFlight) {
     ASSERT_EQ(main.game_state, GAME_STATES::game);
     SpawnOptions tough;
     tough.custom_health = 30;
+    // Without their abilities: none of them changes the hit.
+    tough.abilities = false;
     for (const char* kind : {"Spider", "T-Rex"})
         if (main.enemies().get_alive_enemies().size() < 3) main.enemies().spawn_enemy(kind, tough);
     started.settle();
@@ -261,6 +263,64 @@ TEST_P(RunScreenShot, ShowsARunWithThreeEnemiesAndAHitNumberInFlight) {
 
 // Of the hearts that change, only the one the rules name pops: from 3 to 1 the second, and a
 // heart won back at 3 the third.
+// The boss chain on screen: Eternity, hidden in its Smoke, has just called up Chill into its
+// place. Both figures stand at their places with their ability icons drawn over them: Chill's Ice
+// Cube with its 2 charges, Eternity's Smoke and its next link, Blushing, leftmost.
+TEST_P(RunScreenShot, ShowsABossWithItsAbilityIconsBesideTheImmuneEternity) {
+    RunOptions options;
+    options.seed = "BOSS";
+    view::run::testing::StartedRun started(media, layout_, options);
+    engine::SceneTree& tree = started.tree;
+    RunScreen& screen = *started.screen;
+    Main& main = started.run->main();
+    ASSERT_EQ(main.game_state, GAME_STATES::game);
+    for (const auto& enemy : main.enemies().get_alive_enemies()) main.enemies().runaway(enemy);
+    main.enemies().empty_space_fix_animate();
+    SpawnOptions first_cycle;
+    first_cycle.custom_health = 2584;
+    const std::shared_ptr<Enemy> eternity = main.enemies().spawn_enemy("Eternity", first_cycle);
+    ASSERT_TRUE(eternity);
+    eternity->turn_end();
+    main.run_event_list_out();
+    main.enemies().take_action();
+    started.settle();
+
+    const auto& row = main.enemies().places();
+    ASSERT_TRUE(row[0] && row[1]);
+    ASSERT_EQ(row[0]->_name, "Chill");
+    ASSERT_EQ(row[1], eternity);
+    EXPECT_TRUE(row[0]->_is_boss);
+    EXPECT_TRUE(eternity->immune);
+
+    struct Expected {
+        std::shared_ptr<Enemy> enemy;
+        std::vector<std::string> icons;  // left to right
+        std::vector<std::int64_t> powers;
+    };
+    const Expected expected[] = {{row[0], {"IceCube"}, {2}}, {eternity, {"Blushing", "Smoke"}, {0, 0}}};
+    engine::SurfacePtr shot = shoot(tree, "run_boss_chain.png", 2);
+    ASSERT_TRUE(shot);
+    const RunLayout& l = screen.layout();
+    const engine::Vec2 empty_place = l.enemy_places[3].center();
+    const Rgba behind = pixel(shot.get(), static_cast<int>(empty_place.x), static_cast<int>(empty_place.y));
+    for (std::size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(expected[i].enemy->_name);
+        const EnemyFigure* figure = screen.enemy_row().figure(Handle<Enemy>(expected[i].enemy));
+        ASSERT_NE(figure, nullptr);
+        EXPECT_EQ(figure->global_transform().apply({}), l.enemy_places[i].center());
+        const auto shown = figure->shown_abilities();
+        ASSERT_EQ(shown.size(), expected[i].icons.size());
+        for (std::size_t k = 0; k < shown.size(); ++k) {
+            EXPECT_EQ(shown[k].name, expected[i].icons[k]);
+            EXPECT_EQ(shown[k].power, expected[i].powers[k]);
+            // Each icon is drawn where it stands over its enemy.
+            const engine::Vec2 at = figure->global_transform().apply({shown[k].x, EnemyFigure::kAbilityRowY});
+            const SDL_Rect icon{static_cast<int>(at.x) - 12, static_cast<int>(at.y) - 12, 24, 24};
+            EXPECT_GT(count_drawn(shot.get(), icon, behind), 100) << shown[k].name;
+        }
+    }
+}
+
 TEST_P(RunScreenShot, OnlyTheHeartTheRulesNamePops) {
     engine::SceneTree tree;
     auto& screen = tree.root().make_child<RunScreen>(media, layout_);
