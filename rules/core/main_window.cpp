@@ -110,6 +110,8 @@ void MainRecords::set_actions_per_turn(int count) { run_.timer_max_count = count
 std::string MainRecords::selection() const { return run_.current_unlockable; }
 std::string MainRecords::board_name() const { return run_.chosen_board; }
 bool MainRecords::is_endless() const { return run_.is_endless(); }
+int MainRecords::enemies_to_send() const { return run_.enemies().enemies_to_send(); }
+bool MainRecords::is_endgame() const { return run_.is_endgame(); }
 GameHistory& MainRecords::history() { return run_.history(); }
 void MainRecords::generate_seed(std::string_view name) { run_.generate_seed(name); }
 int MainRecords::rerolls() const { return run_.rerolls(); }
@@ -119,5 +121,8 @@ std::optional<DrawnCard> MainRecords::draw_market_card(std::optional<int> force_
                                                        const std::vector<std::string>& blacklist, bool always) {
     return run_.market_seam().draw_card(force_tier, blacklist, always);
 }
+
+void MainRecords::add_to_market_blacklist(std::string_view name) { run_.market_seam().add_to_market_blacklist(name); }
+void MainRecords::set_health_card(bool flag) { run_.market_seam().set_health_card(flag); }
 
 }  // namespace tierfall

@@ -86,6 +86,8 @@ public:
     std::string selection() const override;
     std::string board_name() const override;
     bool is_endless() const override;
+    int enemies_to_send() const override;
+    bool is_endgame() const override;
     GameHistory& history() override;
     void generate_seed(std::string_view name) override;
     int rerolls() const override;
@@ -93,6 +95,8 @@ public:
     std::optional<DrawnCard> draw_market_card(std::optional<int> force_tier,
                                               const std::vector<std::string>& blacklist,
                                               bool always) override;
+    void add_to_market_blacklist(std::string_view name) override;
+    void set_health_card(bool flag) override;
 
 private:
     Main& run_;

@@ -195,6 +195,10 @@ public:
     virtual std::string selection() const { return {}; }
     virtual std::string board_name() const { return {}; }
     virtual bool is_endless() const { return false; }
+    // The enemies the wave has still to send, and whether the run is in its endgame (the last
+    // wave sent, the row fighting it out).
+    virtual int enemies_to_send() const { return 0; }
+    virtual bool is_endgame() const { return false; }
 
     // The run's history, read and written in place.
     virtual GameHistory& history() { return fallback_history_; }
@@ -217,6 +221,10 @@ public:
         (void)force_tier, (void)blacklist, (void)always;
         return std::nullopt;
     }
+    // The market never offers that name again in this run.
+    virtual void add_to_market_blacklist(std::string_view name) { (void)name; }
+    // With no rerolls left and more than 1 heart, a reroll costs a heart.
+    virtual void set_health_card(bool flag) { (void)flag; }
 
 private:
     GameHistory fallback_history_;

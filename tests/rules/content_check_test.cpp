@@ -89,9 +89,6 @@ struct NotBuilt {
 
 // clang-format off
 const NotBuilt kNotBuiltYet[] = {
-    {Family::board, {
-        "YellowBoard",
-    }},
     {Family::challenge, {
         "Berserk", "BountyHunter", "Bullseye", "CocoCabana", "Disguise", "DoubleTrouble",
         "EvenSteven", "FeastOrFamine", "FullMoon", "GeneticSplicing", "GoldenTicket", "GoodAndEvil",
