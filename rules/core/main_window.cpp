@@ -40,6 +40,7 @@ void MainPieces::transform_token(const Subject& piece, const Subject& new_kind, 
 
 void MainPieces::destroy_token(Token& piece) { run_.tokens().destroy_token(piece); }
 void MainPieces::do_something_helpful(const Subject& source) { run_.tokens().do_something_helpful(source); }
+void MainPieces::clear_queue() { run_.clear_queue(); }
 
 // ---- The set of cards and the catalogue --------------------------------------------------------
 
@@ -94,6 +95,11 @@ std::shared_ptr<Enemy> MainEnemies::spawn_enemy(std::string_view name, const Spa
 
 void MainEnemies::remove_enemy(const std::shared_ptr<Enemy>& enemy) { run_.enemies().remove_enemy(enemy); }
 std::string MainEnemies::last_enemy() const { return run_.enemies().last_enemy; }
+std::vector<std::string> MainEnemies::mapped_kinds() const {
+    std::vector<std::string> kinds;
+    for (const MappingPair& pair : run_.enemies().mapping.pairs()) kinds.push_back(pair.kind);
+    return kinds;
+}
 void MainEnemies::set_last_enemy(std::string_view name) { run_.enemies().last_enemy = std::string(name); }
 
 // ---- The run's numbers and records -------------------------------------------------------------

@@ -27,6 +27,7 @@ public:
     void transform_token(const Subject& piece, const Subject& new_kind, const Subject& source) override;
     void destroy_token(Token& piece) override;
     void do_something_helpful(const Subject& source) override;
+    void clear_queue() override;
 
 private:
     Main& run_;
@@ -65,6 +66,7 @@ public:
     void remove_enemy(const std::shared_ptr<Enemy>& enemy) override;
     std::string last_enemy() const override;
     void set_last_enemy(std::string_view name) override;
+    std::vector<std::string> mapped_kinds() const override;
 
 private:
     Main& run_;

@@ -85,6 +85,8 @@ public:
     virtual void destroy_token(Token& piece) { (void)piece; }
     // One of five helpful acts drawn at random, for a piece, persistent or enemy.
     virtual void do_something_helpful(const Subject& source) { (void)source; }
+    // The player's queued actions are dropped; their pieces go home.
+    virtual void clear_queue() {}
 };
 
 class RunCards {
@@ -165,6 +167,8 @@ public:
     // lost.
     virtual std::string last_enemy() const { return {}; }
     virtual void set_last_enemy(std::string_view name) { (void)name; }
+    // The kinds that stand for the twelve base enemies in this run, in the mapping's order.
+    virtual std::vector<std::string> mapped_kinds() const { return {}; }
 };
 
 // A token card drawn from the run's catalogue the way the market draws its offers.

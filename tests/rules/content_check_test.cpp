@@ -107,10 +107,6 @@ const NotBuilt kNotBuiltYet[] = {
         "PureHeart", "QuestionMark", "Razor", "Repair", "Rock", "Scarf", "Sigil", "Smoke", "TopHat",
         "Vest", "Wishes",
     }},
-    {Family::nightmare, {
-        "Abacus", "BigBadBear", "BlackDeath", "CandyLand", "ConstructionSite", "Gentlemen'sClub",
-        "OneShot", "Pandemic", "SuperSerum", "Swarm",
-    }},
     {Family::power, {
         "1Up", "Accordion", "Artist", "BathTub", "BlackCat", "BombSquad", "Bowling", "Buffalo",
         "Championship", "Chef", "Confetti", "ConnectedSystems", "Contractor", "Cremation",
