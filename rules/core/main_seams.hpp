@@ -77,6 +77,10 @@ public:
     virtual std::optional<DrawnCard> draw_card(std::optional<int> force_tier,
                                                const std::vector<std::string>& added_blacklist,
                                                bool always) = 0;
+    // The market never offers that name again in this run.
+    virtual void add_to_market_blacklist(std::string_view name) = 0;
+    // Rerolls may be paid with a heart.
+    virtual void set_health_card(bool flag) = 0;
 };
 
 // The emotion choice (Emotions).

@@ -40,6 +40,7 @@ void MainPieces::transform_token(const Subject& piece, const Subject& new_kind, 
 
 void MainPieces::destroy_token(Token& piece) { run_.tokens().destroy_token(piece); }
 void MainPieces::do_something_helpful(const Subject& source) { run_.tokens().do_something_helpful(source); }
+void MainPieces::clear_queue() { run_.clear_queue(); }
 
 // ---- The set of cards and the catalogue --------------------------------------------------------
 
@@ -96,6 +97,11 @@ void MainEnemies::remove_enemy(const std::shared_ptr<Enemy>& enemy) { run_.enemi
 void MainEnemies::swap_places(int a, int b) { run_.enemies().swap_places(a, b); }
 void MainEnemies::move_into_places() { run_.enemies().empty_space_fix_animate(); }
 std::string MainEnemies::last_enemy() const { return run_.enemies().last_enemy; }
+std::vector<std::string> MainEnemies::mapped_kinds() const {
+    std::vector<std::string> kinds;
+    for (const MappingPair& pair : run_.enemies().mapping.pairs()) kinds.push_back(pair.kind);
+    return kinds;
+}
 void MainEnemies::set_last_enemy(std::string_view name) { run_.enemies().last_enemy = std::string(name); }
 
 // ---- The run's numbers and records -------------------------------------------------------------
@@ -112,6 +118,8 @@ void MainRecords::set_actions_per_turn(int count) { run_.timer_max_count = count
 std::string MainRecords::selection() const { return run_.current_unlockable; }
 std::string MainRecords::board_name() const { return run_.chosen_board; }
 bool MainRecords::is_endless() const { return run_.is_endless(); }
+int MainRecords::enemies_to_send() const { return run_.enemies().enemies_to_send(); }
+bool MainRecords::is_endgame() const { return run_.is_endgame(); }
 GameHistory& MainRecords::history() { return run_.history(); }
 void MainRecords::generate_seed(std::string_view name) { run_.generate_seed(name); }
 int MainRecords::rerolls() const { return run_.rerolls(); }
@@ -130,5 +138,7 @@ void MainRecords::x_log(std::string_view key, std::string_view x, const Subject&
                         std::int64_t amount) {
     run_.x_log(key, x, source, target, amount);
 }
+void MainRecords::add_to_market_blacklist(std::string_view name) { run_.market_seam().add_to_market_blacklist(name); }
+void MainRecords::set_health_card(bool flag) { run_.market_seam().set_health_card(flag); }
 
 }  // namespace tierfall

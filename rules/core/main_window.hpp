@@ -27,6 +27,7 @@ public:
     void transform_token(const Subject& piece, const Subject& new_kind, const Subject& source) override;
     void destroy_token(Token& piece) override;
     void do_something_helpful(const Subject& source) override;
+    void clear_queue() override;
 
 private:
     Main& run_;
@@ -67,6 +68,7 @@ public:
     void move_into_places() override;
     std::string last_enemy() const override;
     void set_last_enemy(std::string_view name) override;
+    std::vector<std::string> mapped_kinds() const override;
 
 private:
     Main& run_;
@@ -88,6 +90,8 @@ public:
     std::string selection() const override;
     std::string board_name() const override;
     bool is_endless() const override;
+    int enemies_to_send() const override;
+    bool is_endgame() const override;
     GameHistory& history() override;
     void generate_seed(std::string_view name) override;
     int rerolls() const override;
@@ -99,6 +103,8 @@ public:
                    bool everywhere) override;
     void x_log(std::string_view key, std::string_view x, const Subject& source, const Subject& target,
                std::int64_t amount) override;
+    void add_to_market_blacklist(std::string_view name) override;
+    void set_health_card(bool flag) override;
 
 private:
     Main& run_;

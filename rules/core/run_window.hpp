@@ -85,6 +85,8 @@ public:
     virtual void destroy_token(Token& piece) { (void)piece; }
     // One of five helpful acts drawn at random, for a piece, persistent or enemy.
     virtual void do_something_helpful(const Subject& source) { (void)source; }
+    // The player's queued actions are dropped; their pieces go home.
+    virtual void clear_queue() {}
 };
 
 class RunCards {
@@ -170,6 +172,8 @@ public:
     // lost.
     virtual std::string last_enemy() const { return {}; }
     virtual void set_last_enemy(std::string_view name) { (void)name; }
+    // The kinds that stand for the twelve base enemies in this run, in the mapping's order.
+    virtual std::vector<std::string> mapped_kinds() const { return {}; }
 };
 
 // A token card drawn from the run's catalogue the way the market draws its offers.
@@ -200,6 +204,10 @@ public:
     virtual std::string selection() const { return {}; }
     virtual std::string board_name() const { return {}; }
     virtual bool is_endless() const { return false; }
+    // The enemies the wave has still to send, and whether the run is in its endgame (the last
+    // wave sent, the row fighting it out).
+    virtual int enemies_to_send() const { return 0; }
+    virtual bool is_endgame() const { return false; }
 
     // The run's history, read and written in place.
     virtual GameHistory& history() { return fallback_history_; }
@@ -222,6 +230,10 @@ public:
         (void)force_tier, (void)blacklist, (void)always;
         return std::nullopt;
     }
+    // The market never offers that name again in this run.
+    virtual void add_to_market_blacklist(std::string_view name) { (void)name; }
+    // With no rerolls left and more than 1 heart, a reroll costs a heart.
+    virtual void set_health_card(bool flag) { (void)flag; }
 
     // A line of the run log: a value line by its verb ("improve", "multistrike" ...), in the
     // form that says the whole kind changed when `everywhere`; and a line by its format key with

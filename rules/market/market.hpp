@@ -131,6 +131,8 @@ public:
     std::optional<DrawnCard> draw_card(std::optional<int> force_tier,
                                        const std::vector<std::string>& added_blacklist,
                                        bool always) override;
+    void add_to_market_blacklist(std::string_view name) override { market_blacklist.emplace_back(name); }
+    void set_health_card(bool flag) override { health_card = flag; }
     RerollButton reroll_button() const;
 
     // ---- State --------------------------------------------------------------------------------

@@ -90,9 +90,6 @@ struct NotBuilt {
 
 // clang-format off
 const NotBuilt kNotBuiltYet[] = {
-    {Family::board, {
-        "YellowBoard",
-    }},
     {Family::challenge, {
         "Berserk", "BountyHunter", "Bullseye", "CocoCabana", "Disguise", "DoubleTrouble",
         "EvenSteven", "FeastOrFamine", "FullMoon", "GeneticSplicing", "GoldenTicket", "GoodAndEvil",
@@ -110,10 +107,6 @@ const NotBuilt kNotBuiltYet[] = {
         "Lizard", "Needle", "Pill", "Plunger", "PoisonApple",
         "PureHeart", "QuestionMark", "Razor", "Repair", "Rock", "Sigil",
         "Wishes",
-    }},
-    {Family::nightmare, {
-        "Abacus", "BigBadBear", "BlackDeath", "CandyLand", "ConstructionSite", "Gentlemen'sClub",
-        "OneShot", "Pandemic", "SuperSerum", "Swarm",
     }},
     {Family::power, {
         "1Up", "Accordion", "Artist", "BathTub", "BlackCat", "BombSquad", "Bowling", "Buffalo",

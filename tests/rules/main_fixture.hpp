@@ -140,6 +140,8 @@ struct Market final : RunMarketSeam {
     std::optional<DrawnCard> draw_card(std::optional<int>, const std::vector<std::string>&, bool) override {
         return std::nullopt;
     }
+    void add_to_market_blacklist(std::string_view name) override { record->add("blacklisted " + std::string(name)); }
+    void set_health_card(bool flag) override { record->add(flag ? "hearts pay rerolls" : "hearts pay no rerolls"); }
     void leave() { run->begin_wave(); }
 };
 

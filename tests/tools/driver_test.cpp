@@ -335,7 +335,7 @@ TEST_F(DriverTest, APersistentJoinsTheRowAsTheRunAddsOne) {
     ok(R"({"op":"persistent","name":"GreenBoard"})");
     const json persistents = ok(R"({"op":"state"})")["persistents"];
     ASSERT_EQ(persistents.size(), held + 2);
-    EXPECT_EQ(persistents[held], (json{{"name", "GreenBoard"}, {"value", 7}, {"countdown", nullptr}}));
+    EXPECT_EQ(persistents[held], (json{{"name", "GreenBoard"}, {"active", true}, {"value", 7}, {"countdown", nullptr}}));
     EXPECT_EQ(persistents[held + 1]["value"], 0);
     const auto& row = driver.run()->persistents().persistents();
     EXPECT_TRUE(row[held]->_upgraded);

@@ -283,6 +283,7 @@ json run_state(ScenarioRun& played) {
     json persistents = json::array();
     for (const auto& persistent : run.get_persistents(std::nullopt))
         persistents.push_back({{"name", persistent->_token_name},
+                               {"active", persistent->_active},
                                {"value", persistent->_countdown},
                                {"countdown", persistent->_max_countdown > 0 ? json(persistent->_countdown) : json(nullptr)}});
     const std::vector<std::string> lines = played.log_lines();

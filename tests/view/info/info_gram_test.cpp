@@ -164,8 +164,9 @@ TEST_P(InfoPanelOnScreen, TheOpenPanelDimsTheScreenAndShowsItsBoxesInTheLayout) 
     engine::SurfacePtr shot = frame();
     ASSERT_TRUE(shot);
     const auto& l = info().layout();
-    // The info box is light (the light theme's panel) and holds its title's text.
-    const Rgba inside = pixel(shot.get(), static_cast<int>(l.info_box.x + 30), static_cast<int>(l.info_box.center().y));
+    // The info box is light (the light theme's panel, seen below its text) and holds its title's
+    // text.
+    const Rgba inside = pixel(shot.get(), static_cast<int>(l.info_box.x + 30), static_cast<int>(l.info_box.y + l.info_box.h - 30));
     EXPECT_GT(inside.r + inside.g + inside.b, 600);
     EXPECT_GT(count_drawn(shot.get(), box(l.title), inside), 200);
     // Outside it the screen is dimmed.
