@@ -22,7 +22,18 @@ bool act(Main& run, QueueEvent action) {
 
 }  // namespace
 
-void run_out(Main& run) { run.runner().run_out(); }
+// Some chains go on by themselves (each destroyed moon makes the next, a Ghost sets off what makes
+// the next Ghost ...): on screen the player drops them with the end-events button. Headless, the
+// button is pressed after this many steps of one chain, and again after as many more.
+constexpr int kStepsBeforeDroppingTheChain = 20000;
+
+void run_out(Main& run) {
+    EventsRunner& runner = run.runner();
+    for (int steps = 1;; ++steps) {
+        if (runner.step() != StepResult::stepped) return;
+        if (steps % kStepsBeforeDroppingTheChain == 0) runner.press_end_events();
+    }
+}
 
 bool place(Main& run, BoardIndex cell) {
     QueueEvent action(QUEUE_TYPES::place, run.spawner().token);

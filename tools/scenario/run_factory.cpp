@@ -5,6 +5,7 @@
 #include <string>
 
 #include "rules/run/standard_run.hpp"
+#include "tools/scenario/actions.hpp"
 #include "tools/scenario/scenario_run.hpp"
 
 namespace tierfall::scenario {
@@ -70,7 +71,7 @@ public:
                     return run_.answer(theirs(run_.prompt()->decision, choice.kind));
             }
         }();
-        run_.main().runner().run_out();
+        run_out(run_.main());
         return answered;
     }
 
