@@ -265,9 +265,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    if (sound.open() && !sound.load_recipes(*assets / "sound", error)) {
-        std::fprintf(stderr, "tierfall: %s\n", error.c_str());
-    }
+    if (!sound.start(*assets / "sound", error)) std::fprintf(stderr, "tierfall: %s\n", error.c_str());
     if (run)
         run->screen->sounds().connect([&sound](std::string_view effect, double pitch, double volume_db) {
             sound.play(effect, pitch, volume_db);
@@ -288,6 +286,8 @@ int main(int argc, char** argv) {
         draw();
         media.end_frame();
     };
+    // An unchanged screen is not drawn again; the board preview never changes.
+    callbacks.look = [&]() -> std::uint64_t { return run ? run->tree.look() : 1; };
     app.run(callbacks);
     return 0;
 }

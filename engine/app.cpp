@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "base/console.hpp"
 
@@ -45,8 +46,14 @@ App::~App() {
     if (sdl_started_) SDL_Quit();
 }
 
+bool App::windowed_driver(const char* driver) {
+    if (!driver) return false;
+    const std::string_view name(driver);
+    return name != "offscreen" && name != "dummy";
+}
+
 SDL_Point App::default_window_size(SDL_Point design, SDL_Point screen) {
-    SDL_Point size = design;
+    SDL_Point size{static_cast<int>(design.x / 1.5), static_cast<int>(design.y / 1.5)};
     if (screen.x <= 0 || screen.y <= 0) return size;
     while ((size.x > screen.x || size.y > screen.y) && size.x > 1 && size.y > 1) {
         size.x = static_cast<int>(size.x / 1.5);
@@ -73,6 +80,14 @@ bool App::init(const AppConfig& config, std::string& error) {
         return false;
     }
     sdl_started_ = true;
+    // SDL falls back to drivers that draw nowhere when no display answers; the windowed game
+    // would then run unseen. The headless path asked for its driver itself.
+    if (!config.headless && !windowed_driver(SDL_GetCurrentVideoDriver())) {
+        error = std::string("Tierfall needs a display to open its window, and none was found (only SDL's ") +
+                SDL_GetCurrentVideoDriver() + " video driver started). Start it from a desktop session, or use " +
+                "--screenshot FILE to render one frame without a display.";
+        return false;
+    }
     if (TTF_Init() != 0) {
         error = std::string("The text renderer could not start: ") + TTF_GetError();
         return false;
@@ -123,6 +138,10 @@ bool App::init(const AppConfig& config, std::string& error) {
     SDL_RendererInfo info;
     SDL_GetRendererInfo(renderer_, &info);
     vsync_active_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_)), &mode) == 0 &&
+        mode.refresh_rate >= 30 && mode.refresh_rate <= 360)
+        frame_rate_ = mode.refresh_rate;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     refresh_letterbox();
     if (!ensure_frame_target()) {
@@ -209,6 +228,10 @@ void App::handle_event(const SDL_Event& event) {
         frame_.reset();
         frame_size_ = SDL_Point{0, 0};
     }
+    // The window's pixels may be gone or misplaced: the next frame is drawn whatever its look.
+    if (event.type == SDL_WINDOWEVENT || event.type == SDL_RENDER_TARGETS_RESET ||
+        event.type == SDL_RENDER_DEVICE_RESET)
+        redraw_ = true;
 }
 
 bool App::step(const Callbacks& callbacks) {
@@ -219,23 +242,33 @@ bool App::step(const Callbacks& callbacks) {
     }
     const double dt = clock_.tick(SDL_GetPerformanceCounter());
     if (callbacks.update) callbacks.update(dt);
+    const std::uint64_t look = callbacks.look ? callbacks.look() : 0;
+    drew_ = !callbacks.look || redraw_ || look != shown_look_;
+    if (!drew_) return !quitting_;
     begin_frame(callbacks.background);
     if (callbacks.draw) callbacks.draw();
     end_frame();
+    shown_look_ = look;
+    redraw_ = false;
     return !quitting_;
 }
 
-void App::run(const Callbacks& callbacks) {
+void App::pace(std::uint64_t started) {
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - started) / frequency;
+    const double rest = 1.0 / frame_rate_ - spent;
+    // A presented frame that waited for the display has spent its time already.
+    if (rest < 0.001) return;
+    const int ms = static_cast<int>(rest * 1000.0);
+    if (drew_) SDL_Delay(static_cast<Uint32>(ms));
+    else SDL_WaitEventTimeout(nullptr, ms);
+}
+
+void App::run(const Callbacks& callbacks) {
     while (!quitting_) {
         const Uint64 started = SDL_GetPerformanceCounter();
         step(callbacks);
-        if (!vsync_active_ && !config_.headless) {
-            // Without vsync, keep to about 60 frames a second instead of spinning a core.
-            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - started) / frequency;
-            const double rest = 1.0 / 60.0 - spent;
-            if (rest > 0.001) SDL_Delay(static_cast<Uint32>(rest * 1000.0));
-        }
+        pace(started);
     }
 }
 

@@ -23,6 +23,16 @@ Property make_property(Get get, Set set) {
 
 }  // namespace
 
+void LookHash::add(std::string_view text) {
+    add(text.size());
+    add_bytes(text.data(), text.size());
+}
+
+void LookHash::add_bytes(const void* data, std::size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < size; ++i) value_ = (value_ ^ bytes[i]) * 1099511628211ull;
+}
+
 Node::Node(std::string name) : name_(std::move(name)) {}
 
 Node::~Node() {
@@ -368,6 +378,21 @@ void SceneTree::draw(SDL_Renderer* renderer) {
     draw_list_ = std::move(list);
 }
 
+std::uint64_t SceneTree::look() {
+    draw_list_.clear();
+    collect(*root_, canvas_, Color{}, 0, false);
+    sort_draw_list();
+    LookHash look;
+    for (const DrawItem& item : draw_list_) {
+        look.add(item.node);
+        look.add(item.z);
+        look.add(item.transform);
+        look.add(item.modulate);
+        if (item.modulate.a > 0.0f) item.node->add_look(look);
+    }
+    return look.value();
+}
+
 std::vector<Node*> SceneTree::draw_order(bool include_hidden) {
     draw_list_.clear();
     collect(*root_, canvas_, Color{}, 0, include_hidden);
@@ -433,6 +458,11 @@ void ColorRect::draw(DrawContext& ctx) {
     ctx.fill_rect(Rect{0, 0, size_.x, size_.y}, color_);
 }
 
+void ColorRect::add_look(LookHash& look) const {
+    look.add(size_);
+    look.add(color_);
+}
+
 Vec2 Sprite::drawn_size() const {
     if (size_.x != 0 || size_.y != 0) return size_;
     if (has_source_) return Vec2{static_cast<float>(source_.w), static_cast<float>(source_.h)};
@@ -447,6 +477,14 @@ Property Sprite::property(std::string_view name) {
     if (name == "size")
         return make_property<Vec2>([this] { return size_; }, [this](Vec2 v) { size_ = v; });
     return Node::property(name);
+}
+
+void Sprite::add_look(LookHash& look) const {
+    look.add(texture_);
+    look.add(has_source_);
+    look.add(Rect{static_cast<float>(source_.x), static_cast<float>(source_.y), static_cast<float>(source_.w),
+                  static_cast<float>(source_.h)});
+    look.add(size_);
 }
 
 void Sprite::draw(DrawContext& ctx) {

@@ -82,8 +82,10 @@ bool Sound::open() {
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             subsystem_started_ = false;
         }
-        tierfall::console_line("Sound is off: no audio device could be opened (" + reason +
-                               "). The game runs silent.");
+        if (!told_silent_)
+            tierfall::console_line("Sound is off: no audio device could be opened (" + reason +
+                                   "). The game runs silent.");
+        told_silent_ = true;
         return false;
     }
     Mix_AllocateChannels(kChannels);
@@ -110,6 +112,11 @@ void Sound::apply_volumes() {
         const double gain = sfx * channel_gain_[channel];
         Mix_Volume(channel, std::clamp(static_cast<int>(std::lround(gain * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME));
     }
+}
+
+bool Sound::start(const std::filesystem::path& folder, std::string& error) {
+    open();
+    return load_recipes(folder, error);
 }
 
 bool Sound::load_recipes(const std::filesystem::path& folder, std::string& error) {

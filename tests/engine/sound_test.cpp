@@ -224,11 +224,15 @@ TEST(Sound, WithoutADeviceRunsSilentAndSaysSoOnce) {
     testing::ConsoleCapture console;
     {
         Sound sound;
-        EXPECT_FALSE(sound.open());
-        EXPECT_FALSE(sound.available());
         std::string error;
-        EXPECT_TRUE(sound.load_recipes(std::filesystem::path(TIERFALL_ASSETS_DIR) / "sound", error)) << error;
+        // The game's start: the effects are made although no device opened, so playing one
+        // says nothing more.
+        EXPECT_TRUE(sound.start(std::filesystem::path(TIERFALL_ASSETS_DIR) / "sound", error)) << error;
+        EXPECT_FALSE(sound.available());
+        EXPECT_NE(sound.effect("pop"), nullptr);
+        EXPECT_FALSE(sound.open());
         EXPECT_EQ(sound.play("pop"), -1);
+        EXPECT_EQ(sound.play("press"), -1);
         sound.play_music(std::make_shared<std::vector<float>>(100, 0.0f));
         EXPECT_FALSE(sound.music_playing());
         sound.set_volume_db(Bus::Music, -3.0);

@@ -31,6 +31,10 @@ public:
     float edge_alpha() const;
     engine::Property property(std::string_view name) override;
     void draw(engine::DrawContext& ctx) override;
+    void add_look(engine::LookHash& look) const override {
+        look.add(size_);
+        look.add(radius_);
+    }
 
 private:
     engine::Vec2 size_;

@@ -120,6 +120,27 @@ TEST_P(RunScreenShot, ShowsTheTintedBoardItsPiecesTheHeartsAndACard) {
     EXPECT_LT(dimmed.r + dimmed.g, button_lit.r + button_lit.g - 100);
 }
 
+// A piece of a kind the rules do not know stands in inertly: it still shows on its cell, as a
+// plain tile with its name, never as an empty cell.
+TEST_P(RunScreenShot, APieceOfAnUnknownKindShowsAPlainTile) {
+    view::run::testing::SmallRun small;
+    auto stranger = small.run.make("NoSuchKind", 1);
+    stranger->source = small.board->holder_handle();
+    small.board->place_token(stranger, {1, 1});
+    engine::SceneTree tree;
+    auto& screen = tree.root().make_child<RunScreen>(media, layout_);
+    screen.show_board(small.board);
+    const RunLayout& l = screen.layout();
+    engine::SurfacePtr shot = shoot(tree, "run_screen_unknown_kind.png");
+    ASSERT_TRUE(shot);
+    const SDL_Rect empty = box(l.cell_rect({0, 1}), 4);
+    const Rgba plain = pixel(shot.get(), empty.x + 2, empty.y + 2);
+    const SDL_Rect cell = box(l.cell_rect({1, 1}), 10);
+    EXPECT_GT(count_drawn(shot.get(), cell, plain), cell.w * cell.h / 3);
+    EXPECT_LT(count_colourful(shot.get(), cell), cell.w * cell.h / 20);
+    ASSERT_NE(screen.piece_view(stranger), nullptr);
+}
+
 // A whole standard run started from its seed (its start's decisions take their defaults) and
 // played by mouse: two placements and a merge, a heart lost. The board in the run's colour, the
 // pieces where the run put them, the counter, the hearts, the first wave's bar and a card.
