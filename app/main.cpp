@@ -282,12 +282,15 @@ int main(int argc, char** argv) {
         events.clear();
         sound.update();
     };
+    // An unchanged screen is not drawn again, and a changed one only where it changed; the
+    // board preview never changes.
+    callbacks.look = [&]() -> std::uint64_t { return run ? run->tree.look() : 1; };
+    callbacks.keep_frame = run != nullptr;
     callbacks.draw = [&] {
-        draw();
+        if (run) run->tree.draw_changes(app.renderer(), app.frame_kept(), callbacks.background);
+        else draw();
         media.end_frame();
     };
-    // An unchanged screen is not drawn again; the board preview never changes.
-    callbacks.look = [&]() -> std::uint64_t { return run ? run->tree.look() : 1; };
     app.run(callbacks);
     return 0;
 }

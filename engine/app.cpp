@@ -143,6 +143,15 @@ bool App::init(const AppConfig& config, std::string& error) {
         mode.refresh_rate >= 30 && mode.refresh_rate <= 360)
         frame_rate_ = mode.refresh_rate;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    // The frame is kept in the window's own format when the renderer draws into it, so putting
+    // it into the window converts nothing.
+    const Uint32 window_format = SDL_GetWindowPixelFormat(window_);
+    for (Uint32 i = 0; i < info.num_texture_formats; ++i) {
+        if (info.texture_formats[i] == window_format && SDL_BYTESPERPIXEL(window_format) == 4) {
+            frame_format_ = window_format;
+            break;
+        }
+    }
     refresh_letterbox();
     if (!ensure_frame_target()) {
         error = std::string("The frame could not be created: ") + SDL_GetError();
@@ -174,8 +183,11 @@ void App::refresh_letterbox() {
 bool App::ensure_frame_target() {
     const SDL_Point want{letterbox_.content.w, letterbox_.content.h};
     if (frame_ && want.x == frame_size_.x && want.y == frame_size_.y) return true;
-    frame_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                   want.x, want.y));
+    frame_.reset(SDL_CreateTexture(renderer_, frame_format_, SDL_TEXTUREACCESS_TARGET, want.x, want.y));
+    if (!frame_ && frame_format_ != SDL_PIXELFORMAT_ARGB8888) {
+        frame_format_ = SDL_PIXELFORMAT_ARGB8888;
+        frame_.reset(SDL_CreateTexture(renderer_, frame_format_, SDL_TEXTUREACCESS_TARGET, want.x, want.y));
+    }
     frame_size_ = frame_ ? want : SDL_Point{0, 0};
     frame_drawn_ = false;
     return frame_ != nullptr;
@@ -194,6 +206,15 @@ void App::begin_frame(SDL_Color background) {
     SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
     SDL_RenderClear(renderer_);
     in_frame_ = true;
+    frame_kept_ = false;
+}
+
+void App::resume_frame() {
+    if (in_frame_) return;
+    if (!ensure_frame_target()) return;
+    bind_frame();
+    in_frame_ = true;
+    frame_kept_ = frame_drawn_;
 }
 
 void App::end_frame() {
@@ -202,8 +223,14 @@ void App::end_frame() {
     frame_drawn_ = true;
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_RenderSetScale(renderer_, 1.0f, 1.0f);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    // Black bars around the frame, when it does not fill the window.
+    int pw = 0, ph = 0;
+    SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+    const SDL_Rect& c = letterbox_.content;
+    if (c.x > 0 || c.y > 0 || c.w < pw || c.h < ph) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
     SDL_SetTextureBlendMode(frame_.get(), SDL_BLENDMODE_NONE);
     SDL_RenderCopy(renderer_, frame_.get(), nullptr, &letterbox_.content);
     SDL_RenderPresent(renderer_);
@@ -245,7 +272,8 @@ bool App::step(const Callbacks& callbacks) {
     const std::uint64_t look = callbacks.look ? callbacks.look() : 0;
     drew_ = !callbacks.look || redraw_ || look != shown_look_;
     if (!drew_) return !quitting_;
-    begin_frame(callbacks.background);
+    if (callbacks.keep_frame) resume_frame();
+    else begin_frame(callbacks.background);
     if (callbacks.draw) callbacks.draw();
     end_frame();
     shown_look_ = look;

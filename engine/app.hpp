@@ -77,6 +77,9 @@ public:
         // the last frame's and the window asks for nothing, the frame is neither drawn nor
         // presented. Without it every frame is drawn.
         std::function<std::uint64_t()> look;
+        // The frame starts as the last one drawn (see frame_kept()) instead of cleared, for a
+        // draw that redraws only what changed (SceneTree::draw_changes).
+        bool keep_frame = false;
     };
     using ResizeListener = std::function<void(SDL_Point window_size)>;
 
@@ -108,6 +111,11 @@ public:
     // Starts a frame cleared to a colour; drawing goes to design coordinates until
     // end_frame(), which puts the frame into the window and presents it.
     void begin_frame(SDL_Color background = SDL_Color{0, 0, 0, 255});
+    // Starts a frame that still holds the last one drawn, when it does (frame_kept()).
+    void resume_frame();
+    // Whether the frame being drawn started as the last frame drawn: false after the frame was
+    // cleared, made anew (a resize) or lost.
+    bool frame_kept() const { return frame_kept_; }
     void end_frame();
     // Points drawing at the frame again with its design scale, for code that drew into a target
     // of its own in between (setting a render target resets SDL's scale).
@@ -164,6 +172,8 @@ private:
     SDL_Point frame_size_{0, 0};
     bool in_frame_ = false;
     bool frame_drawn_ = false;
+    bool frame_kept_ = false;
+    Uint32 frame_format_ = SDL_PIXELFORMAT_ARGB8888;
     Letterbox letterbox_;
     FrameClock clock_;
     bool vsync_active_ = false;

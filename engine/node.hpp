@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/draw_context.hpp"
@@ -256,6 +257,11 @@ public:
     void draw(SDL_Renderer* renderer);
     // What draw() would show now: equal looks draw equal frames.
     std::uint64_t look();
+    // Draws into a frame that may still hold the one this tree drew last (`kept`): only the
+    // places where a node appeared, went, moved or changed its look are cleared to `background`
+    // and drawn again, clipped to them. A frame not kept, or changes all over, are drawn whole
+    // (after the frame was cleared by its owner). Returns the share of the frame drawn again.
+    double draw_changes(SDL_Renderer* renderer, bool kept, SDL_Color background);
     void free_queued();
     // Offers an event to the nodes that may process, topmost (last drawn) first, until one
     // takes it; true when one did.
@@ -279,6 +285,13 @@ private:
         Transform2D transform;
         Color modulate;
     };
+    // A node as it was last drawn by draw_changes(): its look and the area it covered.
+    struct Drawn {
+        std::uint64_t look = 0;
+        DrawnArea area;
+        std::uint64_t pass = 0;
+    };
+    std::uint64_t item_look(const DrawItem& item, const Node* below) const;
     void collect(Node& node, const Transform2D& parent, const Color& modulate, int z,
                  bool include_hidden);
     void sort_draw_list();
@@ -290,6 +303,11 @@ private:
     std::vector<std::weak_ptr<Node>> free_queue_;
     std::vector<std::shared_ptr<Node>> pass_;
     std::vector<DrawItem> draw_list_;
+    std::unordered_map<const Node*, Drawn> drawn_;
+    std::uint64_t draw_pass_ = 0;
+    // The output and scale of the last draw_changes(): another one is drawn whole.
+    SDL_Point drawn_output_{0, 0};
+    SDL_FPoint drawn_scale_{0, 0};
 };
 
 // `co_await next_frame(tree)` resumes at the start of the next frame's process().

@@ -71,6 +71,8 @@ void PictureNode::draw_stand_in(DrawContext& ctx, float side) {
     const Rect tile = centred(Vec2{side * 0.8f, side * 0.8f});
     DrawOptions options;
     options.modulate = (dark_ ? ctx.modulate * Color{0.2f, 0.2f, 0.2f, 1} : ctx.modulate).to_sdl();
+    ctx.touch(screen_rect(ctx, tile));
+    if (ctx.measuring) return;
     media_.panels().draw("PanelNeutral", screen_rect(ctx, tile), options);
     TextStyle style{FontRole::Bold, std::max(8, static_cast<int>(side * 0.2f)), 0, TextAlign::Centre};
     const Rect box{tile.x + side * 0.05f, tile.y, tile.w - side * 0.1f, tile.h};
@@ -119,6 +121,8 @@ void PanelNode::draw(DrawContext& ctx) {
     if (ctx.modulate.a <= 0.0f || box_.w <= 0 || box_.h <= 0) return;
     DrawOptions options;
     options.modulate = ctx.modulate.to_sdl();
+    ctx.touch(screen_rect(ctx, box_));
+    if (ctx.measuring) return;
     media_.panels().draw(style_, screen_rect(ctx, box_), options);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -118,6 +119,26 @@ TEST_P(RunScreenShot, ShowsTheTintedBoardItsPiecesTheHeartsAndACard) {
     // What lies outside the deck's panel is dimmed.
     const Rgba dimmed = pixel(deck.get(), button.x, button.y);
     EXPECT_LT(dimmed.r + dimmed.g, button_lit.r + button_lit.g - 100);
+}
+
+// The vignette darkens the edges smoothly, wide or narrowed: from the edge inward every pixel is
+// a little lighter than the last, with no steps a card's fill would show as stripes.
+TEST_P(RunScreenShot, TheVignetteDarkensTheEdgesWithoutBands) {
+    const RunLayout l = RunLayout::for_layout(layout_);
+    for (const float radius : {Vignette::kWide, Vignette::kNarrow}) {
+        engine::SceneTree tree;
+        tree.root().make_child<engine::ColorRect>("Card", l.design, engine::Color::rgb8(255, 241, 168));
+        tree.root().make_child<Vignette>(l.design).set_radius(radius);
+        engine::SurfacePtr shot = shoot(tree, "vignette.png", 1);
+        ASSERT_TRUE(shot);
+        const int y = shot->h / 2;
+        int steepest = 0;
+        for (int x = 0; x + 1 < shot->w / 2; ++x)
+            steepest = std::max(steepest, std::abs(pixel(shot.get(), x + 1, y).r - pixel(shot.get(), x, y).r));
+        EXPECT_LE(steepest, 2) << radius;
+        EXPECT_LT(pixel(shot.get(), 0, y).r, pixel(shot.get(), shot->w / 2, y).r - 8) << radius;
+        EXPECT_EQ(pixel(shot.get(), shot->w / 2, y).r, 255) << radius;
+    }
 }
 
 // A piece of a kind the rules do not know stands in inertly: it still shows on its cell, as a
