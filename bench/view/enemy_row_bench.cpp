@@ -25,23 +25,8 @@ using bench::keep_flying;
 
 void BM_EnemyRowFrame(benchmark::State& state) {
     engine::App app;
-    engine::AppConfig config;
-    config.headless = true;
-    std::string error;
-    if (!app.init(config, error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    const auto assets = platform::find_asset_dir();
-    if (!assets) {
-        state.SkipWithError("the assets folder was not found (set TIERFALL_ASSETS to it)");
-        return;
-    }
     engine::Media media;
-    if (!media.load(app.renderer(), *assets, error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    if (!bench::start_headless(state, app, media)) return;
     std::vector<std::shared_ptr<Enemy>> owners;
     {
         engine::SceneTree tree;

@@ -7,12 +7,14 @@
 
 #include <ctime>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/app.hpp"
 #include "engine/math.hpp"
 #include "engine/media.hpp"
 #include "engine/node.hpp"
+#include "platform/paths.hpp"
 #include "engine/task.hpp"
 #include "rules/core/stage.hpp"
 #include "rules/enemies/enemy.hpp"
@@ -24,6 +26,26 @@ inline double cpu_seconds() {
     timespec now{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// A headless app in a layout and its media; false (the benchmark skipped) when either cannot
+// start.
+inline bool start_headless(benchmark::State& state, engine::App& app, engine::Media& media,
+                           engine::Layout layout = engine::Layout::Desktop) {
+    engine::AppConfig config;
+    config.headless = true;
+    config.layout = layout;
+    std::string error;
+    if (!app.init(config, error)) {
+        state.SkipWithError(error.c_str());
+        return false;
+    }
+    const auto assets = platform::find_asset_dir();
+    if (!assets || !media.load(app.renderer(), *assets, error)) {
+        state.SkipWithError("the assets could not be loaded (set TIERFALL_ASSETS to their folder)");
+        return false;
+    }
+    return true;
 }
 
 // The CPU milliseconds of a bare frame in `app`'s window: cleared and presented, nothing drawn;

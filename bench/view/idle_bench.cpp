@@ -59,19 +59,8 @@ struct ShownRun {
 
 void idle(benchmark::State& state, bool on_board) {
     engine::App app;
-    engine::AppConfig config;
-    config.headless = true;
-    std::string error;
-    if (!app.init(config, error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
     engine::Media media;
-    const auto assets = platform::find_asset_dir();
-    if (!assets || !media.load(app.renderer(), *assets, error)) {
-        state.SkipWithError("the assets could not be loaded");
-        return;
-    }
+    if (!bench::start_headless(state, app, media)) return;
     ShownRun shown(media, on_board);
     for (int frame = 0; frame < 900 && !(frame > 30 && shown.settled()); ++frame) shown.update(1.0 / 60);
     const bool every_frame = state.range(0) == 1;

@@ -24,20 +24,8 @@ using bench::measure_frames;
 // A headless app at the layout of the benchmark's argument (0: desktop, 1: phone) and its media;
 // false (the benchmark skipped) when either cannot start.
 bool start_app(benchmark::State& state, engine::App& app, engine::Media& media, engine::Layout& layout) {
-    engine::AppConfig config;
-    config.headless = true;
-    config.layout = layout = state.range(0) == 0 ? engine::Layout::Desktop : engine::Layout::Phone;
-    std::string error;
-    if (!app.init(config, error)) {
-        state.SkipWithError(error.c_str());
-        return false;
-    }
-    const auto assets = platform::find_asset_dir();
-    if (!assets || !media.load(app.renderer(), *assets, error)) {
-        state.SkipWithError("the assets could not be loaded");
-        return false;
-    }
-    return true;
+    layout = state.range(0) == 0 ? engine::Layout::Desktop : engine::Layout::Phone;
+    return bench::start_headless(state, app, media, layout);
 }
 
 // The run screen over a full board, its spawner's piece and its cards.
