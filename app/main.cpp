@@ -368,9 +368,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    if (sound.open() && !sound.load_recipes(*assets / "sound", error)) {
-        std::fprintf(stderr, "tierfall: %s\n", error.c_str());
-    }
+    if (!sound.start(*assets / "sound", error)) std::fprintf(stderr, "tierfall: %s\n", error.c_str());
     if (run)
         run->screen->sounds().connect([&sound](std::string_view effect, double pitch, double volume_db) {
             sound.play(effect, pitch, volume_db);
@@ -387,8 +385,13 @@ int main(int argc, char** argv) {
         events.clear();
         sound.update();
     };
+    // An unchanged screen is not drawn again, and a changed one only where it changed; the
+    // board preview never changes.
+    callbacks.look = [&]() -> std::uint64_t { return run ? run->tree.look() : 1; };
+    callbacks.keep_frame = run != nullptr;
     callbacks.draw = [&] {
-        draw();
+        if (run) run->tree.draw_changes(app.renderer(), app.frame_kept(), callbacks.background);
+        else draw();
         media.end_frame();
     };
     app.run(callbacks);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "base/console.hpp"
 #include "engine/whole_file.hpp"
@@ -46,8 +47,14 @@ App::~App() {
     if (sdl_started_) SDL_Quit();
 }
 
+bool App::windowed_driver(const char* driver) {
+    if (!driver) return false;
+    const std::string_view name(driver);
+    return name != "offscreen" && name != "dummy";
+}
+
 SDL_Point App::default_window_size(SDL_Point design, SDL_Point screen) {
-    SDL_Point size = design;
+    SDL_Point size{static_cast<int>(design.x / 1.5), static_cast<int>(design.y / 1.5)};
     if (screen.x <= 0 || screen.y <= 0) return size;
     while ((size.x > screen.x || size.y > screen.y) && size.x > 1 && size.y > 1) {
         size.x = static_cast<int>(size.x / 1.5);
@@ -74,6 +81,14 @@ bool App::init(const AppConfig& config, std::string& error) {
         return false;
     }
     sdl_started_ = true;
+    // SDL falls back to drivers that draw nowhere when no display answers; the windowed game
+    // would then run unseen. The headless path asked for its driver itself.
+    if (!config.headless && !windowed_driver(SDL_GetCurrentVideoDriver())) {
+        error = std::string("Tierfall needs a display to open its window, and none was found (only SDL's ") +
+                SDL_GetCurrentVideoDriver() + " video driver started). Start it from a desktop session, or use " +
+                "--screenshot FILE to render one frame without a display.";
+        return false;
+    }
     if (TTF_Init() != 0) {
         error = std::string("The text renderer could not start: ") + TTF_GetError();
         return false;
@@ -124,7 +139,20 @@ bool App::init(const AppConfig& config, std::string& error) {
     SDL_RendererInfo info;
     SDL_GetRendererInfo(renderer_, &info);
     vsync_active_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_)), &mode) == 0 &&
+        mode.refresh_rate >= 30 && mode.refresh_rate <= 360)
+        frame_rate_ = mode.refresh_rate;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    // The frame is kept in the window's own format when the renderer draws into it, so putting
+    // it into the window converts nothing.
+    const Uint32 window_format = SDL_GetWindowPixelFormat(window_);
+    for (Uint32 i = 0; i < info.num_texture_formats; ++i) {
+        if (info.texture_formats[i] == window_format && SDL_BYTESPERPIXEL(window_format) == 4) {
+            frame_format_ = window_format;
+            break;
+        }
+    }
     refresh_letterbox();
     if (!ensure_frame_target()) {
         error = std::string("The frame could not be created: ") + SDL_GetError();
@@ -156,8 +184,11 @@ void App::refresh_letterbox() {
 bool App::ensure_frame_target() {
     const SDL_Point want{letterbox_.content.w, letterbox_.content.h};
     if (frame_ && want.x == frame_size_.x && want.y == frame_size_.y) return true;
-    frame_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                   want.x, want.y));
+    frame_.reset(SDL_CreateTexture(renderer_, frame_format_, SDL_TEXTUREACCESS_TARGET, want.x, want.y));
+    if (!frame_ && frame_format_ != SDL_PIXELFORMAT_ARGB8888) {
+        frame_format_ = SDL_PIXELFORMAT_ARGB8888;
+        frame_.reset(SDL_CreateTexture(renderer_, frame_format_, SDL_TEXTUREACCESS_TARGET, want.x, want.y));
+    }
     frame_size_ = frame_ ? want : SDL_Point{0, 0};
     frame_drawn_ = false;
     return frame_ != nullptr;
@@ -176,6 +207,15 @@ void App::begin_frame(SDL_Color background) {
     SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
     SDL_RenderClear(renderer_);
     in_frame_ = true;
+    frame_kept_ = false;
+}
+
+void App::resume_frame() {
+    if (in_frame_) return;
+    if (!ensure_frame_target()) return;
+    bind_frame();
+    in_frame_ = true;
+    frame_kept_ = frame_drawn_;
 }
 
 void App::end_frame() {
@@ -184,8 +224,14 @@ void App::end_frame() {
     frame_drawn_ = true;
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_RenderSetScale(renderer_, 1.0f, 1.0f);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    // Black bars around the frame, when it does not fill the window.
+    int pw = 0, ph = 0;
+    SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+    const SDL_Rect& c = letterbox_.content;
+    if (c.x > 0 || c.y > 0 || c.w < pw || c.h < ph) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
     SDL_SetTextureBlendMode(frame_.get(), SDL_BLENDMODE_NONE);
     SDL_RenderCopy(renderer_, frame_.get(), nullptr, &letterbox_.content);
     SDL_RenderPresent(renderer_);
@@ -210,6 +256,10 @@ void App::handle_event(const SDL_Event& event) {
         frame_.reset();
         frame_size_ = SDL_Point{0, 0};
     }
+    // The window's pixels may be gone or misplaced: the next frame is drawn whatever its look.
+    if (event.type == SDL_WINDOWEVENT || event.type == SDL_RENDER_TARGETS_RESET ||
+        event.type == SDL_RENDER_DEVICE_RESET)
+        redraw_ = true;
 }
 
 bool App::step(const Callbacks& callbacks) {
@@ -220,23 +270,34 @@ bool App::step(const Callbacks& callbacks) {
     }
     const double dt = clock_.tick(SDL_GetPerformanceCounter());
     if (callbacks.update) callbacks.update(dt);
-    begin_frame(callbacks.background);
+    const std::uint64_t look = callbacks.look ? callbacks.look() : 0;
+    drew_ = !callbacks.look || redraw_ || look != shown_look_;
+    if (!drew_) return !quitting_;
+    if (callbacks.keep_frame) resume_frame();
+    else begin_frame(callbacks.background);
     if (callbacks.draw) callbacks.draw();
     end_frame();
+    shown_look_ = look;
+    redraw_ = false;
     return !quitting_;
 }
 
-void App::run(const Callbacks& callbacks) {
+void App::pace(std::uint64_t started) {
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - started) / frequency;
+    const double rest = 1.0 / frame_rate_ - spent;
+    // A presented frame that waited for the display has spent its time already.
+    if (rest < 0.001) return;
+    const int ms = static_cast<int>(rest * 1000.0);
+    if (drew_) SDL_Delay(static_cast<Uint32>(ms));
+    else SDL_WaitEventTimeout(nullptr, ms);
+}
+
+void App::run(const Callbacks& callbacks) {
     while (!quitting_) {
         const Uint64 started = SDL_GetPerformanceCounter();
         step(callbacks);
-        if (!vsync_active_ && !config_.headless) {
-            // Without vsync, keep to about 60 frames a second instead of spinning a core.
-            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - started) / frequency;
-            const double rest = 1.0 / 60.0 - spent;
-            if (rest > 0.001) SDL_Delay(static_cast<Uint32>(rest * 1000.0));
-        }
+        pace(started);
     }
 }
 

@@ -32,8 +32,8 @@ enum class WindowMode { Windowed, Fullscreen };
 struct AppConfig {
     std::string title = "Tierfall";
     Layout layout = Layout::Desktop;
-    // The window's size in window coordinates; 0 picks the design size, shrunk by 1.5 until it
-    // fits the screen's usable area.
+    // The window's size in window coordinates; 0 picks two thirds of the design size (1280x720
+    // for the desktop layout), shrunk by 1.5 until it fits the screen's usable area.
     int window_width = 0;
     int window_height = 0;
     WindowMode window_mode = WindowMode::Windowed;
@@ -73,6 +73,13 @@ public:
         std::function<void(double)> update;           // once a frame, with the step in seconds
         std::function<void()> draw;                   // draws the frame at design coordinates
         SDL_Color background{0, 0, 0, 255};           // what the frame is cleared to
+        // What the frame would show (see SceneTree::look), read after update. While it equals
+        // the last frame's and the window asks for nothing, the frame is neither drawn nor
+        // presented. Without it every frame is drawn.
+        std::function<std::uint64_t()> look;
+        // The frame starts as the last one drawn (see frame_kept()) instead of cleared, for a
+        // draw that redraws only what changed (SceneTree::draw_changes).
+        bool keep_frame = false;
     };
     using ResizeListener = std::function<void(SDL_Point window_size)>;
 
@@ -84,16 +91,31 @@ public:
     // Opens the window. On failure returns false and fills `error` with a text for the player.
     bool init(const AppConfig& config, std::string& error);
 
-    // Runs frames until a quit is asked for (window closed, request_quit()).
+    // Runs frames until a quit is asked for (window closed, request_quit()), at most as many a
+    // second as the screen shows (see pace()).
     void run(const Callbacks& callbacks);
-    // One frame: events, update, draw, present. False once a quit has been asked for.
+    // One frame: events, update, and draw and present unless the look is the last frame's.
+    // False once a quit has been asked for.
     bool step(const Callbacks& callbacks);
+    // Whether the last step drew and presented its frame.
+    bool drew() const { return drew_; }
+    // Waits out the rest of the frame that started at `started` (a performance counter), so
+    // frames keep to the screen's rate even when presenting does not wait for the display;
+    // after a frame that was not drawn, an event ends the wait early.
+    void pace(std::uint64_t started);
+    // The frames a second that run() keeps to: the screen's refresh rate, 60 when unknown.
+    double frame_rate() const { return frame_rate_; }
     void request_quit() { quitting_ = true; }
     bool quitting() const { return quitting_; }
 
     // Starts a frame cleared to a colour; drawing goes to design coordinates until
     // end_frame(), which puts the frame into the window and presents it.
     void begin_frame(SDL_Color background = SDL_Color{0, 0, 0, 255});
+    // Starts a frame that still holds the last one drawn, when it does (frame_kept()).
+    void resume_frame();
+    // Whether the frame being drawn started as the last frame drawn: false after the frame was
+    // cleared, made anew (a resize) or lost.
+    bool frame_kept() const { return frame_kept_; }
     void end_frame();
     // Points drawing at the frame again with its design scale, for code that drew into a target
     // of its own in between (setting a render target resets SDL's scale).
@@ -114,7 +136,8 @@ public:
     const Letterbox& letterbox() const { return letterbox_; }
     const FrameClock& clock() const { return clock_; }
     bool headless() const { return config_.headless; }
-    // Whether presenting waits for the display; when not, run() paces frames to 60 a second.
+    // Whether the renderer was asked to wait for the display when presenting (not every system
+    // honours it; run() paces frames by the clock all the same).
     bool vsync_active() const { return vsync_active_; }
 
     WindowMode window_mode() const;
@@ -131,9 +154,12 @@ public:
     int add_resize_listener(ResizeListener listener);
     void remove_resize_listener(int id);
 
-    // The default window size for a design size on a screen area: the design size divided by
-    // 1.5 until it fits.
+    // The default window size for a design size on a screen area: two thirds of the design
+    // size, divided by 1.5 again until it fits.
     static SDL_Point default_window_size(SDL_Point design, SDL_Point screen);
+    // Whether a video driver shows a window to anyone: SDL's offscreen and dummy drivers do
+    // not, so the windowed game refuses them.
+    static bool windowed_driver(const char* driver);
 
 private:
     void refresh_letterbox();
@@ -147,9 +173,16 @@ private:
     SDL_Point frame_size_{0, 0};
     bool in_frame_ = false;
     bool frame_drawn_ = false;
+    bool frame_kept_ = false;
+    Uint32 frame_format_ = SDL_PIXELFORMAT_ARGB8888;
     Letterbox letterbox_;
     FrameClock clock_;
     bool vsync_active_ = false;
+    double frame_rate_ = 60.0;
+    // The look of the frame on the screen, and whether it must be drawn whatever the look.
+    std::uint64_t shown_look_ = 0;
+    bool redraw_ = true;
+    bool drew_ = false;
     bool quitting_ = false;
     bool sdl_started_ = false;
     bool ttf_started_ = false;

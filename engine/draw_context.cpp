@@ -26,11 +26,37 @@ SDL_Vertex vertex(Vec2 p, SDL_Color c, float u, float v) {
 
 constexpr std::array<int, 6> kQuadIndices{0, 1, 2, 2, 3, 0};
 
+// The upright rectangle around a local rectangle's four transformed corners.
+SDL_FRect around(const Transform2D& t, const Rect& local) {
+    const Vec2 p[4] = {t.apply({local.x, local.y}), t.apply({local.x + local.w, local.y}),
+                       t.apply({local.x, local.y + local.h}), t.apply({local.x + local.w, local.y + local.h})};
+    float x0 = p[0].x, y0 = p[0].y, x1 = p[0].x, y1 = p[0].y;
+    for (const Vec2& q : p) {
+        x0 = std::fmin(x0, q.x), y0 = std::fmin(y0, q.y);
+        x1 = std::fmax(x1, q.x), y1 = std::fmax(y1, q.y);
+    }
+    return SDL_FRect{x0, y0, x1 - x0, y1 - y0};
+}
+
 }  // namespace
+
+void DrawnArea::add(const SDL_FRect& r) {
+    if (r.w <= 0 || r.h <= 0) return;
+    if (!any) {
+        rect = r;
+        any = true;
+        return;
+    }
+    const float x0 = std::fmin(rect.x, r.x), y0 = std::fmin(rect.y, r.y);
+    const float x1 = std::fmax(rect.x + rect.w, r.x + r.w), y1 = std::fmax(rect.y + rect.h, r.y + r.h);
+    rect = SDL_FRect{x0, y0, x1 - x0, y1 - y0};
+}
 
 void DrawContext::fill_rect(const Rect& local, Color color) const {
     const SDL_Color c = (color * modulate).to_sdl();
     if (c.a == 0 || local.w <= 0 || local.h <= 0) return;
+    if (area) area->add(around(transform, local));
+    if (measuring) return;
     if (transform.axis_aligned()) {
         bool fx = false, fy = false;
         const SDL_FRect r = upright(transform, local, fx, fy);
@@ -51,6 +77,8 @@ void DrawContext::draw_texture(SDL_Texture* texture, const SDL_Rect* source,
     if (!texture || local.w <= 0 || local.h <= 0) return;
     const SDL_Color c = modulate.to_sdl();
     if (c.a == 0) return;
+    if (area) area->add(around(transform, local));
+    if (measuring) return;
     int tw = 0, th = 0;
     if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0 || tw <= 0 || th <= 0) return;
     const SDL_Rect src = source ? *source : SDL_Rect{0, 0, tw, th};

@@ -8,10 +8,27 @@
 
 namespace tierfall::engine {
 
+// The smallest upright rectangle around what was drawn, in design pixels.
+struct DrawnArea {
+    bool any = false;
+    SDL_FRect rect{0, 0, 0, 0};
+    void add(const SDL_FRect& r);
+};
+
 struct DrawContext {
     SDL_Renderer* renderer = nullptr;
     Transform2D transform;
     Color modulate;
+    // Where what is drawn is told (none: nowhere). While `measuring`, nothing reaches the
+    // renderer and only the area is told: a node that draws through anything but this context
+    // must tell its area itself (touch()) and draw nothing while measuring.
+    DrawnArea* area = nullptr;
+    bool measuring = false;
+
+    // Tells a rectangle in design pixels as drawn.
+    void touch(const SDL_FRect& r) const {
+        if (area) area->add(r);
+    }
 
     // Fills a rectangle given in local coordinates with `color` times the modulate. Upright
     // rectangles are filled directly; rotated or skewed ones as two triangles.

@@ -1,6 +1,7 @@
 #include "engine/node.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "engine/tween.hpp"
@@ -22,6 +23,16 @@ Property make_property(Get get, Set set) {
 }
 
 }  // namespace
+
+void LookHash::add(std::string_view text) {
+    add(text.size());
+    add_bytes(text.data(), text.size());
+}
+
+void LookHash::add_bytes(const void* data, std::size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < size; ++i) value_ = (value_ ^ bytes[i]) * 1099511628211ull;
+}
 
 Node::Node(std::string name) : name_(std::move(name)) {}
 
@@ -368,6 +379,171 @@ void SceneTree::draw(SDL_Renderer* renderer) {
     draw_list_ = std::move(list);
 }
 
+std::uint64_t SceneTree::item_look(const DrawItem& item, const Node* below) const {
+    LookHash look;
+    look.add(item.node);
+    look.add(below);
+    look.add(item.z);
+    look.add(item.transform);
+    look.add(item.modulate);
+    if (item.modulate.a > 0.0f) item.node->add_look(look);
+    return look.value();
+}
+
+std::uint64_t SceneTree::look() {
+    draw_list_.clear();
+    collect(*root_, canvas_, Color{}, 0, false);
+    sort_draw_list();
+    LookHash look;
+    const Node* below = nullptr;
+    for (const DrawItem& item : draw_list_) {
+        look.add(item_look(item, below));
+        below = item.node;
+    }
+    return look.value();
+}
+
+namespace {
+
+// Whole output pixels around a rectangle of design pixels at a scale, a pixel wider on every side
+// for the smoothing of scaled pictures.
+SDL_Rect output_pixels(const SDL_FRect& r, float sx, float sy) {
+    const int x0 = static_cast<int>(std::floor(r.x * sx)) - 1;
+    const int y0 = static_cast<int>(std::floor(r.y * sy)) - 1;
+    const int x1 = static_cast<int>(std::ceil((r.x + r.w) * sx)) + 1;
+    const int y1 = static_cast<int>(std::ceil((r.y + r.h) * sy)) + 1;
+    return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+bool overlap(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+SDL_Rect joined(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect out;
+    SDL_UnionRect(&a, &b, &out);
+    return out;
+}
+
+}  // namespace
+
+double SceneTree::draw_changes(SDL_Renderer* renderer, bool kept, SDL_Color background) {
+    // Changes in more places than this, or over more than this share of the frame, draw it whole.
+    constexpr std::size_t kMostPlaces = 24;
+    constexpr double kMostShare = 0.5;
+    draw_list_.clear();
+    collect(*root_, canvas_, Color{}, 0, false);
+    sort_draw_list();
+    auto list = std::move(draw_list_);
+    ++draw_pass_;
+    float sx = 1.0f, sy = 1.0f;
+    SDL_RenderGetScale(renderer, &sx, &sy);
+    SDL_Rect output{0, 0, 0, 0};
+    if (SDL_Texture* target = SDL_GetRenderTarget(renderer)) SDL_QueryTexture(target, nullptr, nullptr, &output.w, &output.h);
+    else SDL_GetRendererOutputSize(renderer, &output.w, &output.h);
+
+    // What changed, and where it was and is.
+    std::vector<std::uint64_t> looks(list.size());
+    std::vector<DrawnArea> areas(list.size());
+    std::vector<SDL_Rect> places;
+    bool whole = !kept || output.w != drawn_output_.x || output.h != drawn_output_.y || sx != drawn_scale_.x ||
+                 sy != drawn_scale_.y;
+    drawn_output_ = SDL_Point{output.w, output.h};
+    drawn_scale_ = SDL_FPoint{sx, sy};
+    const auto add_place = [&](const DrawnArea& area) {
+        if (!area.any || whole) return;
+        SDL_Rect place = output_pixels(area.rect, sx, sy);
+        if (!SDL_IntersectRect(&place, &output, &place)) return;
+        // Places that touch become one.
+        for (std::size_t i = 0; i < places.size();) {
+            if (overlap(places[i], place)) {
+                place = joined(places[i], place);
+                places.erase(places.begin() + static_cast<std::ptrdiff_t>(i));
+                i = 0;
+            } else {
+                ++i;
+            }
+        }
+        places.push_back(place);
+        if (places.size() > kMostPlaces) whole = true;
+    };
+    const Node* below = nullptr;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const DrawItem& item = list[i];
+        looks[i] = item_look(item, below);
+        below = item.node;
+        auto found = drawn_.find(item.node);
+        if (found != drawn_.end()) {
+            found->second.pass = draw_pass_;
+            if (found->second.look == looks[i]) {
+                areas[i] = found->second.area;
+                continue;
+            }
+            add_place(found->second.area);
+        }
+        if (item.modulate.a > 0.0f && !whole) {
+            DrawContext measure{renderer, item.transform, item.modulate, &areas[i], true};
+            item.node->draw(measure);
+            add_place(areas[i]);
+        }
+    }
+    for (auto it = drawn_.begin(); it != drawn_.end();) {
+        if (it->second.pass != draw_pass_) {
+            add_place(it->second.area);
+            it = drawn_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    double changed = 0;
+    for (const SDL_Rect& place : places) changed += static_cast<double>(place.w) * place.h;
+    const double frame_pixels = std::max(1.0, static_cast<double>(output.w) * output.h);
+    if (changed > kMostShare * frame_pixels) whole = true;
+    if (whole) {
+        places.assign(1, output);
+        changed = frame_pixels;
+    }
+
+    // Each place is cleared and everything over it drawn again, clipped to it.
+    for (const SDL_Rect& place : places) {
+        const SDL_FRect design{place.x / sx, place.y / sy, place.w / sx, place.h / sy};
+        SDL_RenderSetScale(renderer, 1.0f, 1.0f);
+        SDL_RenderSetClipRect(renderer, &place);
+        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+        SDL_GetRenderDrawBlendMode(renderer, &mode);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, background.r, background.g, background.b, 255);
+        SDL_RenderFillRect(renderer, &place);
+        SDL_SetRenderDrawBlendMode(renderer, mode);
+        SDL_RenderSetScale(renderer, sx, sy);
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const DrawItem& item = list[i];
+            if (item.modulate.a <= 0.0f) continue;
+            if (!whole) {
+                if (!areas[i].any) continue;
+                const SDL_FRect& a = areas[i].rect;
+                if (a.x >= design.x + design.w || design.x >= a.x + a.w || a.y >= design.y + design.h ||
+                    design.y >= a.y + a.h)
+                    continue;
+            }
+            DrawnArea area;
+            DrawContext ctx{renderer, item.transform, item.modulate, &area, false};
+            item.node->draw(ctx);
+            areas[i] = area;
+        }
+    }
+    SDL_RenderSetClipRect(renderer, nullptr);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        Drawn& drawn = drawn_[list[i].node];
+        drawn.look = looks[i];
+        drawn.area = areas[i];
+        drawn.pass = draw_pass_;
+    }
+    list.clear();
+    draw_list_ = std::move(list);
+    return changed / frame_pixels;
+}
+
 std::vector<Node*> SceneTree::draw_order(bool include_hidden) {
     draw_list_.clear();
     collect(*root_, canvas_, Color{}, 0, include_hidden);
@@ -433,6 +609,11 @@ void ColorRect::draw(DrawContext& ctx) {
     ctx.fill_rect(Rect{0, 0, size_.x, size_.y}, color_);
 }
 
+void ColorRect::add_look(LookHash& look) const {
+    look.add(size_);
+    look.add(color_);
+}
+
 Vec2 Sprite::drawn_size() const {
     if (size_.x != 0 || size_.y != 0) return size_;
     if (has_source_) return Vec2{static_cast<float>(source_.w), static_cast<float>(source_.h)};
@@ -447,6 +628,14 @@ Property Sprite::property(std::string_view name) {
     if (name == "size")
         return make_property<Vec2>([this] { return size_; }, [this](Vec2 v) { size_ = v; });
     return Node::property(name);
+}
+
+void Sprite::add_look(LookHash& look) const {
+    look.add(texture_);
+    look.add(has_source_);
+    look.add(Rect{static_cast<float>(source_.x), static_cast<float>(source_.y), static_cast<float>(source_.w),
+                  static_cast<float>(source_.h)});
+    look.add(size_);
 }
 
 void Sprite::draw(DrawContext& ctx) {

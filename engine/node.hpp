@@ -19,6 +19,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/draw_context.hpp"
@@ -33,6 +35,27 @@ namespace tierfall::engine {
 class SceneTree;
 class Tween;
 struct InputEvent;
+
+// What a frame's drawing depends on, folded into one number (FNV-1a over the values added), so
+// that a frame equal to the last one need not be drawn at all.
+class LookHash {
+public:
+    template <typename T>
+        requires std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_pointer_v<T>
+    void add(T value) {
+        add_bytes(&value, sizeof value);
+    }
+    void add(std::string_view text);
+    void add(Vec2 v) { add(v.x), add(v.y); }
+    void add(const Rect& r) { add(r.x), add(r.y), add(r.w), add(r.h); }
+    void add(const Color& c) { add(c.r), add(c.g), add(c.b), add(c.a); }
+    void add(const Transform2D& t) { add(t.a), add(t.b), add(t.c), add(t.d), add(t.tx), add(t.ty); }
+    void add_bytes(const void* data, std::size_t size);
+    std::uint64_t value() const { return value_; }
+
+private:
+    std::uint64_t value_ = 14695981039346656037ull;
+};
 
 // Whether a node runs while the tree is paused. Inherit takes the parent's mode; the root's
 // Inherit means Pausable.
@@ -159,6 +182,10 @@ public:
     virtual void process(double dt) { (void)dt; }
     // Draws the node itself in local coordinates; children draw themselves.
     virtual void draw(DrawContext& ctx) { (void)ctx; }
+    // Adds what draw() shows besides the node's transform, modulate and z index (its text, its
+    // picture, its size, its colour): a node that draws must add everything its drawing reads,
+    // or a change of it may not reach the screen.
+    virtual void add_look(LookHash& look) const { (void)look; }
     // An input event, topmost node first; return true to take it (later nodes do not see it).
     virtual bool input(const InputEvent& event) {
         (void)event;
@@ -228,6 +255,13 @@ public:
     void process(double dt);
     // Draws the visible nodes; a hidden node hides its subtree.
     void draw(SDL_Renderer* renderer);
+    // What draw() would show now: equal looks draw equal frames.
+    std::uint64_t look();
+    // Draws into a frame that may still hold the one this tree drew last (`kept`): only the
+    // places where a node appeared, went, moved or changed its look are cleared to `background`
+    // and drawn again, clipped to them. A frame not kept, or changes all over, are drawn whole
+    // (after the frame was cleared by its owner). Returns the share of the frame drawn again.
+    double draw_changes(SDL_Renderer* renderer, bool kept, SDL_Color background);
     void free_queued();
     // Offers an event to the nodes that may process, topmost (last drawn) first, until one
     // takes it; true when one did.
@@ -251,6 +285,13 @@ private:
         Transform2D transform;
         Color modulate;
     };
+    // A node as it was last drawn by draw_changes(): its look and the area it covered.
+    struct Drawn {
+        std::uint64_t look = 0;
+        DrawnArea area;
+        std::uint64_t pass = 0;
+    };
+    std::uint64_t item_look(const DrawItem& item, const Node* below) const;
     void collect(Node& node, const Transform2D& parent, const Color& modulate, int z,
                  bool include_hidden);
     void sort_draw_list();
@@ -262,6 +303,11 @@ private:
     std::vector<std::weak_ptr<Node>> free_queue_;
     std::vector<std::shared_ptr<Node>> pass_;
     std::vector<DrawItem> draw_list_;
+    std::unordered_map<const Node*, Drawn> drawn_;
+    std::uint64_t draw_pass_ = 0;
+    // The output and scale of the last draw_changes(): another one is drawn whole.
+    SDL_Point drawn_output_{0, 0};
+    SDL_FPoint drawn_scale_{0, 0};
 };
 
 // `co_await next_frame(tree)` resumes at the start of the next frame's process().
@@ -283,6 +329,7 @@ public:
     // Adds "size" and "color".
     Property property(std::string_view name) override;
     void draw(DrawContext& ctx) override;
+    void add_look(LookHash& look) const override;
 
 private:
     Vec2 size_;
@@ -309,6 +356,7 @@ public:
     // Adds "size".
     Property property(std::string_view name) override;
     void draw(DrawContext& ctx) override;
+    void add_look(LookHash& look) const override;
 
 private:
     SDL_Texture* texture_ = nullptr;

@@ -364,6 +364,15 @@ Vec2 RichText::measure() {
     return {laid.width, laid.height};
 }
 
+void RichText::add_look(LookHash& look) const {
+    look.add(text_);
+    look.add(box_);
+    look.add(size_);
+    look.add(colour_);
+    look.add(vertical_);
+    look.add(media_.fonts().generation());
+}
+
 void RichText::draw(DrawContext& ctx) {
     if (text_.empty() || ctx.modulate.a <= 0.0f) return;
     const RichLayout& laid = layout();

@@ -105,6 +105,7 @@ public:
     Vec2 measure();
 
     void draw(DrawContext& ctx) override;
+    void add_look(LookHash& look) const override;
 
 private:
     Media& media_;

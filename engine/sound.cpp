@@ -6,7 +6,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <optional>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "engine/synth.hpp"
 #include "engine/tsv.hpp"
@@ -16,6 +21,30 @@ namespace tierfall::engine {
 
 namespace {
 constexpr std::array<const char*, 3> kBusNames = {"Master", "SFX", "Music"};
+
+// While a device is sought, the audio libraries below SDL write lines of their own to standard
+// error for every device they cannot open; the game says in one line of its own what came of it.
+class QuietStandardError {
+public:
+    QuietStandardError() {
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        const int null = ::open("/dev/null", O_WRONLY);
+        if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+        if (null >= 0) ::close(null);
+    }
+    ~QuietStandardError() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    int saved_ = -1;
+};
 
 std::int16_t to_s16(float sample) {
     return static_cast<std::int16_t>(std::lround(std::clamp(sample, -1.0f, 1.0f) * 32767.0f));
@@ -55,6 +84,7 @@ Sound::~Sound() {
 bool Sound::open() {
     if (open_) return true;
     std::string reason;
+    std::optional<QuietStandardError> quiet(std::in_place);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         reason = SDL_GetError();
     } else {
@@ -77,13 +107,16 @@ bool Sound::open() {
             }
         }
     }
+    quiet.reset();
     if (!open_) {
         if (subsystem_started_) {
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             subsystem_started_ = false;
         }
-        tierfall::console_line("Sound is off: no audio device could be opened (" + reason +
-                               "). The game runs silent.");
+        if (!told_silent_)
+            tierfall::console_line("Sound is off: no audio device could be opened (" + reason +
+                                   "). The game runs silent.");
+        told_silent_ = true;
         return false;
     }
     Mix_AllocateChannels(kChannels);
@@ -110,6 +143,11 @@ void Sound::apply_volumes() {
         const double gain = sfx * channel_gain_[channel];
         Mix_Volume(channel, std::clamp(static_cast<int>(std::lround(gain * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME));
     }
+}
+
+bool Sound::start(const std::filesystem::path& folder, std::string& error) {
+    open();
+    return load_recipes(folder, error);
 }
 
 bool Sound::load_recipes(const std::filesystem::path& folder, std::string& error) {

@@ -68,6 +68,11 @@ public:
     void set_mute(Bus bus, bool mute);
     const Buses& buses() const { return buses_; }
 
+    // Opens the device and synthesises the recipes of `folder` whether or not it opened, so a
+    // silent game knows every effect and says only that it runs silent. False and `error` when
+    // a recipe was skipped (see load_recipes); no device is no error.
+    bool start(const std::filesystem::path& folder, std::string& error);
+
     // Synthesises every "*.sfx" recipe of a folder as the effect of its file name ("pop.sfx"
     // is "pop"). A bad recipe is skipped with a console line; false and `error` (the first
     // problem) when any was skipped or the folder cannot be read.
@@ -112,6 +117,7 @@ private:
     void free_unused_chunks();
 
     bool open_ = false;
+    bool told_silent_ = false;
     bool subsystem_started_ = false;
     int rate_ = kDefaultRate;
     int device_channels_ = 2;

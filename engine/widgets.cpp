@@ -26,8 +26,12 @@ void PictureNode::set_picture(std::string picture) {
 }
 
 void PictureNode::draw(DrawContext& ctx) {
-    if (emoji_.empty() || ctx.modulate.a <= 0.0f) return;
+    if (ctx.modulate.a <= 0.0f) return;
     const float side = std::min(size_.x, size_.y);
+    if (emoji_.empty()) {
+        if (!picture_.empty()) draw_stand_in(ctx, side);
+        return;
+    }
     // The atlas entry whose size class covers the square in drawable pixels, so a picture stays
     // sharp however far it is scaled up.
     const int pixels = static_cast<int>(std::ceil(side * drawn_scale(ctx)));
@@ -37,6 +41,52 @@ void PictureNode::draw(DrawContext& ctx) {
                                dark_ ? PictureForm::Silhouette : PictureForm::Colour);
     if (!entry) return;
     ctx.draw_texture(entry->texture, &entry->source, centred(Vec2{side, side}));
+}
+
+void PictureNode::add_look(LookHash& look) const {
+    look.add(picture_);
+    look.add(size_);
+    look.add(dark_);
+    look.add(media_.panels().theme());
+    look.add(media_.fonts().generation());
+}
+
+void LabelNode::add_look(LookHash& look) const {
+    look.add(text_);
+    look.add(box_);
+    look.add(style_.role), look.add(style_.size), look.add(style_.wrap_width), look.add(style_.align);
+    look.add(colour_);
+    look.add(centred_), look.add(shrink_to_fit_);
+    look.add(media_.fonts().generation());
+}
+
+void PanelNode::add_look(LookHash& look) const {
+    look.add(style_);
+    look.add(box_);
+    look.add(media_.panels().theme());
+}
+
+void PictureNode::draw_stand_in(DrawContext& ctx, float side) {
+    // A plain tile with the name on it, so a thing the emoji table does not know never vanishes.
+    const Rect tile = centred(Vec2{side * 0.8f, side * 0.8f});
+    DrawOptions options;
+    options.modulate = (dark_ ? ctx.modulate * Color{0.2f, 0.2f, 0.2f, 1} : ctx.modulate).to_sdl();
+    ctx.touch(screen_rect(ctx, tile));
+    if (ctx.measuring) return;
+    media_.panels().draw("PanelNeutral", screen_rect(ctx, tile), options);
+    TextStyle style{FontRole::Bold, std::max(8, static_cast<int>(side * 0.2f)), 0, TextAlign::Centre};
+    const Rect box{tile.x + side * 0.05f, tile.y, tile.w - side * 0.1f, tile.h};
+    const TextImage* image = &media_.text().image(picture_, style, kWhite);
+    if (image->width > box.w && image->width > 0) {
+        style.size = std::max(8, static_cast<int>(style.size * box.w / static_cast<float>(image->width)));
+        image = &media_.text().image(picture_, style, kWhite);
+    }
+    if (!image->texture) return;
+    const float w = static_cast<float>(image->width);
+    const float h = static_cast<float>(image->height);
+    DrawContext ink = ctx;
+    ink.modulate = ctx.modulate * (dark_ ? Color{0.6f, 0.6f, 0.6f, 1} : Color::rgb8(70, 62, 54));
+    ink.draw_texture(image->texture, nullptr, Rect{box.x + (box.w - w) / 2, box.y + (box.h - h) / 2, w, h});
 }
 
 void LabelNode::draw(DrawContext& ctx) {
@@ -71,6 +121,8 @@ void PanelNode::draw(DrawContext& ctx) {
     if (ctx.modulate.a <= 0.0f || box_.w <= 0 || box_.h <= 0) return;
     DrawOptions options;
     options.modulate = ctx.modulate.to_sdl();
+    ctx.touch(screen_rect(ctx, box_));
+    if (ctx.measuring) return;
     media_.panels().draw(style_, screen_rect(ctx, box_), options);
 }
 

@@ -24,7 +24,8 @@ inline Rect centred(Vec2 size) {
 }
 
 // The emoji of a content name ("Apple", "One") in a square box centred on the local origin, so
-// scaling keeps its middle still; a silhouette when dark.
+// scaling keeps its middle still; a silhouette when dark. A name the emoji table does not know
+// shows as a plain tile with the name on it.
 class PictureNode : public Node {
   public:
     PictureNode(std::string name, Media& media, Vec2 size)
@@ -42,8 +43,11 @@ class PictureNode : public Node {
     Vec2 size() const { return size_; }
     void set_size(Vec2 size) { size_ = size; }
     void draw(DrawContext& ctx) override;
+    void add_look(LookHash& look) const override;
 
   private:
+    void draw_stand_in(DrawContext& ctx, float side);
+
     Media& media_;
     Vec2 size_;
     std::string picture_;
@@ -76,6 +80,7 @@ class LabelNode : public Node {
     // A boxed text wider than its box is drawn in a smaller size that fits (down to half).
     void set_shrink_to_fit(bool shrink) { shrink_to_fit_ = shrink; }
     void draw(DrawContext& ctx) override;
+    void add_look(LookHash& look) const override;
 
   private:
     Media& media_;
@@ -98,6 +103,7 @@ class PanelNode : public Node {
     const Rect& box() const { return box_; }
     void set_box(Rect box) { box_ = box; }
     void draw(DrawContext& ctx) override;
+    void add_look(LookHash& look) const override;
 
   private:
     Media& media_;

@@ -25,23 +25,8 @@ using bench::keep_flying;
 
 void BM_EnemyRowFrame(benchmark::State& state) {
     engine::App app;
-    engine::AppConfig config;
-    config.headless = true;
-    std::string error;
-    if (!app.init(config, error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    const auto assets = platform::find_asset_dir();
-    if (!assets) {
-        state.SkipWithError("the assets folder was not found (set TIERFALL_ASSETS to it)");
-        return;
-    }
     engine::Media media;
-    if (!media.load(app.renderer(), *assets, error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    if (!bench::start_headless(state, app, media)) return;
     std::vector<std::shared_ptr<Enemy>> owners;
     {
         engine::SceneTree tree;
@@ -67,13 +52,10 @@ void BM_EnemyRowFrame(benchmark::State& state) {
                 row.hit_numbers().display_number(static_cast<std::int64_t>(frame % 97), places[frame % 4], frame % 3 == 0);
             tree.process(1.0 / 60.0);
             tree.free_queued();
-            app.begin_frame(SDL_Color{32, 36, 48, 255});
-            tree.draw(app.renderer());
-            app.end_frame();
-            media.end_frame();
+            bench::draw_frame(app, tree, media);
             ++frame;
         };
-        measure_frames(state, one_frame);
+        measure_frames(state, app, one_frame);
         state.counters["bullets"] = static_cast<double>(animator.bullets_in_flight());
         state.counters["projectiles"] = static_cast<double>(animator.projectiles_in_flight());
     }

@@ -1,6 +1,6 @@
 // The run screen's frame with a full board (16 pieces), the spawner's piece, the HUD and the
-// deck button, in the software renderer at 1920x1080 (or the phone's 720x1340): CPU milliseconds
-// per frame. Its busy variant adds four enemies in their places, their bullets at the hearts,
+// deck button, in the software renderer at 1920x1080 (or the phone's 720x1340), drawn as the game
+// draws it: CPU milliseconds per frame, and as a multiple of a bare clear and present. Its busy variant adds four enemies in their places, their bullets at the hearts,
 // the pieces' bullets with trails and projectiles in flight, and hit numbers popping up.
 #include <benchmark/benchmark.h>
 
@@ -24,20 +24,8 @@ using bench::measure_frames;
 // A headless app at the layout of the benchmark's argument (0: desktop, 1: phone) and its media;
 // false (the benchmark skipped) when either cannot start.
 bool start_app(benchmark::State& state, engine::App& app, engine::Media& media, engine::Layout& layout) {
-    engine::AppConfig config;
-    config.headless = true;
-    config.layout = layout = state.range(0) == 0 ? engine::Layout::Desktop : engine::Layout::Phone;
-    std::string error;
-    if (!app.init(config, error)) {
-        state.SkipWithError(error.c_str());
-        return false;
-    }
-    const auto assets = platform::find_asset_dir();
-    if (!assets || !media.load(app.renderer(), *assets, error)) {
-        state.SkipWithError("the assets could not be loaded");
-        return false;
-    }
-    return true;
+    layout = state.range(0) == 0 ? engine::Layout::Desktop : engine::Layout::Phone;
+    return bench::start_headless(state, app, media, layout);
 }
 
 // The run screen over a full board, its spawner's piece and its cards.
@@ -60,12 +48,11 @@ void BM_RunScreenFullBoard(benchmark::State& state) {
     engine::SceneTree tree;
     auto& screen = full_board_screen(tree, media, layout, small);
     int counter = 0;
-    measure_frames(state, [&] {
+    measure_frames(state, app, [&] {
         screen.hud().set_event_count(++counter % 100);  // a counter that changes as chains run
-        app.begin_frame();
-        tree.frame(1.0 / 60, app.renderer());
-        app.end_frame();
-        media.end_frame();
+        tree.process(1.0 / 60);
+        tree.free_queued();
+        bench::draw_frame(app, tree, media);
     });
 }
 BENCHMARK(BM_RunScreenFullBoard)->Arg(0)->Arg(1)->ArgName("phone")->Unit(benchmark::kMillisecond);
@@ -106,13 +93,12 @@ void BM_RunScreenEnemiesInFlight(benchmark::State& state) {
             for (std::size_t i = 0; i < enemies.size(); ++i)
                 if (bullets[i].done()) bullets[i] = screen.play(Cue{HeartBulletCue{enemies[i]}});
             if (frame % 20 == 0) screen.play(Cue{HitNumberCue{enemies[frame % 4], static_cast<std::int64_t>(frame % 97)}});
-            app.begin_frame();
-            tree.frame(1.0 / 60, app.renderer());
-            app.end_frame();
-            media.end_frame();
+            tree.process(1.0 / 60);
+            tree.free_queued();
+            bench::draw_frame(app, tree, media);
             ++frame;
         };
-        measure_frames(state, one_frame);
+        measure_frames(state, app, one_frame);
         state.counters["bullets"] = static_cast<double>(animator->bullets_in_flight());
         state.counters["projectiles"] = static_cast<double>(animator->projectiles_in_flight());
         state.counters["enemies"] = static_cast<double>(screen.enemy_row().figure_count());

@@ -19,6 +19,13 @@ std::string to_capitals(std::string_view name) {
     return capitals;
 }
 
+std::string marked(std::string_view mark, std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 2 * mark.size());
+    out.append(mark).append(text).append(mark);
+    return out;
+}
+
 std::string replace_all(std::string text, std::string_view from, std::string_view to) {
     if (from.empty()) return text;
     std::string out;
@@ -522,7 +529,7 @@ std::string Token::fill_placeholders(std::string text, bool power_shows_damage) 
     fill("{ATK}", [this] { return _token_ability->get_attack_description(*this); });
     fill("{PWR}", [this, power_shows_damage] {
         const Stat amount = power_shows_damage ? get_damage() : get_power();
-        return "@" + std::to_string(amount) + "@";
+        return marked("@", std::to_string(amount));
     });
     fill("{CNR}", [this] { return translate(run_, "FILLOUT_CNR"); });
     fill("{CDN}", [this] { return std::to_string(_countdown); });

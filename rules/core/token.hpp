@@ -294,5 +294,7 @@ std::string to_capitals(std::string_view name);
 std::string without_blanks(std::string_view name);
 // Replaces every occurrence of `from` with `to`, left to right, in one pass.
 std::string replace_all(std::string text, std::string_view from, std::string_view to);
+// The text between two marks of rich text ("#", "3" -> "#3#").
+std::string marked(std::string_view mark, std::string_view text);
 
 }  // namespace tierfall

@@ -284,7 +284,8 @@ std::string TokenAbility::tr(const Token& piece, std::string_view key) const {
 namespace {
 // "+3" for a positive amount, "-3" for a negative one.
 std::string signed_text(Stat amount) {
-    return amount > 0 ? "+" + std::to_string(amount) : std::to_string(amount);
+    std::string text = amount > 0 ? "+" : "";
+    return text.append(std::to_string(amount));
 }
 
 std::string trim(const std::string& text) {
@@ -319,11 +320,8 @@ std::string TokenAbility::get_description(Token& piece) {
 std::string TokenAbility::get_multistrike_description(Token& piece) {
     const Stat multistrike = get_multistrike(piece);
     if (multistrike > 1)
-        return "^" +
-               replace_all(tr(piece, "MULT_EXTRA_TIMES"), "{NUM}",
-                           std::to_string(sat_add(multistrike, 1))) +
-               "^";
-    if (multistrike == 1) return "^" + tr(piece, "MULT_TWO_TIMES") + "^";
+        return marked("^", replace_all(tr(piece, "MULT_EXTRA_TIMES"), "{NUM}", std::to_string(sat_add(multistrike, 1))));
+    if (multistrike == 1) return marked("^", tr(piece, "MULT_TWO_TIMES"));
     return "";
 }
 
@@ -342,11 +340,8 @@ std::string TokenAbility::get_attack_description(Token& piece, bool infect) {
         target_text = tr(piece, "TARGET_LAST_ENEMY");
     }
     const bool infection = infect || has_tag(TAG_TYPES::infect);
-    const std::string damage_text =
-        "#" +
-        replace_all(tr(piece, infection ? "FORMAT_INFECT" : "FORMAT_DAMAGE"), "{X}",
-                    std::to_string(get_damage(piece))) +
-        "#";
+    const std::string damage_text = marked(
+        "#", replace_all(tr(piece, infection ? "FORMAT_INFECT" : "FORMAT_DAMAGE"), "{X}", std::to_string(get_damage(piece))));
     std::string phrase = tr(piece, "FORMAT_ATTACK");
     phrase = replace_all(std::move(phrase), "{DMG}", damage_text);
     phrase = replace_all(std::move(phrase), "{MULTI}", get_multistrike_description(piece));
@@ -416,9 +411,9 @@ std::array<std::string, 3> TokenAbility::get_extra_research_descriptions(Token& 
     std::array<std::string, 3> lines;
     for (int level = 3; level >= 1; --level) {
         // Bold is marked "[b]...[/b]" for the info panel's rich text.
-        std::string text = "[b]" + tr(piece, kNames[level - 1]) +
-                           "[/b]: " + field(static_cast<std::size_t>(level));
-        if (_power < level) text += " " + tr(piece, "UNDISCOVERED");
+        std::string text = "[b]";
+        text.append(tr(piece, kNames[level - 1])).append("[/b]: ").append(field(static_cast<std::size_t>(level)));
+        if (_power < level) text.append(" ").append(tr(piece, "UNDISCOVERED"));
         lines[static_cast<std::size_t>(3 - level)] = std::move(text);
     }
     return lines;

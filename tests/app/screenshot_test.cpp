@@ -260,6 +260,21 @@ TEST(GameBinary, ADamagedAssetFileIsNamedWithWhatIsUsedInstead) {
     std::filesystem::remove_all(assets);
 }
 
+// SDL's offscreen and dummy drivers start without a display: the windowed game says in one
+// line that it needs one and stops, rather than running where nobody sees it.
+TEST(GameBinary, RefusesVideoDriversThatShowNoWindow) {
+    for (const std::string driver : {"offscreen", "dummy"}) {
+        std::string err;
+        const int code = run("SDL_VIDEODRIVER=" + driver + " SDL_AUDIODRIVER=dummy timeout 20 '" +
+                                 TIERFALL_GAME_BINARY + "' --run",
+                             err);
+        EXPECT_EQ(code, 1) << driver;
+        EXPECT_NE(err.find("display"), std::string::npos) << err;
+        EXPECT_NE(err.find(driver), std::string::npos) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    }
+}
+
 TEST(GameBinary, RejectsUnknownArguments) {
     std::string err;
     EXPECT_EQ(run(std::string("'") + TIERFALL_GAME_BINARY + "' --no-such-flag", err), 2);

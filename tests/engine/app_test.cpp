@@ -85,14 +85,31 @@ TEST(FrameClock, StepsAreSecondsAndLongStallsAreCut) {
     EXPECT_NEAR(clock.elapsed(), 0.032 + FrameClock::kMaxStep, 1e-9);
 }
 
-TEST(App, DefaultWindowSizeShrinksTheDesignUntilItFits) {
-    EXPECT_EQ(App::default_window_size({1920, 1080}, {2560, 1400}).x, 1920);
-    const SDL_Point on_full_hd = App::default_window_size({1920, 1080}, {1920, 1040});
-    EXPECT_EQ(on_full_hd.x, 1280);
-    EXPECT_EQ(on_full_hd.y, 720);
-    const SDL_Point phone = App::default_window_size({720, 1340}, {1920, 1040});
-    EXPECT_EQ(phone.x, 480);
-    EXPECT_EQ(phone.y, 893);
+TEST(App, TheWindowOpensAtTwoThirdsOfTheDesignShrunkUntilItFits) {
+    struct Case {
+        SDL_Point design, screen, window;
+    };
+    const Case cases[] = {
+        {{1920, 1080}, {2560, 1400}, {1280, 720}},  // a large screen: 1280x720 all the same
+        {{1920, 1080}, {1920, 1080}, {1280, 720}},  // a full HD screen, usable to its edges
+        {{1920, 1080}, {1920, 1040}, {1280, 720}},  // a full HD screen under a panel
+        {{1920, 1080}, {1024, 700}, {853, 480}},    // a small screen
+        {{1920, 1080}, {0, 0}, {1280, 720}},        // no usable area reported
+        {{720, 1340}, {1920, 1040}, {480, 893}},    // the phone layout on a desktop
+        {{720, 1340}, {1366, 768}, {320, 595}},
+    };
+    for (const Case& c : cases) {
+        const SDL_Point size = App::default_window_size(c.design, c.screen);
+        EXPECT_EQ(size.x, c.window.x) << c.screen.x << "x" << c.screen.y;
+        EXPECT_EQ(size.y, c.window.y) << c.screen.x << "x" << c.screen.y;
+    }
+}
+
+TEST(App, TheWindowedGameRefusesDriversThatShowNothing) {
+    for (const char* driver : {"offscreen", "dummy"}) EXPECT_FALSE(App::windowed_driver(driver)) << driver;
+    EXPECT_FALSE(App::windowed_driver(nullptr));
+    for (const char* driver : {"x11", "wayland", "KMSDRM", "windows", "cocoa"})
+        EXPECT_TRUE(App::windowed_driver(driver)) << driver;
 }
 
 class AppTest : public testing::Headless {};
@@ -167,6 +184,40 @@ TEST_F(AppTest, AQuitEventEndsTheLoop) {
     EXPECT_FALSE(app.step(callbacks));
     EXPECT_EQ(events, 1);
     EXPECT_TRUE(app.quitting());
+}
+
+// A frame whose look is the last one's is neither drawn nor presented; a new look, or the
+// window's own events (shown, exposed, resized), draw it again.
+TEST_F(AppTest, AnUnchangedFrameIsNotDrawnAgain) {
+    app.end_frame();
+    std::uint64_t look = 1;
+    int draws = 0;
+    App::Callbacks callbacks;
+    callbacks.look = [&] { return look; };
+    callbacks.draw = [&] { ++draws; };
+    app.step(callbacks);
+    EXPECT_TRUE(app.drew());
+    for (int i = 0; i < 3; ++i) app.step(callbacks);
+    EXPECT_FALSE(app.drew());
+    EXPECT_EQ(draws, 1);
+    look = 2;
+    app.step(callbacks);
+    EXPECT_TRUE(app.drew());
+    EXPECT_EQ(draws, 2);
+    SDL_Event exposed{};
+    exposed.type = SDL_WINDOWEVENT;
+    exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+    exposed.window.windowID = SDL_GetWindowID(app.window());
+    SDL_PushEvent(&exposed);
+    app.step(callbacks);
+    EXPECT_TRUE(app.drew());
+    app.step(callbacks);
+    EXPECT_FALSE(app.drew());
+    EXPECT_EQ(draws, 3);
+    // Without a look every frame is drawn.
+    callbacks.look = nullptr;
+    app.step(callbacks);
+    EXPECT_TRUE(app.drew());
 }
 
 class PhoneAppTest : public testing::Headless {

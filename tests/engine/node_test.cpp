@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <numbers>
 #include <stdexcept>
 #include <string>
@@ -138,6 +140,46 @@ TEST(SceneTree, DrawOrderFollowsZIndexAndKeepsTreeOrderAmongEquals) {
     tree.root().move_child(panel, 0);
     board.set_z_index(100);
     EXPECT_EQ(names(tree.draw_order()).back(), "Token2");
+}
+
+// The look stands for what a frame shows: it stays while nothing drawn changes, moves with any
+// change of a drawn node's place, colour, size, order or visibility, and comes back with it.
+TEST(SceneTree, TheLookFollowsWhatIsDrawnAndNothingElse) {
+    SceneTree tree;
+    auto& panel = tree.root().make_child<ColorRect>("Panel", Vec2{100, 50}, Color{0.2f, 0.3f, 0.4f, 1});
+    auto& dot = panel.make_child<ColorRect>("Dot", Vec2{4, 4}, Color{1, 0, 0, 1});
+    auto& counter = tree.root().make_child<Counter>("Counter");
+    const std::uint64_t first = tree.look();
+    tree.process(1.0 / 60);
+    EXPECT_EQ(tree.look(), first) << "processing that changes nothing drawn keeps the look";
+    EXPECT_EQ(counter.frames, 1);
+
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        std::function<void()> undo;
+    };
+    const Change changes[] = {
+        {"colour", [&] { dot.set_color(Color{0, 1, 0, 1}); }, [&] { dot.set_color(Color{1, 0, 0, 1}); }},
+        {"size", [&] { panel.set_size({120, 50}); }, [&] { panel.set_size({100, 50}); }},
+        {"parent's place", [&] { panel.set_position({3, 0}); }, [&] { panel.set_position({}); }},
+        {"fade", [&] { dot.set_modulate({1, 1, 1, 0.5f}); }, [&] { dot.set_modulate({}); }},
+        {"hidden", [&] { dot.set_visible(false); }, [&] { dot.set_visible(true); }},
+        {"order", [&] { dot.set_z_index(-1); }, [&] { dot.set_z_index(0); }},
+        {"rotation", [&] { panel.set_rotation(0.1f); }, [&] { panel.set_rotation(0); }},
+    };
+    for (const Change& change : changes) {
+        change.make();
+        EXPECT_NE(tree.look(), first) << change.what;
+        change.undo();
+        EXPECT_EQ(tree.look(), first) << change.what;
+    }
+    // A new node shows, and one that goes takes its look with it.
+    auto& extra = tree.root().make_child<ColorRect>("Extra", Vec2{1, 1}, Color{1, 1, 1, 1});
+    EXPECT_NE(tree.look(), first);
+    extra.queue_free();
+    tree.free_queued();
+    EXPECT_EQ(tree.look(), first);
 }
 
 TEST(SceneTree, GroupsListTheirNodesInTreeOrder) {

@@ -8,6 +8,8 @@
 
 #include "engine/emoji.hpp"
 #include "engine/image.hpp"
+#include "engine/node.hpp"
+#include "engine/widgets.hpp"
 #include "headless.hpp"
 
 namespace tierfall::engine {
@@ -122,6 +124,29 @@ TEST_F(PictureTest, AnEmojiIsDrawnInColourAndItsSilhouetteDark) {
     }
     EXPECT_GT(covered, 128 * 128 / 3);
     EXPECT_NEAR(covered_dark, covered, covered / 10);
+    EXPECT_EQ(count_drawn(shot.get(), SDL_Rect{500, 100, 128, 128}), 0);
+}
+
+// A picture node of a name without an emoji shows a plain tile with the name, so an unknown
+// kind never vanishes; a node with no name draws nothing.
+TEST_F(PictureTest, ANameWithoutAnEmojiShowsAPlainTileWithTheName) {
+    SceneTree tree;
+    auto& known = tree.root().make_child<PictureNode>("Known", media, "Apple", 128);
+    known.set_position({164, 164});
+    auto& unknown = tree.root().make_child<PictureNode>("Unknown", media, "NoSuchThing", 128);
+    unknown.set_position({364, 164});
+    auto& none = tree.root().make_child<PictureNode>("None", media, "", 128);
+    none.set_position({564, 164});
+    tree.draw(app.renderer());
+    SurfacePtr shot = frame();
+    ASSERT_TRUE(shot);
+    const SDL_Rect tile{300, 100, 128, 128};
+    EXPECT_GT(count_drawn(shot.get(), tile), 128 * 128 / 3);
+    EXPECT_EQ(count_colourful(shot.get(), tile), 0);
+    // The name's ink is darker than the tile around it.
+    int ink = 0;
+    for (int x = 310; x < 418; ++x) ink += pixel(shot.get(), x, 164).r < 150;
+    EXPECT_GT(ink, 5);
     EXPECT_EQ(count_drawn(shot.get(), SDL_Rect{500, 100, 128, 128}), 0);
 }
 

@@ -6,9 +6,13 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <thread>
+
+#include <unistd.h>
 
 #include "engine/sound.hpp"
 #include "engine/synth.hpp"
@@ -217,6 +221,36 @@ TEST(Sound, PlaysEffectsAndTellsWhenTheMusicHasEnded) {
     EXPECT_EQ(finished, 1);
 }
 
+// Seeking a device that is not there, the audio libraries under SDL would write lines of their
+// own; the game's standard error stays clean and its console has the one line.
+TEST(Sound, LooksForADeviceWithoutTheAudioLibrariesOwnLines) {
+    const char* previous = std::getenv("SDL_AUDIODRIVER");
+    const std::string saved = previous ? previous : "";
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    const auto file = std::filesystem::path(::testing::TempDir()) / ("tierfall_stderr_" + std::to_string(::getpid()));
+    std::fflush(stderr);
+    const int kept = ::dup(STDERR_FILENO);
+    FILE* capture = std::fopen(file.string().c_str(), "w");
+    ASSERT_NE(capture, nullptr);
+    ::dup2(::fileno(capture), STDERR_FILENO);
+    testing::ConsoleCapture console;
+    {
+        Sound sound;
+        sound.open();
+    }
+    std::fflush(stderr);
+    ::dup2(kept, STDERR_FILENO);
+    ::close(kept);
+    std::fclose(capture);
+    std::string written;
+    EXPECT_TRUE(read_text_file(file, written));
+    EXPECT_EQ(written, "");
+    EXPECT_LE(console.lines.size(), 1u);
+    std::filesystem::remove(file);
+    if (previous) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else unsetenv("SDL_AUDIODRIVER");
+}
+
 TEST(Sound, WithoutADeviceRunsSilentAndSaysSoOnce) {
     const char* previous = std::getenv("SDL_AUDIODRIVER");
     const std::string saved = previous ? previous : "";
@@ -224,11 +258,15 @@ TEST(Sound, WithoutADeviceRunsSilentAndSaysSoOnce) {
     testing::ConsoleCapture console;
     {
         Sound sound;
-        EXPECT_FALSE(sound.open());
-        EXPECT_FALSE(sound.available());
         std::string error;
-        EXPECT_TRUE(sound.load_recipes(std::filesystem::path(TIERFALL_ASSETS_DIR) / "sound", error)) << error;
+        // The game's start: the effects are made although no device opened, so playing one
+        // says nothing more.
+        EXPECT_TRUE(sound.start(std::filesystem::path(TIERFALL_ASSETS_DIR) / "sound", error)) << error;
+        EXPECT_FALSE(sound.available());
+        EXPECT_NE(sound.effect("pop"), nullptr);
+        EXPECT_FALSE(sound.open());
         EXPECT_EQ(sound.play("pop"), -1);
+        EXPECT_EQ(sound.play("press"), -1);
         sound.play_music(std::make_shared<std::vector<float>>(100, 0.0f));
         EXPECT_FALSE(sound.music_playing());
         sound.set_volume_db(Bus::Music, -3.0);

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <string>
 #include <utility>
 
 #include "engine/node.hpp"
@@ -131,6 +134,79 @@ TEST_F(WidgetsTest, APictureTurnsWithItsNodeAndAPanelFillsItsCentredBox) {
     shot = shoot();
     EXPECT_NEAR(count_drawn(shot.get(), top), bottom_drawn, 60);
     EXPECT_GT(count_drawn(shot.get(), top), top_drawn + 200);
+}
+
+// Pixels of two frames of one size that differ by more than a little.
+int differing(SDL_Surface* a, SDL_Surface* b) {
+    int count = 0;
+    for (int y = 0; y < a->h; ++y)
+        for (int x = 0; x < a->w; ++x) {
+            const auto p = testing::pixel(a, x, y);
+            const auto q = testing::pixel(b, x, y);
+            if (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 24) ++count;
+        }
+    return count;
+}
+
+// Drawing only where something changed gives the frame a whole drawing gives, after each kind of
+// change, in a frame at the design size and in a scaled one; an unchanged tree draws nothing.
+TEST_F(WidgetsTest, DrawingOnlyTheChangesGivesTheWholeFrame) {
+    auto& back = tree.root().make_child<ColorRect>("Back", Vec2{1920, 1080}, Color::rgb8(32, 36, 48));
+    auto& panel = tree.root().make_child<PanelNode>("Panel", media, Rect{200, 200, 400, 300}, "PanelYellow");
+    auto& label = tree.root().make_child<LabelNode>("Label", media, Rect{220, 220, 360, 60},
+                                                    TextStyle{FontRole::Bold, 40, 0, TextAlign::Centre},
+                                                    Color::rgb8(40, 30, 20));
+    label.set_text("Tier 1");
+    auto& picture = tree.root().make_child<PictureNode>("Apple", media, "Apple", 120);
+    picture.set_position({400, 400});
+    auto& over = tree.root().make_child<ColorRect>("Over", Vec2{300, 80}, Color{0, 0, 0, 0.5f});
+    over.set_position({350, 450});
+    (void)back;
+    Node* extra = nullptr;
+
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Change changes[] = {
+        {"nothing", [] {}},
+        {"text", [&] { label.set_text("Tier 22"); }},
+        {"picture moved under a translucent cover", [&] { picture.set_position({520, 430}); }},
+        {"panel style", [&] { panel.set_style("PanelRed"); }},
+        {"cover faded", [&] { over.set_modulate({1, 1, 1, 0.3f}); }},
+        {"node added", [&] { extra = &tree.root().make_child<PictureNode>("Bell", media, "Bell", 90); extra->set_position({900, 300}); }},
+        {"node gone", [&] { extra->queue_free(); tree.free_queued(); }},
+        {"hidden", [&] { picture.set_visible(false); }},
+        {"shown again and turned", [&] { picture.set_visible(true), picture.set_rotation(0.3f); }},
+    };
+    for (const bool scaled : {false, true}) {
+        if (scaled) {
+            app.end_frame();
+            app.set_window_size(1280, 720);
+            App::Callbacks none;
+            app.step(none);
+        }
+        app.end_frame();
+        app.resume_frame();
+        tree.draw_changes(app.renderer(), app.frame_kept(), SDL_Color{0, 0, 0, 255});
+        app.end_frame();
+        for (const Change& change : changes) {
+            change.make();
+            app.resume_frame();
+            ASSERT_TRUE(app.frame_kept());
+            const double share = tree.draw_changes(app.renderer(), true, SDL_Color{0, 0, 0, 255});
+            app.end_frame();
+            SurfacePtr kept = frame();
+            if (std::string(change.what) == "nothing") EXPECT_EQ(share, 0.0);
+            else EXPECT_LT(share, 0.2) << change.what;
+            app.begin_frame(SDL_Color{0, 0, 0, 255});
+            tree.draw(app.renderer());
+            app.end_frame();
+            SurfacePtr whole = frame();
+            ASSERT_TRUE(kept && whole);
+            EXPECT_LT(differing(kept.get(), whole.get()), kept->w * kept->h / 2000) << change.what << (scaled ? " (scaled)" : "");
+        }
+    }
 }
 
 }  // namespace

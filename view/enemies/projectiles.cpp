@@ -162,6 +162,8 @@ void Trail::draw(engine::DrawContext& ctx) {
             indices.insert(indices.end(), {a, a + 1, a + 2, a + 1, a + 3, a + 2});
         }
     }
+    for (const SDL_Vertex& v : vertices) ctx.touch(SDL_FRect{v.position.x - 1, v.position.y - 1, 2, 2});
+    if (ctx.measuring) return;
     SDL_RenderGeometry(ctx.renderer, disc_, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
                        static_cast<int>(indices.size()));
 }

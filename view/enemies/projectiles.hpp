@@ -83,6 +83,11 @@ public:
 
     void process(double dt) override;
     void draw(engine::DrawContext& ctx) override;
+    void add_look(engine::LookHash& look) const override {
+        look.add(disc_);
+        look.add(tint_);
+        look.add(size_);
+    }
 
 private:
     void complete();
@@ -114,6 +119,12 @@ public:
 
     void process(double dt) override;
     void draw(engine::DrawContext& ctx) override;
+    void add_look(engine::LookHash& look) const override {
+        look.add(disc_);
+        look.add(tint_);
+        look.add(width_);
+        for (const engine::Vec2 point : points_) look.add(point);
+    }
 
 private:
     SDL_Texture* disc_;

@@ -54,8 +54,7 @@ WaveInfo::WaveInfo(engine::Media& media, engine::Layout layout, Translate transl
     set_visible(false);
     set_z_index(80);
     const Geometry g = geometry(layout_);
-    auto& backdrop = make_child<engine::ColorRect>("Backdrop", g.size, Color{0, 0, 0, 0.6f});
-    (void)backdrop;
+    backdrop_ = &make_child<engine::ColorRect>("Backdrop", g.size, Color{0, 0, 0, 0.6f});
 
     face_ = &make_child<engine::PictureNode>("Face", media_, "", 110);
     face_->set_position(g.face);
@@ -155,8 +154,9 @@ void WaveInfo::set_labels(std::int64_t current_wave) {
         panels_[static_cast<std::size_t>(i)].label->set_text(std::to_string(i + 1 + kWavesPerCycle * set_));
 }
 
-void WaveInfo::open(std::int64_t current_wave) {
+void WaveInfo::open(std::int64_t current_wave, bool over_panels) {
     if (sounds_) sounds_->play(sfx::kPop);
+    backdrop_->set_color(Color{0, 0, 0, over_panels ? 0.92f : 0.6f});
     set_visible(true);
     set_modulate(Color{1, 1, 1, 0});
     create_tween().property(*this, "modulate:a", 1.0f, 0.2, engine::Transition::Quad, engine::Ease::Out);

@@ -39,8 +39,9 @@ public:
     void setup(const WaveTable& table, int difficulty, std::int64_t current_wave);
     // Where the opening's pop goes (it outlives the information); none: silent.
     void set_sounds(const SoundSink* sounds) { sounds_ = sounds; }
-    // Shows the information with the current wave's panel highlighted, with the pop sound.
-    void open(std::int64_t current_wave);
+    // Shows the information with the current wave's panel highlighted, with the pop sound;
+    // over panels (the market's, the mulligan's) its backdrop all but hides them.
+    void open(std::int64_t current_wave, bool over_panels = false);
     void close();
     bool is_open() const { return visible(); }
 
@@ -98,6 +99,7 @@ private:
     std::int64_t set_ = 0;
     std::array<engine::PanelNode*, kRuleBoxes> rule_boxes_{};
     std::array<engine::LabelNode*, kRuleBoxes> rule_labels_{};
+    engine::ColorRect* backdrop_ = nullptr;
     engine::PictureNode* face_ = nullptr;
     engine::LabelNode* name_label_ = nullptr;
     std::array<WavePanel, kPanels> panels_{};

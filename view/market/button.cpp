@@ -35,7 +35,8 @@ void ButtonNode::set_enabled(bool enabled) {
 std::string fill_in(std::string text, std::initializer_list<std::string_view> arguments) {
     int number = 1;
     for (std::string_view argument : arguments) {
-        const std::string slot = "{" + std::to_string(number++) + "}";
+        std::string slot = "{";
+        slot.append(std::to_string(number++)).append("}");
         for (std::size_t at = text.find(slot); at != std::string::npos;
              at = text.find(slot, at + argument.size()))
             text.replace(at, slot.size(), argument);

@@ -157,14 +157,14 @@ void MarketScreen::show_reroll() {
     std::string text = translate("BUTTON_REROLL");
     switch (button.marker) {
         case RerollButton::Marker::free:
-            text += " " + translate("LABEL_FREE");
+            text.append(" ").append(translate("LABEL_FREE"));
             reroll_->set_picture("");
             break;
         case RerollButton::Marker::heart:
             reroll_->set_picture("Heart");
             break;
         case RerollButton::Marker::count:
-            text += " " + std::to_string(button.count);
+            text.append(" ").append(std::to_string(button.count));
             reroll_->set_picture("");
             break;
     }

@@ -1,6 +1,7 @@
 #include "view/run/hud.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <numbers>
 
 #include "engine/tween.hpp"
@@ -9,12 +10,6 @@
 #include "view/run/theme.hpp"
 
 namespace tierfall::view::run {
-
-namespace {
-
-constexpr int kBands = 12;
-
-}  // namespace
 
 
 float Vignette::edge_alpha() const {
@@ -32,20 +27,53 @@ engine::Property Vignette::property(std::string_view name) {
     return Node::property(name);
 }
 
+bool Vignette::build_sides(SDL_Renderer* renderer) {
+    if (sides_renderer_ == renderer && sides_[0]) return true;
+    sides_renderer_ = renderer;
+    const int w = static_cast<int>(std::lround(size_.x));
+    const int h = static_cast<int>(std::lround(size_.y));
+    const int depth = static_cast<int>(std::lround(std::min(size_.x, size_.y) * 0.22f));
+    if (w <= 0 || h <= 0 || depth <= 0) return false;
+    // The darkness of a pixel at `d` pixels from its edge, for an edge darkness of 1.
+    const auto alpha = [depth](int d) {
+        const float a = (1.0f - (static_cast<float>(d) + 0.5f) / static_cast<float>(depth)) / 2.0f;
+        return static_cast<std::uint8_t>(std::clamp(std::lround(a * 255.0f), 0L, 255L));
+    };
+    // A side `length` long: its pixel at (along, in) is its own when no other edge is nearer.
+    const auto side = [&](int length, bool horizontal, bool far) {
+        engine::RgbaImage image(horizontal ? length : depth, horizontal ? depth : length);
+        for (int along = 0; along < length; ++along) {
+            for (int in = 0; in < depth; ++in) {
+                const int across_edge = std::min(along, length - 1 - along);
+                if (horizontal ? across_edge < in : across_edge <= in) continue;
+                const int x = horizontal ? along : (far ? depth - 1 - in : in);
+                const int y = horizontal ? (far ? depth - 1 - in : in) : along;
+                image.at(x, y)[3] = alpha(in);
+            }
+        }
+        return engine::texture_from_image(renderer, image);
+    };
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h), fd = static_cast<float>(depth);
+    sides_ = {side(w, true, false), side(w, true, true), side(h, false, false), side(h, false, true)};
+    side_rects_ = {Rect{0, 0, fw, fd}, Rect{0, fh - fd, fw, fd}, Rect{0, 0, fd, fh}, Rect{fw - fd, 0, fd, fh}};
+    for (const auto& texture : sides_) {
+        if (!texture) return false;
+        SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+    }
+    return true;
+}
+
 void Vignette::draw(engine::DrawContext& ctx) {
     const float edge = edge_alpha();
     if (edge <= 0.01f) return;
-    const float depth = std::min(size_.x, size_.y) * 0.22f;
-    const float step = depth / kBands;
-    for (int k = 0; k < kBands; ++k) {
-        const float a = edge * (1.0f - static_cast<float>(k) / kBands) / 2.0f;
-        const Color c{0, 0, 0, a};
-        const float d = step * static_cast<float>(k);
-        ctx.fill_rect({d, d, size_.x - 2 * d, step}, c);
-        ctx.fill_rect({d, size_.y - d - step, size_.x - 2 * d, step}, c);
-        ctx.fill_rect({d, d + step, step, size_.y - 2 * d - 2 * step}, c);
-        ctx.fill_rect({size_.x - d - step, d + step, step, size_.y - 2 * d - 2 * step}, c);
+    if (ctx.measuring) {
+        ctx.fill_rect({0, 0, size_.x, size_.y}, Color{0, 0, 0, 1});
+        return;
     }
+    if (!build_sides(ctx.renderer)) return;
+    engine::DrawContext faded = ctx;
+    faded.modulate = ctx.modulate * Color{1, 1, 1, edge};
+    for (std::size_t i = 0; i < sides_.size(); ++i) faded.draw_texture(sides_[i].get(), nullptr, side_rects_[i]);
 }
 
 Hud::Hud(engine::Media& media, const RunLayout& layout, engine::AnimationSpeed& speed, Translate translate)

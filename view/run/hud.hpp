@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/image.hpp"
 #include "engine/media.hpp"
 #include "engine/node.hpp"
 #include "engine/signal.hpp"
@@ -19,7 +20,9 @@
 
 namespace tierfall::view::run {
 
-// Darkens the screen's edges; the outer radius is 3.5 when wide and 1.25 when narrowed.
+// Darkens the screen's edges smoothly, most at the edge and nothing from a little over a fifth
+// of the screen in; the outer radius is 3.5 when wide and 1.25 when narrowed, and only the
+// darkness follows it. The four sides are pictures made once, faded by the darkness.
 class Vignette : public engine::Node {
 public:
     static constexpr float kWide = 3.5f;
@@ -31,10 +34,21 @@ public:
     float edge_alpha() const;
     engine::Property property(std::string_view name) override;
     void draw(engine::DrawContext& ctx) override;
+    void add_look(engine::LookHash& look) const override {
+        look.add(size_);
+        look.add(radius_);
+    }
 
 private:
+    // Top, bottom, left and right: each side's darkness at full strength, meeting its
+    // neighbours on the corners' diagonals.
+    bool build_sides(SDL_Renderer* renderer);
+
     engine::Vec2 size_;
     float radius_ = kWide;
+    SDL_Renderer* sides_renderer_ = nullptr;
+    std::array<engine::TexturePtr, 4> sides_;
+    std::array<engine::Rect, 4> side_rects_;
 };
 
 class Hud : public engine::Node {

@@ -113,7 +113,8 @@ void RunScreen::show_wave_info() {
         wave_info_->setup(run_->enemies().table, run_->difficulty(), wave);
         run_->wave_info_open = true;
     }
-    wave_info_->open(wave);
+    // Over the market's or the mulligan's panels the backdrop hides them; over the board it dims.
+    wave_info_->open(wave, run_ && !wave_bar_state().board_shown);
 }
 
 void RunScreen::hide_wave_info() {

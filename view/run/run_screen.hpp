@@ -110,6 +110,7 @@ public:
 
     void process(double dt) override;
     void draw(engine::DrawContext& ctx) override;
+    void add_look(engine::LookHash& look) const override { look.add(background_); }
 
 private:
     PieceView& ensure_view(const std::shared_ptr<Token>& piece);

@@ -310,6 +310,25 @@ TEST_P(RunDecisions, TheEnemiesButtonsOpenTheInformationOverTheirPanels) {
     EXPECT_FALSE(panels->mulligan().blocked());
 }
 
+// Opened from the market, the information shows over a dark backdrop that hides the market's
+// offers beside its own panels.
+TEST_P(RunDecisions, TheInformationOverTheMarketHidesTheMarketBehindItsBackdrop) {
+    settle();
+    ASSERT_EQ(panels->shown(), Decision::token_market);
+    const engine::Rect card = places.cards[2];
+    const SDL_Point beside = layout_ == engine::Layout::Phone
+                                 ? SDL_Point{static_cast<int>(card.x + 12), static_cast<int>(card.y + 145)}
+                                 : SDL_Point{static_cast<int>(card.x + card.w - 20), static_cast<int>(card.y + card.h - 60)};
+    engine::SurfacePtr market = shoot("run_market_before_information.png");
+    const Rgba offer = pixel(market.get(), beside.x, beside.y);
+    ASSERT_GT(offer.r + offer.g + offer.b, 400) << "a light offer card under the point";
+    click(places.enemies);
+    ASSERT_TRUE(screen->wave_info().is_open());
+    engine::SurfacePtr shot = shoot("run_market_information.png");
+    const Rgba covered = pixel(shot.get(), beside.x, beside.y);
+    EXPECT_LT(covered.r + covered.g + covered.b, 90) << covered.r << "," << covered.g << "," << covered.b;
+}
+
 INSTANTIATE_TEST_SUITE_P(Layouts, RunDecisions, ::testing::Values(engine::Layout::Desktop, engine::Layout::Phone),
                          [](const auto& param) { return param.param == engine::Layout::Phone ? "Phone" : "Desktop"; });
 

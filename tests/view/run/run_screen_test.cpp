@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -118,6 +119,47 @@ TEST_P(RunScreenShot, ShowsTheTintedBoardItsPiecesTheHeartsAndACard) {
     // What lies outside the deck's panel is dimmed.
     const Rgba dimmed = pixel(deck.get(), button.x, button.y);
     EXPECT_LT(dimmed.r + dimmed.g, button_lit.r + button_lit.g - 100);
+}
+
+// The vignette darkens the edges smoothly, wide or narrowed: from the edge inward every pixel is
+// a little lighter than the last, with no steps a card's fill would show as stripes.
+TEST_P(RunScreenShot, TheVignetteDarkensTheEdgesWithoutBands) {
+    const RunLayout l = RunLayout::for_layout(layout_);
+    for (const float radius : {Vignette::kWide, Vignette::kNarrow}) {
+        engine::SceneTree tree;
+        tree.root().make_child<engine::ColorRect>("Card", l.design, engine::Color::rgb8(255, 241, 168));
+        tree.root().make_child<Vignette>(l.design).set_radius(radius);
+        engine::SurfacePtr shot = shoot(tree, "vignette.png", 1);
+        ASSERT_TRUE(shot);
+        const int y = shot->h / 2;
+        int steepest = 0;
+        for (int x = 0; x + 1 < shot->w / 2; ++x)
+            steepest = std::max(steepest, std::abs(pixel(shot.get(), x + 1, y).r - pixel(shot.get(), x, y).r));
+        EXPECT_LE(steepest, 2) << radius;
+        EXPECT_LT(pixel(shot.get(), 0, y).r, pixel(shot.get(), shot->w / 2, y).r - 8) << radius;
+        EXPECT_EQ(pixel(shot.get(), shot->w / 2, y).r, 255) << radius;
+    }
+}
+
+// A piece of a kind the rules do not know stands in inertly: it still shows on its cell, as a
+// plain tile with its name, never as an empty cell.
+TEST_P(RunScreenShot, APieceOfAnUnknownKindShowsAPlainTile) {
+    view::run::testing::SmallRun small;
+    auto stranger = small.run.make("NoSuchKind", 1);
+    stranger->source = small.board->holder_handle();
+    small.board->place_token(stranger, {1, 1});
+    engine::SceneTree tree;
+    auto& screen = tree.root().make_child<RunScreen>(media, layout_);
+    screen.show_board(small.board);
+    const RunLayout& l = screen.layout();
+    engine::SurfacePtr shot = shoot(tree, "run_screen_unknown_kind.png");
+    ASSERT_TRUE(shot);
+    const SDL_Rect empty = box(l.cell_rect({0, 1}), 4);
+    const Rgba plain = pixel(shot.get(), empty.x + 2, empty.y + 2);
+    const SDL_Rect cell = box(l.cell_rect({1, 1}), 10);
+    EXPECT_GT(count_drawn(shot.get(), cell, plain), cell.w * cell.h / 3);
+    EXPECT_LT(count_colourful(shot.get(), cell), cell.w * cell.h / 20);
+    ASSERT_NE(screen.piece_view(stranger), nullptr);
 }
 
 // A whole standard run started from its seed (its start's decisions take their defaults) and
