@@ -10,24 +10,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "base/write_all.hpp"
+
 namespace tierfall::engine {
 
 namespace {
 
 std::string reason(int error_number) { return std::strerror(error_number); }
-
-// Writes all of `bytes` to the open file; false with errno set when a write fails.
-bool write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
 
 // An SDL stream that appends what is written to a string.
 struct MemoryStream {

@@ -9,6 +9,8 @@
 #include <ctime>
 #include <system_error>
 
+#include "base/write_all.hpp"
+
 namespace tierfall::platform {
 
 namespace {
@@ -32,18 +34,6 @@ struct Descriptor {
         return ::close(d) == 0;
     }
 };
-
-bool write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
 
 // A new file of those bytes, on the disk before this returns.
 FileResult write_synced(const std::filesystem::path& path, std::string_view bytes) {
