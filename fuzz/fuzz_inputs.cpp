@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/console.hpp"
+#include "base/saturating.hpp"
 #include "rules/core/board_save.hpp"
 #include "rules/core/cards.hpp"
 #include "rules/core/spawner.hpp"
@@ -258,7 +259,7 @@ bool mutate_structure(std::string& input, RandomGenerator& random) {
             else if (node.is_array())
                 node.push_back(static_cast<int>(random.pick_index(60)));
             else if (node.is_number_integer())
-                node = node.get<std::int64_t>() + (random.pick_index(2) ? 1 : -1);
+                node = sat_add(node.get<std::int64_t>(), random.pick_index(2) ? 1 : -1);
             break;
         case 2:  // a list or an object loses one of its members
             if (node.is_array() && !node.empty())
