@@ -320,10 +320,6 @@ bool holds_entry(const std::vector<TokenEntry>& entries, std::string_view name) 
     return std::ranges::any_of(entries, [&](const TokenEntry& e) { return e.name == name; });
 }
 
-bool holds_name(const std::vector<std::string>& names, std::string_view name) {
-    return std::ranges::find(names, name) != names.end();
-}
-
 const std::vector<TokenEntry> kNoEntries;
 
 }  // namespace
@@ -353,6 +349,18 @@ Manifest::Manifest() {
             .expansion_trinkets = to_names(source.expansion_trinkets),
         });
     }
+    index_packs();
+}
+
+void Manifest::index_packs() {
+    pack_of_.clear();
+    for (const std::string_view enemy : enemies) pack_of_.emplace(std::string(enemy), "Enemies");
+    for (const Pack& pack : packs_) {
+        for (const auto* entries : {&pack.tokens, &pack.expansion_tokens})
+            for (const TokenEntry& entry : *entries) pack_of_.emplace(entry.name, pack.name);
+        for (const auto* names : {&pack.extras, &pack.unlockables, &pack.spawnables, &pack.trinkets})
+            for (const std::string& name : *names) pack_of_.emplace(name, pack.name);
+    }
 }
 
 void Manifest::prepare(bool expand) {
@@ -365,6 +373,7 @@ void Manifest::prepare(bool expand) {
         }
         append(pack.trinkets, pack.expansion_trinkets);
     }
+    index_packs();
 }
 
 const Manifest::Pack* Manifest::find_pack(std::string_view name) const {
@@ -507,15 +516,9 @@ std::vector<TokenEntry> Manifest::get_expanded_info_by_packs(const PackList& pac
 }
 
 std::optional<std::string> Manifest::get_pack_for_token(std::string_view name) const {
-    if (std::ranges::find(enemies, name) != enemies.end()) return std::string("Enemies");
-    for (const Pack& pack : packs_) {
-        if (holds_entry(pack.tokens, name) || holds_entry(pack.expansion_tokens, name) ||
-            holds_name(pack.extras, name) || holds_name(pack.unlockables, name) ||
-            holds_name(pack.spawnables, name) || holds_name(pack.trinkets, name)) {
-            return pack.name;
-        }
-    }
-    return std::nullopt;
+    const auto found = pack_of_.find(name);
+    if (found == pack_of_.end()) return std::nullopt;
+    return found->second;
 }
 
 std::vector<std::string> Manifest::get_undiscovered_tokens(

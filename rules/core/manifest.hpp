@@ -20,6 +20,8 @@
 #pragma once
 
 #include <array>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -179,7 +181,12 @@ private:
     // The packs of the list that exist, in list order; unknown names are reported and skipped.
     std::vector<const Pack*> resolve(const PackList& packs, std::string_view operation) const;
 
+    // Which pack each name belongs to (the first pack that names it; a converted enemy's is
+    // "Enemies"), rebuilt whenever the packs change: asked for on every event.
+    void index_packs();
+
     std::vector<Pack> packs_;
+    std::map<std::string, std::string, std::less<>> pack_of_;
     bool expanded_ = false;
 };
 
