@@ -70,17 +70,12 @@ EventPtr copy_event(Token& eater, BoardIndex cell) {
 }
 
 EventPtr create_event(SOURCE_TYPES source_type, Subject payload) {
-    EventPtr create = make_event(source_type, TYPES::create);
-    create->_payload = std::move(payload);
-    return create;
+    return create_event(std::move(payload), source_type);
 }
 
 EventPtr craft_event(SOURCE_TYPES source_type, std::string_view name, Stat strength) {
     if (strength <= 0) return nullptr;
-    EventPtr craft = make_event(source_type, TYPES::craft);
-    craft->_payload = std::string(name);
-    craft->_quantity = saturate_to_int(strength);
-    return craft;
+    return craft_event(std::string(name), strength, source_type);
 }
 
 EventPtr quiet_destroy_event(Token& piece, SOURCE_TYPES source_type) {
