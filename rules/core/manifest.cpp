@@ -516,9 +516,13 @@ std::vector<TokenEntry> Manifest::get_expanded_info_by_packs(const PackList& pac
 }
 
 std::optional<std::string> Manifest::get_pack_for_token(std::string_view name) const {
+    if (const std::string* pack = find_pack_for_token(name)) return *pack;
+    return std::nullopt;
+}
+
+const std::string* Manifest::find_pack_for_token(std::string_view name) const {
     const auto found = pack_of_.find(name);
-    if (found == pack_of_.end()) return std::nullopt;
-    return found->second;
+    return found == pack_of_.end() ? nullptr : &found->second;
 }
 
 std::vector<std::string> Manifest::get_undiscovered_tokens(

@@ -25,6 +25,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace tierfall {
@@ -170,6 +171,8 @@ public:
     // unlockables, spawnables or powers hold it; otherwise none (the basic tokens, the normal
     // and locked powers, and the expansion powers before the merge).
     std::optional<std::string> get_pack_for_token(std::string_view name) const;
+    // The same pack's name without a copy (null: none), for the checks made after every action.
+    const std::string* find_pack_for_token(std::string_view name) const;
 
     // The content that still counts as undiscovered: the tier-9 tokens of `all_packs`, then their
     // extras, then the locked powers, then the "Enemies" token table, less each name of
@@ -186,7 +189,12 @@ private:
     void index_packs();
 
     std::vector<Pack> packs_;
-    std::map<std::string, std::string, std::less<>> pack_of_;
+    // Looked up by name only, never walked: its order decides nothing.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    std::unordered_map<std::string, std::string, NameHash, std::equal_to<>> pack_of_;
     bool expanded_ = false;
 };
 

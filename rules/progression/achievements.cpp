@@ -96,17 +96,24 @@ void AchievementHunter::check_event_achievement(const EventPtr& event) {
                 for (const auto& persistent : run.get_persistents(TAG_TYPES::practiced)) sports += persistent->_countdown;
                 if (sports == 30) unlock_achievement("goat");
             }
-            std::set<std::string> kinds, enemy_kinds, packs;
+            // At most sixteen pieces: small lists of names beat sets of copied strings here.
+            std::vector<std::string_view> kinds, enemy_kinds;
+            std::vector<const std::string*> packs;
             bool packless = false;
-            for (const auto& piece : run.board().get_ordered_tokens(true, false)) {
+            const auto add_once = [](auto& list, auto value) {
+                if (std::find(list.begin(), list.end(), value) == list.end()) list.push_back(value);
+            };
+            for (const std::shared_ptr<Token>& piece : run.board().cells()) {
+                if (!piece) continue;
                 if (piece->_tier == 9) {
                     unlock_achievement("wait_theres_more");
                     unlock_emotion("Nervous");
                 }
-                kinds.insert(piece->_token_name);
-                if (is_enemy(piece->_token_name)) enemy_kinds.insert(piece->_token_name);
-                if (const auto pack = run.manifest().get_pack_for_token(piece->_token_name))
-                    packs.insert(*pack);
+                const std::string_view name = piece->_token_name;
+                add_once(kinds, name);
+                if (is_enemy(name)) add_once(enemy_kinds, name);
+                if (const std::string* pack = run.manifest().find_pack_for_token(name))
+                    add_once(packs, pack);
                 else
                     packless = true;
             }

@@ -1,8 +1,9 @@
 #include "tools/scenario/random_player.hpp"
 
-#include <functional>
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 
 #include "tools/scenario/actions.hpp"
 
@@ -40,34 +41,54 @@ PlayerStep RandomPlayer::step(ScenarioRun& run) {
     Main& main = run.main();
     if (main.is_finished() || main.game_state != GAME_STATES::game) return PlayerStep::over;
 
-    // Every action the rules may take now; a refused one changes nothing, so the next is tried.
-    std::vector<std::function<bool()>> candidates;
-    const std::shared_ptr<Token> waiting = main.spawner().token;
+    // Every action the rules may take now, in board order; a refused one changes nothing, so the
+    // next is tried. Plain records, not closures: the search runs before every action.
+    struct Candidate {
+        enum class Kind : std::uint8_t { place, feed_waiting, merge_into_waiting, merge, destroy };
+        Kind kind;
+        BoardIndex cell;
+        BoardIndex onto = BoardIndex::none();
+    };
+    std::vector<Candidate> candidates;
+    candidates.reserve(64);
+    const std::span<const std::shared_ptr<Token>> cells = main.board_cells();
+    const Token* waiting = main.spawner().token.get();
+    const bool waiting_takes_in = waiting && takes_in(*waiting);
+    const bool destroys = main.find_persistent("RedBoard") != nullptr;
     for (int position = 0; position < static_cast<int>(Board::kCells); ++position) {
         const BoardIndex cell = BoardIndex::from_reading_position(position);
-        const std::shared_ptr<Token> piece = main.board().get_token(cell).get();
+        const Token* piece = cells[static_cast<std::size_t>(position)].get();
         if (!piece) {
-            if (waiting) candidates.push_back([&main, cell] { return place(main, cell); });
+            if (waiting) candidates.push_back({Candidate::Kind::place, cell});
             continue;
         }
-        if (waiting && takes_in(*waiting))
-            candidates.push_back([&main, cell] { return merge(main, std::nullopt, {cell, false}); });
+        if (waiting_takes_in) candidates.push_back({Candidate::Kind::feed_waiting, cell});
         if (waiting && (waiting->_token_name == piece->_token_name || takes_in(*piece)))
-            candidates.push_back([&main, cell] { return merge(main, cell, {BoardIndex::none(), true}); });
+            candidates.push_back({Candidate::Kind::merge_into_waiting, cell});
+        const bool piece_joins = takes_in(*piece) || piece->has_tag(TAG_TYPES::absorb);
         for (int other = 0; other < static_cast<int>(Board::kCells); ++other) {
-            const BoardIndex onto = BoardIndex::from_reading_position(other);
-            const std::shared_ptr<Token> target = main.board().get_token(onto).get();
+            const Token* target = cells[static_cast<std::size_t>(other)].get();
             if (!target || target == piece) continue;
-            if (target->_token_name == piece->_token_name || takes_in(*piece) || takes_in(*target) ||
-                piece->has_tag(TAG_TYPES::absorb) || target->has_tag(TAG_TYPES::absorb))
-                candidates.push_back([&main, cell, onto] { return merge(main, cell, {onto, false}); });
+            if (piece_joins || target->_token_name == piece->_token_name || takes_in(*target) ||
+                target->has_tag(TAG_TYPES::absorb))
+                candidates.push_back({Candidate::Kind::merge, cell, BoardIndex::from_reading_position(other)});
         }
-        if (main.find_persistent("RedBoard"))
-            candidates.push_back([&main, cell] { return destroy(main, cell); });
+        if (destroys) candidates.push_back({Candidate::Kind::destroy, cell});
     }
     random_.shuffle(candidates);
-    for (const auto& candidate : candidates)
-        if (candidate()) return PlayerStep::acted;
+    for (const Candidate& candidate : candidates) {
+        bool counted = false;
+        switch (candidate.kind) {
+            case Candidate::Kind::place: counted = place(main, candidate.cell); break;
+            case Candidate::Kind::feed_waiting: counted = merge(main, std::nullopt, {candidate.cell, false}); break;
+            case Candidate::Kind::merge_into_waiting:
+                counted = merge(main, candidate.cell, {BoardIndex::none(), true});
+                break;
+            case Candidate::Kind::merge: counted = merge(main, candidate.cell, {candidate.onto, false}); break;
+            case Candidate::Kind::destroy: counted = destroy(main, candidate.cell); break;
+        }
+        if (counted) return PlayerStep::acted;
+    }
     return PlayerStep::stuck;
 }
 
