@@ -11,7 +11,9 @@
 //   "BlackBoard"  with no rerolls left, a reroll may be paid with a heart;
 //   "BlueBoard"   at the end of wave 8 the lowest piece turns into a tier-9 token;
 //   "BrownBoard"  the basic set cards start as random tokens of their tier, two upgraded, and
-//                 two more rerolls.
+//                 two more rerolls;
+//   "OrangeBoard" upgraded tokens act twice and apply their damage and power checks once more
+//                 (the market's halved upgrade chance is the market's own rule).
 #include <algorithm>
 #include <any>
 #include <array>
@@ -303,6 +305,58 @@ private:
     }
 };
 
+
+// ---- OrangeBoard -------------------------------------------------------------------------------
+
+class OrangeBoard final : public BoardAbility {
+public:
+    static constexpr BoardDef kDef = board_def(
+        "OrangeBoard", {T::end_passive, T::market, T::board, T::damage_check, T::power_check}, "Drinks");
+    OrangeBoard() : BoardAbility(kDef) {}
+
+    std::any take_action(Token&, const std::any&) override { return {}; }
+
+    // An upgraded piece's trigger is followed by "again" from the board and a copy of it; the
+    // copy is marked a duplicate, so it is never doubled again.
+    void event_check(Token& persistent, const EventPtr& event, const InsertAt&) override {
+        RunContext* run = persistent.run();
+        if (!run || !event || event->_type != TYPES::trigger || event->_source_type == SOURCE_TYPES::duplicate)
+            return;
+        const std::optional<TRIGGER_TYPES> payload = event->_payload.trigger_type();
+        if (payload == TRIGGER_TYPES::all || payload == TRIGGER_TYPES::exhaust) return;
+        const std::shared_ptr<Token> primary = run->subject_piece(event->_primary);
+        if (!primary || primary->ability_family() != AbilityFamily::token || !primary->_token_ability ||
+            !primary->_token_ability->_upgraded)
+            return;
+        EventPtr again = make_event(SOURCE_TYPES::persistent, TYPES::nothing);
+        again->_source_token = persistent.as_subject();
+        again->_text = run->translate("TEXT_AGAIN");
+        EventPtr copy = event->clone();
+        copy->_source_type = SOURCE_TYPES::duplicate;
+        copy->_animate = false;
+        persistent.add_events({std::move(again), std::move(copy)}, InsertAt::behind(event));
+    }
+
+    // While the board is active, each upgraded board piece with the check's tag applies its
+    // check once more (twice more on an upgraded board).
+    void damage_check(Token& persistent, StatCheck& check) override {
+        RunContext* run = persistent.run();
+        if (!run || !persistent._active) return;
+        const TAG_TYPES tag = check.stat == StatKind::damage  ? T::damage_check
+                              : check.stat == StatKind::power ? T::power_check
+                                                              : T::multistrike_check;
+        if (tag == T::multistrike_check) return;
+        const int repeats = _upgraded ? 2 : 1;
+        for (const std::shared_ptr<Token>& cell : run->board_cells()) {
+            if (!cell || !cell->_active || !cell->has_tag(tag) || !cell->_token_ability ||
+                !cell->_token_ability->_upgraded)
+                continue;
+            const std::shared_ptr<Token> checker = cell;
+            for (int i = 0; i < repeats; ++i) checker->damage_check(check);
+        }
+    }
+};
+
 }  // namespace
 }  // namespace tierfall
 
@@ -315,3 +369,4 @@ REGISTER_PERSISTENT("YellowBoard", tierfall::YellowBoard)
 REGISTER_PERSISTENT("BlackBoard", tierfall::BlackBoard)
 REGISTER_PERSISTENT("BlueBoard", tierfall::BlueBoard)
 REGISTER_PERSISTENT("BrownBoard", tierfall::BrownBoard)
+REGISTER_PERSISTENT("OrangeBoard", tierfall::OrangeBoard)

@@ -9,12 +9,23 @@
 #include <vector>
 
 #include "rules/core/main.hpp"
+#include "rules/core/registry.hpp"
 #include "rules/market/market.hpp"
 #include "rules/market/persistents_holder.hpp"
 #include "tests/rules/run/wired_run.hpp"
 
 namespace tierfall::testing {
 namespace {
+
+// Adds 1 to every damage read of another piece.
+class TestOrangeChecker final : public TokenAbility {
+public:
+    void initialize() override { _tags = {TAG_TYPES::damage_check}; }
+    void damage_check(Token& piece, StatCheck& check) override {
+        if (check.is_damage() && check.subject != &piece) check.add(1);
+    }
+};
+REGISTER_TOKEN("TestOrangeChecker", TestOrangeChecker)
 
 RunOptions on_board(std::string board, std::string seed = "Boards") {
     RunOptions options = seeded(std::move(seed));
@@ -226,6 +237,64 @@ TEST(Boards, BlueTurnsTheLowestPieceIntoATier9AtTheEndOfWave8) {
     EXPECT_EQ(run.main().board().get_token({1, 0})->_tier, 9);
     EXPECT_EQ(run.main().board().get_token({2, 1})->_token_name, "Potato");
     EXPECT_EQ(run.main().board().get_token({3, 2})->_token_name, "Four");
+}
+
+// The waiting piece is a fresh one of that kind, upgraded or not.
+void wait_with(WiredRun& run, const std::string& name, int tier, bool upgraded) {
+    const std::shared_ptr<Token> piece = run.main().tokens().instantiate_token();
+    piece->setup({}, name, tier, upgraded);
+    Spawner& spawner = run.main().spawner();
+    piece->source = spawner.holder_handle();
+    spawner.token = piece;
+    piece->return_home();
+}
+
+TEST(Boards, OrangeRunsAnUpgradedPiecesTriggersTwiceAndTheCopyNeverAgain) {
+    struct Case {
+        const char* board;
+        bool upgraded;
+        int copies;
+    };
+    for (const Case& c : {Case{"OrangeBoard", true, 1}, Case{"OrangeBoard", false, 0}, Case{"GreenBoard", true, 0}}) {
+        WiredRun run(on_board(c.board));
+        run.start_to_game();
+        int triggers = 0, copies = 0, agains = 0;
+        const std::string again = run.main().translate("TEXT_AGAIN");
+        run.main().runner().on_event_performed([&](const EventPtr& event) {
+            if (event->_type == TYPES::trigger) ++triggers;
+            if (event->_type == TYPES::trigger && event->_source_type == SOURCE_TYPES::duplicate) ++copies;
+            if (event->_type == TYPES::nothing && event->_text == again) ++agains;
+        });
+        wait_with(run, "One", 1, c.upgraded);
+        run.place({0, 0});
+        const std::string label = std::string(c.board) + (c.upgraded ? " upgraded" : " plain");
+        ASSERT_GT(triggers, 0) << label;
+        EXPECT_EQ(copies, c.copies) << label;
+        EXPECT_EQ(agains, c.copies) << label;
+        EXPECT_EQ(triggers, (triggers - copies) * (1 + (c.copies > 0 ? 1 : 0))) << label;
+    }
+}
+
+TEST(Boards, OrangeAppliesAnUpgradedPiecesCheckOnceMore) {
+    struct Case {
+        const char* board;
+        bool upgraded_checker;
+        Stat added;
+    };
+    for (const Case& c : {Case{"OrangeBoard", true, 2}, Case{"OrangeBoard", false, 1}, Case{"GreenBoard", true, 1}}) {
+        WiredRun run(on_board(c.board));
+        run.start_to_game();
+        const std::shared_ptr<Token> target = put(run, {3, 3}, "One", 1);
+        const Stat plain = target->get_damage();
+        const std::shared_ptr<Token> checker = put(run, {0, 3}, "TestOrangeChecker");
+        checker->upgraded(c.upgraded_checker);
+        const std::string label = std::string(c.board) + (c.upgraded_checker ? " upgraded" : " plain");
+        EXPECT_EQ(target->get_damage(), plain + c.added) << label;
+        if (c.board == std::string("OrangeBoard")) {
+            board_of(run)->activate(false);
+            EXPECT_EQ(target->get_damage(), plain + 1) << label << ", board inactive";
+        }
+    }
 }
 
 }  // namespace
