@@ -137,34 +137,40 @@ void Trail::process(double) {
 
 void Trail::draw(engine::DrawContext& ctx) {
     if (points_.size() < 2) return;
-    std::vector<SDL_Vertex> vertices;
-    std::vector<int> indices;
-    vertices.reserve(points_.size() * 2);
+    // Each stretch between two points is one flat-coloured quad, fainter and narrower toward
+    // the tail: flat triangles are what a software renderer fills fastest.
     const float count = static_cast<float>(length_);
-    for (std::size_t i = 0; i < points_.size(); ++i) {
-        // The direction of the line at this point.
+    const auto side_at = [&](std::size_t i) {
         const Vec2 ahead = points_[i == 0 ? 0 : i - 1];
         const Vec2 behind = points_[std::min(i + 1, points_.size() - 1)];
         Vec2 along = ahead - behind;
         const float length = along.length();
         along = length > 1e-4f ? along * (1.0f / length) : Vec2{1, 0};
         const float share = 1.0f - static_cast<float>(i) / count;
-        const Vec2 side = Vec2{-along.y, along.x} * (width_ * share / 2);
+        return Vec2{-along.y, along.x} * (width_ * share / 2);
+    };
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    vertices.reserve(points_.size() * 4);
+    indices.reserve(points_.size() * 6);
+    Vec2 side = side_at(0);
+    for (std::size_t i = 0; i + 1 < points_.size(); ++i) {
+        const Vec2 next_side = side_at(i + 1);
         Color c = tint_ * ctx.modulate;
-        c.a *= share * 0.8f;
+        c.a *= (1.0f - (static_cast<float>(i) + 0.5f) / count) * 0.8f;
         const SDL_Color sdl = c.to_sdl();
-        const Vec2 left = ctx.transform.apply(points_[i] + side);
-        const Vec2 right = ctx.transform.apply(points_[i] - side);
-        vertices.push_back(SDL_Vertex{SDL_FPoint{left.x, left.y}, sdl, SDL_FPoint{0.5f, 0.5f}});
-        vertices.push_back(SDL_Vertex{SDL_FPoint{right.x, right.y}, sdl, SDL_FPoint{0.5f, 0.5f}});
-        if (i > 0) {
-            const int a = static_cast<int>(2 * (i - 1));
-            indices.insert(indices.end(), {a, a + 1, a + 2, a + 1, a + 3, a + 2});
+        const int first = static_cast<int>(vertices.size());
+        for (const Vec2 corner : {points_[i] + side, points_[i] - side, points_[i + 1] + next_side,
+                                  points_[i + 1] - next_side}) {
+            const Vec2 at = ctx.transform.apply(corner);
+            vertices.push_back(SDL_Vertex{SDL_FPoint{at.x, at.y}, sdl, SDL_FPoint{0, 0}});
+            ctx.touch(SDL_FRect{at.x - 1, at.y - 1, 2, 2});
         }
+        indices.insert(indices.end(), {first, first + 1, first + 2, first + 1, first + 3, first + 2});
+        side = next_side;
     }
-    for (const SDL_Vertex& v : vertices) ctx.touch(SDL_FRect{v.position.x - 1, v.position.y - 1, 2, 2});
     if (ctx.measuring) return;
-    SDL_RenderGeometry(ctx.renderer, disc_, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+    SDL_RenderGeometry(ctx.renderer, nullptr, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
                        static_cast<int>(indices.size()));
 }
 

@@ -27,16 +27,14 @@ engine::Property Vignette::property(std::string_view name) {
     return Node::property(name);
 }
 
-bool Vignette::build_sides(SDL_Renderer* renderer) {
-    if (sides_renderer_ == renderer && sides_[0]) return true;
-    sides_renderer_ = renderer;
+bool Vignette::build_sides(SDL_Renderer* renderer, float strength, Sides& sides) {
     const int w = static_cast<int>(std::lround(size_.x));
     const int h = static_cast<int>(std::lround(size_.y));
     const int depth = static_cast<int>(std::lround(std::min(size_.x, size_.y) * 0.22f));
     if (w <= 0 || h <= 0 || depth <= 0) return false;
-    // The darkness of a pixel at `d` pixels from its edge, for an edge darkness of 1.
-    const auto alpha = [depth](int d) {
-        const float a = (1.0f - (static_cast<float>(d) + 0.5f) / static_cast<float>(depth)) / 2.0f;
+    // The darkness of a pixel at `d` pixels from its edge.
+    const auto alpha = [depth, strength](int d) {
+        const float a = strength * (1.0f - (static_cast<float>(d) + 0.5f) / static_cast<float>(depth)) / 2.0f;
         return static_cast<std::uint8_t>(std::clamp(std::lround(a * 255.0f), 0L, 255L));
     };
     // A side `length` long: its pixel at (along, in) is its own when no other edge is nearer.
@@ -54,9 +52,9 @@ bool Vignette::build_sides(SDL_Renderer* renderer) {
         return engine::texture_from_image(renderer, image);
     };
     const float fw = static_cast<float>(w), fh = static_cast<float>(h), fd = static_cast<float>(depth);
-    sides_ = {side(w, true, false), side(w, true, true), side(h, false, false), side(h, false, true)};
+    sides = {side(w, true, false), side(w, true, true), side(h, false, false), side(h, false, true)};
     side_rects_ = {Rect{0, 0, fw, fd}, Rect{0, fh - fd, fw, fd}, Rect{0, 0, fd, fh}, Rect{fw - fd, 0, fd, fh}};
-    for (const auto& texture : sides_) {
+    for (const auto& texture : sides) {
         if (!texture) return false;
         SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     }
@@ -70,7 +68,21 @@ void Vignette::draw(engine::DrawContext& ctx) {
         ctx.fill_rect({0, 0, size_.x, size_.y}, Color{0, 0, 0, 1});
         return;
     }
-    if (!build_sides(ctx.renderer)) return;
+    if (sides_renderer_ != ctx.renderer) {
+        sides_renderer_ = ctx.renderer;
+        sides_ = {};
+        resting_ = {};
+        resting_edge_ = -1;
+    }
+    const bool at_rest = radius_ == kWide || radius_ == kNarrow;
+    if (at_rest && resting_edge_ != edge) {
+        resting_edge_ = build_sides(ctx.renderer, edge, resting_) ? edge : -1;
+    }
+    if (at_rest && resting_edge_ == edge) {
+        for (std::size_t i = 0; i < resting_.size(); ++i) ctx.draw_texture(resting_[i].get(), nullptr, side_rects_[i]);
+        return;
+    }
+    if (!sides_[0] && !build_sides(ctx.renderer, 1.0f, sides_)) return;
     engine::DrawContext faded = ctx;
     faded.modulate = ctx.modulate * Color{1, 1, 1, edge};
     for (std::size_t i = 0; i < sides_.size(); ++i) faded.draw_texture(sides_[i].get(), nullptr, side_rects_[i]);

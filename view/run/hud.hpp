@@ -22,7 +22,9 @@ namespace tierfall::view::run {
 
 // Darkens the screen's edges smoothly, most at the edge and nothing from a little over a fifth
 // of the screen in; the outer radius is 3.5 when wide and 1.25 when narrowed, and only the
-// darkness follows it. The four sides are pictures made once, faded by the darkness.
+// darkness follows it. The four sides are pictures made once, faded by the darkness; at rest
+// (wide or narrow) they are pictures made at that darkness, drawn unfaded, which costs a
+// software renderer much less.
 class Vignette : public engine::Node {
 public:
     static constexpr float kWide = 3.5f;
@@ -40,14 +42,18 @@ public:
     }
 
 private:
-    // Top, bottom, left and right: each side's darkness at full strength, meeting its
+    using Sides = std::array<engine::TexturePtr, 4>;
+    // Top, bottom, left and right: each side's darkness at `strength` (1: full), meeting its
     // neighbours on the corners' diagonals.
-    bool build_sides(SDL_Renderer* renderer);
+    bool build_sides(SDL_Renderer* renderer, float strength, Sides& sides);
 
     engine::Vec2 size_;
     float radius_ = kWide;
     SDL_Renderer* sides_renderer_ = nullptr;
-    std::array<engine::TexturePtr, 4> sides_;
+    Sides sides_;
+    // The sides made at the darkness of `resting_edge_`.
+    Sides resting_;
+    float resting_edge_ = -1;
     std::array<engine::Rect, 4> side_rects_;
 };
 
