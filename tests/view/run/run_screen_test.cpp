@@ -207,10 +207,11 @@ TEST_P(RunScreenShot, ShowsAPlayedRunItsPiecesCounterHeartsAndCards) {
     EXPECT_NEAR(edge.r, 0xff, 8);
     EXPECT_NEAR(edge.g, 0x6d, 8);
     EXPECT_NEAR(edge.b, 0x79, 8);
+    // The bar's corner lies under the vignette's top edge, a few per cent darker.
     const Rgba bar = pixel(shot.get(), static_cast<int>(l.wave_bar.x + 5), static_cast<int>(l.wave_bar.y + 5));
-    EXPECT_NEAR(bar.r, 0x78, 8);
-    EXPECT_NEAR(bar.g, 0xce, 8);
-    EXPECT_NEAR(bar.b, 0x46, 8);
+    EXPECT_NEAR(bar.r, 0x78, 12);
+    EXPECT_NEAR(bar.g, 0xce, 12);
+    EXPECT_NEAR(bar.b, 0x46, 12);
     const SDL_Rect empty = box(l.cell_rect({3, 0}), 4);
     const Rgba plain = pixel(shot.get(), empty.x + 2, empty.y + 2);
     EXPECT_EQ(count_drawn(shot.get(), empty, plain), 0);
