@@ -19,14 +19,6 @@ namespace {
 
 using T = TAG_TYPES;
 
-// `count` separate creations of the same thing, each on a random empty cell. No more than the
-// board holds are queued: the rest could only find it full.
-void create_each(std::vector<EventPtr>& events, const Subject& what, Stat count,
-                 SOURCE_TYPES source_type = SOURCE_TYPES::appear) {
-    const Stat most = std::min<Stat>(count, static_cast<Stat>(Board::kCells));
-    for (Stat i = 0; i < most; ++i) events.push_back(create_event(what, source_type));
-}
-
 // Makes the same thing on appearing and, where its tags say so, on being destroyed: a number of
 // one kind (or of the spawner's token), as separate creations or as one repeated creation.
 struct MakerRule {

@@ -1,5 +1,8 @@
 #include "rules/tokens/appear_events.hpp"
 
+#include <algorithm>
+
+#include "rules/core/board.hpp"
 #include "rules/core/run_context.hpp"
 #include "rules/core/token.hpp"
 #include "rules/tokens/kind_helpers.hpp"
@@ -36,6 +39,11 @@ EventPtr create_event(Subject what, SOURCE_TYPES source_type, int quantity, Boar
     event->_quantity = quantity;
     event->_index = cell;
     return event;
+}
+
+void create_each(std::vector<EventPtr>& events, const Subject& what, Stat count, SOURCE_TYPES source_type) {
+    const Stat most = std::min<Stat>(count, static_cast<Stat>(Board::kCells));
+    for (Stat i = 0; i < most; ++i) events.push_back(create_event(what, source_type));
 }
 
 EventPtr craft_event(std::string name, Stat quantity, SOURCE_TYPES source_type) {

@@ -51,6 +51,10 @@ EventPtr destroy_event(Token& target, SOURCE_TYPES source_type = SOURCE_TYPES::a
 // copy), repeated `quantity` times, on `cell` while it is empty, else on a random empty cell.
 EventPtr create_event(Subject what, SOURCE_TYPES source_type = SOURCE_TYPES::appear, int quantity = 1,
                       BoardIndex cell = BoardIndex::none());
+// `count` separate creations of the same thing, each on a random empty cell, added to `events`.
+// No more than the board holds are queued: the rest could only find it full.
+void create_each(std::vector<EventPtr>& events, const Subject& what, Stat count,
+                 SOURCE_TYPES source_type = SOURCE_TYPES::appear);
 // A craft of "Whiskey" or "Cocktail" repeated `quantity` times.
 EventPtr craft_event(std::string name, Stat quantity, SOURCE_TYPES source_type = SOURCE_TYPES::appear);
 // A buff of the stat on the subject (none: the whole set).

@@ -121,6 +121,20 @@ Subject own_tier_token(const Token& piece) {
     return Subject(piece._tier);
 }
 
+Stat eat_neighbours(RunContext& run, Token& piece, std::vector<EventPtr>& meals) {
+    std::vector<std::shared_ptr<Token>> around = adjacent_tokens(run, piece._index, true);
+    run.random().shuffle(around);
+    Stat eaten = 0;
+    for (const std::shared_ptr<Token>& food : around) {
+        const bool ingredient = food->has_tag(TAG_TYPES::combineable);
+        if (!ingredient && !food->has_tag(TAG_TYPES::consumeable)) continue;
+        meals.push_back(eaten_flight(*food, piece.as_subject()));
+        meals.push_back(meal_event(piece.as_subject(), *food, ingredient));
+        ++eaten;
+    }
+    return eaten;
+}
+
 EventPtr eaten_flight(Token& eaten, const Subject& eater) {
     EventPtr flight = make_event(SOURCE_TYPES::appear, TYPES::animate);
     flight->_primary = Subject::List{eater};

@@ -75,6 +75,11 @@ EventPtr eaten_flight(Token& eaten, const Subject& eater);
 // `combine`), not animated, so the flight before it is all the player sees.
 EventPtr meal_event(const Subject& eater, Token& eaten, bool combine = false);
 
+// The piece eats every food next to it, in an order drawn with the run's generator: for each,
+// its flight and its meal (a combination for an ingredient) are added to `meals`. The number of
+// foods eaten.
+Stat eat_neighbours(RunContext& run, Token& piece, std::vector<EventPtr>& meals);
+
 // The name a row registers its kind under; a table of another row type gives its own
 // `row_name` beside the type.
 inline std::string_view row_name(const KindDef& row) {

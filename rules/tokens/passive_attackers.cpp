@@ -298,17 +298,8 @@ public:
     void passive(Token& piece, const EventPtr&) override {
         RunContext* run = piece.run();
         if (!run) return;
-        std::vector<std::shared_ptr<Token>> neighbours = adjacent_tokens(*run, piece._index, true);
-        run->random().shuffle(neighbours);
         std::vector<EventPtr> meals;
-        Stat eaten = 0;
-        for (const std::shared_ptr<Token>& neighbour : neighbours) {
-            const bool ingredient = neighbour->has_tag(T::combineable);
-            if (!ingredient && !neighbour->has_tag(T::consumeable)) continue;
-            meals.push_back(eaten_flight(*neighbour, piece.as_subject()));
-            meals.push_back(meal_event(piece.as_subject(), *neighbour, ingredient));
-            eaten = sat_add(eaten, _power);
-        }
+        const Stat eaten = sat_mul(eat_neighbours(*run, piece, meals), _power);
         if (eaten <= 0) return;
         piece._extra_base_multistrike = sat_sub(eaten, 1);
         EventPtr then = make_event(SOURCE_TYPES::passive, TYPES::callback);
