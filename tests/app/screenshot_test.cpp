@@ -28,9 +28,14 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
 
 // A frame's file in the temporary folder, named by this process so that test runs of two builds
 // or checkouts at the same time never read each other's frames.
+// A folder of this test program's own (a process number alone is not unique where test runs
+// share /tmp across machines or containers).
 std::filesystem::path shot_path(const std::string& name) {
-    return std::filesystem::path(::testing::TempDir()) /
-           ("tierfall_" + std::to_string(::getpid()) + "_" + name);
+    static const std::filesystem::path folder = [] {
+        std::string pattern = (std::filesystem::path(::testing::TempDir()) / "tierfall-shots-XXXXXX").string();
+        return std::filesystem::path(::mkdtemp(pattern.data()) ? pattern : ::testing::TempDir());
+    }();
+    return folder / ("tierfall_" + name);
 }
 
 struct Rgb {

@@ -227,7 +227,11 @@ TEST(Sound, LooksForADeviceWithoutTheAudioLibrariesOwnLines) {
     const char* previous = std::getenv("SDL_AUDIODRIVER");
     const std::string saved = previous ? previous : "";
     setenv("SDL_AUDIODRIVER", "alsa", 1);
-    const auto file = std::filesystem::path(::testing::TempDir()) / ("tierfall_stderr_" + std::to_string(::getpid()));
+    std::string pattern = (std::filesystem::path(::testing::TempDir()) / "tierfall_stderr_XXXXXX").string();
+    const int made = ::mkstemp(pattern.data());
+    ASSERT_GE(made, 0);
+    ::close(made);
+    const std::filesystem::path file(pattern);
     std::fflush(stderr);
     const int kept = ::dup(STDERR_FILENO);
     FILE* capture = std::fopen(file.string().c_str(), "w");
