@@ -146,6 +146,7 @@ public:
             check.add(static_cast<double>(sat_mul(_power, _doubled)));
     }
     Stat get_power(Token&) override { return _power; }
+    void event_check(Token&, const EventPtr&, const InsertAt&) override {}
 };
 
 // Every token that attacks and destroys hits harder, the more tokens have died in the run: one
@@ -201,6 +202,7 @@ public:
     std::string get_description(Token& piece) override {
         return piece.get_local_description(true, {{"{CNT}", std::to_string(sat_mul(kThresholdTimes, _power))}});
     }
+    void event_check(Token&, const EventPtr&, const InsertAt&) override {}
 };
 
 }  // namespace
