@@ -123,8 +123,10 @@ public:
         RunContext* run = piece.run();
         if (!run || !piece._active || check.stat == StatKind::multistrike) return;
         const T aura = check.is_damage() ? T::damage_check : T::power_check;
-        for (const std::shared_ptr<Token>& other : ordered_tokens(*run)) {
-            if (other.get() == &piece || other->_token_name == piece._token_name || !other->has_tag(aura)) continue;
+        for (const std::shared_ptr<Token>& cell : run->board_cells()) {
+            if (!cell || cell.get() == &piece || cell->_token_name == piece._token_name || !cell->has_tag(aura)) continue;
+            // Keep the aura piece alive for the length of its hooks.
+            const std::shared_ptr<Token> other = cell;
             for (int pass = 0; pass < copy_count(); ++pass) other->damage_check(check);
         }
     }
