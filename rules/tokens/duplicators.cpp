@@ -67,14 +67,12 @@ private:
     }
 };
 
-// The token a trigger fires, when it is a token of the board or the spawner (not a persistent,
-// not an enemy).
+// The token a trigger fires, when it stands on the board and is no enemy. A trigger of a piece
+// off the board (the spawner's, a card's, a persistent's) is not heard.
 std::shared_ptr<Token> triggered_token(const RunContext& run, const Event& event) {
     if (event._type != TYPES::trigger) return nullptr;
-    std::shared_ptr<Token> target = listened_piece(run, event._primary);
-    if (!target || target->held_by(HolderKind::persistents) || target->held_by(HolderKind::daily) ||
-        target->has_tag(T::enemy))
-        return nullptr;
+    std::shared_ptr<Token> target = run.subject_piece(event._primary);
+    if (!target || !target->held_by(HolderKind::board) || target->has_tag(T::enemy)) return nullptr;
     return target;
 }
 
@@ -134,8 +132,8 @@ public:
 protected:
     bool hears(Token& piece, const Event& event, RunContext& run) override {
         if (!is_trigger_of(event, TRIGGER_TYPES::passive)) return false;
-        const std::shared_ptr<Token> listener = run.subject_piece(event._primary);
-        return listener && listener->_token_name != piece._token_name && !listener->has_tag(T::enemy);
+        const std::shared_ptr<Token> listener = triggered_token(run, event);
+        return listener && listener->_token_name != piece._token_name;
     }
 };
 
@@ -200,7 +198,7 @@ public:
 protected:
     bool hears(Token& piece, const Event& event, RunContext& run) override {
         if (!is_trigger_of(event, TRIGGER_TYPES::appear)) return false;
-        const std::shared_ptr<Token> target = run.subject_piece(event._primary);
+        const std::shared_ptr<Token> target = triggered_token(run, event);
         return target && target->has_tag(T::appear) && target->_token_name != piece._token_name &&
                side_by_side(piece, *target);
     }
@@ -240,7 +238,7 @@ public:
 protected:
     bool hears(Token& piece, const Event& event, RunContext& run) override {
         if (!is_trigger_of(event, TRIGGER_TYPES::appear)) return false;
-        const std::shared_ptr<Token> target = run.subject_piece(event._primary);
+        const std::shared_ptr<Token> target = triggered_token(run, event);
         return target && target->_token_name != piece._token_name && target->has_tag(T::appear);
     }
     int copy_count() const override { return 2; }

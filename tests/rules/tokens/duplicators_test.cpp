@@ -53,6 +53,11 @@ const std::vector<DuplicatorCase>& duplicator_cases() {
              return trigger_on(run.place({0, 3}, "Bus", 5), TRIGGER_TYPES::appear);
          },
          0},
+        {"Angel leaves the triggers of a token off the board alone", "Angel", false,
+         [](FakeRun& run, const std::shared_ptr<Token>&) {
+             return trigger_on(run.make("TestBasic", 1), TRIGGER_TYPES::appear);
+         },
+         0},
         {"Angel leaves its own triggers alone", "Angel", false,
          [](FakeRun&, const std::shared_ptr<Token>& angel) { return trigger_on(angel, TRIGGER_TYPES::appear); }, 0},
         {"Bus copies another listener's activation", "Bus", false,
