@@ -105,6 +105,7 @@ public:
                std::int64_t amount) override;
     void add_to_market_blacklist(std::string_view name) override;
     void set_health_card(bool flag) override;
+    int enemies_killed_this_turn() const override;
 
 private:
     Main& run_;

@@ -235,6 +235,9 @@ public:
     // With no rerolls left and more than 1 heart, a reroll costs a heart.
     virtual void set_health_card(bool flag) { (void)flag; }
 
+    // The enemies that attacks brought to 0 health or below since the last turn start.
+    virtual int enemies_killed_this_turn() const { return 0; }
+
     // A line of the run log: a value line by its verb ("improve", "multistrike" ...), in the
     // form that says the whole kind changed when `everywhere`; and a line by its format key with
     // its {X} text and amount.

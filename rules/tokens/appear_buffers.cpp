@@ -186,26 +186,12 @@ public:
     void event_check(Token& piece, const EventPtr& event, const InsertAt&) override {
         if (!event || (event->_type != TYPES::action_end && event->_type != TYPES::action_start)) return;
         const RunContext* run = piece.run();
-        const std::shared_ptr<Token> sports = run ? run->find_persistent("Sports") : nullptr;
-        if (!sports || sports->_countdown < kGoldAt) return;
-        EventPtr gold = make_event(SOURCE_TYPES::passive, TYPES::change_card);
-        gold->_primary = piece._tier;
-        gold->_payload = "GoldMedal";
-        gold->_secondary = false;
-        add_event(piece, {std::move(gold)});
+        if (run && sports_points(*run) >= kGoldAt) add_event(piece, {medal_change(piece, "GoldMedal")});
     }
 
 protected:
     std::vector<EventPtr> on_appear(Token& piece, RunContext& run) override {
-        std::vector<int> attacking;
-        for (int tier = 1; tier <= 8; ++tier)
-            if (const std::shared_ptr<Token> card = run.get_token_reference(tier); card && card->has_tag(T::attack))
-                attacking.push_back(tier);
-        if (attacking.empty()) return {};
-        std::vector<EventPtr> events;
-        buff_group(events, run, attacking[run.random().pick_index(attacking.size())], BUFF_TYPES::damage,
-                   get_power(piece));
-        return events;
+        return medal_award(run, BUFF_TYPES::damage, get_power(piece));
     }
 };
 

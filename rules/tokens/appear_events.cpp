@@ -103,6 +103,31 @@ EventPtr practice_event(std::string sport, Stat amount, SOURCE_TYPES source_type
     return event;
 }
 
+std::vector<EventPtr> medal_award(RunContext& run, BUFF_TYPES buff_type, Stat amount, SOURCE_TYPES source_type) {
+    std::vector<int> attacking;
+    for (int tier = 1; tier <= 8; ++tier)
+        if (const std::shared_ptr<Token> card = run.get_token_reference(tier); card && card->has_tag(TAG_TYPES::attack))
+            attacking.push_back(tier);
+    if (attacking.empty()) return {};
+    std::vector<EventPtr> events;
+    for (const std::shared_ptr<Token>& member : tier_group(run, attacking[run.random().pick_index(attacking.size())]))
+        events.push_back(buff_event(member->as_subject(), buff_type, amount, source_type));
+    return events;
+}
+
+Stat sports_points(const RunContext& run) {
+    const std::shared_ptr<Token> sports = run.find_persistent("Sports");
+    return sports ? sports->_countdown : 0;
+}
+
+EventPtr medal_change(const Token& card, std::string medal) {
+    EventPtr change = make_event(SOURCE_TYPES::passive, TYPES::change_card);
+    change->_primary = card._tier;
+    change->_payload = std::move(medal);
+    change->_secondary = false;
+    return change;
+}
+
 std::vector<Subject> subjects_of(const std::vector<std::shared_ptr<Token>>& pieces) {
     std::vector<Subject> subjects;
     subjects.reserve(pieces.size());

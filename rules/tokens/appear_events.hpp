@@ -70,6 +70,15 @@ EventPtr feed_event(Subject eater, Subject food);
 EventPtr research_event(Token& target, Stat amount, SOURCE_TYPES source_type = SOURCE_TYPES::appear);
 EventPtr practice_event(std::string sport, Stat amount, SOURCE_TYPES source_type = SOURCE_TYPES::appear);
 
+// The medals' award: one tier among 1 to 8 whose card attacks, drawn with the run's generator,
+// and a buff of the stat on each of its tier group; nothing without an attacking card.
+std::vector<EventPtr> medal_award(RunContext& run, BUFF_TYPES buff_type, Stat amount,
+                                  SOURCE_TYPES source_type = SOURCE_TYPES::appear);
+// The points of the "Sports" research (0 without it).
+Stat sports_points(const RunContext& run);
+// The change of the card's tier to another medal, not upgraded.
+EventPtr medal_change(const Token& card, std::string medal);
+
 // The subjects of the pieces, in order.
 std::vector<Subject> subjects_of(const std::vector<std::shared_ptr<Token>>& pieces);
 // The neighbours (consumables left out) in the order right, left, below, above, shuffled with

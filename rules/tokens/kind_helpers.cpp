@@ -153,4 +153,34 @@ EventPtr meal_event(const Subject& eater, Token& eaten, bool combine) {
     return meal;
 }
 
+std::shared_ptr<Token> listened_piece(const RunContext& run, const Subject& subject) {
+    if (subject.is_spawner()) return run.pieces().spawner_piece();
+    return run.subject_piece(subject);
+}
+
+std::shared_ptr<Token> attacker_of(const Token& listener, const Event& event) {
+    if (event._type != TYPES::attack || !listener.run()) return nullptr;
+    return listener.run()->subject_piece(event._source_token);
+}
+
+bool side_by_side(const Token& a, const Token& b) {
+    return a.held_by(HolderKind::board) && b.held_by(HolderKind::board) && Board::are_adjacent(a._index, b._index);
+}
+
+EventPtr copy_of(Token& duplicator, const Event& event, std::string text) {
+    EventPtr copy = event.clone();
+    copy->_source_type = SOURCE_TYPES::duplicate;
+    copy->_animate = false;
+    copy->_text = std::move(text);
+    copy->_source_token = duplicator.as_subject();
+    return copy;
+}
+
+EventPtr shared_meal(Token& feeder, const Event& meal, const Subject& eater, std::string text) {
+    EventPtr share = copy_of(feeder, meal, std::move(text));
+    share->_primary = eater;
+    share->_payload = true;
+    return share;
+}
+
 }  // namespace tierfall

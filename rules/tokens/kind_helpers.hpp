@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -79,6 +80,25 @@ EventPtr meal_event(const Subject& eater, Token& eaten, bool combine = false);
 // its flight and its meal (a combination for an ingredient) are added to `meals`. The number of
 // foods eaten.
 Stat eat_neighbours(RunContext& run, Token& piece, std::vector<EventPtr>& meals);
+// The piece an event's subject names while it lives: the spawner's piece for the spawner, else
+// the piece or persistent; null for anything else.
+std::shared_ptr<Token> listened_piece(const RunContext& run, const Subject& subject);
+// The token that makes an attack event, while it lives; null for another event, for an enemy's
+// attack and outside a run.
+std::shared_ptr<Token> attacker_of(const Token& listener, const Event& event);
+// Whether both pieces stand on the board in cells side by side.
+bool side_by_side(const Token& a, const Token& b);
+
+// A copy is an event made to repeat another: no listener repeats it again.
+inline bool is_copy(const Event& event) {
+    return event._source_type == SOURCE_TYPES::duplicate;
+}
+// A copy of the event made by a duplicator: unanimated, the text shown on the duplicator when
+// the copy is performed.
+EventPtr copy_of(Token& duplicator, const Event& event, std::string text);
+// A share of a meal: the eater eats the meal's food too, the food staying where it is; a copy,
+// shown with the text on the feeder.
+EventPtr shared_meal(Token& feeder, const Event& meal, const Subject& eater, std::string text);
 
 // The name a row registers its kind under; a table of another row type gives its own
 // `row_name` beside the type.
