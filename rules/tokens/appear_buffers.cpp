@@ -27,23 +27,6 @@ Pieces kept(Pieces pieces, Keep keep) {
 
 bool attacks_or_infects(const Token& piece) { return piece.has_tag(T::attack) || piece.has_tag(T::infect); }
 
-// Throws a "Trigger" at the chosen and sets off one hook of each, without further animation:
-// once, twice when upgraded.
-std::vector<EventPtr> trigger_all_of(const Pieces& chosen, TRIGGER_TYPES hook, bool upgraded,
-                                     std::string projectile = "Trigger") {
-    if (chosen.empty()) return {};
-    std::vector<EventPtr> events{throw_event(std::move(projectile), subjects_of(chosen))};
-    for (const std::shared_ptr<Token>& target : chosen)
-        for (int i = 0; i < (upgraded ? 2 : 1); ++i) events.push_back(trigger_event(target->as_subject(), hook, false));
-    return events;
-}
-
-// A buff of the stat on every token of the tier group of the tier.
-void buff_group(std::vector<EventPtr>& events, RunContext& run, int tier, BUFF_TYPES buff_type, Stat amount) {
-    for (const std::shared_ptr<Token>& member : tier_group(run, tier))
-        events.push_back(buff_event(member->as_subject(), buff_type, amount));
-}
-
 // ---- Damage and multistrike ------------------------------------------------------------------
 
 // Every attacking or infecting neighbour gains its power in damage until it attacks.
@@ -197,15 +180,7 @@ public:
 
 protected:
     std::vector<EventPtr> on_appear(Token& piece, RunContext& run) override {
-        std::vector<int> attacking;
-        for (int tier = 1; tier <= 8; ++tier)
-            if (const std::shared_ptr<Token> card = run.get_token_reference(tier); card && card->has_tag(T::attack))
-                attacking.push_back(tier);
-        if (attacking.empty()) return {};
-        std::vector<EventPtr> events;
-        buff_group(events, run, attacking[run.random().pick_index(attacking.size())], BUFF_TYPES::damage,
-                   get_power(piece));
-        return events;
+        return buff_a_random_attacking_tier(run, get_power(piece));
     }
 };
 

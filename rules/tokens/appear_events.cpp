@@ -24,6 +24,10 @@ std::vector<EventPtr> AppearAndDestroyKind::on_destroy(Token& piece, RunContext&
     return has_tag(TAG_TYPES::destroy) ? act(piece, run, true) : std::vector<EventPtr>{};
 }
 
+void HearingKind::event_check(Token& piece, const EventPtr& event, const InsertAt& at) {
+    if (event && hears(piece, *event)) KindAbility::event_check(piece, event, at);
+}
+
 EventPtr destroy_event(Token& target, SOURCE_TYPES source_type) {
     EventPtr event = make_event(source_type, TYPES::destroy);
     event->_primary = target.as_subject();
@@ -93,6 +97,37 @@ EventPtr practice_event(std::string sport, Stat amount, SOURCE_TYPES source_type
     event->_payload = std::move(sport);
     event->_damage = amount;
     return event;
+}
+
+EventPtr future_event(Stat amount, SOURCE_TYPES source_type) {
+    EventPtr event = make_event(source_type, TYPES::future);
+    event->_damage = amount;
+    return event;
+}
+
+std::vector<EventPtr> trigger_all_of(const std::vector<std::shared_ptr<Token>>& chosen, TRIGGER_TYPES hook,
+                                     bool upgraded, std::string projectile) {
+    if (chosen.empty()) return {};
+    std::vector<EventPtr> events{throw_event(std::move(projectile), subjects_of(chosen))};
+    for (const std::shared_ptr<Token>& target : chosen)
+        for (int i = 0; i < (upgraded ? 2 : 1); ++i) events.push_back(trigger_event(target->as_subject(), hook, false));
+    return events;
+}
+
+void buff_group(std::vector<EventPtr>& events, RunContext& run, int tier, BUFF_TYPES buff_type, Stat amount) {
+    for (const std::shared_ptr<Token>& member : tier_group(run, tier))
+        events.push_back(buff_event(member->as_subject(), buff_type, amount));
+}
+
+std::vector<EventPtr> buff_a_random_attacking_tier(RunContext& run, Stat amount) {
+    std::vector<int> attacking;
+    for (int tier = 1; tier <= 8; ++tier)
+        if (const std::shared_ptr<Token> card = run.get_token_reference(tier); card && card->has_tag(TAG_TYPES::attack))
+            attacking.push_back(tier);
+    if (attacking.empty()) return {};
+    std::vector<EventPtr> events;
+    buff_group(events, run, attacking[run.random().pick_index(attacking.size())], BUFF_TYPES::damage, amount);
+    return events;
 }
 
 std::vector<Subject> subjects_of(const std::vector<std::shared_ptr<Token>>& pieces) {

@@ -41,6 +41,18 @@ protected:
     virtual std::vector<EventPtr> act(Token& piece, RunContext& run, bool destroyed) = 0;
 };
 
+// A listener whose filter is a rule on the queued event: each event it hears goes to the base
+// listener (its passive or countdown trigger, at `at`); it ignores the rest.
+class HearingKind : public KindAbility {
+public:
+    using KindAbility::KindAbility;
+
+    void event_check(Token& piece, const EventPtr& event, const InsertAt& at) override;
+
+protected:
+    virtual bool hears(Token& piece, const Event& event) = 0;
+};
+
 // The source type of a hook that acts both when its piece appears and when it is destroyed.
 inline SOURCE_TYPES hook_source(bool destroyed) {
     return destroyed ? SOURCE_TYPES::destroyed : SOURCE_TYPES::appear;
@@ -65,6 +77,18 @@ EventPtr throw_event(std::string projectile, const std::vector<Subject>& targets
 EventPtr feed_event(Subject eater, Subject food);
 EventPtr research_event(Token& target, Stat amount, SOURCE_TYPES source_type = SOURCE_TYPES::appear);
 EventPtr practice_event(std::string sport, Stat amount, SOURCE_TYPES source_type = SOURCE_TYPES::appear);
+// The attacking offers of the markets to come deal that much more damage.
+EventPtr future_event(Stat amount, SOURCE_TYPES source_type = SOURCE_TYPES::appear);
+
+// Throws a "Trigger" (or the projectile given) at the chosen and sets off one hook of each,
+// without further animation: once, twice when upgraded. Nothing for none chosen.
+std::vector<EventPtr> trigger_all_of(const std::vector<std::shared_ptr<Token>>& chosen, TRIGGER_TYPES hook,
+                                     bool upgraded, std::string projectile = "Trigger");
+// A buff of the stat on every token of the tier group of the tier (see `tier_group`).
+void buff_group(std::vector<EventPtr>& events, RunContext& run, int tier, BUFF_TYPES buff_type, Stat amount);
+// One tier among 1 to 8 whose card attacks, drawn at random: its tier group gains the amount in
+// damage until each attacks. Nothing while no card attacks.
+std::vector<EventPtr> buff_a_random_attacking_tier(RunContext& run, Stat amount);
 
 // The subjects of the pieces, in order.
 std::vector<Subject> subjects_of(const std::vector<std::shared_ptr<Token>>& pieces);
