@@ -532,49 +532,50 @@ public:
 
 // ---- Kinds that move the countdowns of others --------------------------------------------------
 
-// A "Clock" thrown over every countdown on the board (foods too), each then set a trigger of
-// that kind by `amount`.
-std::vector<EventPtr> clock_over_the_countdowns(RunContext& run, TRIGGER_TYPES trigger_type, Stat amount,
-                                                SOURCE_TYPES source_type, bool with_clock) {
-    Pieces counting = ordered_tokens(run);
-    std::erase_if(counting, [](const std::shared_ptr<Token>& other) { return !other->has_tag(T::countdown); });
-    if (counting.empty()) return {};
-    std::vector<EventPtr> events;
-    if (with_clock) events.push_back(throw_event("Clock", subjects_of(counting)));
-    for (const std::shared_ptr<Token>& other : counting) {
-        EventPtr step = trigger_event(other->as_subject(), trigger_type, !with_clock, source_type);
-        step->_damage = amount;
-        events.push_back(std::move(step));
-    }
-    return events;
-}
-
-// Appear and Destroyed: every countdown on the board moves on by its power.
-class Rain : public AppearAndDestroyKind {
-public:
-    static constexpr KindDef kDef{"Rain",
-                                  {.tags = {T::appear, T::destroy}, .power = 1},
-                                  {.tags = {T::appear, T::destroy}, .power = 2}};
-    Rain() : AppearAndDestroyKind(kDef) {}
-
-protected:
-    std::vector<EventPtr> act(Token&, RunContext& run, bool destroyed) override {
-        return clock_over_the_countdowns(run, TRIGGER_TYPES::countdown, _power, hook_source(destroyed), !destroyed);
-    }
+// Appear and Destroyed: every countdown on the board (foods too) gets a trigger of the row's kind
+// by its power, after one "Clock" thrown over them all; the Rain's triggers fly one by one
+// instead when it is destroyed.
+struct CountdownMoverRow {
+    KindDef def;
+    TRIGGER_TYPES moves;
+    bool clock_when_destroyed;
 };
 
-// Appear and Destroyed: every countdown on the board grows shorter by its power, never below 1.
-class Sun : public AppearAndDestroyKind {
+std::string_view row_name(const CountdownMoverRow& row) {
+    return row.def.name;
+}
+
+class CountdownMover : public AppearAndDestroyKind {
 public:
-    static constexpr KindDef kDef{"Sun",
-                                  {.tags = {T::appear, T::destroy}, .power = 1},
-                                  {.tags = {T::appear, T::destroy}, .power = 2}};
-    Sun() : AppearAndDestroyKind(kDef) {}
+    explicit CountdownMover(const CountdownMoverRow& row) : AppearAndDestroyKind(row.def), row_(&row) {}
 
 protected:
     std::vector<EventPtr> act(Token&, RunContext& run, bool destroyed) override {
-        return clock_over_the_countdowns(run, TRIGGER_TYPES::max_countdown, _power, hook_source(destroyed), true);
+        Pieces counting = ordered_tokens(run);
+        std::erase_if(counting, [](const std::shared_ptr<Token>& other) { return !other->has_tag(T::countdown); });
+        if (counting.empty()) return {};
+        const bool clock = !destroyed || row_->clock_when_destroyed;
+        std::vector<EventPtr> events;
+        if (clock) events.push_back(throw_event("Clock", subjects_of(counting)));
+        for (const std::shared_ptr<Token>& other : counting) {
+            EventPtr step = trigger_event(other->as_subject(), row_->moves, !clock, hook_source(destroyed));
+            step->_damage = _power;
+            events.push_back(std::move(step));
+        }
+        return events;
     }
+
+private:
+    const CountdownMoverRow* row_;
+};
+
+constexpr CountdownMoverRow kCountdownMoverRows[] = {
+    // Every countdown moves on by its power.
+    {{"Rain", {.tags = {T::appear, T::destroy}, .power = 1}, {.tags = {T::appear, T::destroy}, .power = 2}},
+     TRIGGER_TYPES::countdown, false},
+    // Every countdown grows shorter by its power, never below 1.
+    {{"Sun", {.tags = {T::appear, T::destroy}, .power = 1}, {.tags = {T::appear, T::destroy}, .power = 2}},
+     TRIGGER_TYPES::max_countdown, true},
 };
 
 }  // namespace
@@ -586,7 +587,6 @@ REGISTER_TOKEN("Dolphin", Dolphin)
 REGISTER_TOKEN("Gorilla", Gorilla)
 REGISTER_TOKEN("Volcano", Volcano)
 REGISTER_TOKEN("Beach", Beach)
-REGISTER_TOKEN("Rain", Rain)
-REGISTER_TOKEN("Sun", Sun)
+REGISTER_TOKEN_ROWS_AS(kCountdownMoverRows, CountdownMover)
 
 }  // namespace tierfall
