@@ -1,6 +1,6 @@
 // What the kinds that act when they appear build alike: the events they queue (destructions,
-// creations, buffs, triggers, thrown pictures) and a base whose hooks gather a kind's events from
-// the board at the moment they run.
+// creations, buffs, triggers, thrown pictures), a base whose hooks gather a kind's events from
+// the board at the moment they run, and a base for the listeners that hear through a filter.
 #pragma once
 
 #include <memory>

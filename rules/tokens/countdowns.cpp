@@ -65,7 +65,8 @@ Stat plain_arrivals(Token& piece, const Event& event) {
 
 // An active token being exhausted counts its tier (a tier-0 token counts 1).
 Stat tiers_exhausted(Token& piece, const Event& event) {
-    if (event._type != TYPES::trigger || event._payload.trigger_type() != TRIGGER_TYPES::exhaust) return 0;
+    if (event._type != TYPES::trigger || event._payload.trigger_type() != TRIGGER_TYPES::exhaust)
+        return 0;
     const std::shared_ptr<Token> exhausted = piece_named(piece, event._primary);
     return exhausted && exhausted->_active ? std::max(exhausted->_tier, 1) : 0;
 }
@@ -74,7 +75,8 @@ Stat tiers_exhausted(Token& piece, const Event& event) {
 Stat passive_hits(Token& piece, const Event& event) {
     if (event._type != TYPES::post_attack || event._damage.value_or(0) <= 0) return 0;
     const std::shared_ptr<Token> attacker = piece_named(piece, event._primary);
-    return attacker && attacker->has_tag(T::passive) && !attacker->has_tag(T::notpassiveattack) ? 1 : 0;
+    return attacker && attacker->has_tag(T::passive) && !attacker->has_tag(T::notpassiveattack) ? 1
+                                                                                                : 0;
 }
 
 // ---- The countdown kind ----------------------------------------------------------------------
@@ -97,7 +99,7 @@ std::string_view row_name(const CountdownRow& row) {
 }
 
 class CountdownKind : public KindAbility {
-public:
+  public:
     explicit CountdownKind(const CountdownRow& row) : KindAbility(row.def), row_(&row) {}
 
     void event_check(Token& piece, const EventPtr& event, const InsertAt& at) override {
@@ -111,7 +113,7 @@ public:
         KindAbility::complete_countdown(piece, std::move(events));
     }
 
-private:
+  private:
     // The base listener's countdown trigger, whose steps are the event's amount: a copy of the
     // event carries the steps when its own amount says otherwise.
     void count_down(Token& piece, const EventPtr& event, Stat steps, const InsertAt& at) {
@@ -135,7 +137,8 @@ std::vector<EventPtr> standard_attack(CountdownKind& kind, Token& piece, RunCont
     return {kind.get_standard_attack_event(piece, SOURCE_TYPES::countdown)};
 }
 
-std::vector<EventPtr> standard_attack_as_on_appearing(CountdownKind& kind, Token& piece, RunContext&) {
+std::vector<EventPtr> standard_attack_as_on_appearing(CountdownKind& kind, Token& piece,
+                                                      RunContext&) {
     return {kind.get_standard_attack_event(piece, SOURCE_TYPES::appear)};
 }
 
@@ -146,9 +149,12 @@ std::vector<EventPtr> bank_for_the_market(CountdownKind& kind, Token& piece, Run
 
 // The spawner's token becomes a copy of a random neighbour of a lower tier (any tier when
 // upgraded).
-std::vector<EventPtr> copy_a_neighbour_into_the_spawner(CountdownKind& kind, Token& piece, RunContext& run) {
+std::vector<EventPtr> copy_a_neighbour_into_the_spawner(CountdownKind& kind, Token& piece,
+                                                        RunContext& run) {
     Pieces lower = neighbours(run, piece, false);
-    std::erase_if(lower, [&](const std::shared_ptr<Token>& other) { return !kind._upgraded && other->_tier >= piece._tier; });
+    std::erase_if(lower, [&](const std::shared_ptr<Token>& other) {
+        return !kind._upgraded && other->_tier >= piece._tier;
+    });
     if (lower.empty()) return {};
     EventPtr copy = make_event(SOURCE_TYPES::countdown, TYPES::transform);
     copy->_primary = SpawnerSubject{};
@@ -199,15 +205,18 @@ std::vector<EventPtr> buff_the_set(CountdownKind& kind, Token& piece, RunContext
 std::vector<EventPtr> buff_every_piece(CountdownKind& kind, Token& piece, RunContext& run) {
     std::vector<EventPtr> buffs;
     for (const std::shared_ptr<Token>& other : ordered_tokens(run))
-        buffs.push_back(buff_event(other->as_subject(), BUFF_TYPES::damage, kind.get_power(piece), SOURCE_TYPES::countdown));
+        buffs.push_back(buff_event(other->as_subject(), BUFF_TYPES::damage, kind.get_power(piece),
+                                   SOURCE_TYPES::countdown));
     return buffs;
 }
 
-std::vector<EventPtr> buff_every_piece_but_foods(CountdownKind& kind, Token& piece, RunContext& run) {
+std::vector<EventPtr> buff_every_piece_but_foods(CountdownKind& kind, Token& piece,
+                                                 RunContext& run) {
     std::vector<EventPtr> buffs;
     for (const std::shared_ptr<Token>& other : ordered_tokens(run))
         if (!other->has_tag(T::consumeable))
-            buffs.push_back(buff_event(other->as_subject(), BUFF_TYPES::damage, kind.get_power(piece), SOURCE_TYPES::countdown));
+            buffs.push_back(buff_event(other->as_subject(), BUFF_TYPES::damage,
+                                       kind.get_power(piece), SOURCE_TYPES::countdown));
     return buffs;
 }
 
@@ -231,12 +240,14 @@ std::vector<EventPtr> fire_the_strongest(CountdownKind& kind, Token& piece, RunC
     }
     if (!best) return {};
     std::vector<EventPtr> events{trigger_event(best->as_subject(), TRIGGER_TYPES::all, true)};
-    if (runner_up) events.push_back(trigger_event(runner_up->as_subject(), TRIGGER_TYPES::all, true));
+    if (runner_up)
+        events.push_back(trigger_event(runner_up->as_subject(), TRIGGER_TYPES::all, true));
     return events;
 }
 
 std::vector<EventPtr> level_itself_up(CountdownKind& kind, Token& piece, RunContext&) {
-    return {buff_event(piece.as_subject(), BUFF_TYPES::level_up, kind._power, SOURCE_TYPES::countdown)};
+    return {
+        buff_event(piece.as_subject(), BUFF_TYPES::level_up, kind._power, SOURCE_TYPES::countdown)};
 }
 
 // A random neighbour is destroyed and Skeletons rise: (destroyed tokens of the run / 20 + 1)
@@ -250,98 +261,125 @@ std::vector<EventPtr> bury_a_neighbour(CountdownKind& kind, Token& piece, RunCon
     const Pieces next = neighbours(run, piece, false);
     if (next.empty()) return {};
     return {destroy_event(*next[run.random().pick_index(next.size())], SOURCE_TYPES::passive),
-            create_event("Skeleton", SOURCE_TYPES::countdown, saturate_to_int(skeletons_made(kind, run)))};
+            create_event("Skeleton", SOURCE_TYPES::countdown,
+                         saturate_to_int(skeletons_made(kind, run)))};
 }
 
 constexpr CountdownRow kCountdownRows[] = {
     {{"Abacus",
       {.tags = {T::countdown, T::buff}, .power = 3, .countdown = 5},
       {.tags = {T::countdown, T::buff}, .power = 6, .countdown = 5}},
-     at_turn_end, bank_for_the_market},
+     at_turn_end,
+     bank_for_the_market},
     {{"Camera", {.tags = {T::countdown}, .countdown = 3}, {.tags = {T::countdown}, .countdown = 3}},
-     at_turn_end, copy_a_neighbour_into_the_spawner},
+     at_turn_end,
+     copy_a_neighbour_into_the_spawner},
     {{"Dolls",
       {.tags = {T::countdown}, .power = 6, .countdown = 6},
       {.tags = {T::countdown}, .power = 4, .countdown = 4}},
-     tiers_destroyed, own_tier_into_the_spawner},
+     tiers_destroyed,
+     own_tier_into_the_spawner},
     {{"Goal",
       {.tags = {T::countdown}, .damage = 5, .power = 1, .countdown = 6},
       {.tags = {T::countdown}, .damage = 5, .power = 1, .countdown = 4}},
-     arrivals_with_a_destroy_effect, practise_hockey},
+     arrivals_with_a_destroy_effect,
+     practise_hockey},
     {{"Hut",
       {.tags = {T::countdown}, .damage = 5, .power = 1, .countdown = 10},
       {.tags = {T::countdown}, .damage = 5, .power = 2, .countdown = 10}},
-     plain_arrivals, trigger_every_appear},
+     plain_arrivals,
+     trigger_every_appear},
     {{"JackLantern",
       {.tags = {T::countdown, T::attack}, .damage = 5, .multistrike = 1, .countdown = 4},
       {.tags = {T::countdown, T::attack}, .damage = 10, .multistrike = 1, .countdown = 4}},
-     each_destruction, standard_attack_as_on_appearing},
+     each_destruction,
+     standard_attack_as_on_appearing},
     // Counts before the meal it hears of is eaten.
     {{"Kangaroo",
       {.tags = {T::countdown}, .power = 1, .countdown = 5},
       {.tags = {T::countdown}, .power = 2, .countdown = 5}},
-     each_meal, pineapples, true},
+     each_meal,
+     pineapples,
+     true},
     {{"MapleLeaf",
       {.tags = {T::countdown, T::attack}, .damage = 5, .countdown = 5},
       {.tags = {T::countdown, T::attack}, .damage = 5, .multistrike = 1, .countdown = 5}},
-     at_turn_end, standard_attack},
+     at_turn_end,
+     standard_attack},
     {{"MotherNature",
       {.tags = {T::countdown, T::buff}, .power = 2, .countdown = 7},
       {.tags = {T::countdown, T::buff}, .power = 2, .countdown = 7}},
-     at_turn_end, buff_the_set},
+     at_turn_end,
+     buff_the_set},
     {{"Orangutan",
       {.tags = {T::countdown}, .power = 1, .countdown = 3},
       {.tags = {T::countdown}, .power = 2, .countdown = 3}},
-     at_turn_end, grapes_and_kiwifruit},
+     at_turn_end,
+     grapes_and_kiwifruit},
     // No pack offers it.
     {{"Galaxy",
       {.tags = {T::countdown}, .power = 10, .countdown = 10},
       {.tags = {T::countdown}, .power = 20, .countdown = 10}},
-     at_turn_end, buff_every_piece},
+     at_turn_end,
+     buff_every_piece},
     {{"Rainbow",
       {.tags = {T::countdown, T::buff}, .power = 7, .countdown = 5},
       {.tags = {T::countdown, T::buff}, .power = 14, .countdown = 5}},
-     at_turn_end, buff_every_piece_but_foods},
+     at_turn_end,
+     buff_every_piece_but_foods},
     {{"RollerCoaster",
       {.tags = {T::countdown}, .damage = 1, .power = 1, .countdown = 3},
       {.tags = {T::countdown}, .damage = 1, .power = 2, .countdown = 3}},
-     at_turn_end, fire_the_strongest},
+     at_turn_end,
+     fire_the_strongest},
     {{"Sapling",
       {.tags = {T::countdown}, .damage = 5, .power = 1, .countdown = 5},
       {.tags = {T::countdown}, .damage = 5, .power = 2, .countdown = 5}},
-     at_turn_end, level_itself_up},
+     at_turn_end,
+     level_itself_up},
     // The turn's end does not count it down.
     {{"Skiier",
       {.tags = {T::countdown}, .damage = 5, .power = 1, .multistrike = 1, .countdown = 7},
       {.tags = {T::countdown}, .damage = 5, .power = 1, .multistrike = 1, .countdown = 5}},
-     tiers_exhausted, practise_tennis},
+     tiers_exhausted,
+     practise_tennis},
     // Invincible while active.
     {{"Statue",
-      {.tags = {T::countdown, T::attack, T::invincible}, .damage = 10, .targets = {0, 1, 2, 3}, .countdown = 8},
-      {.tags = {T::countdown, T::attack, T::invincible}, .damage = 20, .targets = {0, 1, 2, 3}, .countdown = 8}},
-     passive_hits, standard_attack},
+      {.tags = {T::countdown, T::attack, T::invincible},
+       .damage = 10,
+       .targets = {0, 1, 2, 3},
+       .countdown = 8},
+      {.tags = {T::countdown, T::attack, T::invincible},
+       .damage = 20,
+       .targets = {0, 1, 2, 3},
+       .countdown = 8}},
+     passive_hits,
+     standard_attack},
     {{"Twister",
       {.tags = {T::countdown, T::attack}, .multistrike = 4, .countdown = 5},
       {.tags = {T::countdown, T::attack}, .multistrike = 9, .countdown = 5}},
-     at_turn_end, standard_attack},
+     at_turn_end,
+     standard_attack},
 };
 
 // No pack offers it. Its description counts the Skeletons it would raise now, and the
 // destroyed tokens that raise more.
 class Graveyard : public CountdownKind {
-public:
-    static constexpr CountdownRow kRow{{"Graveyard",
-                                        {.tags = {T::countdown}, .damage = 0, .power = 1, .countdown = 3},
-                                        {.tags = {T::countdown}, .damage = 0, .power = 2, .countdown = 3}},
-                                       at_turn_end,
-                                       bury_a_neighbour};
+  public:
+    static constexpr CountdownRow kRow{
+        {"Graveyard",
+         {.tags = {T::countdown}, .damage = 0, .power = 1, .countdown = 3},
+         {.tags = {T::countdown}, .damage = 0, .power = 2, .countdown = 3}},
+        at_turn_end,
+        bury_a_neighbour};
     Graveyard() : CountdownKind(kRow) {}
 
     std::string get_description(Token& piece) override {
         const RunContext* run = piece.run();
         const Stat deaths = run ? static_cast<Stat>(run->records().history().deaths.size()) : 0;
         const Stat skeletons = run ? skeletons_made(*this, *run) : _power;
-        return piece.get_local_description(true, {{"{X}", std::to_string(skeletons)}, {"{Y}", std::to_string(deaths)}});
+        return piece.get_local_description(
+            true, {{"{X}", std::to_string(skeletons)}, {"{Y}", std::to_string(deaths)}});
     }
 };
 
@@ -356,7 +394,7 @@ Stat remembered(const Token& piece, const std::string& key, Stat fallback) {
 // Makes an ingredient at every completion, in turn Potato, Broccoli, Steak, after 1, 2 and 3
 // turns: power of them each time.
 class Cow : public CountdownKind {
-public:
+  public:
     static constexpr std::array<std::string_view, 3> kIngredients = {"Potato", "Broccoli", "Steak"};
     static constexpr CountdownRow kRow{{"Cow",
                                         {.tags = {T::countdown}, .power = 1, .countdown = 1},
@@ -379,15 +417,17 @@ public:
         piece._extra_data["CowIndex"] = static_cast<Stat>(after);
         piece._max_countdown = static_cast<Stat>(after) + 1;
         CountdownKind::complete_countdown(
-            piece, {create_event(Subject(kIngredients[at]), SOURCE_TYPES::countdown, saturate_to_int(_power))});
+            piece, {create_event(Subject(kIngredients[at]), SOURCE_TYPES::countdown,
+                                 saturate_to_int(_power))});
     }
     std::string get_description(Token& piece) override {
         const RunContext* run = piece.run();
         const std::string_view name = kIngredients[next(piece)];
-        return piece.get_local_description(true, {{"{X}", run ? kind_display_name(*run, name) : std::string(name)}});
+        return piece.get_local_description(
+            true, {{"{X}", run ? kind_display_name(*run, name) : std::string(name)}});
     }
 
-private:
+  private:
     static std::size_t next(const Token& piece) {
         return static_cast<std::size_t>(std::clamp<Stat>(remembered(piece, "CowIndex", 0), 0, 2));
     }
@@ -396,8 +436,9 @@ private:
 // Makes drinks at every completion, one more each time: 1 Beer, 2 Whiskey crafts, 3 Juice
 // Boxes, 4 Cocktail crafts, 5 Beers and so on.
 class Dolphin : public CountdownKind {
-public:
-    static constexpr std::array<std::string_view, 4> kDrinks = {"Beer", "Whiskey", "JuiceBox", "Cocktail"};
+  public:
+    static constexpr std::array<std::string_view, 4> kDrinks = {"Beer", "Whiskey", "JuiceBox",
+                                                                "Cocktail"};
     static constexpr CountdownRow kRow{{"Dolphin",
                                         {.tags = {T::countdown}, .countdown = 3},
                                         {.tags = {T::countdown}, .countdown = 2}},
@@ -421,7 +462,9 @@ public:
         piece._extra_data["DolphinDrinkIndex"] = static_cast<Stat>((at + 1) % kDrinks.size());
         const std::string name(kDrinks[at]);
         CountdownKind::complete_countdown(
-            piece, {crafted(at) ? craft_event(name, count) : create_event(name, SOURCE_TYPES::appear, saturate_to_int(count))});
+            piece,
+            {crafted(at) ? craft_event(name, count)
+                         : create_event(name, SOURCE_TYPES::appear, saturate_to_int(count))});
     }
     std::string get_description(Token& piece) override {
         const RunContext* run = piece.run();
@@ -433,22 +476,29 @@ public:
                    {"{X}", run ? kind_display_name(*run, name) : name}});
     }
 
-private:
+  private:
     // Whiskey and Cocktail are crafted: the ones on the board grow, or one is made.
     static bool crafted(std::size_t at) { return at % 2 == 1; }
-    static Stat level(const Token& piece) { return std::max<Stat>(remembered(piece, "DolphinLevel", 1), 1); }
+    static Stat level(const Token& piece) {
+        return std::max<Stat>(remembered(piece, "DolphinLevel", 1), 1);
+    }
     static std::size_t drink(const Token& piece) {
-        return static_cast<std::size_t>(std::clamp<Stat>(remembered(piece, "DolphinDrinkIndex", 0), 0, 3));
+        return static_cast<std::size_t>(
+            std::clamp<Stat>(remembered(piece, "DolphinDrinkIndex", 0), 0, 3));
     }
 };
 
 // Makes Bananas (two when upgraded), then attacks. Its damage is what a Banana gives, less 2.
 class Gorilla : public CountdownKind {
-public:
+  public:
     static constexpr CountdownRow kRow{
         {"Gorilla",
          {.tags = {T::countdown, T::attack}, .damage = 0, .power = 1, .countdown = 3},
-         {.tags = {T::countdown, T::attack}, .damage = 0, .power = 2, .multistrike = 1, .countdown = 3}},
+         {.tags = {T::countdown, T::attack},
+          .damage = 0,
+          .power = 2,
+          .multistrike = 1,
+          .countdown = 3}},
         at_turn_end,
         nullptr};
     Gorilla() : CountdownKind(kRow) {}
@@ -457,11 +507,14 @@ public:
         if (events.empty()) {
             EventPtr then = make_event(SOURCE_TYPES::countdown, TYPES::callback);
             then->_primary = piece.as_subject();
-            events = {create_event("Banana", SOURCE_TYPES::countdown, saturate_to_int(_power)), std::move(then)};
+            events = {create_event("Banana", SOURCE_TYPES::countdown, saturate_to_int(_power)),
+                      std::move(then)};
         }
         CountdownKind::complete_countdown(piece, std::move(events));
     }
-    void callback(Token& piece, const Subject&) override { queue_standard_attack(piece, SOURCE_TYPES::countdown); }
+    void callback(Token& piece, const Subject&) override {
+        queue_standard_attack(piece, SOURCE_TYPES::countdown);
+    }
     Stat get_damage(Token& piece, Stat amount) override {
         if (RunContext* run = piece.run())
             if (const std::shared_ptr<Token> banana = run->get_spawnable_reference("Banana"))
@@ -473,7 +526,7 @@ public:
 // Erupts after 1 turn, then after 2 more, 3 more ... at a random enemy, each eruption one damage
 // and one strike stronger (power of each) than the last.
 class Volcano : public CountdownKind {
-public:
+  public:
     static constexpr CountdownRow kRow{
         {"Volcano",
          {.tags = {T::countdown, T::attack}, .power = 1, .targets = {-1}, .countdown = 1},
@@ -499,7 +552,7 @@ public:
 // No pack offers it. Sets off the Appear effect of a random neighbour (twice when upgraded) and
 // waits as many turns as that neighbour's tier for the next; with none, 5 turns.
 class Beach : public CountdownKind {
-public:
+  public:
     static constexpr Stat kFirstCountdown = 5;
     static constexpr CountdownRow kRow{{"Beach",
                                         {.tags = {T::countdown}, .countdown = 9},
@@ -519,13 +572,17 @@ public:
             return;
         }
         Pieces appearing = neighbours(*run, piece, false);
-        std::erase_if(appearing, [](const std::shared_ptr<Token>& other) { return !other->has_tag(T::appear); });
+        std::erase_if(appearing, [](const std::shared_ptr<Token>& other) {
+            return !other->has_tag(T::appear);
+        });
         piece._max_countdown = kFirstCountdown;
         if (appearing.empty()) return;
-        const std::shared_ptr<Token>& chosen = appearing[run->random().pick_index(appearing.size())];
+        const std::shared_ptr<Token>& chosen =
+            appearing[run->random().pick_index(appearing.size())];
         piece._max_countdown = std::clamp<Stat>(chosen->_tier, 1, 9);
         for (int i = 0; i < (_upgraded ? 2 : 1); ++i)
-            events.push_back(trigger_event(chosen->as_subject(), TRIGGER_TYPES::appear, true, SOURCE_TYPES::destroyed));
+            events.push_back(trigger_event(chosen->as_subject(), TRIGGER_TYPES::appear, true,
+                                           SOURCE_TYPES::destroyed));
         CountdownKind::complete_countdown(piece, std::move(events));
     }
 };
@@ -546,36 +603,46 @@ std::string_view row_name(const CountdownMoverRow& row) {
 }
 
 class CountdownMover : public AppearAndDestroyKind {
-public:
-    explicit CountdownMover(const CountdownMoverRow& row) : AppearAndDestroyKind(row.def), row_(&row) {}
+  public:
+    explicit CountdownMover(const CountdownMoverRow& row)
+        : AppearAndDestroyKind(row.def), row_(&row) {}
 
-protected:
+  protected:
     std::vector<EventPtr> act(Token&, RunContext& run, bool destroyed) override {
         Pieces counting = ordered_tokens(run);
-        std::erase_if(counting, [](const std::shared_ptr<Token>& other) { return !other->has_tag(T::countdown); });
+        std::erase_if(counting, [](const std::shared_ptr<Token>& other) {
+            return !other->has_tag(T::countdown);
+        });
         if (counting.empty()) return {};
         const bool clock = !destroyed || row_->clock_when_destroyed;
         std::vector<EventPtr> events;
         if (clock) events.push_back(throw_event("Clock", subjects_of(counting)));
         for (const std::shared_ptr<Token>& other : counting) {
-            EventPtr step = trigger_event(other->as_subject(), row_->moves, !clock, hook_source(destroyed));
+            EventPtr step =
+                trigger_event(other->as_subject(), row_->moves, !clock, hook_source(destroyed));
             step->_damage = _power;
             events.push_back(std::move(step));
         }
         return events;
     }
 
-private:
+  private:
     const CountdownMoverRow* row_;
 };
 
 constexpr CountdownMoverRow kCountdownMoverRows[] = {
     // Every countdown moves on by its power.
-    {{"Rain", {.tags = {T::appear, T::destroy}, .power = 1}, {.tags = {T::appear, T::destroy}, .power = 2}},
-     TRIGGER_TYPES::countdown, false},
+    {{"Rain",
+      {.tags = {T::appear, T::destroy}, .power = 1},
+      {.tags = {T::appear, T::destroy}, .power = 2}},
+     TRIGGER_TYPES::countdown,
+     false},
     // Every countdown grows shorter by its power, never below 1.
-    {{"Sun", {.tags = {T::appear, T::destroy}, .power = 1}, {.tags = {T::appear, T::destroy}, .power = 2}},
-     TRIGGER_TYPES::max_countdown, true},
+    {{"Sun",
+      {.tags = {T::appear, T::destroy}, .power = 1},
+      {.tags = {T::appear, T::destroy}, .power = 2}},
+     TRIGGER_TYPES::max_countdown,
+     true},
 };
 
 }  // namespace

@@ -15,12 +15,13 @@
 namespace tierfall::token_testing {
 
 class CountdownRun : public AppearRun {
-public:
+  public:
     // An attack as "attack <damage> x<strikes>", its places when it hits more than the front
     // enemy and its source type; every other event as the appear board writes it.
     std::string describe(const Event& event) const {
         if (event._type != TYPES::attack) return line(event);
-        std::string text = "attack " + std::to_string(event._damage.value_or(0)) + " x" + std::to_string(event._quantity);
+        std::string text = "attack " + std::to_string(event._damage.value_or(0)) + " x" +
+                           std::to_string(event._quantity);
         const std::vector<int>& places = event._targets.places();
         if (places == std::vector<int>{0, 1, 2, 3}) text += " at all";
         if (places == std::vector<int>{-1}) text += " at random";
@@ -45,20 +46,23 @@ public:
         piece->set_countdown(sat_sub(piece->_countdown, steps == 0 ? 1 : steps));
         std::vector<std::string> out;
         for (const EventPtr& event : all_queued())
-            if (event->_payload.trigger_type() != TRIGGER_TYPES::complete_countdown) out.push_back(describe(*event));
+            if (event->_payload.trigger_type() != TRIGGER_TYPES::complete_countdown)
+                out.push_back(describe(*event));
         return out;
     }
 
     // The triggers of that kind the piece queued on hearing the event, with their steps and
     // where they went.
-    std::vector<std::pair<Stat, InsertAt::Kind>> heard(const std::shared_ptr<Token>& piece, const EventPtr& event,
-                                                       TRIGGER_TYPES trigger = TRIGGER_TYPES::countdown) {
+    std::vector<std::pair<Stat, InsertAt::Kind>> heard(
+        const std::shared_ptr<Token>& piece, const EventPtr& event,
+        TRIGGER_TYPES trigger = TRIGGER_TYPES::countdown) {
         queued.clear();
         piece->event_check(event);
         std::vector<std::pair<Stat, InsertAt::Kind>> found;
         for (const Queued& list : queued)
             for (const EventPtr& queued_event : list.events)
-                if (queued_event->_type == TYPES::trigger && queued_event->_payload.trigger_type() == trigger &&
+                if (queued_event->_type == TYPES::trigger &&
+                    queued_event->_payload.trigger_type() == trigger &&
                     queued_event->_primary.token().same_as(piece.get()))
                     found.emplace_back(queued_event->_damage.value_or(0), list.place);
         return found;
@@ -69,7 +73,8 @@ inline EventPtr event_of(TYPES type, SOURCE_TYPES source = SOURCE_TYPES::comp) {
     return make_event(source, type);
 }
 
-inline EventPtr about(TYPES type, const std::shared_ptr<Token>& piece, SOURCE_TYPES source = SOURCE_TYPES::comp) {
+inline EventPtr about(TYPES type, const std::shared_ptr<Token>& piece,
+                      SOURCE_TYPES source = SOURCE_TYPES::comp) {
     EventPtr event = make_event(source, type);
     event->_primary = piece->as_subject();
     return event;

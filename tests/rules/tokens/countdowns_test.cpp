@@ -27,15 +27,16 @@ constexpr auto kFront = InsertAt::Kind::front;
 // ---- What each kind hears ---------------------------------------------------------------------
 
 TEST(CountdownsHear, TheTurnEndKindsCountOneStepAtTheEndOfTheListAndHearNothingElse) {
-    for (const char* kind : {"Abacus", "Camera", "Cow", "Dolphin", "Gorilla", "MapleLeaf", "MotherNature",
-                             "Orangutan", "Galaxy", "Graveyard", "Rainbow", "RollerCoaster", "Sapling", "Twister",
-                             "Volcano", "Beach"}) {
+    for (const char* kind : {"Abacus", "Camera", "Cow", "Dolphin", "Gorilla", "MapleLeaf",
+                             "MotherNature", "Orangutan", "Galaxy", "Graveyard", "Rainbow",
+                             "RollerCoaster", "Sapling", "Twister", "Volcano", "Beach"}) {
         SCOPED_TRACE(kind);
         CountdownRun run;
         auto piece = run.place(kMiddle, kind, 5);
         // The turn's end carries no amount: the countdown performer counts it as one step.
         EXPECT_EQ(run.heard(piece, event_of(TYPES::turn_end)), (Heard{{0, kEnd}}));
-        for (TYPES other : {TYPES::action_end, TYPES::turn_start, TYPES::kill, TYPES::consume, TYPES::appear})
+        for (TYPES other :
+             {TYPES::action_end, TYPES::turn_start, TYPES::kill, TYPES::consume, TYPES::appear})
             EXPECT_TRUE(run.heard(piece, event_of(other)).empty());
     }
 }
@@ -49,7 +50,9 @@ struct HearingCase {
     bool upgraded = false;
 };
 
-void PrintTo(const HearingCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const HearingCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class CountdownsHearTheirOwnEvents : public ::testing::TestWithParam<HearingCase> {};
 
@@ -82,34 +85,67 @@ INSTANTIATE_TEST_SUITE_P(
     ByRule, CountdownsHearTheirOwnEvents,
     ::testing::Values(
         // A copy of the kill carries the destroyed token's tier as the steps.
-        HearingCase{"DollsCountATier4DestructionAs4", "Dolls", [](auto& run) { return kill_of(run, "TestPlain", 4); },
+        HearingCase{"DollsCountATier4DestructionAs4",
+                    "Dolls",
+                    [](auto& run) { return kill_of(run, "TestPlain", 4); },
                     {{4, kEnd}}},
-        HearingCase{"DollsIgnoreATier0Destruction", "Dolls", [](auto& run) { return kill_of(run, "TestFood", 0); }, {}},
-        HearingCase{"JackLanternCountsAnyDestruction", "JackLantern",
-                    [](auto& run) { return kill_of(run, "TestFood", 0); }, {{0, kEnd}}},
-        HearingCase{"KangarooCountsBeforeTheMeal", "Kangaroo", [](auto&) { return event_of(TYPES::consume); },
+        HearingCase{"DollsIgnoreATier0Destruction",
+                    "Dolls",
+                    [](auto& run) { return kill_of(run, "TestFood", 0); },
+                    {}},
+        HearingCase{"JackLanternCountsAnyDestruction",
+                    "JackLantern",
+                    [](auto& run) { return kill_of(run, "TestFood", 0); },
+                    {{0, kEnd}}},
+        HearingCase{"KangarooCountsBeforeTheMeal",
+                    "Kangaroo",
+                    [](auto&) { return event_of(TYPES::consume); },
                     {{0, kFront}}},
-        HearingCase{"GoalCountsATokenWithADestroyedEffect", "Goal",
-                    [](auto& run) { return arrival_of(run, "TestBomb"); }, {{0, kEnd}}},
-        HearingCase{"GoalIgnoresOtherArrivals", "Goal", [](auto& run) { return arrival_of(run, "TestBasic"); }, {}},
-        HearingCase{"HutCountsAPlainArrival", "Hut", [](auto& run) { return arrival_of(run, "TestPlain"); },
+        HearingCase{"GoalCountsATokenWithADestroyedEffect",
+                    "Goal",
+                    [](auto& run) { return arrival_of(run, "TestBomb"); },
                     {{0, kEnd}}},
-        HearingCase{"HutIgnoresAnAppearEffect", "Hut", [](auto& run) { return arrival_of(run, "TestArrival"); }, {}},
-        HearingCase{"HutIgnoresAFood", "Hut", [](auto& run) { return arrival_of(run, "TestFood"); }, {}},
-        HearingCase{"SkiierCountsTheTierOfAnActiveTokenExhausted", "Skiier",
-                    [](auto& run) { return exhaustion_of(run, 7, true); }, {{7, kEnd}}, true},
+        HearingCase{"GoalIgnoresOtherArrivals",
+                    "Goal",
+                    [](auto& run) { return arrival_of(run, "TestBasic"); },
+                    {}},
+        HearingCase{"HutCountsAPlainArrival",
+                    "Hut",
+                    [](auto& run) { return arrival_of(run, "TestPlain"); },
+                    {{0, kEnd}}},
+        HearingCase{"HutIgnoresAnAppearEffect",
+                    "Hut",
+                    [](auto& run) { return arrival_of(run, "TestArrival"); },
+                    {}},
+        HearingCase{
+            "HutIgnoresAFood", "Hut", [](auto& run) { return arrival_of(run, "TestFood"); }, {}},
+        HearingCase{"SkiierCountsTheTierOfAnActiveTokenExhausted",
+                    "Skiier",
+                    [](auto& run) { return exhaustion_of(run, 7, true); },
+                    {{7, kEnd}},
+                    true},
         // The exhaustion itself, with no amount: one step.
-        HearingCase{"SkiierCountsATier0TokenAsOne", "Skiier", [](auto& run) { return exhaustion_of(run, 0, true); },
+        HearingCase{"SkiierCountsATier0TokenAsOne",
+                    "Skiier",
+                    [](auto& run) { return exhaustion_of(run, 0, true); },
                     {{0, kEnd}}},
-        HearingCase{"SkiierIgnoresATokenAlreadyExhausted", "Skiier",
-                    [](auto& run) { return exhaustion_of(run, 7, false); }, {}},
+        HearingCase{"SkiierIgnoresATokenAlreadyExhausted",
+                    "Skiier",
+                    [](auto& run) { return exhaustion_of(run, 7, false); },
+                    {}},
         // A hit of 3 counts one step, not three.
-        HearingCase{"StatueCountsAPassiveHitAsOne", "Statue", [](auto& run) { return hit_by(run, "TestTurret", 3); },
+        HearingCase{"StatueCountsAPassiveHitAsOne",
+                    "Statue",
+                    [](auto& run) { return hit_by(run, "TestTurret", 3); },
                     {{1, kEnd}}},
-        HearingCase{"StatueIgnoresAPassiveAttackThatDealtNothing", "Statue",
-                    [](auto& run) { return hit_by(run, "TestTurret", 0); }, {}},
-        HearingCase{"StatueIgnoresAnAttackerWithoutPassive", "Statue",
-                    [](auto& run) { return hit_by(run, "TestStriker", 3); }, {}}),
+        HearingCase{"StatueIgnoresAPassiveAttackThatDealtNothing",
+                    "Statue",
+                    [](auto& run) { return hit_by(run, "TestTurret", 0); },
+                    {}},
+        HearingCase{"StatueIgnoresAnAttackerWithoutPassive",
+                    "Statue",
+                    [](auto& run) { return hit_by(run, "TestStriker", 3); },
+                    {}}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // ---- What each kind does at 0 ------------------------------------------------------------------
@@ -123,7 +159,9 @@ struct CompletionCase {
     int tier = 3;
 };
 
-void PrintTo(const CompletionCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const CompletionCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class CountdownsComplete : public ::testing::TestWithParam<CompletionCase> {};
 
@@ -132,7 +170,8 @@ TEST_P(CountdownsComplete, QueueWhatTheirRuleSays) {
     for (const bool upgraded : {false, true}) {
         SCOPED_TRACE(upgraded ? "upgraded" : "plain");
         CountdownRun run;
-        for (const Placed& other : row.around) run.place(other.cell, other.kind, other.tier, other.upgraded);
+        for (const Placed& other : row.around)
+            run.place(other.cell, other.kind, other.tier, other.upgraded);
         auto piece = run.place(kMiddle, row.kind, row.tier, upgraded);
         EXPECT_EQ(run.complete(piece), upgraded ? row.upgraded : row.plain);
     }
@@ -141,49 +180,105 @@ TEST_P(CountdownsComplete, QueueWhatTheirRuleSays) {
 INSTANTIATE_TEST_SUITE_P(
     AtZero, CountdownsComplete,
     ::testing::Values(
-        CompletionCase{"AbacusBanksItsPowerForTheMarkets", "Abacus", {}, {"future 3 (destroyed)"},
+        CompletionCase{"AbacusBanksItsPowerForTheMarkets",
+                       "Abacus",
+                       {},
+                       {"future 3 (destroyed)"},
                        {"future 6 (destroyed)"}},
         // Only a lower tier neighbour, unless upgraded.
-        CompletionCase{"CameraCopiesALowerNeighbourIntoTheSpawner", "Camera", {{kLeft, "TestBasic", 5}}, {},
+        CompletionCase{"CameraCopiesALowerNeighbourIntoTheSpawner",
+                       "Camera",
+                       {{kLeft, "TestBasic", 5}},
+                       {},
                        {"transform spawner into TestBasic(0,1)"}},
-        CompletionCase{"DollsTurnTheSpawnersTokenIntoTheirTiersToken", "Dolls", {}, {"transform spawner into 3"},
+        CompletionCase{"DollsTurnTheSpawnersTokenIntoTheirTiersToken",
+                       "Dolls",
+                       {},
+                       {"transform spawner into 3"},
                        {"transform spawner into 3"}},
-        CompletionCase{"GoalPractisesHockey", "Goal", {}, {"practice Hockey 1"}, {"practice Hockey 1"}},
+        CompletionCase{
+            "GoalPractisesHockey", "Goal", {}, {"practice Hockey 1"}, {"practice Hockey 1"}},
         // Every appear effect but Rain's, after one flight over them.
-        CompletionCase{"HutSetsOffEveryAppearEffectButRains", "Hut",
-                       {{kRight, "TestArrival"}, {kAbove, "TestPlain"}, {{3, 3}, "Rain", 4}},
-                       {"throw Trigger at TestArrival(2,1)", "trigger appear TestArrival(2,1) quietly"},
-                       {"throw Trigger at TestArrival(2,1)", "trigger appear TestArrival(2,1) quietly",
-                        "trigger appear TestArrival(2,1) quietly"}},
-        CompletionCase{"JackLanternStrikesTwice", "JackLantern", {}, {"attack 5 x2 (appear)"}, {"attack 10 x2 (appear)"}},
-        CompletionCase{"KangarooMakesPineapples", "Kangaroo", {}, {"create Pineapple"}, {"create Pineapple x2"}},
-        CompletionCase{"MapleLeafAttacks", "MapleLeaf", {}, {"attack 5 x1 (countdown)"}, {"attack 5 x2 (countdown)"}},
-        CompletionCase{"MotherNatureBuffsTheWholeSet", "MotherNature", {}, {"buff damage 2 set"},
+        CompletionCase{
+            "HutSetsOffEveryAppearEffectButRains",
+            "Hut",
+            {{kRight, "TestArrival"}, {kAbove, "TestPlain"}, {{3, 3}, "Rain", 4}},
+            {"throw Trigger at TestArrival(2,1)", "trigger appear TestArrival(2,1) quietly"},
+            {"throw Trigger at TestArrival(2,1)", "trigger appear TestArrival(2,1) quietly",
+             "trigger appear TestArrival(2,1) quietly"}},
+        CompletionCase{"JackLanternStrikesTwice",
+                       "JackLantern",
+                       {},
+                       {"attack 5 x2 (appear)"},
+                       {"attack 10 x2 (appear)"}},
+        CompletionCase{"KangarooMakesPineapples",
+                       "Kangaroo",
+                       {},
+                       {"create Pineapple"},
+                       {"create Pineapple x2"}},
+        CompletionCase{"MapleLeafAttacks",
+                       "MapleLeaf",
+                       {},
+                       {"attack 5 x1 (countdown)"},
+                       {"attack 5 x2 (countdown)"}},
+        CompletionCase{"MotherNatureBuffsTheWholeSet",
+                       "MotherNature",
+                       {},
+                       {"buff damage 2 set"},
                        {"buff damage 2 set"}},
-        CompletionCase{"OrangutanMakesGrapesThenKiwifruit", "Orangutan", {}, {"create Grapes", "create Kiwifruit"},
+        CompletionCase{"OrangutanMakesGrapesThenKiwifruit",
+                       "Orangutan",
+                       {},
+                       {"create Grapes", "create Kiwifruit"},
                        {"create Grapes x2", "create Kiwifruit x2"}},
         // Every board piece, foods and itself included, in reading order.
-        CompletionCase{"GalaxyBuffsEveryPiece", "Galaxy", {{kRight, "TestFood", 0}},
+        CompletionCase{"GalaxyBuffsEveryPiece",
+                       "Galaxy",
+                       {{kRight, "TestFood", 0}},
                        {"buff damage 10 Galaxy(1,1)", "buff damage 10 TestFood(2,1)"},
                        {"buff damage 20 Galaxy(1,1)", "buff damage 20 TestFood(2,1)"}},
-        CompletionCase{"RainbowBuffsEveryPieceButFoods", "Rainbow", {{kRight, "TestFood", 0}, {kLeft, "TestBasic"}},
+        CompletionCase{"RainbowBuffsEveryPieceButFoods",
+                       "Rainbow",
+                       {{kRight, "TestFood", 0}, {kLeft, "TestBasic"}},
                        {"buff damage 7 TestBasic(0,1)", "buff damage 7 Rainbow(1,1)"},
                        {"buff damage 14 TestBasic(0,1)", "buff damage 14 Rainbow(1,1)"}},
         // One candidate is set off once, upgraded or not; an exhausted attacker is none.
-        CompletionCase{"RollerCoasterSetsOffItsOnlyCandidate", "RollerCoaster",
+        CompletionCase{"RollerCoasterSetsOffItsOnlyCandidate",
+                       "RollerCoaster",
                        {{kRight, "TestStriker"}, {kLeft, "TestPlain"}, {kAbove, "RollerCoaster"}},
-                       {"trigger all TestStriker(2,1)"}, {"trigger all TestStriker(2,1)"}},
-        CompletionCase{"SaplingRisesItself", "Sapling", {}, {"buff level_up 1 Sapling(1,1)"},
+                       {"trigger all TestStriker(2,1)"},
+                       {"trigger all TestStriker(2,1)"}},
+        CompletionCase{"SaplingRisesItself",
+                       "Sapling",
+                       {},
+                       {"buff level_up 1 Sapling(1,1)"},
                        {"buff level_up 2 Sapling(1,1)"}},
-        CompletionCase{"SkiierPractisesTennis", "Skiier", {}, {"practice Tennis 1"}, {"practice Tennis 1"}},
-        CompletionCase{"StatueHitsEveryEnemy", "Statue", {}, {"attack 10 x1 at all (countdown)"},
+        CompletionCase{
+            "SkiierPractisesTennis", "Skiier", {}, {"practice Tennis 1"}, {"practice Tennis 1"}},
+        CompletionCase{"StatueHitsEveryEnemy",
+                       "Statue",
+                       {},
+                       {"attack 10 x1 at all (countdown)"},
                        {"attack 20 x1 at all (countdown)"}},
-        CompletionCase{"TwisterStrikesTheFrontEnemyOften", "Twister", {}, {"attack 1 x5 (countdown)"},
+        CompletionCase{"TwisterStrikesTheFrontEnemyOften",
+                       "Twister",
+                       {},
+                       {"attack 1 x5 (countdown)"},
                        {"attack 1 x10 (countdown)"}},
-        CompletionCase{"GraveyardBuriesANeighbourAndRaisesSkeletons", "Graveyard", {{kRight, "TestPlain"}},
-                       {"destroy TestPlain(2,1)", "create Skeleton"}, {"destroy TestPlain(2,1)", "create Skeleton x2"}},
-        CompletionCase{"GraveyardWithoutANeighbourDoesNothing", "Graveyard", {{kRight, "TestFood", 0}}, {}, {}},
-        CompletionCase{"GorillaMakesBananasThenCallsItsAttack", "Gorilla", {}, {"create Banana", "callback"},
+        CompletionCase{"GraveyardBuriesANeighbourAndRaisesSkeletons",
+                       "Graveyard",
+                       {{kRight, "TestPlain"}},
+                       {"destroy TestPlain(2,1)", "create Skeleton"},
+                       {"destroy TestPlain(2,1)", "create Skeleton x2"}},
+        CompletionCase{"GraveyardWithoutANeighbourDoesNothing",
+                       "Graveyard",
+                       {{kRight, "TestFood", 0}},
+                       {},
+                       {}},
+        CompletionCase{"GorillaMakesBananasThenCallsItsAttack",
+                       "Gorilla",
+                       {},
+                       {"create Banana", "callback"},
                        {"create Banana x2", "callback"}}),
     [](const auto& row) { return std::string(row.param.name); });
 
@@ -244,8 +339,13 @@ TEST(CountdownCycles, CowMakesPotatoThenBroccoliTwoTurnsLaterThenSteakThreeTurns
         run.translations["TOKEN_BROCCOLI"] = "Broccoli|a vegetable";
         auto cow = run.place(kMiddle, "Cow", 6, upgraded);
         const std::string times = upgraded ? " x2" : "";
-        EXPECT_EQ(turn_ends(run, cow, 7), (std::vector<Strings>{{"create Potato" + times}, {}, {"create Broccoli" + times},
-                                                               {}, {}, {"create Steak" + times}, {"create Potato" + times}}));
+        EXPECT_EQ(turn_ends(run, cow, 7), (std::vector<Strings>{{"create Potato" + times},
+                                                                {},
+                                                                {"create Broccoli" + times},
+                                                                {},
+                                                                {},
+                                                                {"create Steak" + times},
+                                                                {"create Potato" + times}}));
         run.count(cow);
         EXPECT_EQ(cow->_max_countdown, 2);
         EXPECT_EQ(cow->get_description(), "next: Broccoli");
@@ -273,11 +373,13 @@ TEST(CountdownCycles, VolcanoEruptsOneTurnLaterEachTimeAndHarder) {
         CountdownRun run;
         auto volcano = run.place(kMiddle, "Volcano", 7, upgraded);
         const auto eruption = [](int damage) {
-            return Strings{"attack " + std::to_string(damage) + " x" + std::to_string(damage) + " at random (countdown)"};
+            return Strings{"attack " + std::to_string(damage) + " x" + std::to_string(damage) +
+                           " at random (countdown)"};
         };
         const int grows = upgraded ? 2 : 1;
         EXPECT_EQ(turn_ends(run, volcano, 6),
-                  (std::vector<Strings>{eruption(1), {}, eruption(1 + grows), {}, {}, eruption(1 + 2 * grows)}));
+                  (std::vector<Strings>{
+                      eruption(1), {}, eruption(1 + grows), {}, {}, eruption(1 + 2 * grows)}));
         EXPECT_EQ(volcano->_max_countdown, 4);
     }
 }
@@ -335,12 +437,14 @@ TEST(CountdownMovers, RainMovesEveryCountdownOnByItsPower) {
         CountdownRun run;
         countdowns_around(run);
         EXPECT_EQ(run.appear("Rain", upgraded, 4),
-                  (Strings{"throw Clock at JuiceBox(1,0) TestCounter(2,1)", "trigger countdown JuiceBox(1,0) quietly",
+                  (Strings{"throw Clock at JuiceBox(1,0) TestCounter(2,1)",
+                           "trigger countdown JuiceBox(1,0) quietly",
                            "trigger countdown TestCounter(2,1) quietly"}));
         EXPECT_EQ(amounts(run, TRIGGER_TYPES::countdown), (std::vector<Stat>{power, power}));
         // Destroyed, each trigger flies on its own.
         EXPECT_EQ(run.destroyed("Rain", upgraded, 4),
-                  (Strings{"trigger countdown JuiceBox(1,0) (destroyed)", "trigger countdown TestCounter(2,1) (destroyed)"}));
+                  (Strings{"trigger countdown JuiceBox(1,0) (destroyed)",
+                           "trigger countdown TestCounter(2,1) (destroyed)"}));
     }
 }
 
@@ -355,8 +459,9 @@ TEST(CountdownMovers, SunShortensEveryCountdownByItsPower) {
                                 "trigger max_countdown TestCounter(2,1) quietly"};
         EXPECT_EQ(run.appear("Sun", upgraded, 6), shortened);
         EXPECT_EQ(amounts(run, TRIGGER_TYPES::max_countdown), (std::vector<Stat>{power, power}));
-        EXPECT_EQ(run.destroyed("Sun", upgraded, 6),
-                  (Strings{shortened[0], shortened[1] + " (destroyed)", shortened[2] + " (destroyed)"}));
+        EXPECT_EQ(
+            run.destroyed("Sun", upgraded, 6),
+            (Strings{shortened[0], shortened[1] + " (destroyed)", shortened[2] + " (destroyed)"}));
     }
 }
 

@@ -44,7 +44,8 @@ TEST(CornerTokens, OffACornerTheyExhaustThemselvesAtOnceAndOnOneTheyAreWoken) {
         auto off = run.place(kMiddle, kind, 6);
         run.queued.clear();
         off->first_appear();
-        EXPECT_EQ(run.described(), Strings{"trigger exhaust " + std::string(kind) + "(1,1) quietly"});
+        EXPECT_EQ(run.described(),
+                  Strings{"trigger exhaust " + std::string(kind) + "(1,1) quietly"});
         EXPECT_EQ(run.queued[0].place, kFront);
 
         auto on = run.place(kCorner, kind, 6);
@@ -64,7 +65,8 @@ TEST(TokensWithUses, EachHearsItsOwnEventsOnly) {
     auto striker = run.place(kLeft, "TestStriker", 3);
 
     auto baseball = run.place(kMiddle, "Baseball", 1);
-    EXPECT_EQ(passives(run, baseball, trigger_on(other, TRIGGER_TYPES::exhaust)), (Heard{{0, kEnd}}));
+    EXPECT_EQ(passives(run, baseball, trigger_on(other, TRIGGER_TYPES::exhaust)),
+              (Heard{{0, kEnd}}));
     EXPECT_TRUE(passives(run, baseball, trigger_on(baseball, TRIGGER_TYPES::exhaust)).empty());
     other->_active = false;
     EXPECT_TRUE(passives(run, baseball, trigger_on(other, TRIGGER_TYPES::exhaust)).empty());
@@ -96,9 +98,10 @@ Spent act_times(CountdownRun& run, const std::shared_ptr<Token>& piece, int time
     Strings last;
     for (int i = 0; i < times; ++i) last = passive_of(run, piece, event_of(TYPES::turn_end));
     return {piece->_countdown,
-            std::find(last.begin(), last.end(), "trigger exhaust " + piece->_token_name + "(" +
-                                                     std::to_string(piece->_index.column) + "," +
-                                                     std::to_string(piece->_index.row) + ") quietly") != last.end()};
+            std::find(last.begin(), last.end(),
+                      "trigger exhaust " + piece->_token_name + "(" +
+                          std::to_string(piece->_index.column) + "," +
+                          std::to_string(piece->_index.row) + ") quietly") != last.end()};
 }
 
 TEST(TokensWithUses, GolferBuffsTheSpawnerAndIsExhaustedAfterItsFourthBuff) {
@@ -138,9 +141,9 @@ TEST(TokensWithUses, FountainWakesExhaustedNeighboursAndSpendsAUseOnlyWhenItWoke
         SCOPED_TRACE(upgraded ? "upgraded" : "plain");
         CountdownRun run;
         auto fountain = run.place(kMiddle, "Fountain", 5, upgraded);
-        run.place(kRight, "TestPlain");                   // awake
+        run.place(kRight, "TestPlain");                     // awake
         run.place(kBelow, "TestFood", 0)->_active = false;  // a food is never woken
-        run.place({3, 3}, "TestPlain")->_active = false;  // not a neighbour
+        run.place({3, 3}, "TestPlain")->_active = false;    // not a neighbour
         EXPECT_TRUE(passive_of(run, fountain, event_of(TYPES::turn_end)).empty());
         EXPECT_EQ(fountain->_countdown, 4);
 
@@ -181,7 +184,8 @@ TEST(TokensWithUses, RockClimberBuffsARandomAttackingTierAndKeepsItsUseWithoutOn
         const std::string amount = upgraded ? "2" : "1";
         // The tier group of the only attacking card: the card, then its pieces on the board.
         EXPECT_EQ(passive_of(run, climber, event_of(TYPES::turn_end)),
-                  (Strings{"buff damage " + amount + " card 3", "buff damage " + amount + " TestBasic(2,1)"}));
+                  (Strings{"buff damage " + amount + " card 3",
+                           "buff damage " + amount + " TestBasic(2,1)"}));
         EXPECT_EQ(climber->_countdown, 4);
     }
 }
@@ -207,11 +211,13 @@ TEST(CornerTokens, SailBoatMakesJuiceBoxesAndCountsThemDownOnlyOnItsCorner) {
         auto boat = run.place(kCorner, "SailBoat", 6, upgraded);
         run.queued.clear();
         boat->appear();
-        EXPECT_EQ(run.described(), Strings{upgraded ? "create JuiceBox x2 (destroyed)" : "create JuiceBox (destroyed)"});
+        EXPECT_EQ(run.described(), Strings{upgraded ? "create JuiceBox x2 (destroyed)"
+                                                    : "create JuiceBox (destroyed)"});
 
         run.place(kRight, "JuiceBox", 0);
         run.place(kLeft, "TestCounter", 2);
-        EXPECT_EQ(passive_of(run, boat, event_of(TYPES::turn_end)), Strings{"trigger countdown JuiceBox(2,1)"});
+        EXPECT_EQ(passive_of(run, boat, event_of(TYPES::turn_end)),
+                  Strings{"trigger countdown JuiceBox(2,1)"});
         EXPECT_EQ(run.all_queued()[0]->_damage, power);
 
         auto stranded = run.place(kMiddle, "SailBoat", 6, upgraded);
@@ -241,16 +247,19 @@ TEST(CornerTokens, ShipKeepsACopyOfItsLastFoodAndFeedsItToTokensArrivingNextToIt
     EXPECT_EQ(ship->_sub_token->_extra_damage, 7);
     EXPECT_NE(ship->_sub_token, second);
 
-    // A neighbour appears: its appearance may not be overtaken, and the Ship's passive goes in front.
+    // A neighbour appears: its appearance may not be overtaken, and the Ship's passive goes in
+    // front.
     auto arrived = run.place({1, 0}, "TestBasic", 2);
     const EventPtr arrival = about(TYPES::appear, arrived);
     EXPECT_EQ(passives(run, ship, arrival), (Heard{{0, kFront}}));
     EXPECT_TRUE(arrival->_no_overtake);
-    EXPECT_TRUE(passives(run, ship, about(TYPES::appear, run.place({3, 3}, "TestBasic", 2))).empty());
+    EXPECT_TRUE(
+        passives(run, ship, about(TYPES::appear, run.place({3, 3}, "TestBasic", 2))).empty());
 
     // It arrives with no feeds left: it feeds once and is exhausted.
     EXPECT_EQ(passive_of(run, ship, arrival),
-              (Strings{"throw TestFood at TestBasic(1,0)", "trigger exhaust Ship(0,0) quietly", "feed TestFood(3,2) to TestBasic(1,0)"}));
+              (Strings{"throw TestFood at TestBasic(1,0)", "trigger exhaust Ship(0,0) quietly",
+                       "feed TestFood(3,2) to TestBasic(1,0)"}));
     const EventPtr feed = run.all_queued().back();
     EXPECT_TRUE(feed->_payload.is_true()) << "the food is used up";
     EXPECT_TRUE(feed->_secondary.token().same_as(ship->_sub_token.get()));
@@ -260,7 +269,8 @@ TEST(CornerTokens, ShipKeepsACopyOfItsLastFoodAndFeedsItToTokensArrivingNextToIt
     ship->event_check(event_of(TYPES::turn_start));
     EXPECT_TRUE(ship->_active);
     EXPECT_EQ(ship->_countdown, 2);
-    EXPECT_EQ(passive_of(run, ship, arrival).size(), 2u);  // a feed left after this one: no exhaustion
+    EXPECT_EQ(passive_of(run, ship, arrival).size(),
+              2u);  // a feed left after this one: no exhaustion
 }
 
 TEST(CornerTokens, ShipWithoutAFoodFeedsNothing) {
@@ -295,7 +305,9 @@ TEST(CornerTokens, SpeedBoatSetsOffAnotherDestroyedEffectAgainRightAfterIt) {
             // A copy is never copied again.
             EXPECT_TRUE(passives(run, boat, again).empty());
         }
-        EXPECT_TRUE(passives(run, boat, trigger_on(run.place(kBelow, "SpeedBoat", 5), TRIGGER_TYPES::destroy)).empty());
+        EXPECT_TRUE(passives(run, boat,
+                             trigger_on(run.place(kBelow, "SpeedBoat", 5), TRIGGER_TYPES::destroy))
+                        .empty());
         EXPECT_TRUE(passives(run, boat, trigger_on(bomb, TRIGGER_TYPES::appear)).empty());
     }
 }
