@@ -352,6 +352,18 @@ TEST(CountdownCycles, CowMakesPotatoThenBroccoliTwoTurnsLaterThenSteakThreeTurns
     }
 }
 
+// A piece's memory comes back from a saved run as it was written: an index outside its list reads
+// as the nearest entry, never outside the list.
+TEST(CountdownCycles, ARememberedIndexOutsideItsListReadsAsTheNearestEntry) {
+    CountdownRun run;
+    auto cow = run.place(kMiddle, "Cow", 6);
+    cow->_extra_data["CowIndex"] = 7;
+    EXPECT_EQ(run.complete(cow), Strings{"create Steak"});
+    auto dolphin = run.place(kMiddle, "Dolphin", 7);
+    dolphin->_extra_data["DolphinDrinkIndex"] = -3;
+    EXPECT_EQ(run.complete(dolphin), Strings{"create Beer"});
+}
+
 TEST(CountdownCycles, DolphinMakesOneDrinkMoreEachTimeWithTheNextDrink) {
     CountdownRun run;
     auto dolphin = run.place(kMiddle, "Dolphin", 7);
