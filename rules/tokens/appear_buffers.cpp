@@ -27,23 +27,6 @@ Pieces kept(Pieces pieces, Keep keep) {
 
 bool attacks_or_infects(const Token& piece) { return piece.has_tag(T::attack) || piece.has_tag(T::infect); }
 
-// Throws a "Trigger" at the chosen and sets off one hook of each, without further animation:
-// once, twice when upgraded.
-std::vector<EventPtr> trigger_all_of(const Pieces& chosen, TRIGGER_TYPES hook, bool upgraded,
-                                     std::string projectile = "Trigger") {
-    if (chosen.empty()) return {};
-    std::vector<EventPtr> events{throw_event(std::move(projectile), subjects_of(chosen))};
-    for (const std::shared_ptr<Token>& target : chosen)
-        for (int i = 0; i < (upgraded ? 2 : 1); ++i) events.push_back(trigger_event(target->as_subject(), hook, false));
-    return events;
-}
-
-// A buff of the stat on every token of the tier group of the tier.
-void buff_group(std::vector<EventPtr>& events, RunContext& run, int tier, BUFF_TYPES buff_type, Stat amount) {
-    for (const std::shared_ptr<Token>& member : tier_group(run, tier))
-        events.push_back(buff_event(member->as_subject(), buff_type, amount));
-}
-
 // ---- Damage and multistrike ------------------------------------------------------------------
 
 // Every attacking or infecting neighbour gains its power in damage until it attacks.

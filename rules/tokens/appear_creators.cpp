@@ -301,9 +301,7 @@ public:
 
 protected:
     std::vector<EventPtr> act(Token& piece, RunContext&, bool destroyed) override {
-        EventPtr event = make_event(hook_source(destroyed), TYPES::future);
-        event->_damage = get_power(piece);
-        return {std::move(event)};
+        return {future_event(get_power(piece), hook_source(destroyed))};
     }
 };
 

@@ -27,6 +27,10 @@ std::vector<EventPtr> AppearAndDestroyKind::on_destroy(Token& piece, RunContext&
     return has_tag(TAG_TYPES::destroy) ? act(piece, run, true) : std::vector<EventPtr>{};
 }
 
+void HearingKind::event_check(Token& piece, const EventPtr& event, const InsertAt& at) {
+    if (event && hears(piece, *event)) KindAbility::event_check(piece, event, at);
+}
+
 EventPtr destroy_event(Token& target, SOURCE_TYPES source_type) {
     EventPtr event = make_event(source_type, TYPES::destroy);
     event->_primary = target.as_subject();
@@ -103,6 +107,27 @@ EventPtr practice_event(std::string sport, Stat amount, SOURCE_TYPES source_type
     return event;
 }
 
+EventPtr future_event(Stat amount, SOURCE_TYPES source_type) {
+    EventPtr event = make_event(source_type, TYPES::future);
+    event->_damage = amount;
+    return event;
+}
+
+std::vector<EventPtr> trigger_all_of(const std::vector<std::shared_ptr<Token>>& chosen, TRIGGER_TYPES hook,
+                                     bool upgraded, std::string projectile) {
+    if (chosen.empty()) return {};
+    std::vector<EventPtr> events{throw_event(std::move(projectile), subjects_of(chosen))};
+    for (const std::shared_ptr<Token>& target : chosen)
+        for (int i = 0; i < (upgraded ? 2 : 1); ++i) events.push_back(trigger_event(target->as_subject(), hook, false));
+    return events;
+}
+
+void buff_group(std::vector<EventPtr>& events, RunContext& run, int tier, BUFF_TYPES buff_type, Stat amount,
+                SOURCE_TYPES source_type) {
+    for (const std::shared_ptr<Token>& member : tier_group(run, tier))
+        events.push_back(buff_event(member->as_subject(), buff_type, amount, source_type));
+}
+
 std::vector<EventPtr> medal_award(RunContext& run, BUFF_TYPES buff_type, Stat amount, SOURCE_TYPES source_type) {
     std::vector<int> attacking;
     for (int tier = 1; tier <= 8; ++tier)
@@ -110,8 +135,7 @@ std::vector<EventPtr> medal_award(RunContext& run, BUFF_TYPES buff_type, Stat am
             attacking.push_back(tier);
     if (attacking.empty()) return {};
     std::vector<EventPtr> events;
-    for (const std::shared_ptr<Token>& member : tier_group(run, attacking[run.random().pick_index(attacking.size())]))
-        events.push_back(buff_event(member->as_subject(), buff_type, amount, source_type));
+    buff_group(events, run, attacking[run.random().pick_index(attacking.size())], buff_type, amount, source_type);
     return events;
 }
 

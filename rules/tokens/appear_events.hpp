@@ -1,6 +1,6 @@
 // What the kinds that act when they appear build alike: the events they queue (destructions,
-// creations, buffs, triggers, thrown pictures) and a base whose hooks gather a kind's events from
-// the board at the moment they run.
+// creations, buffs, triggers, thrown pictures), a base whose hooks gather a kind's events from
+// the board at the moment they run, and a base for the listeners that hear through a filter.
 #pragma once
 
 #include <memory>
@@ -41,6 +41,18 @@ protected:
     virtual std::vector<EventPtr> act(Token& piece, RunContext& run, bool destroyed) = 0;
 };
 
+// A listener whose filter is a rule on the queued event: each event it hears goes to the base
+// listener (its passive or countdown trigger, at `at`); it ignores the rest.
+class HearingKind : public KindAbility {
+public:
+    using KindAbility::KindAbility;
+
+    void event_check(Token& piece, const EventPtr& event, const InsertAt& at) override;
+
+protected:
+    virtual bool hears(Token& piece, const Event& event) = 0;
+};
+
 // The source type of a hook that acts both when its piece appears and when it is destroyed.
 inline SOURCE_TYPES hook_source(bool destroyed) {
     return destroyed ? SOURCE_TYPES::destroyed : SOURCE_TYPES::appear;
@@ -69,6 +81,16 @@ EventPtr throw_event(std::string projectile, const std::vector<Subject>& targets
 EventPtr feed_event(Subject eater, Subject food);
 EventPtr research_event(Token& target, Stat amount, SOURCE_TYPES source_type = SOURCE_TYPES::appear);
 EventPtr practice_event(std::string sport, Stat amount, SOURCE_TYPES source_type = SOURCE_TYPES::appear);
+// The attacking offers of the markets to come deal that much more damage.
+EventPtr future_event(Stat amount, SOURCE_TYPES source_type = SOURCE_TYPES::appear);
+
+// Throws a "Trigger" (or the projectile given) at the chosen and sets off one hook of each,
+// without further animation: once, twice when upgraded. Nothing for none chosen.
+std::vector<EventPtr> trigger_all_of(const std::vector<std::shared_ptr<Token>>& chosen, TRIGGER_TYPES hook,
+                                     bool upgraded, std::string projectile = "Trigger");
+// A buff of the stat on every token of the tier group of the tier (see `tier_group`).
+void buff_group(std::vector<EventPtr>& events, RunContext& run, int tier, BUFF_TYPES buff_type, Stat amount,
+                SOURCE_TYPES source_type = SOURCE_TYPES::appear);
 
 // The medals' award: one tier among 1 to 8 whose card attacks, drawn with the run's generator,
 // and a buff of the stat on each of its tier group; nothing without an attacking card.

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <string>
 
-#include "rules/core/board.hpp"
 #include "rules/core/registry.hpp"
 #include "rules/core/run_context.hpp"
 #include "rules/core/token.hpp"
 #include "rules/core/token_ability.hpp"
+#include "rules/tokens/appear_events.hpp"
 #include "rules/tokens/kind_helpers.hpp"
 
 namespace tierfall {
@@ -285,9 +285,7 @@ public:
         if (!event || event->_type != TYPES::post_attack || !event->_primary.token().same_as(&piece) ||
             event->_payload.number().value_or(0) <= 0)
             return;
-        EventPtr bank = make_event(SOURCE_TYPES::destroyed, TYPES::future);
-        bank->_damage = sat_mul(event->_damage.value_or(0), get_power(piece));
-        add_event(piece, {std::move(bank)});
+        add_event(piece, {future_event(sat_mul(event->_damage.value_or(0), get_power(piece)), SOURCE_TYPES::destroyed)});
     }
 };
 
@@ -314,8 +312,7 @@ public:
 
     void first_appear(Token& piece, std::vector<EventPtr> events) override {
         KindAbility::first_appear(piece, std::move(events));
-        if (piece._active && !Board::is_on_centre(piece._index))
-            add_event(piece, {make_trigger(piece, TRIGGER_TYPES::exhaust, SOURCE_TYPES::appear)});
+        apply_corner_rule(*this, piece, CornerRule::keep_exhausted, RuleCells::centres);
     }
 };
 

@@ -8,6 +8,7 @@
 #include "rules/core/run_context.hpp"
 #include "rules/core/token.hpp"
 #include "rules/core/token_ability.hpp"
+#include "rules/core/utils.hpp"
 
 namespace tierfall {
 
@@ -39,6 +40,17 @@ std::shared_ptr<Token> token_at(const RunContext& run, BoardIndex cell) {
     return cells[static_cast<std::size_t>(position)];
 }
 
+std::shared_ptr<Token> piece_named(const Token& listener, const Subject& subject) {
+    RunContext* run = listener.run();
+    if (!run) return nullptr;
+    if (subject.is_spawner()) return run->pieces().spawner_piece();
+    return run->subject_piece(subject);
+}
+
+std::string kind_display_name(const RunContext& run, std::string_view name) {
+    return Utils::get_base_name(run.translate("TOKEN_" + to_capitals(name)));
+}
+
 std::vector<BoardIndex> empty_cells(const RunContext& run) {
     std::vector<BoardIndex> found;
     const auto cells = run.board_cells();
@@ -54,9 +66,11 @@ std::vector<BoardIndex> empty_adjacent_cells(const RunContext& run, BoardIndex c
     return found;
 }
 
-void apply_corner_rule(TokenAbility& kind, Token& piece, CornerRule rule) {
+void apply_corner_rule(TokenAbility& kind, Token& piece, CornerRule rule, RuleCells cells) {
     if (rule == CornerRule::keep_exhausted && !piece._active) return;
-    if (Board::is_on_corner(piece._index))
+    const bool on_its_cells =
+        cells == RuleCells::corners ? Board::is_on_corner(piece._index) : Board::is_on_centre(piece._index);
+    if (on_its_cells)
         piece.activate(true);
     else
         kind.add_event(piece, {make_trigger(piece, TRIGGER_TYPES::exhaust, SOURCE_TYPES::appear)});

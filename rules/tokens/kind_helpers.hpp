@@ -29,6 +29,11 @@ std::vector<std::shared_ptr<Token>> adjacent_tokens(const RunContext& run, Board
 std::vector<std::shared_ptr<Token>> ordered_tokens(const RunContext& run);
 // The piece on a cell, or null (an empty cell, or off the board).
 std::shared_ptr<Token> token_at(const RunContext& run, BoardIndex cell);
+// The piece (or the spawner's piece) a subject names while it lives, looked up in the
+// listener's run; null outside a run.
+std::shared_ptr<Token> piece_named(const Token& listener, const Subject& subject);
+// The display name of a kind by its name (the first field of its entry).
+std::string kind_display_name(const RunContext& run, std::string_view name);
 // The empty cells, in reading order.
 std::vector<BoardIndex> empty_cells(const RunContext& run);
 // The empty cells next to `cell`, in the order right, left, below, above.
@@ -38,8 +43,11 @@ std::vector<BoardIndex> empty_adjacent_cells(const RunContext& run, BoardIndex c
 // The corner rule, run from a kind's `first_appear`: off a corner, the piece queues an unanimated
 // exhaust trigger for itself in front; on a corner it is made active. A kind that keeps an
 // exhausted piece exhausted does nothing for it; one that wakes it activates it on a corner.
+// A kind that works on the four centre cells instead follows the same rule with those.
 enum class CornerRule : std::uint8_t { keep_exhausted, wake };
-void apply_corner_rule(TokenAbility& kind, Token& piece, CornerRule rule);
+enum class RuleCells : std::uint8_t { corners, centres };
+void apply_corner_rule(TokenAbility& kind, Token& piece, CornerRule rule,
+                       RuleCells cells = RuleCells::corners);
 
 // The tier group of a tier: the token of the tier's card, then the spawner's piece when it is of
 // that tier, then the board's pieces of that tier in reading order (consumables included).

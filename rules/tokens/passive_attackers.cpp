@@ -10,6 +10,7 @@
 #include "rules/core/token.hpp"
 #include "rules/core/token_ability.hpp"
 #include "rules/enemies/enemy.hpp"
+#include "rules/tokens/appear_events.hpp"
 #include "rules/tokens/kind_helpers.hpp"
 
 namespace tierfall {
@@ -19,14 +20,6 @@ using T = TAG_TYPES;
 
 bool is_type(const EventPtr& event, TYPES type) {
     return event && event->_type == type;
-}
-
-// The board piece (or the spawner's piece) an event's subject names, while it lives.
-std::shared_ptr<Token> piece_named(const Token& listener, const Subject& subject) {
-    RunContext* run = listener.run();
-    if (!run) return nullptr;
-    if (subject.is_spawner()) return run->pieces().spawner_piece();
-    return run->subject_piece(subject);
 }
 
 // Whether the subject is this very piece.
@@ -65,19 +58,13 @@ public:
 
 // A passive attacker whose filter is a rule on the queued event, and whose passive hook is its
 // standard attack (source passive).
-class ListeningAttacker : public KindAbility {
+class ListeningAttacker : public HearingKind {
 public:
-    using KindAbility::KindAbility;
+    using HearingKind::HearingKind;
 
-    void event_check(Token& piece, const EventPtr& event, const InsertAt& at) override {
-        if (event && hears(piece, *event)) KindAbility::event_check(piece, event, at);
-    }
     void passive(Token& piece, const EventPtr&) override {
         queue_standard_attack(piece, SOURCE_TYPES::passive);
     }
-
-protected:
-    virtual bool hears(Token& piece, const Event& event) = 0;
 };
 
 constexpr KindDef kTurnEndRows[] = {

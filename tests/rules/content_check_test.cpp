@@ -131,15 +131,11 @@ const NotBuilt kNotBuiltYet[] = {
         "Cricket", "Hockey", "Tennis",
     }},
     {Family::token, {
-        "Abacus", "Backpack", "Baseball", "Blob", "BoardShorts", "Broomstick", "BuildABear", "Camera",
-        "Cards", "Clover", "Comet", "Cow", "Crayon", "DeathCap", "DiscoBall", "Dolls", "Dolphin",
-        "FloppyDisk", "Fountain", "Glove", "Goal", "Golfer", "Gorilla", "Hibiscus", "Hut", "JackLantern",
-        "JellyFish", "Jersey", "Jigsaw", "Joystick", "Kangaroo", "LabCoat", "Laptop", "Locusts", "MapleLeaf",
-        "Megaphone", "MiniGolf", "Mirage", "MotherNature", "MovieTicket", "Orangutan", "Oregano", "PetriDish",
-        "Piece", "Quavers", "RacingPlane", "Rain", "Rainbow", "Reeds", "RockClimber", "RollerCoaster",
-        "Rollerskates", "Rose", "Rosette", "SafetyGoggles", "SailBoat", "Sapling", "Ship", "Skiier",
-        "SkyDiver", "SnorkelMask", "Statue", "Sun", "Sunflower", "Toboggan", "Toolbox", "Twister", "Volcano",
-        "Wrench",
+        "Backpack", "Blob", "BoardShorts", "Broomstick", "BuildABear", "Cards", "Clover", "Comet", "Crayon",
+        "DeathCap", "DiscoBall", "FloppyDisk", "Glove", "Hibiscus", "JellyFish", "Jersey", "Jigsaw",
+        "Joystick", "LabCoat", "Laptop", "Locusts", "Megaphone", "MiniGolf", "Mirage", "MovieTicket",
+        "Oregano", "PetriDish", "Piece", "Quavers", "Reeds", "Rollerskates", "Rose", "Rosette",
+        "SafetyGoggles", "SkyDiver", "SnorkelMask", "Sunflower", "Toboggan", "Toolbox", "Wrench",
     }},
 };
 // clang-format on

@@ -50,16 +50,20 @@ ScenarioOptions options_for(int i) {
     return options;
 }
 
-// Plays the soak's runs, the player buying in every market or skipping them all.
-void soak(bool buying) {
+// Plays the soak's runs, the player buying in every market or skipping them all; with packs
+// given, run i plays pack i (in turn) beside the packs drawn. Answers the bought cards whose kind
+// counts down or has uses.
+int soak(bool buying, const std::vector<std::string>& forced_packs = {}) {
     QuietConsole quiet;
     Manifest manifest;
     TranslationTable translations;
     NullStage stage;
-    int steps = 0, lost = 0, won = 0, stuck = 0, cut = 0, bought_cards = 0;
+    int steps = 0, lost = 0, won = 0, stuck = 0, cut = 0, bought_cards = 0, counting_cards = 0;
     for (int i = 0; i < soak_runs(); ++i) {
         const ScenarioOptions options = options_for(i);
         auto run = make_scenario_run(manifest, translations, stage, options);
+        if (!forced_packs.empty())
+            run->progression().forced_packs() = {forced_packs[static_cast<std::size_t>(i) % forced_packs.size()]};
         RandomPlayer player(static_cast<std::uint64_t>(i), RandomPlayer::Answers::at_random,
                             buying ? Shopping::buys : Shopping::skips);
         PlayedRun played;
@@ -68,8 +72,10 @@ void soak(bool buying) {
                                            << (played.broken.empty() ? "" : played.broken.front());
         EXPECT_GT(played.actions, 0) << options.seed;
         for (int tier = 1; tier <= 8; ++tier)
-            if (const auto card = run->main().cards().get_token_reference(tier); card && !is_basic_name(card->_token_name))
+            if (const auto card = run->main().cards().get_token_reference(tier); card && !is_basic_name(card->_token_name)) {
                 ++bought_cards;
+                if (card->has_tag(TAG_TYPES::countdown) || card->has_tag(TAG_TYPES::uses)) ++counting_cards;
+            }
         // A run that waits for the player with nothing the player can do, or a decision that
         // refuses its own choice, is a fault of the rules (or of the player's candidates).
         EXPECT_NE(played.last, PlayerStep::stuck) << options.seed << " is stuck after step " << played.steps;
@@ -84,6 +90,7 @@ void soak(bool buying) {
     if (buying) {
         EXPECT_GT(bought_cards, 0) << "no run bought a card";
     }
+    return counting_cards;
 }
 
 // Runs full of foods: the Food pack is played, the player buys an offer at every market, and
@@ -146,6 +153,13 @@ TEST(Soak, SeededRunsPlayedAtRandomKeepTheirInvariants) {
 // Every offer bought: the set fills with the packs' kinds, which then spawn and act.
 TEST(Soak, SeededRunsBuyingEveryOfferKeepTheirInvariants) {
     soak(true);
+}
+
+// Every offer bought from packs full of countdowns, uses and corner tokens, which then count,
+// spend their uses and wake or sleep on their cells.
+TEST(Soak, RunsBuyingFromTheCountdownPacksKeepTheirInvariants) {
+    EXPECT_GT(soak(true, {"Nature", "Sports", "Drinks", "Fruit", "Science", "Food", "Hobbies"}), 0)
+        << "no run bought a card that counts down or has uses";
 }
 
 // One standard run at each difficulty, the hardest too, with the console read: an enemy ability
