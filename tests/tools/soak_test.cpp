@@ -50,8 +50,9 @@ ScenarioOptions options_for(int i) {
     return options;
 }
 
-// Plays the soak's runs, the player buying in every market or skipping them all.
-void soak(bool buying) {
+// Plays the soak's runs, the player buying in every market or skipping them all; with packs,
+// each run plays one of them (in turn) besides those it draws.
+void soak(bool buying, const std::vector<std::string>& packs = {}) {
     QuietConsole quiet;
     Manifest manifest;
     TranslationTable translations;
@@ -60,6 +61,7 @@ void soak(bool buying) {
     for (int i = 0; i < soak_runs(); ++i) {
         const ScenarioOptions options = options_for(i);
         auto run = make_scenario_run(manifest, translations, stage, options);
+        if (!packs.empty()) run->progression().forced_packs() = {packs[static_cast<std::size_t>(i) % packs.size()]};
         RandomPlayer player(static_cast<std::uint64_t>(i), RandomPlayer::Answers::at_random,
                             buying ? Shopping::buys : Shopping::skips);
         PlayedRun played;
@@ -146,6 +148,12 @@ TEST(Soak, SeededRunsPlayedAtRandomKeepTheirInvariants) {
 // Every offer bought: the set fills with the packs' kinds, which then spawn and act.
 TEST(Soak, SeededRunsBuyingEveryOfferKeepTheirInvariants) {
     soak(true);
+}
+
+// Every offer bought in runs that play the packs of the merge, absorb and replace kinds (a new
+// player's runs draw none of them), so that those kinds are merged, absorbed and replaced.
+TEST(Soak, RunsOfTheMergeAndAbsorbPacksKeepTheirInvariants) {
+    soak(true, {"Hobbies", "Nature", "Science", "Sports", "Drinks", "Enemies"});
 }
 
 // One standard run at each difficulty, the hardest too, with the console read: an enemy ability
