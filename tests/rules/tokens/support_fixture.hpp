@@ -16,6 +16,15 @@ namespace tierfall::token_testing {
 
 class SupportRun : public AppearRun {
 public:
+    // The spawner's piece, and the helpful acts asked for.
+    class CountingPieces : public AppearRun::Pieces {
+    public:
+        int helped = 0;
+        void do_something_helpful(const Subject&) override { ++helped; }
+    };
+    CountingPieces counting;
+    RunPieces& pieces() override { return counting; }
+
     std::shared_ptr<Token> middle;
     std::shared_ptr<Token> moved;
 
@@ -84,7 +93,7 @@ inline std::string support_case_name(const ::testing::TestParamInfo<SupportCase>
 inline void set_up(SupportRun& run, const SupportCase& row) {
     for (const Placed& piece : row.around) run.place(piece.cell, piece.kind, piece.tier, piece.upgraded);
     for (const Placed& card : row.cards) run.card(card.tier, card.kind, card.upgraded);
-    if (!row.waiting.empty()) run.spawner.waiting = run.make(row.waiting, 1);
+    if (!row.waiting.empty()) run.counting.waiting = run.make(row.waiting, 1);
 }
 
 inline void expect_merge_case(const SupportCase& row) {

@@ -242,5 +242,70 @@ TEST(MergeEffects, MirageFiresTheSetsOtherSupportCards) {
                        "buff damage 5 TestBasic(1,1) by TestBasic(1,1)", "trigger exhaust TestBasic(1,1) by card 2 [end]"}));
 }
 
+// ---- Listening supports and helpful acts -----------------------------------------------------------
+
+TEST(ListeningSupports, BoardShortsEatsEachMealOnceMoreUpgradedTwiceMore) {
+    for (const bool upgraded : {false, true}) {
+        SCOPED_TRACE(upgraded ? "upgraded" : "plain");
+        SupportRun run;
+        auto shorts = run.place(kMiddle, "BoardShorts", 3, upgraded);
+        auto other = run.place(kRight, "TestBasic", 3);
+        auto food = run.make("TestFood", 0);
+        const auto meal_of = [&](const std::shared_ptr<Token>& eater, SOURCE_TYPES source_type) {
+            EventPtr meal = make_event(source_type, TYPES::consume);
+            meal->_primary = eater->as_subject();
+            meal->_secondary = food->as_subject();
+            return meal;
+        };
+        const EventPtr meal = meal_of(shorts, SOURCE_TYPES::user);
+        shorts->event_check(meal_of(other, SOURCE_TYPES::user));
+        shorts->event_check(meal_of(shorts, SOURCE_TYPES::duplicate));
+        EXPECT_TRUE(run.queued.empty()) << "only its own meals, never a repeat";
+        shorts->event_check(meal);
+        ASSERT_EQ(run.queued.size(), 1u);
+        EXPECT_EQ(run.queued.front().place, InsertAt::Kind::front) << "the trigger stands before the meal";
+
+        run.queued.clear();
+        shorts->passive(meal);
+        const Strings once{"feed TestFood to BoardShorts(1,1) by BoardShorts(1,1)"};
+        EXPECT_EQ(run.entries(), upgraded ? (Strings{once[0], once[0]}) : once);
+        for (const EventPtr& again : run.all_queued()) {
+            EXPECT_EQ(again->_source_type, SOURCE_TYPES::duplicate);
+            EXPECT_TRUE(again->_payload.is_true()) << "the food stays for the meal itself";
+            EXPECT_FALSE(again->_animate);
+        }
+    }
+}
+
+TEST(ListeningSupports, CoatImprovesWhenATokenWithoutAnAppearEffectAppears) {
+    SupportRun run;
+    auto coat = run.place(kMiddle, "Coat", 3, true);
+    const auto appearing = [&](const std::shared_ptr<Token>& piece) {
+        EventPtr appear = make_event(SOURCE_TYPES::comp, TYPES::appear);
+        appear->_primary = piece->as_subject();
+        run.queued.clear();
+        coat->event_check(appear);
+        return run.entries();
+    };
+    EXPECT_EQ(appearing(run.place(kRight, "TestPlain", 2)), Strings{"buff damage 2 Coat(1,1) by Coat(1,1)"});
+    EXPECT_EQ(run.all_queued().front()->_text, "KEYWORD_IMPROVE");
+    EXPECT_TRUE(appearing(run.place(kLeft, "TestArrival", 2)).empty());
+    EXPECT_TRUE(appearing(run.place(kBelow, "TestFood", 0)).empty());
+    EXPECT_TRUE(appearing(coat).empty());
+}
+
+TEST(SelfActingSupports, BlobHelpsOnAppearingWhenDestroyedAndOnAMerge) {
+    for (const bool upgraded : {false, true}) {
+        SCOPED_TRACE(upgraded ? "upgraded" : "plain");
+        SupportRun run;
+        auto blob = run.place(kMiddle, "Blob", 6, upgraded);
+        blob->appear();
+        blob->destroy();
+        blob->support(*blob);
+        EXPECT_EQ(run.counting.helped, upgraded ? 6 : 3);
+        EXPECT_TRUE(run.queued.empty());
+    }
+}
+
 }  // namespace
 }  // namespace tierfall::token_testing
