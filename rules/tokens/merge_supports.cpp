@@ -21,15 +21,17 @@ using T = TAG_TYPES;
 
 // ---- Buffs of the result -------------------------------------------------------------------------
 
-// The result gains the effective power in damage until it attacks (the result is the buff's
-// source).
+// The result gains damage until it attacks; the result is the buff's source.
+void buff_result(Token& result, Stat amount) {
+    result.add_events({buff_event(result.as_subject(), BUFF_TYPES::damage, amount, SOURCE_TYPES::support)});
+}
+
+// The result gains the effective power in damage until it attacks.
 class MergeDamageBuffer : public KindAbility {
 public:
     using KindAbility::KindAbility;
 
-    void support(Token& piece, Token& result) override {
-        result.add_events({buff_event(result.as_subject(), BUFF_TYPES::damage, get_power(piece), SOURCE_TYPES::support)});
-    }
+    void support(Token& piece, Token& result) override { buff_result(result, get_power(piece)); }
 };
 
 constexpr KindDef kMergeDamageBuffers[] = {
@@ -62,7 +64,7 @@ public:
     Jersey() : KindAbility(kDef) {}
 
     void support(Token& piece, Token& result) override {
-        result.add_events({buff_event(result.as_subject(), BUFF_TYPES::damage, get_power(piece), SOURCE_TYPES::support)});
+        buff_result(result, get_power(piece));
         add_event(piece, {trigger_event(result.as_subject(), TRIGGER_TYPES::exhaust, true)}, InsertAt::end());
     }
 };
@@ -99,8 +101,7 @@ public:
             result.add_events({buff_event(result.as_subject(), BUFF_TYPES::level_up, _power, SOURCE_TYPES::support)},
                               InsertAt::end());
         else
-            result.add_events(
-                {buff_event(result.as_subject(), BUFF_TYPES::damage, get_power(piece), SOURCE_TYPES::support)});
+            buff_result(result, get_power(piece));
     }
 };
 
@@ -320,8 +321,7 @@ public:
             result._extra_targets = {0, 1, 2, 3};
             run->records().x_log("LOG_FORMAT_GIVE", run->translate("ATTRIBUTE_ATTACKS_ALL"), piece.as_subject(),
                                  result.as_subject());
-            result.add_events(
-                {buff_event(result.as_subject(), BUFF_TYPES::damage, get_power(piece), SOURCE_TYPES::support)});
+            buff_result(result, get_power(piece));
             return;
         }
         // The power as the result's checks read it.
@@ -341,30 +341,27 @@ private:
 };
 
 // Stronger for every other Rose on the board.
-class Rose : public KindAbility {
+class Rose : public MergeDamageBuffer {
 public:
     static constexpr KindDef kDef{"Rose", {.tags = {T::support, T::buff}, .power = 1}, {.tags = {T::support, T::buff}, .power = 2}};
-    Rose() : KindAbility(kDef) {}
+    Rose() : MergeDamageBuffer(kDef) {}
 
     Stat get_power(Token& piece) override {
-        const Stat power = KindAbility::get_power(piece);
+        const Stat power = MergeDamageBuffer::get_power(piece);
         const RunContext* run = piece.run();
         const Stat roses = run ? static_cast<Stat>(pieces_named(*run, piece._token_name).size()) : 0;
         return sat_add(sat_add(power, sat_mul(roses, power) / 2), 1);
     }
-    void support(Token& piece, Token& result) override {
-        result.add_events({buff_event(result.as_subject(), BUFF_TYPES::damage, get_power(piece), SOURCE_TYPES::support)});
-    }
 };
 
 // Every merge makes all Rosettes stronger for the rest of the run.
-class Rosette : public KindAbility {
+class Rosette : public MergeDamageBuffer {
 public:
     static constexpr KindDef kDef{"Rosette", {.tags = {T::support, T::buff}, .power = 1}, {.tags = {T::support, T::buff}, .power = 2}};
-    Rosette() : KindAbility(kDef) {}
+    Rosette() : MergeDamageBuffer(kDef) {}
 
     void support(Token& piece, Token& result) override {
-        result.add_events({buff_event(result.as_subject(), BUFF_TYPES::damage, get_power(piece), SOURCE_TYPES::support)});
+        MergeDamageBuffer::support(piece, result);
         const Stat growth = _upgraded ? 2 : 1;
         _power = sat_add(_power, growth);
         if (RunContext* run = piece.run())

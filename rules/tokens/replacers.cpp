@@ -10,6 +10,7 @@
 #include "rules/core/registry.hpp"
 #include "rules/core/run_context.hpp"
 #include "rules/core/token.hpp"
+#include "rules/tokens/kind_helpers.hpp"
 
 namespace tierfall {
 namespace {
@@ -28,35 +29,38 @@ bool send_lower(const Token& card, Token& incoming, Stat steps) {
     return true;
 }
 
-// An attacking newcomer's kind hits harder for good.
-class Toboggan : public KindAbility {
+// An attacking newcomer's kind gains the power in one of its stats for good: its damage
+// (Toboggan) or its strikes (Cards).
+struct RaiseRow {
+    KindDef def;
+    Stat TokenAbility::*stat;
+};
+std::string_view row_name(const RaiseRow& row) { return row.def.name; }
+
+class AttackerRaiser : public KindAbility {
 public:
-    static constexpr KindDef kDef{"Toboggan",
-                                  {.tags = {T::replace}, .damage = 3, .power = 3, .targets = {-2}},
-                                  {.tags = {T::replace}, .damage = 3, .power = 6, .targets = {-2}}};
-    Toboggan() : KindAbility(kDef) {}
+    explicit AttackerRaiser(const RaiseRow& row) : KindAbility(row.def), stat_(row.stat) {}
 
     bool replace(Token&, Token& incoming) override {
         if (!attacks_or_infects(incoming) || !incoming._token_ability) return false;
-        incoming._token_ability->_extra_damage = sat_add(incoming._token_ability->_extra_damage, _power);
+        Stat& raised = (*incoming._token_ability).*stat_;
+        raised = sat_add(raised, _power);
         return true;
     }
+
+private:
+    Stat TokenAbility::*stat_;
 };
 
-// An attacking newcomer's kind strikes more times.
-class CardsKind : public KindAbility {
-public:
-    static constexpr KindDef kDef{"Cards",
-                                  {.tags = {T::replace}, .damage = 3, .power = 1, .targets = {-2}},
-                                  {.tags = {T::replace}, .damage = 3, .power = 2, .targets = {-2}}};
-    CardsKind() : KindAbility(kDef) {}
-
-    bool replace(Token&, Token& incoming) override {
-        if (!attacks_or_infects(incoming) || !incoming._token_ability) return false;
-        incoming._token_ability->_multistrike = sat_add(incoming._token_ability->_multistrike, _power);
-        return true;
-    }
+constexpr RaiseRow kAttackerRaisers[] = {
+    {{"Toboggan", {.tags = {T::replace}, .damage = 3, .power = 3, .targets = {-2}},
+      {.tags = {T::replace}, .damage = 3, .power = 6, .targets = {-2}}},
+     &TokenAbility::_extra_damage},
+    {{"Cards", {.tags = {T::replace}, .damage = 3, .power = 1, .targets = {-2}},
+      {.tags = {T::replace}, .damage = 3, .power = 2, .targets = {-2}}},
+     &TokenAbility::_multistrike},
 };
+REGISTER_TOKEN_ROWS_AS(kAttackerRaisers, AttackerRaiser)
 
 // An attacking newcomer's kind takes the SkyDiver's damage and strikes, and hits every enemy.
 class SkyDiver : public KindAbility {
@@ -132,8 +136,6 @@ public:
 
 }  // namespace
 
-REGISTER_TOKEN("Toboggan", Toboggan)
-REGISTER_TOKEN("Cards", CardsKind)
 REGISTER_TOKEN("SkyDiver", SkyDiver)
 REGISTER_TOKEN("SafetyGoggles", SafetyGoggles)
 REGISTER_TOKEN("SnorkelMask", SnorkelMask)
