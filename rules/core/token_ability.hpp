@@ -153,9 +153,11 @@ public:
     virtual void damage_check(Token& piece, StatCheck& check);
     virtual void consume(Token& piece, Token& consuming_piece);
     virtual void combine(Token& piece, Token& other, Token* piece_to_transform);
+    // A merge effect on the merge result; fired without a merge, `other` is the piece itself.
     virtual void support(Token& piece, Token& other);
     // Whether the kind changed the piece that replaces its card (false: no replacement).
     virtual bool replace(Token& piece, Token& new_piece);
+    // A piece taken in; fired without one (an `all` trigger), `absorbed` is the piece itself.
     virtual void absorb(Token& piece, Token& absorbed);
 
     // Persistent hooks. `misc` and the result are whatever the calling tag passes (the offer

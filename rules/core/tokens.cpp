@@ -293,7 +293,10 @@ void Tokens::trigger_token(Token& piece, TRIGGER_TYPES trigger_type, const Event
                 piece.support(piece);
             break;
         case TRIGGER_TYPES::absorb:
-            if (second) piece.absorb(*second);
+            if (second)
+                piece.absorb(*second);
+            else if (piece.has_tag(TAG_TYPES::absorb))
+                piece.absorb(piece);
             break;
         case TRIGGER_TYPES::attack:
             piece.attack();

@@ -88,6 +88,8 @@ void Main::check_replacement(MarketOffer& offer) {
     offered->setup({}, offer.name, offer.tier, offer.upgraded);
     if (!set->replace(*offered)) return;
     offer.replacement = true;
+    // A replace hook may upgrade the offer: it is shown, and bought, upgraded.
+    offer.upgraded = offered->_upgraded;
     if (offered->_tier != offer.tier) {
         offer.old_tier = offer.tier;
         offer.tier = offered->_tier;

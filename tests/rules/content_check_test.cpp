@@ -131,11 +131,7 @@ const NotBuilt kNotBuiltYet[] = {
         "Cricket", "Hockey", "Tennis",
     }},
     {Family::token, {
-        "Backpack", "Blob", "BoardShorts", "Broomstick", "BuildABear", "Cards", "Clover", "Comet", "Crayon",
-        "DeathCap", "DiscoBall", "FloppyDisk", "Glove", "Hibiscus", "JellyFish", "Jersey", "Jigsaw",
-        "Joystick", "LabCoat", "Laptop", "Locusts", "Megaphone", "MiniGolf", "Mirage", "MovieTicket",
-        "Oregano", "PetriDish", "Piece", "Quavers", "Reeds", "Rollerskates", "Rose", "Rosette",
-        "SafetyGoggles", "SkyDiver", "SnorkelMask", "Sunflower", "Toboggan", "Toolbox", "Wrench",
+
     }},
 };
 // clang-format on

@@ -15,6 +15,18 @@ REGISTER_TOKEN_ROWS(kRows)
 REGISTER_TOKEN("TestMourner", TestMourner)
 
 namespace {
+// An absorber that remembers what it took in.
+class TestSponge : public KindAbility {
+public:
+    static constexpr KindDef kDef{"TestSponge", {.tags = {TAG_TYPES::absorb}}, {.tags = {TAG_TYPES::absorb}}};
+    TestSponge() : KindAbility(kDef) {}
+    void absorb(Token&, Token& absorbed) override { taken.push_back(&absorbed); }
+    std::vector<const Token*> taken;
+};
+}  // namespace
+REGISTER_TOKEN("TestSponge", TestSponge)
+
+namespace {
 
 class TokensTest : public ::testing::Test {
   protected:
@@ -350,6 +362,16 @@ TEST_F(TokensTest, ExhaustAndAwake) {
     auto card_token = run.cards->get_token_reference(2);
     tokens.trigger_token(*card_token, TRIGGER_TYPES::exhaust);
     EXPECT_TRUE(card_token->_active);
+}
+
+// Fired without an absorbed piece (an `all` trigger), the hook is handed the absorber itself.
+TEST_F(TokensTest, AnAbsorbTriggerHandsTheAbsorbedPieceOrTheAbsorberItself) {
+    auto sponge = run.put({0, 0}, "TestSponge");
+    auto absorbed = run.put({1, 0}, "TestPlain");
+    tokens.trigger_token(*sponge, TRIGGER_TYPES::absorb, nullptr, 0, false, {}, absorbed.get());
+    tokens.trigger_token(*sponge, TRIGGER_TYPES::absorb);
+    const auto& taken = dynamic_cast<TestSponge&>(*sponge->_token_ability).taken;
+    EXPECT_EQ(taken, (std::vector<const Token*>{absorbed.get(), sponge.get()}));
 }
 
 TEST_F(TokensTest, TriggerLogLinesNameTheKeyword) {

@@ -162,6 +162,12 @@ TEST(Soak, RunsBuyingFromTheCountdownPacksKeepTheirInvariants) {
         << "no run bought a card that counts down or has uses";
 }
 
+// Every offer bought in runs that play the packs of the merge, absorb and replace kinds (a new
+// player's runs draw none of them), so that those kinds are merged, absorbed and replaced.
+TEST(Soak, RunsOfTheMergeAndAbsorbPacksKeepTheirInvariants) {
+    soak(true, {"Hobbies", "Nature", "Science", "Sports", "Drinks", "Enemies"});
+}
+
 // One standard run at each difficulty, the hardest too, with the console read: an enemy ability
 // that is built must never be asked for and found missing.
 TEST(Soak, EveryDifficultyIsPlayedWithTheBuiltEnemyAbilitiesFound) {

@@ -282,4 +282,24 @@ TEST_F(RunPlay, AFoodDraggedOntoAPieceOrOntoTheSpawnersPieceIsEaten) {
     EXPECT_EQ(waiting->get_damage(), waiting_before + 2);
 }
 
+// A merge token dropped on a piece of another kind that absorbs is taken in: its merge effect
+// runs on the absorber (+3 damage), which then attacks with it, as the driver's merge does.
+TEST_F(RunPlay, APieceDraggedOntoAnAbsorberIsTakenInAndItsMergeEffectActs) {
+    const auto laptop = run.put({0, 0}, "Laptop");
+    const auto jigsaw = run.put({1, 0}, "Jigsaw");
+    settle();
+    const auto front = run.main.enemies().get_alive_enemies();
+    ASSERT_FALSE(front.empty());
+    const std::int64_t health = front.front()->_health;
+    const int actions = run.main.timer;
+
+    pointer->drag(BoardIndex{1, 0}, BoardIndex{0, 0});
+    settle();
+    EXPECT_FALSE(at({1, 0}));
+    EXPECT_FALSE(screen->piece_view(jigsaw));
+    EXPECT_EQ(at({0, 0}), laptop);
+    EXPECT_EQ(run.main.timer, actions - 1);
+    EXPECT_EQ(front.front()->_health, health - (1 + 3));
+}
+
 }  // namespace
