@@ -43,6 +43,17 @@ public:
 };
 REGISTER_TOKEN("TestPowerClock", TestPowerClock)
 
+// A check token: every damage read gains 1.
+class TestPowerCheck final : public KindAbility {
+public:
+    static constexpr KindDef kDef = {"TestPowerCheck", {.tags = {T::damage_check}}, {.tags = {T::damage_check}}};
+    TestPowerCheck() : KindAbility(kDef) {}
+    void damage_check(Token&, StatCheck& check) override {
+        if (check.is_damage()) check.add(1);
+    }
+};
+REGISTER_TOKEN("TestPowerCheck", TestPowerCheck)
+
 // ---- Card changes --------------------------------------------------------------------------------
 
 TEST(Powers, CardChangersTurnTheirCardAndItsPiecesIntoTheirKindPlainOrUpgraded) {
@@ -657,6 +668,223 @@ TEST(Powers, BlackCatCountsRepeatedMealsOnceMore) {
         consume->_quantity = 0;
         run.main().run_event_list_out();
         EXPECT_EQ(run.main().records().history().consumed.size(), before + (c.counted ? 1 : 0)) << c.eaten;
+    }
+}
+
+TEST(Powers, ConfettiDoublesTriggersAndChecksWhileTheSetHoldsFivePacks) {
+    for (const bool upgraded : {false, true}) {
+        PowerRun run;
+        // Tier 0: no card change turns them.
+        const std::shared_ptr<Token> attacker = run.put({0, 0}, "TestPowerAttacker", 0);
+        run.put({1, 0}, "TestPowerCheck", 0);
+        const std::shared_ptr<Persistent> confetti = run.take("Confetti", upgraded);
+        EXPECT_FALSE(confetti->_active);
+        EXPECT_EQ(attacker->get_damage(), 3);
+        EXPECT_EQ(copies_in(run.hear(PowerRun::trigger_on(attacker, TRIGGER_TYPES::appear))), 0);
+        run.drop_events();
+        // Cards of five packs, set as a purchase sets them: the select events count them.
+        for (std::size_t pack = 0; pack < 5; ++pack) {
+            const Manifest::Pack& from = run.manifest.packs()[pack];
+            run.main().cards().set_card(static_cast<int>(pack) + 1, from.tokens.front().name, false);
+        }
+        run.main().run_event_list_out();
+        EXPECT_TRUE(confetti->_active);
+        EXPECT_NE(confetti->get_description().find("(5/5)"), std::string::npos) << confetti->get_description();
+        EXPECT_EQ(attacker->get_damage(), upgraded ? 5 : 4);
+        EXPECT_EQ(copies_in(run.hear(PowerRun::trigger_on(attacker, TRIGGER_TYPES::appear))), upgraded ? 2 : 1);
+        run.drop_events();
+        EXPECT_EQ(copies_in(run.hear(PowerRun::trigger_on(attacker, TRIGGER_TYPES::exhaust))), 0);
+        run.drop_events();
+        // A card change that takes a pack away switches it off once the change is made.
+        EventPtr change = make_event(SOURCE_TYPES::appear, TYPES::change_card);
+        change->_primary = 1;
+        change->_payload = "One";
+        run.main().add_event(change, InsertAt::end());
+        run.main().run_event_list_out();
+        EXPECT_FALSE(confetti->_active);
+        EXPECT_EQ(attacker->get_damage(), 3);
+    }
+}
+
+TEST(Powers, DegreeRepeatsTheExtraTokensTriggersBehindANotice) {
+    for (const bool upgraded : {false, true}) {
+        PowerRun run;
+        run.take("Degree", upgraded);
+        const std::shared_ptr<Token> fungus = run.put({0, 0}, "Fungus", 0);
+        EventPtr heard = PowerRun::trigger_on(fungus, TRIGGER_TYPES::appear);
+        heard->_text = "Appear";
+        const std::vector<EventPtr> behind = run.hear(heard);
+        ASSERT_GE(behind.size(), upgraded ? 3u : 2u);
+        EXPECT_EQ(behind[0]->_type, TYPES::nothing);
+        EXPECT_EQ(behind[0]->_text, "Again!");
+        EXPECT_EQ(copies_in(behind), upgraded ? 2 : 1);
+        EXPECT_EQ(behind[1]->_text, "Appear");
+        run.drop_events();
+        EXPECT_TRUE(run.hear(PowerRun::trigger_on(fungus, TRIGGER_TYPES::all)).empty());
+        run.drop_events();
+        const std::shared_ptr<Token> other = run.put({1, 0}, "TestPowerAppear", 2);
+        EXPECT_EQ(copies_in(run.hear(PowerRun::trigger_on(other, TRIGGER_TYPES::appear))), 0);
+    }
+}
+
+//   A B B M     the absorbing A (an appear token) takes in the merge token M; the two B share A's
+//               name (B is the same kind as A).
+TEST(Powers, ConnectedSystemsLandsAnAbsorbedMergeOnEveryOtherTokenOfTheAbsorbingKind) {
+    for (const bool upgraded : {false, true}) {
+        PowerRun run;
+        run.take("ConnectedSystems", upgraded);
+        const std::shared_ptr<Token> absorbing = run.put({0, 0}, "TestPowerAppear", 3);
+        run.put({1, 0}, "TestPowerAppear", 3);
+        run.put({2, 0}, "TestPowerAppear", 2);
+        const std::shared_ptr<Token> merge = run.put({3, 0}, "TestPowerMerge", 2);
+        EventPtr absorb = PowerRun::trigger_on(absorbing, TRIGGER_TYPES::absorb);
+        absorb->_secondary = merge->as_subject();
+        absorb->_tertiary = true;
+        const std::vector<EventPtr> behind = run.hear(absorb);
+        int supports = 0;
+        for (const EventPtr& event : behind)
+            if (event->_payload == Subject(TRIGGER_TYPES::support)) {
+                ++supports;
+                EXPECT_TRUE(event->_primary.token().same_as(merge.get()));
+                EXPECT_FALSE(event->_secondary.token().same_as(absorbing.get()));
+            }
+        EXPECT_EQ(supports, upgraded ? 4 : 2);
+        // The other tokens' own absorb triggers, and those a persistent queued, are left alone.
+        run.drop_events();
+        absorb = PowerRun::trigger_on(absorbing, TRIGGER_TYPES::absorb);
+        absorb->_secondary = merge->as_subject();
+        EXPECT_TRUE(run.hear(absorb).empty());
+    }
+}
+
+TEST(Powers, LibertyGrowsWithStatuesAndStrikesEveryEnemyAtTheTurnsEnd) {
+    for (const bool upgraded : {false, true}) {
+        PowerRun run;
+        const std::shared_ptr<Persistent> liberty = run.take("Liberty", upgraded);
+        EXPECT_EQ(liberty->get_damage(), 0);
+        const std::shared_ptr<Token> statue = run.put({0, 0}, "Statue", 7);
+        run.hear(PowerRun::trigger_on(statue, TRIGGER_TYPES::complete_countdown));
+        run.drop_events();
+        EXPECT_EQ(liberty->get_damage(), upgraded ? 4 : 2);
+
+        const EventPtr turn_end = make_event(SOURCE_TYPES::comp, TYPES::turn_end);
+        run.hear(turn_end);
+        const std::deque<EventPtr>& list = run.main().runner().events();
+        ASSERT_FALSE(list.empty());
+        EXPECT_EQ(list.front()->_type, TYPES::callback);
+        turn_end->_quantity = 0;
+        std::vector<EventPtr> attacks;
+        run.main().runner().on_event_performed([&attacks](const EventPtr& event) {
+            if (event->_type == TYPES::attack) attacks.push_back(event);
+        });
+        run.main().run_event_list_out();
+        ASSERT_EQ(attacks.size(), 1u);
+        EXPECT_EQ(attacks.front()->_damage, upgraded ? 4 : 2);
+        EXPECT_EQ(attacks.front()->_targets.places(), (std::vector<int>{0, 1, 2, 3}));
+    }
+}
+
+TEST(Powers, ContractorRunsTheLowestTokensEffectsThenDestroysIt) {
+    for (const bool upgraded : {false, true}) {
+        PowerRun run;
+        run.take("Contractor", upgraded);
+        const std::shared_ptr<Token> low = run.put({0, 0}, "TestPowerAppear", 2);
+        run.put({1, 0}, "TestPowerAppear", 3);
+        run.put({2, 0}, "TestPowerDrink", 0);
+        const EventPtr turn_end = make_event(SOURCE_TYPES::comp, TYPES::turn_end);
+        run.hear(turn_end);
+        turn_end->_quantity = 0;
+        int alls = 0;
+        run.main().runner().on_event_performed([&](const EventPtr& event) {
+            if (event->_type == TYPES::trigger && event->_payload == Subject(TRIGGER_TYPES::all) &&
+                event->_primary.token().same_as(low.get()))
+                ++alls;
+        });
+        run.main().run_event_list_out();
+        EXPECT_EQ(alls, upgraded ? 4 : 2);
+        EXPECT_FALSE(run.at({0, 0}));
+        EXPECT_TRUE(run.at({1, 0}));
+        EXPECT_TRUE(run.at({2, 0}));
+    }
+}
+
+TEST(Powers, DesertTriggersAttackersHoldingTemporaryDamage) {
+    for (const bool upgraded : {false, true}) {
+        PowerRun run;
+        run.take("Desert", upgraded);
+        for (int column = 0; column < 3; ++column) run.put({column, 0}, "TestPowerAttacker", 2)->set_temporary_damage(1);
+        run.put({3, 0}, "TestPowerAttacker", 2);
+        const std::vector<EventPtr> behind = run.hear(make_event(SOURCE_TYPES::comp, TYPES::turn_end));
+        int alls = 0;
+        for (const EventPtr& event : behind) {
+            if (event->_payload != Subject(TRIGGER_TYPES::all)) continue;
+            ++alls;
+            EXPECT_GT(run.main().subject_piece(event->_primary)->temporary_damage(), 0);
+        }
+        EXPECT_EQ(alls, upgraded ? 3 : 1);
+    }
+}
+
+TEST(Powers, FishingBoatBringsEveryCountdownCloserOnEachFeed) {
+    for (const bool upgraded : {false, true}) {
+        PowerRun run;
+        run.take("FishingBoat", upgraded);
+        EventPtr consume = make_event(SOURCE_TYPES::user, TYPES::consume);
+        std::vector<EventPtr> behind = run.hear(consume);
+        ASSERT_EQ(behind.size(), 1u) << "an animation with no targets";
+        EXPECT_EQ(behind.front()->_type, TYPES::animate);
+        run.drop_events();
+        run.put({0, 0}, "TestPowerClock", 2);
+        run.put({3, 3}, "TestPowerClock", 4);
+        consume = make_event(SOURCE_TYPES::user, TYPES::consume);
+        behind = run.hear(consume);
+        ASSERT_EQ(behind.size(), 3u);
+        for (std::size_t i = 1; i < 3; ++i) {
+            EXPECT_EQ(behind[i]->_payload, Subject(TRIGGER_TYPES::countdown));
+            EXPECT_EQ(behind[i]->_damage, upgraded ? 2 : 1);
+        }
+    }
+}
+
+TEST(Powers, LongDrumChangesTheTierOneCardAtTheEndOfEachWave) {
+    for (const bool upgraded : {false, true}) {
+        PowerRun run;
+        run.take("LongDrum", upgraded);
+        run.main().enemies().wave_remaining = 2;
+        run.hear(make_event(SOURCE_TYPES::comp, TYPES::turn_end));
+        for (const EventPtr& event : run.main().runner().events()) EXPECT_NE(event->_type, TYPES::change_card);
+        run.drop_events();
+        run.main().enemies().wave_remaining = 0;
+        run.hear(make_event(SOURCE_TYPES::comp, TYPES::turn_end));
+        const EventPtr& change = run.main().runner().events().front();
+        EXPECT_EQ(change->_type, TYPES::change_card);
+        EXPECT_EQ(change->_primary, Subject(1));
+        EXPECT_EQ(change->_secondary, Subject(upgraded));
+    }
+}
+
+TEST(Powers, TeaCeremonyCopiesSomeTeaDrinkers) {
+    for (const bool upgraded : {false, true}) {
+        PowerRun run;
+        run.take("TeaCeremony", upgraded);
+        const std::shared_ptr<Token> drinker = run.put({0, 0}, "TestPowerAttacker", 2);
+        const std::shared_ptr<Token> tea = run.put({1, 0}, "Tea", 0);
+        int fired = 0;
+        for (int i = 0; i < 40; ++i) {
+            EventPtr consume = make_event(SOURCE_TYPES::user, TYPES::consume);
+            consume->_primary = drinker->as_subject();
+            consume->_secondary = tea->as_subject();
+            const std::vector<EventPtr> behind = run.hear(consume);
+            if (!behind.empty()) {
+                ++fired;
+                ASSERT_EQ(behind.size(), upgraded ? 2u : 1u);
+                EXPECT_EQ(behind.front()->_type, TYPES::create);
+                EXPECT_TRUE(behind.front()->_payload.token().same_as(drinker.get()));
+            }
+            run.drop_events();
+        }
+        EXPECT_GT(fired, 5);
+        EXPECT_LT(fired, 35);
     }
 }
 
