@@ -49,6 +49,12 @@ struct PowerDef {
     FixedList<std::string_view, 2> others = {};
 };
 
+// A power's kind whose two editions differ only in `_power` (a power deals no damage of its own
+// unless its row says so).
+constexpr KindDef power_kind(std::string_view name, FixedList<TAG_TYPES, 16> tags, Stat plain = 0, Stat upgraded = 0) {
+    return {name, {.tags = tags, .damage = 0, .power = plain}, {.tags = tags, .damage = 0, .power = upgraded}};
+}
+
 // How a repeat's copies differ from the heard event. They always carry the source type
 // `duplicate`.
 struct CopyStyle {

@@ -20,19 +20,15 @@ namespace {
 
 using T = TAG_TYPES;
 
-constexpr KindStats stats(FixedList<TAG_TYPES, 16> tags, Stat power = 0) {
-    return {.tags = tags, .damage = 0, .power = power};
-}
-
 // ---- Card changes only -------------------------------------------------------------------------
 // Their rule, where they have one, belongs to the kind they bring, which asks whether the power is
 // held ("MobilePhone", "Basket", "Fountain"), or to the run ("Floristry", below).
 
 constexpr PowerDef kCardOnly[] = {
-    {{"Bobsledding", stats({T::attain, T::end_passive, T::trinket}), stats({T::attain, T::end_passive, T::trinket})}, 3, "Toboggan"},
-    {{"InfinityPool", stats({T::attain, T::trinket}), stats({T::attain, T::trinket})}, 5, "Fountain"},
-    {{"LaundryDay", stats({T::attain, T::trinket}), stats({T::attain, T::trinket})}, 5, "Basket"},
-    {{"SmartPhone", stats({T::attain, T::trinket}), stats({T::attain, T::trinket})}, 2, "MobilePhone"},
+    {power_kind("Bobsledding", {T::attain, T::end_passive, T::trinket}), 3, "Toboggan"},
+    {power_kind("InfinityPool", {T::attain, T::trinket}), 5, "Fountain"},
+    {power_kind("LaundryDay", {T::attain, T::trinket}), 5, "Basket"},
+    {power_kind("SmartPhone", {T::attain, T::trinket}), 2, "MobilePhone"},
 };
 
 // While held, every raise of a board piece's temporary damage is added once more (upgraded:
@@ -40,7 +36,7 @@ constexpr PowerDef kCardOnly[] = {
 class Floristry final : public PowerAbility {
 public:
     static constexpr PowerDef kDef = {
-        {"Floristry", stats({T::attain, T::trinket}), stats({T::attain, T::trinket})}, 4, "Bouquet", 1, 2};
+        power_kind("Floristry", {T::attain, T::trinket}), 4, "Bouquet", 1, 2};
     Floristry() : PowerAbility(kDef) {}
 
     Stat temporary_damage_repeats(const Token&, const Token& piece) const override {
@@ -55,7 +51,7 @@ public:
 class BlackCat final : public PowerAbility {
 public:
     static constexpr PowerDef kDef = {
-        {"BlackCat", stats({T::attain, T::end_passive, T::trinket}), stats({T::attain, T::end_passive, T::trinket})},
+        power_kind("BlackCat", {T::attain, T::end_passive, T::trinket}),
         4, "Cat"};
     BlackCat() : PowerAbility(kDef) {}
 
@@ -79,23 +75,38 @@ public:
     }
 };
 
-// A Dynamite or a Bomb that appears sets off its destroyed effect at once and stays.
-class BombSquad final : public PowerAbility {
+// An appearing token of the kinds a row names fires its own effect at once and stays (upgraded:
+// twice): a Dynamite or a Bomb its destroyed effect, a merge token its merge effect on itself.
+struct SelfTriggerRow {
+    PowerDef def;
+    bool (*matches)(const Token& piece);
+    TRIGGER_TYPES fired;
+};
+
+constexpr SelfTriggerRow kSelfTriggers[] = {
+    {{power_kind("BombSquad", {T::attain, T::end_passive, T::trinket}), 6, "Dynamite", 1, 2, {"Bomb"}},
+     [](const Token& piece) { return piece._token_name == "Dynamite" || piece._token_name == "Bomb"; },
+     TRIGGER_TYPES::destroy},
+    {{power_kind("MeteorShower", {T::attain, T::end_passive, T::trinket}), 8, "Comet"},
+     [](const Token& piece) { return piece.has_tag(T::support); },
+     TRIGGER_TYPES::support},
+};
+
+template <std::size_t Row>
+class SelfTrigger final : public PowerAbility {
 public:
-    static constexpr PowerDef kDef = {
-        {"BombSquad", stats({T::attain, T::end_passive, T::trinket}), stats({T::attain, T::end_passive, T::trinket})},
-        6, "Dynamite", 1, 2, {"Bomb"}};
-    BombSquad() : PowerAbility(kDef) {}
+    SelfTrigger() : PowerAbility(kSelfTriggers[Row].def) {}
 
     void event_check(Token& power, const EventPtr& event, const InsertAt&) override {
         RunContext* run = power.run();
         if (!run || event->_type != TYPES::appear) return;
         const std::shared_ptr<Token> piece = piece_of(*run, event->_primary);
-        if (!piece || (piece->_token_name != "Dynamite" && piece->_token_name != "Bomb")) return;
+        if (!piece || !kSelfTriggers[Row].matches(*piece)) return;
         std::vector<EventPtr> triggers;
         for (int i = 0; i < count(); ++i) {
-            EventPtr fire = trigger(event->_primary, TRIGGER_TYPES::destroy, SOURCE_TYPES::persistent);
+            EventPtr fire = trigger(event->_primary, kSelfTriggers[Row].fired, SOURCE_TYPES::persistent);
             fire->_text = text(power, "KEYWORD_TRIGGER");
+            // It acts even on a token already dead.
             fire->_force = true;
             triggers.push_back(std::move(fire));
         }
@@ -107,7 +118,7 @@ public:
 class Championship final : public PowerAbility {
 public:
     static constexpr PowerDef kDef = {
-        {"Championship", stats({T::attain, T::power_check, T::trinket}, 1), stats({T::attain, T::power_check, T::trinket}, 2)},
+        power_kind("Championship", {T::attain, T::power_check, T::trinket}, 1, 2),
         6, "Trophy"};
     Championship() : PowerAbility(kDef) {}
 
@@ -132,7 +143,7 @@ private:
 class ConnectedSystems final : public PowerAbility {
 public:
     static constexpr PowerDef kDef = {
-        {"ConnectedSystems", stats({T::attain, T::end_passive, T::trinket}), stats({T::attain, T::end_passive, T::trinket})},
+        power_kind("ConnectedSystems", {T::attain, T::end_passive, T::trinket}),
         3, "Laptop"};
     ConnectedSystems() : PowerAbility(kDef) {}
 
@@ -163,7 +174,7 @@ public:
 class Cremation final : public PowerAbility {
 public:
     static constexpr PowerDef kDef = {
-        {"Cremation", stats({T::attain, T::end_passive, T::trinket}, 2), stats({T::attain, T::end_passive, T::trinket}, 4)},
+        power_kind("Cremation", {T::attain, T::end_passive, T::trinket}, 2, 4),
         5, "Urn"};
     Cremation() : PowerAbility(kDef) {}
 
@@ -177,8 +188,7 @@ public:
 class DiamondThief final : public PowerAbility {
 public:
     static constexpr PowerDef kDef = {
-        {"DiamondThief", stats({T::attain, T::end_passive, T::end_passive, T::trinket}),
-         stats({T::attain, T::end_passive, T::end_passive, T::trinket})},
+        power_kind("DiamondThief", {T::attain, T::end_passive, T::end_passive, T::trinket}),
         8, "Diamond"};
     DiamondThief() : PowerAbility(kDef) {}
 
@@ -231,10 +241,10 @@ struct SwapRow {
 };
 
 constexpr SwapRow kSwaps[] = {
-    {{{"FunkyMonkey", stats({T::attain, T::end_passive, T::trinket}, 10), stats({T::attain, T::end_passive, T::trinket}, 20)},
+    {{power_kind("FunkyMonkey", {T::attain, T::end_passive, T::trinket}, 10, 20),
       3, "Monkey", 1, 2, {"Chili"}},
      {"Banana", "BananaBunch", "BananaBread", "GreenBanana"}, "Chili"},
-    {{{"GoldenHorse", stats({T::attain, T::end_passive, T::trinket}, 5), stats({T::attain, T::end_passive, T::trinket}, 10)},
+    {{power_kind("GoldenHorse", {T::attain, T::end_passive, T::trinket}, 5, 10),
       3, "Horse"},
      {"Strawberry", "", "", ""}, "GoldenStrawberry"},
 };
@@ -283,36 +293,12 @@ public:
     void callback(Token& power, const Subject&) override { queue_standard_attack(power, SOURCE_TYPES::passive); }
 };
 
-// A support token that appears applies its merge effect to itself (upgraded: twice).
-class MeteorShower final : public PowerAbility {
-public:
-    static constexpr PowerDef kDef = {
-        {"MeteorShower", stats({T::attain, T::end_passive, T::trinket}), stats({T::attain, T::end_passive, T::trinket})},
-        8, "Comet"};
-    MeteorShower() : PowerAbility(kDef) {}
-
-    void event_check(Token& power, const EventPtr& event, const InsertAt&) override {
-        RunContext* run = power.run();
-        if (!run || event->_type != TYPES::appear) return;
-        const std::shared_ptr<Token> piece = piece_of(*run, event->_primary);
-        if (!piece || !piece->has_tag(T::support)) return;
-        std::vector<EventPtr> triggers;
-        for (int i = 0; i < count(); ++i) {
-            EventPtr self = trigger(event->_primary, TRIGGER_TYPES::support, SOURCE_TYPES::persistent);
-            self->_text = text(power, "KEYWORD_TRIGGER");
-            self->_force = true;
-            triggers.push_back(std::move(self));
-        }
-        add_event(power, std::move(triggers), InsertAt::behind(event));
-    }
-};
-
 // A creation that finds the board full buffs the spawner's token for every token that did not
 // fit.
 class Moby final : public PowerAbility {
 public:
     static constexpr PowerDef kDef = {
-        {"Moby", stats({T::attain, T::end_passive, T::buff, T::trinket}, 2), stats({T::attain, T::end_passive, T::buff, T::trinket}, 4)},
+        power_kind("Moby", {T::attain, T::end_passive, T::buff, T::trinket}, 2, 4),
         7, "Whale"};
     Moby() : PowerAbility(kDef) {}
 
@@ -333,7 +319,7 @@ public:
 class Paleontology final : public PowerAbility {
 public:
     static constexpr PowerDef kDef = {
-        {"Paleontology", stats({T::attain, T::trinket}, 2), stats({T::attain, T::trinket}, 4)}};
+        power_kind("Paleontology", {T::attain, T::trinket}, 2, 4)};
     Paleontology() : PowerAbility(kDef) {}
 
     void resetup(Token& power) override {
@@ -377,13 +363,13 @@ REGISTER_PERSISTENT("FunkyMonkey", tierfall::ChanceSwap<0>)
 REGISTER_PERSISTENT("GoldenHorse", tierfall::ChanceSwap<1>)
 REGISTER_PERSISTENT("Floristry", tierfall::Floristry)
 REGISTER_PERSISTENT("BlackCat", tierfall::BlackCat)
-REGISTER_PERSISTENT("BombSquad", tierfall::BombSquad)
+REGISTER_PERSISTENT("BombSquad", tierfall::SelfTrigger<0>)
 REGISTER_PERSISTENT("Championship", tierfall::Championship)
 REGISTER_PERSISTENT("ConnectedSystems", tierfall::ConnectedSystems)
 REGISTER_PERSISTENT("Cremation", tierfall::Cremation)
 REGISTER_PERSISTENT("DiamondThief", tierfall::DiamondThief)
 REGISTER_PERSISTENT("Epidemic", tierfall::Epidemic)
 REGISTER_PERSISTENT("Liberty", tierfall::Liberty)
-REGISTER_PERSISTENT("MeteorShower", tierfall::MeteorShower)
+REGISTER_PERSISTENT("MeteorShower", tierfall::SelfTrigger<1>)
 REGISTER_PERSISTENT("Moby", tierfall::Moby)
 REGISTER_PERSISTENT("Paleontology", tierfall::Paleontology)

@@ -18,10 +18,6 @@ namespace {
 
 using T = TAG_TYPES;
 
-constexpr KindStats stats(FixedList<TAG_TYPES, 16> tags, Stat power) {
-    return {.tags = tags, .damage = 0, .power = power};
-}
-
 // What a check power adds to a token that meets its condition.
 enum class Bonus : std::uint8_t {
     // Its `_power`.
@@ -53,14 +49,14 @@ constexpr FixedList<TAG_TYPES, 16> kDamage = {T::damage_check, T::trinket};
 
 // clang-format off
 constexpr CheckRow kChecks[] = {
-    {{{"Chef", stats(kDamage, 1), stats(kDamage, 2)}}, StatKind::damage, {T::attack}, {}, {}, {}, 3, Bonus::per_eaten_name},
-    {{{"Doctor", stats(kDamage, 2), stats(kDamage, 4)}}, StatKind::damage, {T::attack}, {}, {}, {}, 0, Bonus::per_infected_enemy},
-    {{{"Garlic", stats(kDamage, 5), stats(kDamage, 10)}}, StatKind::damage, {T::attack, T::destroy}},
-    {{{"Handyman", stats(kDamage, 2), stats(kDamage, 1)}}, StatKind::damage, {T::attack, T::appear}, {}, {}, {}, 0, Bonus::tier_divided},
-    {{{"Hook", stats(kDamage, 2), stats(kDamage, 1)}}, StatKind::damage, {T::attack}, {}, {}, {}, 0, Bonus::multistrike_divided},
-    {{{"Landmark", stats(kDamage, 3), stats(kDamage, 6)}}, StatKind::damage, {T::attack, T::passive}},
-    {{{"HandSoap", stats({T::power_check, T::trinket}, 2), stats({T::power_check, T::trinket}, 5)}}, StatKind::power, {T::buff}, {}, {}, {T::consumeable}},
-    {{{"LanternMaking", stats({T::multistrike_check, T::trinket}, 1), stats({T::multistrike_check, T::trinket}, 2)}}, StatKind::multistrike,
+    {{power_kind("Chef", kDamage, 1, 2)}, StatKind::damage, {T::attack}, {}, {}, {}, 3, Bonus::per_eaten_name},
+    {{power_kind("Doctor", kDamage, 2, 4)}, StatKind::damage, {T::attack}, {}, {}, {}, 0, Bonus::per_infected_enemy},
+    {{power_kind("Garlic", kDamage, 5, 10)}, StatKind::damage, {T::attack, T::destroy}},
+    {{power_kind("Handyman", kDamage, 2, 1)}, StatKind::damage, {T::attack, T::appear}, {}, {}, {}, 0, Bonus::tier_divided},
+    {{power_kind("Hook", kDamage, 2, 1)}, StatKind::damage, {T::attack}, {}, {}, {}, 0, Bonus::multistrike_divided},
+    {{power_kind("Landmark", kDamage, 3, 6)}, StatKind::damage, {T::attack, T::passive}},
+    {{power_kind("HandSoap", {T::power_check, T::trinket}, 2, 5)}, StatKind::power, {T::buff}, {}, {}, {T::consumeable}},
+    {{power_kind("LanternMaking", {T::multistrike_check, T::trinket}, 1, 2)}, StatKind::multistrike,
      {}, {T::attack, T::infect}, {T::support, T::absorb}},
 };
 // clang-format on
@@ -133,7 +129,7 @@ private:
 class Accordion final : public PowerAbility {
 public:
     static constexpr PowerDef kDef = {
-        {"Accordion", stats({T::damage_check, T::end_passive, T::trinket}, 1), stats({T::damage_check, T::end_passive, T::trinket}, 3)}};
+        power_kind("Accordion", {T::damage_check, T::end_passive, T::trinket}, 1, 3)};
     Accordion() : PowerAbility(kDef) {}
 
     void damage_check(Token& power, StatCheck& check) override {

@@ -20,10 +20,6 @@ namespace {
 
 using T = TAG_TYPES;
 
-constexpr KindStats stats(FixedList<TAG_TYPES, 16> tags, Stat power = 0) {
-    return {.tags = tags, .damage = 0, .power = power};
-}
-
 // The trigger an event is, or none.
 std::optional<TRIGGER_TYPES> trigger_kind(const Event& event) {
     return event._type == TYPES::trigger ? event._payload.trigger_type() : std::nullopt;
@@ -48,18 +44,18 @@ struct AgainRow {
 
 constexpr AgainRow kAgain[] = {
     // While the wave number is even, appear triggers of appear tokens happen again.
-    {{{"BathTub", stats({T::end_passive, T::trinket}), stats({T::end_passive, T::trinket})}},
+    {{power_kind("BathTub", {T::end_passive, T::trinket})},
      [](RunContext& run, const Token& piece, TRIGGER_TYPES kind, bool) {
          return run.records().wave() % 2 == 0 && kind == TRIGGER_TYPES::appear && piece.has_tag(T::appear);
      }},
     // Low appear tokens' triggers happen again.
-    {{{"Duplicity", stats({T::end_passive, T::trinket}), stats({T::end_passive, T::trinket})}, 0, {}, 1, 1},
+    {{power_kind("Duplicity", {T::end_passive, T::trinket}), 0, {}, 1, 1},
      [](RunContext&, const Token& piece, TRIGGER_TYPES, bool upgraded) {
          return piece._tier <= (upgraded ? 4 : 2) && piece.has_tag(T::appear);
      },
      {.source = CopyStyle::Source::kept_or_power}},
     // Appear and destroyed triggers of high tokens happen again.
-    {{{"Mailbox", stats({T::end_passive, T::trinket}), stats({T::end_passive, T::trinket})}},
+    {{power_kind("Mailbox", {T::end_passive, T::trinket})},
      [](RunContext&, const Token& piece, TRIGGER_TYPES kind, bool) {
          return piece._tier >= 6 && (kind == TRIGGER_TYPES::appear || kind == TRIGGER_TYPES::destroy);
      }},
@@ -85,7 +81,7 @@ public:
 class LongDrum final : public PowerAbility {
 public:
     static constexpr PowerDef kDef = {
-        {"LongDrum", stats({T::end_passive, T::trinket}), stats({T::end_passive, T::trinket})}, 0, {}, 2, 4};
+        power_kind("LongDrum", {T::end_passive, T::trinket}), 0, {}, 2, 4};
     LongDrum() : PowerAbility(kDef) {}
 
     void event_check(Token& power, const EventPtr& event, const InsertAt&) override {
@@ -116,8 +112,7 @@ class Confetti final : public PowerAbility {
 public:
     static constexpr std::size_t kPacks = 5;
     static constexpr PowerDef kDef = {
-        {"Confetti", stats({T::attain, T::end_passive, T::damage_check, T::power_check, T::trinket}),
-         stats({T::attain, T::end_passive, T::damage_check, T::power_check, T::trinket})}};
+        power_kind("Confetti", {T::attain, T::end_passive, T::damage_check, T::power_check, T::trinket})};
     Confetti() : PowerAbility(kDef) {}
 
     void event_check(Token& power, const EventPtr& event, const InsertAt&) override {
@@ -196,8 +191,7 @@ public:
         "OldKey", "Helicopter", "Grave", "SeaOtter", "Rosette", "BronzeMedal", "Hippopotamus",
         "SilverMedal", "GoldMedal", "Pinata", "Fencer", "Carousel", "Fungus"};
     static constexpr PowerDef kDef = {
-        {"Degree", stats({T::end_passive, T::damage_check, T::power_check, T::trinket}),
-         stats({T::end_passive, T::damage_check, T::power_check, T::trinket})}};
+        power_kind("Degree", {T::end_passive, T::damage_check, T::power_check, T::trinket})};
     Degree() : PowerAbility(kDef) {}
 
     void event_check(Token& power, const EventPtr& event, const InsertAt&) override {
@@ -236,7 +230,7 @@ public:
 class Contractor final : public PowerAbility {
 public:
     static constexpr PowerDef kDef = {
-        {"Contractor", stats({T::end_passive, T::trinket}, 1), stats({T::end_passive, T::trinket}, 3)}};
+        power_kind("Contractor", {T::end_passive, T::trinket}, 1, 3)};
     Contractor() : PowerAbility(kDef) {}
 
     void event_check(Token& power, const EventPtr& event, const InsertAt&) override {
@@ -274,7 +268,7 @@ public:
 class Desert final : public PowerAbility {
 public:
     static constexpr PowerDef kDef = {
-        {"Desert", stats({T::end_passive, T::trinket}, 1), stats({T::end_passive, T::trinket}, 16)}};
+        power_kind("Desert", {T::end_passive, T::trinket}, 1, 16)};
     Desert() : PowerAbility(kDef) {}
 
     void event_check(Token& power, const EventPtr& event, const InsertAt&) override {
@@ -300,7 +294,7 @@ public:
 class FishingBoat final : public PowerAbility {
 public:
     static constexpr PowerDef kDef = {
-        {"FishingBoat", stats({T::end_passive, T::trinket}, 1), stats({T::end_passive, T::trinket}, 2)}};
+        power_kind("FishingBoat", {T::end_passive, T::trinket}, 1, 2)};
     FishingBoat() : PowerAbility(kDef) {}
 
     void event_check(Token& power, const EventPtr& event, const InsertAt&) override {

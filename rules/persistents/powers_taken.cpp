@@ -21,10 +21,6 @@ namespace {
 
 using T = TAG_TYPES;
 
-constexpr KindStats stats(FixedList<TAG_TYPES, 16> tags, Stat power = 0) {
-    return {.tags = tags, .damage = 0, .power = power};
-}
-
 std::string flag_text(bool flag) { return flag ? "true" : "false"; }
 
 bool is_absorb_trigger(const Event& event) {
@@ -37,7 +33,7 @@ bool is_absorb_trigger(const Event& event) {
 class TeaCeremony final : public PowerAbility {
 public:
     static constexpr PowerDef kDef = {
-        {"TeaCeremony", stats({T::attain, T::trinket, T::end_passive}), stats({T::attain, T::trinket, T::end_passive})},
+        power_kind("TeaCeremony", {T::attain, T::trinket, T::end_passive}),
         3, "Teapot"};
     TeaCeremony() : PowerAbility(kDef) {}
 
@@ -59,7 +55,7 @@ public:
 class PuttPutt final : public PowerAbility {
 public:
     static constexpr PowerDef kDef = {
-        {"PuttPutt", stats({T::end_passive, T::trinket, T::attain}, 2), stats({T::end_passive, T::trinket, T::attain}, 1)},
+        power_kind("PuttPutt", {T::end_passive, T::trinket, T::attain}, 2, 1),
         6, "MiniGolf"};
     PuttPutt() : PowerAbility(kDef) {}
 
@@ -80,7 +76,7 @@ public:
 class SolarFarm final : public PowerAbility {
 public:
     static constexpr PowerDef kDef = {
-        {"SolarFarm", stats({T::end_passive, T::trinket, T::attain}), stats({T::end_passive, T::trinket, T::attain})},
+        power_kind("SolarFarm", {T::end_passive, T::trinket, T::attain}),
         6, "Sun"};
     SolarFarm() : PowerAbility(kDef) {}
 
@@ -103,7 +99,7 @@ public:
 class RetroGaming final : public PowerAbility {
 public:
     static constexpr PowerDef kDef = {
-        {"RetroGaming", stats({T::end_passive, T::trinket, T::attain}), stats({T::end_passive, T::trinket, T::attain})},
+        power_kind("RetroGaming", {T::end_passive, T::trinket, T::attain}),
         7, "Joystick"};
     RetroGaming() : PowerAbility(kDef) {}
 
@@ -122,7 +118,7 @@ public:
 // The tier-6 card becomes a new kind, and the lowest tokens of the board turn into it.
 class Sixes final : public PowerAbility {
 public:
-    static constexpr PowerDef kDef = {{"Sixes", stats({T::attain, T::trinket}, 1), stats({T::attain, T::trinket}, 3)}};
+    static constexpr PowerDef kDef = {power_kind("Sixes", {T::attain, T::trinket}, 1, 3)};
     Sixes() : PowerAbility(kDef) {}
 
 protected:
@@ -154,7 +150,7 @@ protected:
 // The tier-1 card becomes a kind of tier 3 (upgraded: 4) that the set does not hold.
 class TrebleClef final : public PowerAbility {
 public:
-    static constexpr PowerDef kDef = {{"TrebleClef", stats({T::attain, T::trinket}, 3), stats({T::attain, T::trinket}, 4)}};
+    static constexpr PowerDef kDef = {power_kind("TrebleClef", {T::attain, T::trinket}, 3, 4)};
     TrebleClef() : PowerAbility(kDef) {}
 
 protected:
@@ -174,7 +170,7 @@ protected:
 // The cards of tiers 1 to 4 (upgraded: 1 to 8) trade their kinds in one cycle.
 class RedDragon final : public PowerAbility {
 public:
-    static constexpr PowerDef kDef = {{"RedDragon", stats({T::attain, T::trinket}, 4), stats({T::attain, T::trinket}, 8)}};
+    static constexpr PowerDef kDef = {power_kind("RedDragon", {T::attain, T::trinket}, 4, 8)};
     RedDragon() : PowerAbility(kDef) {}
 
 protected:
@@ -202,7 +198,7 @@ protected:
 class SuperEight final : public PowerAbility {
 public:
     static constexpr PowerDef kDef = {
-        {"SuperEight", stats({T::attain, T::trinket}), stats({T::attain, T::trinket})}, 0, {}, 1, 3};
+        power_kind("SuperEight", {T::attain, T::trinket}), 0, {}, 1, 3};
     SuperEight() : PowerAbility(kDef) {}
 
 protected:
@@ -228,7 +224,7 @@ protected:
 // One pack of the set that is not fully researched gains research points.
 class Scientist final : public PowerAbility {
 public:
-    static constexpr PowerDef kDef = {{"Scientist", stats({T::attain, T::trinket}, 5), stats({T::attain, T::trinket}, 15)}};
+    static constexpr PowerDef kDef = {power_kind("Scientist", {T::attain, T::trinket}, 5, 15)};
     Scientist() : PowerAbility(kDef) {}
 
 protected:
@@ -256,7 +252,7 @@ protected:
 class Tanghulu final : public PowerAbility {
 public:
     static constexpr PowerDef kDef = {
-        {"Tanghulu", stats({T::attain, T::trinket, T::after_passive}, 1), stats({T::attain, T::trinket, T::after_passive}, 2)}};
+        power_kind("Tanghulu", {T::attain, T::trinket, T::after_passive}, 1, 2)};
     Tanghulu() : PowerAbility(kDef) {}
 
     void event_check(Token& power, const EventPtr& event, const InsertAt&) override {
