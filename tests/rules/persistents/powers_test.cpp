@@ -888,5 +888,39 @@ TEST(Powers, TeaCeremonyCopiesSomeTeaDrinkers) {
     }
 }
 
+// What a power gains while held is in its saved fields: it comes back with a loaded run, whose
+// taking does not run again.
+TEST(Powers, GrowthAndSwitchesSurviveASaveAndLoad) {
+    PowerRun played;
+    const std::shared_ptr<Persistent> epidemic = played.take("Epidemic", true);
+    played.hear(make_event(SOURCE_TYPES::comp, TYPES::wave_end));
+    played.drop_events();
+    const std::shared_ptr<Persistent> accordion = played.take("Accordion");
+    played.main().cards().set_card(1, "TestPowerAttacker", false);
+    played.main().run_event_list_out();
+    const std::shared_ptr<Persistent> confetti = played.take("Confetti");
+    ASSERT_FALSE(confetti->_active);
+    played.take("Paleontology");
+    const std::vector<TokenSave> saves = played.run.persistents().save_persistents();
+
+    PowerRun loaded("Loaded");
+    const auto has_fly = [&loaded] {
+        const auto spawnables = loaded.main().card_set().spawnable_references();
+        return std::any_of(spawnables.begin(), spawnables.end(), [](const auto& made) { return made->_token_name == "Fly"; });
+    };
+    ASSERT_FALSE(has_fly());
+    const std::string one = loaded.card(1)->_token_name;
+    loaded.run.persistents().load_persistents(saves);
+    loaded.main().run_event_list_out();
+    EXPECT_EQ(loaded.card(1)->_token_name, one) << "no taking runs on loading";
+    const auto named = [&](const std::string& name) { return loaded.run.persistents().find_persistent(name); };
+    ASSERT_TRUE(named("Epidemic") && named("Accordion") && named("Confetti"));
+    EXPECT_EQ(named("Epidemic")->get_damage(), epidemic->get_damage());
+    EXPECT_EQ(named("Epidemic")->get_damage(), 6);
+    EXPECT_EQ(named("Accordion")->get_power(), 2);
+    EXPECT_FALSE(named("Confetti")->_active);
+    EXPECT_TRUE(has_fly());
+}
+
 }  // namespace
 }  // namespace tierfall::testing
