@@ -12,6 +12,7 @@
 #include "rules/core/registry.hpp"
 #include "rules/enemies/enemies_holder.hpp"
 #include "rules/enemies/enemy.hpp"
+#include "rules/market/market.hpp"
 #include "rules/tokens/kind_helpers.hpp"
 #include "tests/rules/persistents/powers_fixture.hpp"
 
@@ -886,6 +887,34 @@ TEST(Powers, TeaCeremonyCopiesSomeTeaDrinkers) {
         EXPECT_GT(fired, 5);
         EXPECT_LT(fired, 35);
     }
+}
+
+// The power market before wave 5 through a whole run: the chosen power is held, known by name,
+// and has acted on being taken before the token market of the wave opens.
+TEST(Powers, APowerChosenInTheMarketIsHeldAndTaken) {
+    WiredRun run(seeded("PowerMarket"), english());
+    run.start_to_game();
+    for (int guard = 0; guard < 2000; ++guard) {
+        if (run.main().is_finished()) break;
+        if (run.main().pending() == RunPending::market && run.main().wave() == 5) break;
+        run.main().change_health(4, true);
+        if (run.run.prompt()) {
+            run.answer_defaults(Decision::power_market);
+            continue;
+        }
+        if (!run.play_one()) break;
+    }
+    const std::optional<RunPrompt> prompt = run.run.prompt();
+    ASSERT_TRUE(prompt);
+    ASSERT_EQ(prompt->decision, Decision::power_market);
+    const std::string chosen = run.run.market().cards()[0].name;
+    ASSERT_TRUE(run.run.market().answer({Choice::tap, 0}));
+    ASSERT_TRUE(run.run.market().answer({Choice::choose}));
+    const std::shared_ptr<Persistent> held = run.run.persistents().find_persistent(chosen);
+    ASSERT_TRUE(held) << chosen;
+    EXPECT_TRUE(held->has_tag(T::trinket)) << chosen << " is held, but as an unknown persistent";
+    EXPECT_TRUE(run.main().runner().events().empty());
+    EXPECT_EQ(run.run.market().phase(), MarketPhase::tokens);
 }
 
 // What a power gains while held is in its saved fields: it comes back with a loaded run, whose
