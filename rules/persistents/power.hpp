@@ -72,6 +72,9 @@ public:
 
     // Without `misc` the power was just taken; other moments (tags) go to `act`.
     std::any take_action(Token& power, const std::any& misc) override;
+    // Hears nothing: a power answers only the events it matches. (A countdown power that matched
+    // one takes the base listener's step, `TokenAbility::event_check`, which queues its countdown
+    // trigger.)
     void event_check(Token& power, const EventPtr& event, const InsertAt& at) override;
     std::vector<std::string> get_others() override;
 
