@@ -62,6 +62,7 @@ struct CopyStyle {
     std::string_view text_key = "TEXT_AGAIN";
     // Keep the heard event's animation flag (else the copies are not animated).
     bool keep_animate = false;
+    // The copies' source: the power, the heard event's, or the heard event's unless it has none.
     enum class Source : std::uint8_t { power, kept, kept_or_power };
     Source source = Source::power;
 };

@@ -83,6 +83,7 @@ TEST(Powers, CardChangersTurnTheirCardAndItsPiecesIntoTheirKindPlainOrUpgraded) 
             EXPECT_EQ(run.card(c.tier)->_upgraded, upgraded);
             ASSERT_TRUE(run.at({1, 1}));
             EXPECT_EQ(run.at({1, 1})->_token_name, c.kind);
+            EXPECT_EQ(run.at({1, 1})->_upgraded, upgraded);
             const std::vector<std::string> others = power->get_others();
             EXPECT_NE(std::find(others.begin(), others.end(), c.kind), others.end());
         }
@@ -409,6 +410,10 @@ TEST(Powers, ScientistResearchesAPackOfTheSetThatIsNotDoneYet) {
         const std::shared_ptr<Token> science = run.main().find_persistent("Science");
         ASSERT_TRUE(science);
         EXPECT_EQ(science->_countdown, upgraded ? 15 : 5);
+        // A pack researched to the full is left alone.
+        science->_countdown = 30;
+        run.take("Scientist", upgraded);
+        EXPECT_EQ(science->_countdown, 30);
     }
 }
 
@@ -432,6 +437,20 @@ TEST(Powers, TanghuluBringsFruitThatLevelsItsEaterUp) {
         run.merge(kiwi, {3, 3});
         ASSERT_TRUE(run.at({3, 3}));
         EXPECT_EQ(run.at({3, 3})->_tier, upgraded ? 4 : 3);
+    }
+    // Never above tier 8: a tier-7 eater of an upgraded Tanghulu's fruit stops at 8, a tier-8
+    // one stays.
+    for (const int tier : {7, 8}) {
+        PowerRun run;
+        run.take("Tanghulu", true);
+        std::shared_ptr<Token> grapes;
+        for (const auto& piece : run.main().board_cells())
+            if (piece && piece->_token_name == "Grapes") grapes = piece;
+        ASSERT_TRUE(grapes);
+        run.put({3, 3}, run.card(tier)->_token_name, tier);
+        run.merge(grapes, {3, 3});
+        ASSERT_TRUE(run.at({3, 3}));
+        EXPECT_EQ(run.at({3, 3})->_tier, 8) << tier;
     }
 }
 
@@ -807,6 +826,21 @@ TEST(Powers, ContractorRunsTheLowestTokensEffectsThenDestroysIt) {
         EXPECT_TRUE(run.at({1, 0}));
         EXPECT_TRUE(run.at({2, 0}));
     }
+    // Only foods and tier-0 tokens: nothing to pick.
+    PowerRun run;
+    run.take("Contractor");
+    run.put({0, 0}, "TestPowerDrink", 0);
+    run.put({1, 0}, "TestPowerAppear", 0);
+    const EventPtr turn_end = make_event(SOURCE_TYPES::comp, TYPES::turn_end);
+    run.hear(turn_end);
+    turn_end->_quantity = 0;
+    int performed = 0;
+    run.main().runner().on_event_performed([&performed](const EventPtr& event) {
+        if (event->_type == TYPES::trigger || event->_type == TYPES::destroy) ++performed;
+    });
+    run.main().run_event_list_out();
+    EXPECT_EQ(performed, 0);
+    EXPECT_TRUE(run.at({0, 0}) && run.at({1, 0}));
 }
 
 TEST(Powers, DesertTriggersAttackersHoldingTemporaryDamage) {
