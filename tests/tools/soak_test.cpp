@@ -176,17 +176,21 @@ TEST(Soak, RunsHoldingPowersKeepTheirInvariants) {
             const auto power = run->persistents().create_persistent(powers[at], (at + static_cast<std::size_t>(i)) % 2 == 1);
             run->persistents().attain(*power);
             run->main().run_event_list_out();
+            // As the market hands the run back once it closes: a card reset leaves it waiting.
+            if (run->main().user_state == USER_STATES::waiting) run->main().run_queue();
             ++taken;
         }
         std::vector<std::string> broken = check_invariants(*run);
         int steps = 0;
+        PlayerStep last = PlayerStep::acted;
         while (broken.empty() && steps < kMaxSteps) {
-            const PlayerStep last = player.step(*run);
+            last = player.step(*run);
             ++steps;
             broken = check_invariants(*run);
             if (last == PlayerStep::over || last == PlayerStep::stuck) break;
         }
         EXPECT_TRUE(broken.empty()) << options.seed << " after step " << steps << ": " << (broken.empty() ? "" : broken.front());
+        EXPECT_NE(last, PlayerStep::stuck) << options.seed << " is stuck after step " << steps;
     }
     std::cout << soak_runs() << " runs holding " << taken << " of the " << powers.size() << " powers\n";
     EXPECT_GT(taken, 0u);

@@ -516,6 +516,8 @@ json ScenarioDriver::fixture(const json& command, std::string_view op) {
         if (flag_field(command, "take", true)) {
             run_->persistents().attain(*persistent);
             run.run_event_list_out();
+            // As the market hands the run back once it closes: a card reset leaves it waiting.
+            if (run.user_state == USER_STATES::waiting) run.run_queue();
         }
     }
     return json::object();
