@@ -359,7 +359,13 @@ void Market::choose() {
     if (chosen.is_power) {
         std::vector<MarketOffer> powers{chosen};
         if (all_powers_at_once()) powers.assign(cards_.begin(), cards_.end());
-        for (const MarketOffer& power : powers) {
+        for (std::size_t i = 0; i < powers.size(); ++i) {
+            // Taken one after another: each power's events are performed before the next exists.
+            if (i > 0 && !seam_.run_event_list_out()) {
+                close();
+                return;
+            }
+            const MarketOffer& power = powers[i];
             const auto persistent = holder_.create_persistent(power.name, power.upgraded);
             holder_.attain(*persistent);
             holder_.persistent_check(persistent, T::ability_selected);

@@ -10,6 +10,9 @@
 
 #include "base/console.hpp"
 #include "rules/core/cards.hpp"
+#include "rules/core/registry.hpp"
+#include "rules/market/persistent.hpp"
+#include "rules/market/persistents_holder.hpp"
 #include "rules/persistents/challenge_catalogue.hpp"
 #include "rules/run/run_parts.hpp"
 #include "rules/tokens/kind_helpers.hpp"
@@ -144,6 +147,62 @@ TEST(Soak, RunsFullOfFoodsKeepTheirInvariants) {
     for (const std::string& line : unknown)
         for (const std::string& food : foods)
             EXPECT_EQ(line.find('"' + food + '"'), std::string::npos) << line;
+}
+
+// Runs holding powers: once the first turn is in play, each run takes its share of the powers
+// (the runs together take every one, plain or upgraded by turns) as the market takes a chosen
+// power, and is then played at random, with the invariants checked after every step.
+TEST(Soak, RunsHoldingPowersKeepTheirInvariants) {
+    QuietConsole quiet;
+    std::vector<std::string> unknown;
+    set_console_sink([&unknown](std::string_view line) {
+        if (line.starts_with("Unknown persistent")) unknown.emplace_back(line);
+    });
+    std::vector<std::string> powers;
+    for (const std::string& name : PersistentRegistry::instance().names()) {
+        const std::shared_ptr<Persistent> probe = Persistent::create();
+        probe->setup({}, name);
+        if (probe->has_tag(TAG_TYPES::trinket) && !name.starts_with("Test")) powers.push_back(name);
+    }
+    ASSERT_FALSE(powers.empty());
+    const std::size_t share = (powers.size() + static_cast<std::size_t>(soak_runs()) - 1) / static_cast<std::size_t>(soak_runs());
+    Manifest manifest;
+    TranslationTable translations;
+    NullStage stage;
+    std::size_t taken = 0;
+    for (int i = 0; i < soak_runs(); ++i) {
+        ScenarioOptions options = options_for(i);
+        options.seed = "soak-powers-" + std::to_string(i);
+        auto run = make_scenario_run(manifest, translations, stage, options);
+        RandomPlayer player(static_cast<std::uint64_t>(i), RandomPlayer::Answers::at_random, Shopping::buys);
+        run->start();
+        run_out(run->main());
+        for (int guard = 0; guard < 50 && run->prompt(); ++guard) player.step(*run);
+        for (std::size_t at = static_cast<std::size_t>(i) * share; at < powers.size() && at < (static_cast<std::size_t>(i) + 1) * share; ++at) {
+            if (run->prompt() || run->main().is_finished()) break;
+            const auto power = run->persistents().create_persistent(powers[at], (at + static_cast<std::size_t>(i)) % 2 == 1);
+            run->persistents().attain(*power);
+            run->main().run_event_list_out();
+            // As the market hands the run back once it closes: a card reset leaves it waiting.
+            if (run->main().user_state == USER_STATES::waiting) run->main().run_queue();
+            ++taken;
+        }
+        std::vector<std::string> broken = check_invariants(*run);
+        int steps = 0;
+        PlayerStep last = PlayerStep::acted;
+        while (broken.empty() && steps < kMaxSteps) {
+            last = player.step(*run);
+            ++steps;
+            broken = check_invariants(*run);
+            if (last == PlayerStep::over || last == PlayerStep::stuck) break;
+        }
+        EXPECT_TRUE(broken.empty()) << options.seed << " after step " << steps << ": " << (broken.empty() ? "" : broken.front());
+        EXPECT_NE(last, PlayerStep::stuck) << options.seed << " is stuck after step " << steps;
+    }
+    std::cout << soak_runs() << " runs holding " << taken << " of the " << powers.size() << " powers\n";
+    EXPECT_GT(taken, 0u);
+    for (const std::string& line : unknown)
+        for (const std::string& power : powers) EXPECT_EQ(line.find('"' + power + '"'), std::string::npos) << line;
 }
 
 TEST(Soak, SeededRunsPlayedAtRandomKeepTheirInvariants) {

@@ -512,6 +512,13 @@ json ScenarioDriver::fixture(const json& command, std::string_view op) {
         if (command.contains("value")) value = number_field(command, "value", 0, Persistent::kMaxResearchValue);
         const std::shared_ptr<Persistent> persistent = run_->persistents().create_persistent(name, upgraded);
         if (value) run.set_persistent_value(*persistent, *value, Persistent::kMaxResearchValue);
+        // A power is taken as the market takes it: its taking acts and what that queued is performed.
+        if (flag_field(command, "take", true)) {
+            run_->persistents().attain(*persistent);
+            run.run_event_list_out();
+            // As the market hands the run back once it closes: a card reset leaves it waiting.
+            if (run.user_state == USER_STATES::waiting) run.run_queue();
+        }
     }
     return json::object();
 }

@@ -418,6 +418,24 @@ TEST_F(MarketTest, AllPowersCreatesTheThreeInCardOrder) {
     EXPECT_EQ(run.names(run.holder->get_persistents()), offered);
 }
 
+TEST_F(MarketTest, AllPowersPerformsEachPowersEventsBeforeTheNextIsCreated) {
+    run.market.market_modifiers = {M::ALL_POWERS};
+    run.open_before(5);
+    run.run_outs = 0;
+    answer(Choice::tap, 0);
+    answer(Choice::choose);
+    // Between the first and second, the second and third, and after the third.
+    EXPECT_EQ(run.run_outs, 3);
+    EXPECT_EQ(run.holder->get_persistents().size(), 3u);
+    // A single power's events are performed once, after it.
+    MarketRun single;
+    single.open_before(5);
+    single.run_outs = 0;
+    single.market.answer({Choice::tap, 0});
+    single.market.answer({Choice::choose});
+    EXPECT_EQ(single.run_outs, 1);
+}
+
 TEST_F(MarketTest, GreenBoardRerollsPowerMarketsForFree) {
     run.holder->create_persistent("GreenBoard");
     run.open_before(5);
