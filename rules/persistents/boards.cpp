@@ -11,7 +11,8 @@
 //   "BlackBoard"  with no rerolls left, a reroll may be paid with a heart;
 //   "BlueBoard"   at the end of wave 8 the lowest piece turns into a tier-9 token;
 //   "BrownBoard"  the basic set cards start as random tokens of their tier, two upgraded, and
-//                 two more rerolls.
+//                 two more rerolls;
+//   "MagentaBoard" a random emotion at the start, shown in the info panel.
 #include <algorithm>
 #include <any>
 #include <array>
@@ -303,9 +304,24 @@ private:
     }
 };
 
+// ---- MagentaBoard ------------------------------------------------------------------------------
+
+class MagentaBoard final : public BoardAbility {
+public:
+    static constexpr BoardDef kDef = board_def("MagentaBoard", {T::start_game, T::board}, "Hobbies");
+    MagentaBoard() : BoardAbility(kDef) {}
+
+    void start_game(Token& persistent) override {
+        RunContext* run = persistent.run();
+        if (!run) return;
+        if (const std::shared_ptr<Token> emotion = run->add_random_emotion()) run->introduce(emotion);
+    }
+};
+
 }  // namespace
 }  // namespace tierfall
 
+REGISTER_PERSISTENT("MagentaBoard", tierfall::MagentaBoard)
 REGISTER_PERSISTENT("PinkBoard", tierfall::PinkBoard)
 REGISTER_PERSISTENT("PurpleBoard", tierfall::PurpleBoard)
 REGISTER_PERSISTENT("RedBoard", tierfall::RedBoard)
