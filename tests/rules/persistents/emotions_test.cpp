@@ -20,15 +20,20 @@
 namespace tierfall::testing {
 namespace {
 
-// A countdown kind, as the countdown emotions find one on the board.
-constexpr KindDef kEmotionTestKinds[] = {
-    {"TestEmotionCounter", {.tags = {TAG_TYPES::countdown}, .countdown = 4}, {.tags = {TAG_TYPES::countdown}, .countdown = 4}},
+// A countdown kind that never counts, as the countdown emotions find one on the board.
+class TestEmotionCounter final : public KindAbility {
+public:
+    static constexpr KindDef kDef{"TestEmotionCounter",
+                                  {.tags = {TAG_TYPES::countdown}, .countdown = 4},
+                                  {.tags = {TAG_TYPES::countdown}, .countdown = 4}};
+    TestEmotionCounter() : KindAbility(kDef) {}
+    void event_check(Token&, const EventPtr&, const InsertAt&) override {}
 };
 
 }  // namespace
 }  // namespace tierfall::testing
 
-REGISTER_TOKEN_ROWS(tierfall::testing::kEmotionTestKinds)
+REGISTER_TOKEN("TestEmotionCounter", tierfall::testing::TestEmotionCounter)
 
 namespace tierfall::testing {
 namespace {
