@@ -6,6 +6,7 @@
 #include "rules/core/run_context.hpp"
 #include "rules/core/token.hpp"
 #include "rules/market/emotions.hpp"
+#include "rules/tokens/appear_events.hpp"
 #include "rules/tokens/kind_helpers.hpp"
 
 namespace tierfall {
@@ -32,6 +33,13 @@ void EmotionAbility::voided(Token&, RunContext& run, Emotions& screen) { whiff(r
 
 void EmotionAbility::say(RunContext& run, Emotions& screen, std::string_view key) {
     screen.show_text(run.translate(key));
+}
+
+void EmotionAbility::pay_or_whiff(Token& persistent, RunContext& run, Emotions& screen,
+                                  std::vector<EventPtr> events, std::string_view key) {
+    if (events.empty()) return whiff(run, screen);
+    say(run, screen, key);
+    persistent.add_events(std::move(events));
 }
 
 void EmotionAbility::void_emotion(Token& persistent) {
@@ -118,29 +126,6 @@ std::vector<std::shared_ptr<Token>> attackers_then_infecters(const RunContext& r
 
 // ---- The events the payouts queue ---------------------------------------------------------------
 
-EventPtr emotion_buff(const Subject& target, BUFF_TYPES type, Stat amount, SOURCE_TYPES source) {
-    EventPtr buff = make_event(source, TYPES::buff);
-    buff->_primary = target;
-    buff->_payload = type;
-    buff->_damage = amount;
-    return buff;
-}
-
-EventPtr emotion_trigger(const Subject& target, TRIGGER_TYPES type, SOURCE_TYPES source, bool animate) {
-    EventPtr trigger = make_event(source, TYPES::trigger);
-    trigger->_primary = target;
-    trigger->_payload = type;
-    trigger->_animate = animate;
-    return trigger;
-}
-
-EventPtr emotion_create(const Subject& what, int quantity, SOURCE_TYPES source) {
-    EventPtr create = make_event(source, TYPES::create);
-    create->_payload = what;
-    create->_quantity = quantity;
-    return create;
-}
-
 EventPtr emotion_upgrade(Token& card, bool animate) {
     EventPtr upgrade = make_event(SOURCE_TYPES::destroyed, TYPES::upgrade);
     upgrade->_primary = card.as_subject();
@@ -161,9 +146,8 @@ std::vector<EventPtr> upgrade_events(const std::vector<std::shared_ptr<Token>>& 
     std::vector<EventPtr> events;
     for (const std::shared_ptr<Token>& card : cards) {
         if (card->_upgraded) continue;
-        EventPtr flight = make_event(SOURCE_TYPES::destroyed, TYPES::animate);
-        flight->_primary = Subject::List{card->as_subject()};
-        flight->_payload = "Upgrade";
+        EventPtr flight = throw_event("Upgrade", {card->as_subject()});
+        flight->_source_type = SOURCE_TYPES::destroyed;
         events.push_back(std::move(flight));
         events.push_back(emotion_upgrade(*card, false));
     }
@@ -173,15 +157,10 @@ std::vector<EventPtr> upgrade_events(const std::vector<std::shared_ptr<Token>>& 
 std::vector<EventPtr> trigger_all_events(const std::vector<std::shared_ptr<Token>>& pieces, int times,
                                          SOURCE_TYPES source) {
     if (pieces.empty()) return {};
-    EventPtr flight = make_event(SOURCE_TYPES::appear, TYPES::animate);
-    Subject::List targets;
-    for (const std::shared_ptr<Token>& piece : pieces) targets.push_back(piece->as_subject());
-    flight->_primary = std::move(targets);
-    flight->_payload = "Trigger";
-    std::vector<EventPtr> events{std::move(flight)};
+    std::vector<EventPtr> events{throw_event("Trigger", subjects_of(pieces))};
     for (const std::shared_ptr<Token>& piece : pieces)
         for (int time = 0; time < times; ++time)
-            events.push_back(emotion_trigger(piece->as_subject(), TRIGGER_TYPES::all, source, false));
+            events.push_back(trigger_event(piece->as_subject(), TRIGGER_TYPES::all, false, source));
     return events;
 }
 

@@ -16,13 +16,14 @@
 
 #include "rules/core/event.hpp"
 #include "rules/core/kind_def.hpp"
+#include "rules/core/run_context.hpp"
+#include "rules/core/token.hpp"
 #include "rules/core/token_ability.hpp"
+#include "rules/tokens/appear_events.hpp"
 
 namespace tierfall {
 
 class Emotions;
-class RunContext;
-class Token;
 
 // An emotion's row: its tags (emotion first) and its power, the amount its payout uses. An
 // emotion is never upgraded, but both editions are given for the info panel.
@@ -48,6 +49,9 @@ protected:
     // The translated text of the key on the screen.
     static void say(RunContext& run, Emotions& screen, std::string_view key);
     static void whiff(RunContext& run, Emotions& screen) { say(run, screen, "TEXT_WHIFF"); }
+    // With events: the text of the key, and the events queued; without: the whiff.
+    static void pay_or_whiff(Token& persistent, RunContext& run, Emotions& screen, std::vector<EventPtr> events,
+                             std::string_view key);
     // The translated whiff on the emotion itself, and it is voided for the rest of the run.
     static void void_emotion(Token& persistent);
 };
@@ -73,6 +77,53 @@ private:
     Stat count_;
 };
 
+// ---- Emotions that differ only in their numbers ----------------------------------------------------
+
+bool attacks_or_infects(const Token& piece);
+// The board's attackers, then its infecters, each in reading order.
+std::vector<std::shared_ptr<Token>> attackers_then_infecters(const RunContext& run);
+
+// The card of one tier, when it attacks or infects, gains the buff (the power's amount).
+struct CardBuffRow {
+    KindDef kind;
+    int tier;
+    BUFF_TYPES buff;
+    std::string_view text;
+};
+
+template <const CardBuffRow& Row>
+class CardBuffEmotion final : public EmotionAbility {
+public:
+    CardBuffEmotion() : EmotionAbility(Row.kind) {}
+
+private:
+    void pay_out(Token& persistent, RunContext& run, Emotions& screen) override {
+        const std::shared_ptr<Token> card = run.get_token_reference(Row.tier);
+        if (!card || !attacks_or_infects(*card)) return whiff(run, screen);
+        pay_or_whiff(persistent, run, screen, {buff_event(card->as_subject(), Row.buff, _power)}, Row.text);
+    }
+};
+
+// Every attacker, then every infecter, on the board gains the buff (the power's amount).
+struct BoardBuffRow {
+    KindDef kind;
+    BUFF_TYPES buff;
+};
+
+template <const BoardBuffRow& Row>
+class BoardBuffEmotion final : public EmotionAbility {
+public:
+    BoardBuffEmotion() : EmotionAbility(Row.kind) {}
+
+private:
+    void pay_out(Token& persistent, RunContext& run, Emotions& screen) override {
+        std::vector<EventPtr> buffs;
+        for (const std::shared_ptr<Token>& piece : attackers_then_infecters(run))
+            buffs.push_back(buff_event(piece->as_subject(), Row.buff, _power));
+        pay_or_whiff(persistent, run, screen, std::move(buffs), "KEYWORD_IMPROVE");
+    }
+};
+
 // ---- What the payouts read ---------------------------------------------------------------------
 
 // The set's eight card tokens in tier order; without basics only the pack cards.
@@ -84,17 +135,10 @@ std::vector<std::shared_ptr<Token>> board_pieces(const RunContext& run, bool no_
 // The board's non-consumable piece of the highest tier (1 or more): the first in reading order
 // among equals, or with `at_random` one of them drawn with the run's generator. Null for none.
 std::shared_ptr<Token> highest_piece(RunContext& run, bool at_random);
-bool attacks_or_infects(const Token& piece);
-// The board's attackers, then its infecters, each in reading order.
-std::vector<std::shared_ptr<Token>> attackers_then_infecters(const RunContext& run);
 
 // ---- The events the payouts queue ---------------------------------------------------------------
 
-EventPtr emotion_buff(const Subject& target, BUFF_TYPES type, Stat amount,
-                      SOURCE_TYPES source = SOURCE_TYPES::appear);
-EventPtr emotion_trigger(const Subject& target, TRIGGER_TYPES type, SOURCE_TYPES source,
-                         bool animate = true);
-EventPtr emotion_create(const Subject& what, int quantity = 1, SOURCE_TYPES source = SOURCE_TYPES::appear);
+// (Buffs, triggers, creations and research are the kinds' own builders, appear_events.hpp.)
 // The card token's upgrade, animated.
 EventPtr emotion_upgrade(Token& card, bool animate = true);
 // A card change of the tier to the named kind, animated, without the swap question.

@@ -15,6 +15,7 @@
 #include "rules/enemies/enemy.hpp"
 #include "rules/market/emotions.hpp"
 #include "rules/persistents/emotion_ability.hpp"
+#include "rules/tokens/appear_events.hpp"
 #include "rules/tokens/kind_helpers.hpp"
 
 namespace tierfall {
@@ -49,7 +50,7 @@ private:
         const int amount = (4 - run.records().hearts()) * 2;
         if (amount <= 0) return whiff(run, screen);
         say(run, screen, "KEYWORD_BUFF");
-        persistent.add_events({emotion_buff({}, BUFF_TYPES::damage, amount)});
+        persistent.add_events({buff_event({}, BUFF_TYPES::damage, amount)});
     }
 };
 
@@ -66,7 +67,7 @@ private:
         say(run, screen, "KEYWORD_IMPROVE");
         std::vector<EventPtr> buffs;
         for (const std::shared_ptr<Token>& card : attackers)
-            buffs.push_back(emotion_buff(card->as_subject(), BUFF_TYPES::base_damage, 2 * card->_tier));
+            buffs.push_back(buff_event(card->as_subject(), BUFF_TYPES::base_damage, 2 * card->_tier));
         persistent.add_events(std::move(buffs));
     }
 };
@@ -81,26 +82,8 @@ private:
     void pay_out(Token& persistent, RunContext& run, Emotions& screen) override {
         std::vector<EventPtr> buffs;
         for (const std::shared_ptr<Token>& card : set_cards(run, false))
-            if (card->_tier % 2 == 0) buffs.push_back(emotion_buff(card->as_subject(), BUFF_TYPES::targets, 1));
-        if (buffs.empty()) return whiff(run, screen);
-        say(run, screen, "TEXT_TARGETS_PLUS");
-        persistent.add_events(std::move(buffs));
-    }
-};
-
-// An attacking tier-4 card strikes twice more, for good.
-class Flirty final : public EmotionAbility {
-public:
-    static constexpr KindDef kDef = emotion_def("Flirty", {T::emotion}, 2);
-    Flirty() : EmotionAbility(kDef) {}
-
-private:
-    void pay_out(Token& persistent, RunContext& run, Emotions& screen) override {
-        const std::shared_ptr<Token> card = run.get_token_reference(4);
-        if (!card || !attacks_or_infects(*card)) return whiff(run, screen);
-        say(run, screen, "TEXT_MULTISTRIKE_PLUS");
-        persistent.add_events(
-            {emotion_buff(card->as_subject(), BUFF_TYPES::permanent_base_multistrike, _power)});
+            if (card->_tier % 2 == 0) buffs.push_back(buff_event(card->as_subject(), BUFF_TYPES::targets, 1));
+        pay_or_whiff(persistent, run, screen, std::move(buffs), "TEXT_TARGETS_PLUS");
     }
 };
 
@@ -114,12 +97,15 @@ private:
     void pay_out(Token& persistent, RunContext& run, Emotions& screen) override {
         std::vector<EventPtr> buffs;
         for (const std::shared_ptr<Token>& card : with_tag(set_cards(run, false), T::buff))
-            buffs.push_back(emotion_buff(card->as_subject(), BUFF_TYPES::base_power, _power));
-        if (buffs.empty()) return whiff(run, screen);
-        say(run, screen, "KEYWORD_IMPROVE");
-        persistent.add_events(std::move(buffs));
+            buffs.push_back(buff_event(card->as_subject(), BUFF_TYPES::base_power, _power));
+        pay_or_whiff(persistent, run, screen, std::move(buffs), "KEYWORD_IMPROVE");
     }
 };
+
+// An attacking tier-4 card strikes twice more, for good.
+constexpr CardBuffRow kFlirty{emotion_def("Flirty", {T::emotion}, 2), 4, BUFF_TYPES::permanent_base_multistrike,
+                              "TEXT_MULTISTRIKE_PLUS"};
+using Flirty = CardBuffEmotion<kFlirty>;
 
 // ---- Triggers ----------------------------------------------------------------------------------
 
@@ -136,7 +122,7 @@ private:
         say(run, screen, "KEYWORD_TRIGGER");
         std::vector<EventPtr> triggers;
         for (Stat time = 0; time < _power; ++time)
-            triggers.push_back(emotion_trigger(highest->as_subject(), TRIGGER_TYPES::all, SOURCE_TYPES::persistent));
+            triggers.push_back(trigger_event(highest->as_subject(), TRIGGER_TYPES::all, true, SOURCE_TYPES::persistent));
         persistent.add_events(std::move(triggers));
     }
 };
@@ -174,7 +160,7 @@ private:
     void pay_out(Token& persistent, RunContext& run, Emotions& screen) override {
         if (set_cards(run, false).size() < 7) return whiff(run, screen);
         say(run, screen, "KEYWORD_CREATE");
-        persistent.add_events({emotion_create("Angel", static_cast<int>(_power))});
+        persistent.add_events({create_event("Angel", SOURCE_TYPES::appear, static_cast<int>(_power))});
     }
 };
 
@@ -198,7 +184,7 @@ private:
                                : std::vector<TokenEntry>::const_iterator();
         if (!pack || nine == pack->tokens.end()) return whiff(run, screen);
         say(run, screen, "KEYWORD_CREATE");
-        persistent.add_events({emotion_create(run.get_tier_9_reference(nine->name))});
+        persistent.add_events({create_event(run.get_tier_9_reference(nine->name))});
     }
 };
 
@@ -213,7 +199,7 @@ private:
         const std::shared_ptr<Token> highest = highest_piece(run, false);
         if (!highest || highest->_tier > 4) return whiff(run, screen);
         say(run, screen, "KEYWORD_CREATE");
-        persistent.add_events({emotion_create(8, static_cast<int>(_power))});
+        persistent.add_events({create_event(8, SOURCE_TYPES::appear, static_cast<int>(_power))});
     }
 };
 
@@ -235,7 +221,7 @@ private:
     void pay_out(Token& persistent, RunContext& run, Emotions& screen) override {
         if (failed(persistent, run, screen)) return;
         say(run, screen, "KEYWORD_CREATE");
-        persistent.add_events({emotion_create("Bat", static_cast<int>(_power))});
+        persistent.add_events({create_event("Bat", SOURCE_TYPES::appear, static_cast<int>(_power))});
     }
 };
 
@@ -251,7 +237,7 @@ private:
         if (eaten.empty()) return whiff(run, screen);
         say(run, screen, "KEYWORD_CREATE");
         std::vector<EventPtr> creations;
-        for (const std::string& name : eaten) creations.push_back(emotion_create(name));
+        for (const std::string& name : eaten) creations.push_back(create_event(name));
         persistent.add_events(std::move(creations));
     }
 };
@@ -273,12 +259,8 @@ private:
         std::vector<EventPtr> events;
         for (const std::shared_ptr<Token>& piece : board_pieces(run)) {
             if (piece == highest || piece->_tier == highest->_tier) continue;
-            EventPtr destroy = make_event(SOURCE_TYPES::appear, TYPES::destroy);
-            destroy->_primary = piece->as_subject();
-            events.push_back(std::move(destroy));
-            EventPtr create = emotion_create(made);
-            create->_index = piece->_index;
-            events.push_back(std::move(create));
+            events.push_back(destroy_event(*piece));
+            events.push_back(create_event(made, SOURCE_TYPES::appear, 1, piece->_index));
         }
         persistent.add_events(std::move(events));
     }

@@ -11,6 +11,7 @@
 #include "rules/core/token.hpp"
 #include "rules/enemies/enemy.hpp"
 #include "rules/persistents/emotion_ability.hpp"
+#include "rules/tokens/appear_events.hpp"
 #include "rules/tokens/kind_helpers.hpp"
 
 namespace tierfall {
@@ -59,7 +60,7 @@ private:
     }
     void pay_out(Token& persistent, RunContext& run, Emotions& screen) override {
         say(run, screen, "KEYWORD_CREATE");
-        persistent.add_events({emotion_create("Joker", 1, SOURCE_TYPES::persistent)});
+        persistent.add_events({create_event("Joker", SOURCE_TYPES::persistent, 1)});
     }
 };
 
@@ -186,19 +187,8 @@ private:
 };
 
 // An attacking or infecting tier-3 card deals 3 more.
-class Tired final : public EmotionAbility {
-public:
-    static constexpr KindDef kDef = emotion_def("Tired", {T::emotion}, 3);
-    Tired() : EmotionAbility(kDef) {}
-
-private:
-    void pay_out(Token& persistent, RunContext& run, Emotions& screen) override {
-        const std::shared_ptr<Token> card = run.get_token_reference(3);
-        if (!card || !attacks_or_infects(*card)) return whiff(run, screen);
-        say(run, screen, "KEYWORD_IMPROVE");
-        persistent.add_events({emotion_buff(card->as_subject(), BUFF_TYPES::base_damage, _power)});
-    }
-};
+constexpr CardBuffRow kTired{emotion_def("Tired", {T::emotion}, 3), 3, BUFF_TYPES::base_damage, "KEYWORD_IMPROVE"};
+using Tired = CardBuffEmotion<kTired>;
 
 // A pack tier-4 card researches its pack by 5.
 class Smart final : public EmotionAbility {
@@ -211,31 +201,15 @@ private:
         const std::shared_ptr<Token> card = run.get_token_reference(4);
         if (!card || is_basic_name(card->_token_name)) return whiff(run, screen);
         say(run, screen, "KEYWORD_RESEARCH");
-        EventPtr research = make_event(SOURCE_TYPES::appear, TYPES::research);
-        research->_primary = card->as_subject();
-        research->_damage = _power;
-        persistent.add_events({std::move(research)});
+        persistent.add_events({research_event(*card, _power)});
     }
 };
 
 // ---- Board pieces --------------------------------------------------------------------------------
 
 // Every attacker, then every infecter, on the board deals 5 more, for good.
-class Sleepy final : public EmotionAbility {
-public:
-    static constexpr KindDef kDef = emotion_def("Sleepy", {T::emotion}, 5);
-    Sleepy() : EmotionAbility(kDef) {}
-
-private:
-    void pay_out(Token& persistent, RunContext& run, Emotions& screen) override {
-        std::vector<EventPtr> buffs;
-        for (const std::shared_ptr<Token>& piece : attackers_then_infecters(run))
-            buffs.push_back(emotion_buff(piece->as_subject(), BUFF_TYPES::permanent_damage, _power));
-        if (buffs.empty()) return whiff(run, screen);
-        say(run, screen, "KEYWORD_IMPROVE");
-        persistent.add_events(std::move(buffs));
-    }
-};
+constexpr BoardBuffRow kSleepy{emotion_def("Sleepy", {T::emotion}, 5), BUFF_TYPES::permanent_damage};
+using Sleepy = BoardBuffEmotion<kSleepy>;
 
 // Every appear piece on the board fires all its hooks.
 class Solemn final : public EmotionAbility {
@@ -272,11 +246,9 @@ private:
             if (!attacks_or_infects(*piece)) continue;
             const Stat damage = piece->get_damage();
             if (damage > 0 && damage % _power == 0)
-                buffs.push_back(emotion_buff(piece->as_subject(), BUFF_TYPES::permanent_damage, _power));
+                buffs.push_back(buff_event(piece->as_subject(), BUFF_TYPES::permanent_damage, _power));
         }
-        if (buffs.empty()) return whiff(run, screen);
-        say(run, screen, "KEYWORD_IMPROVE");
-        persistent.add_events(std::move(buffs));
+        pay_or_whiff(persistent, run, screen, std::move(buffs), "KEYWORD_IMPROVE");
     }
 };
 

@@ -9,6 +9,7 @@
 #include "rules/core/run_context.hpp"
 #include "rules/core/token.hpp"
 #include "rules/persistents/emotion_ability.hpp"
+#include "rules/tokens/appear_events.hpp"
 #include "rules/tokens/kind_helpers.hpp"
 
 namespace tierfall {
@@ -37,13 +38,11 @@ private:
             if (static_cast<Stat>(triggers.size()) >= _power) break;
             if (piece->_max_countdown <= 1) continue;
             EventPtr trigger =
-                emotion_trigger(piece->as_subject(), TRIGGER_TYPES::max_countdown, SOURCE_TYPES::destroyed, false);
+                trigger_event(piece->as_subject(), TRIGGER_TYPES::max_countdown, false, SOURCE_TYPES::destroyed);
             trigger->_damage = kShortened;
             triggers.push_back(std::move(trigger));
         }
-        if (triggers.empty()) return whiff(run, screen);
-        say(run, screen, "KEYWORD_COUNTDOWN");
-        persistent.add_events(std::move(triggers));
+        pay_or_whiff(persistent, run, screen, std::move(triggers), "KEYWORD_COUNTDOWN");
     }
 };
 
@@ -58,32 +57,15 @@ private:
         std::vector<EventPtr> buffs;
         for (const std::shared_ptr<Token>& food : run.card_set().spawnable_references()) {
             if (!food || !food->has_tag(T::consumeable) || !food->has_tag(T::buff)) continue;
-            EventPtr buff = emotion_buff(food->as_subject(), BUFF_TYPES::base_damage, _power, SOURCE_TYPES::destroyed);
-            buff->_animate = false;
-            buffs.push_back(std::move(buff));
+            buffs.push_back(buff_event(food->as_subject(), BUFF_TYPES::base_damage, _power, SOURCE_TYPES::destroyed, false));
         }
-        if (buffs.empty()) return whiff(run, screen);
-        say(run, screen, "KEYWORD_IMPROVE");
-        persistent.add_events(std::move(buffs));
+        pay_or_whiff(persistent, run, screen, std::move(buffs), "KEYWORD_IMPROVE");
     }
 };
 
 // Every attacker and infecter on the board strikes once more, for good.
-class Mischievous final : public EmotionAbility {
-public:
-    static constexpr KindDef kDef = emotion_def("Mischievous", {T::emotion}, 1);
-    Mischievous() : EmotionAbility(kDef) {}
-
-private:
-    void pay_out(Token& persistent, RunContext& run, Emotions& screen) override {
-        std::vector<EventPtr> buffs;
-        for (const std::shared_ptr<Token>& piece : attackers_then_infecters(run))
-            buffs.push_back(emotion_buff(piece->as_subject(), BUFF_TYPES::permanent_multistrike, _power));
-        if (buffs.empty()) return whiff(run, screen);
-        say(run, screen, "KEYWORD_IMPROVE");
-        persistent.add_events(std::move(buffs));
-    }
-};
+constexpr BoardBuffRow kMischievous{emotion_def("Mischievous", {T::emotion}, 1), BUFF_TYPES::permanent_multistrike};
+using Mischievous = BoardBuffEmotion<kMischievous>;
 
 // Every tier-7 piece turns into a random tier-9 token.
 class Nervous final : public EmotionAbility {
@@ -97,10 +79,8 @@ private:
         std::vector<EventPtr> buffs;
         for (const std::shared_ptr<Token>& piece : ordered_tokens(run))
             if (piece->_tier == 7)
-                buffs.push_back(emotion_buff(piece->as_subject(), BUFF_TYPES::level_up_9, kLevels, SOURCE_TYPES::persistent));
-        if (buffs.empty()) return whiff(run, screen);
-        say(run, screen, "TEXT_LEVELUP");
-        persistent.add_events(std::move(buffs));
+                buffs.push_back(buff_event(piece->as_subject(), BUFF_TYPES::level_up_9, kLevels, SOURCE_TYPES::persistent));
+        pay_or_whiff(persistent, run, screen, std::move(buffs), "TEXT_LEVELUP");
     }
 };
 
@@ -139,7 +119,7 @@ public:
 private:
     void pay_out(Token& persistent, RunContext& run, Emotions& screen) override {
         say(run, screen, "TEXT_LEVELUP");
-        persistent.add_events({emotion_buff(SpawnerSubject{}, BUFF_TYPES::level_up, _power, SOURCE_TYPES::persistent)});
+        persistent.add_events({buff_event(SpawnerSubject{}, BUFF_TYPES::level_up, _power, SOURCE_TYPES::persistent)});
     }
 };
 
@@ -159,9 +139,9 @@ private:
         if (foods.size() == 1) {
             // On a full board one creation is still tried, so the full board is told.
             const int empty = static_cast<int>(empty_cells(run).size());
-            creations.push_back(emotion_create(foods.front(), std::max(empty, 1)));
+            creations.push_back(create_event(foods.front(), SOURCE_TYPES::appear, std::max(empty, 1)));
         } else {
-            for (const std::shared_ptr<Token>& food : foods) creations.push_back(emotion_create(food));
+            for (const std::shared_ptr<Token>& food : foods) creations.push_back(create_event(food));
         }
         persistent.add_events(std::move(creations));
     }
