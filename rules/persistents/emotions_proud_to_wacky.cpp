@@ -260,8 +260,6 @@ public:
     static constexpr KindDef kDef = emotion_def("Wacky", {T::emotion}, 1);
     Wacky() : EmotionAbility(kDef) {}
 
-    std::vector<std::string> get_others() override { return {"_MagicMirror"}; }
-
 private:
     void pay_out(Token&, RunContext& run, Emotions& screen) override {
         for (const std::shared_ptr<Token>& power : run.held_persistents()) {

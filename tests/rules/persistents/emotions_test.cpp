@@ -11,6 +11,7 @@
 
 #include "rules/core/main.hpp"
 #include "rules/core/registry.hpp"
+#include "rules/enemies/enemies_holder.hpp"
 #include "rules/enemies/enemy.hpp"
 #include "rules/market/market.hpp"
 #include "rules/market/persistent.hpp"
@@ -454,6 +455,25 @@ TEST_F(EmotionPayout, OverwhelmedRaisesTheSpawnersPieceThreeTiersAtMostToEight) 
         fresh.pay("Overwhelmed");
         EXPECT_EQ(fresh.r.main().spawner().token->_tier, to) << from;
     }
+}
+
+// Every enemy standing in the row but the immune ones: three bounties each, and the flight of
+// each bounty from the emotion waited for.
+TEST_F(EmotionPayout, CowboyishPutsThreeBountiesOnEveryEnemyNotImmune) {
+    const std::vector<std::shared_ptr<Enemy>> row = r.main().enemy_row().living_enemies();
+    ASSERT_FALSE(row.empty());
+    const std::shared_ptr<Enemy> immune = r.main().enemies().spawn_enemy("Ant", SpawnOptions{});
+    ASSERT_TRUE(immune);
+    immune->immune = true;
+    EXPECT_TRUE(pay("Cowboyish").empty());
+    const auto bounties = [](const Enemy& enemy) {
+        return std::ranges::count_if(enemy._abilities, [](const auto& node) { return node->name() == "Bounty"; });
+    };
+    for (const std::shared_ptr<Enemy>& enemy : row) EXPECT_EQ(bounties(*enemy), 3) << enemy->_name;
+    EXPECT_EQ(bounties(*immune), 0);
+    const auto flights = r.stage.of_kind<FlightCue>();
+    EXPECT_EQ(std::ranges::count_if(flights, [](const FlightCue& flight) { return flight.projectile == "Bounty"; }),
+              static_cast<std::ptrdiff_t>(row.size()));
 }
 
 // ---- Voided before the payout ---------------------------------------------------------------------
