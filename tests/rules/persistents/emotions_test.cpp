@@ -118,6 +118,9 @@ TEST_F(EmotionPayout, FailedConditionsWhiffAndChangeNothing) {
         Layout fresh;
         const Names before = fresh.card_names();
         EXPECT_EQ(fresh.pay(emotion), Names{fresh.tr("TEXT_WHIFF")});
+        const auto texts = fresh.r.stage.of_kind<ScreenTextCue>();
+        ASSERT_FALSE(texts.empty());
+        EXPECT_EQ(texts.back().sound, "whiff");
         EXPECT_EQ(fresh.card_names(), before);
         EXPECT_TRUE(std::ranges::all_of(fresh.r.main().board_cells(), [](const auto& piece) { return !piece; }));
         EXPECT_EQ(fresh.r.main().health(), 4);
@@ -541,6 +544,31 @@ TEST_F(EmotionPayout, CountingEmotionsNeedTheirWholeCountBeforeWaveEight) {
     EXPECT_EQ(counting->_countdown, 30);
     for (int kill = 0; kill < 3; ++kill) counting->event_check(make_event(SOURCE_TYPES::comp, TYPES::kill));
     EXPECT_EQ(counting->_countdown, 27);
+}
+
+// A saved run brings the count back as it was, and a voided emotion stays voided.
+TEST_F(EmotionPayout, CountingEmotionsLoadWithTheirCount) {
+    const std::shared_ptr<Persistent> sick = take("Sick");
+    const std::shared_ptr<Persistent> horrified = take("Horrified");
+    for (int kill = 0; kill < 5; ++kill) {
+        const auto enemy = std::make_shared<Enemy>();
+        enemy->_health = 0;
+        r.run.persistents().persistent_check(enemy, TAG_TYPES::die_enemy);
+    }
+    horrified->_countdown = 0;
+    horrified->activate(false);
+    const std::vector<TokenSave> saves = r.run.persistents().save_persistents();
+
+    Layout loaded;
+    loaded.r.run.persistents().load_persistents(saves);
+    const std::shared_ptr<Persistent> sick_again = loaded.r.run.persistents().find_persistent("Sick");
+    const std::shared_ptr<Persistent> horrified_again = loaded.r.run.persistents().find_persistent("Horrified");
+    ASSERT_TRUE(sick_again && horrified_again);
+    EXPECT_EQ(sick_again->_countdown, 15);
+    EXPECT_EQ(sick_again->_max_countdown, 20);
+    EXPECT_EQ(horrified_again->_countdown, 0);
+    EXPECT_FALSE(horrified_again->_active);
+    EXPECT_EQ(loaded.pay(), (Names{loaded.tr("TEXT_WHIFF"), loaded.tr("TEXT_WHIFF")}));
 }
 
 // ---- Powers --------------------------------------------------------------------------------------
