@@ -3,6 +3,7 @@
 #include <any>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/saturating.hpp"
