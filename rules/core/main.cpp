@@ -221,7 +221,17 @@ void Main::introduce_next() {
     }
     introducing_ = {};
     if (introductions_.empty()) links_.info.close(true);
+    if (introducing_at_start_game_) {
+        introducing_at_start_game_ = false;
+        start_step_ = StartStep::done;
+        after_start_game();
+        return;
+    }
     after_introductions();
+}
+
+void Main::introduce(const std::shared_ptr<Token>& persistent) {
+    if (persistent) introductions_.emplace_back(persistent);
 }
 
 void Main::resume() {
@@ -263,7 +273,18 @@ void Main::after_mulligan() {
     spawner_->spawn_token();
     cue(MenuButtonsCue{true});
     links_.market.setup();
+    introductions_.clear();
+    next_introduction_ = 0;
     links_.persistents.start_game();
+    if (!introductions_.empty()) {
+        introducing_at_start_game_ = true;
+        introduce_next();
+        return;
+    }
+    after_start_game();
+}
+
+void Main::after_start_game() {
     enemies_.spawn_initial();
     EventPtr wave_end = make_event(SOURCE_TYPES::comp, TYPES::wave_end);
     wave_end->_payload = 1;

@@ -337,6 +337,8 @@ public:
     RunCards& card_set() override { return cards_window_; }
     RunEnemies& enemy_row() override { return enemies_window_; }
     RunRecords& records() override { return records_window_; }
+    std::shared_ptr<Token> add_random_emotion() override { return links_.emotions.create_random_emotion(); }
+    void introduce(const std::shared_ptr<Token>& persistent) override;
     // The market part the run is wired to.
     RunMarketSeam& market_seam() { return links_.market; }
 
@@ -409,6 +411,9 @@ private:
     // The rest of the start once the introductions are over.
     void after_introductions();
     void after_mulligan();
+    // The first enemy, the first wave's end and the first market, once the start-of-game hooks
+    // and the introductions they asked for are over.
+    void after_start_game();
     // The run's board may add packs once the packs are chosen.
     void board_packs_chosen();
     void introduce_next();
@@ -455,6 +460,8 @@ private:
     std::vector<Handle<Token>> introductions_;
     std::size_t next_introduction_ = 0;
     Handle<Token> introducing_;
+    // The introductions are those the start-of-game hooks asked for.
+    bool introducing_at_start_game_ = false;
     // The player left the market while a chain ran: the wave begins when it hands back.
     bool begin_wave_pending_ = false;
     // An enemy turn stood still when the run was won; endless mode finishes it.

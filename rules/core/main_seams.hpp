@@ -92,6 +92,8 @@ public:
     virtual bool active() const = 0;
     // Visible and open for choosing.
     virtual bool is_open() const = 0;
+    // A random emotion of the pool, created; null for an empty pool.
+    virtual std::shared_ptr<Token> create_random_emotion() { return nullptr; }
 };
 
 // The pack mulligan panel (PackMulligan). The played packs are the run's own list, which a swap

@@ -104,6 +104,13 @@ public:
     const RunEnemies& enemy_row() const { return const_cast<RunContext*>(this)->enemy_row(); }
     const RunRecords& records() const { return const_cast<RunContext*>(this)->records(); }
 
+    // A random emotion of the run's pool (held ones not excluded) created beside the board; null
+    // for a run without emotions or with an empty pool.
+    virtual std::shared_ptr<Token> add_random_emotion() { return nullptr; }
+    // Called from a start-of-game hook: once those hooks are over, the persistent is shown in the
+    // info panel and the run waits until the panel is closed.
+    virtual void introduce(const std::shared_ptr<Token>& persistent) { (void)persistent; }
+
 private:
     RandomGenerator fallback_random_;
     RunPieces fallback_pieces_;

@@ -125,9 +125,12 @@ std::shared_ptr<Persistent> Emotions::add_random_emotion() {
         pool_[market_.seam().random().pick_index(pool_.size())]);
 }
 
+std::shared_ptr<Token> Emotions::create_random_emotion() { return add_random_emotion(); }
+
 void Emotions::show_text(const std::string& text) {
-    market_.holder().run().stage().play(
-        Cue{ScreenTextCue{"Emotions", text, text == "Whif" ? "whiff" : ""}, true});
+    RunContext& run = market_.holder().run();
+    const bool whiff = text == run.translate("TEXT_WHIFF");
+    run.stage().play(Cue{ScreenTextCue{"Emotions", text, whiff ? "whiff" : ""}, true});
 }
 
 }  // namespace tierfall

@@ -55,7 +55,8 @@ public:
     void trigger_emotions();
     // A random emotion of the pool (held ones not excluded), created; null for an empty pool.
     std::shared_ptr<Persistent> add_random_emotion();
-    // A text over the screen ("Whif" with the whiff sound).
+    std::shared_ptr<Token> create_random_emotion() override;
+    // A translated text over the screen; the whiff ("TEXT_WHIFF") with its sound.
     void show_text(const std::string& text);
 
     const std::vector<std::string>& pool() const { return pool_; }

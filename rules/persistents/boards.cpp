@@ -13,7 +13,8 @@
 //   "BrownBoard"  the basic set cards start as random tokens of their tier, two upgraded, and
 //                 two more rerolls;
 //   "OrangeBoard" upgraded tokens act twice and apply their damage and power checks once more
-//                 (the market's halved upgrade chance is the market's own rule).
+//                 (the market's halved upgrade chance is the market's own rule);
+//   "MagentaBoard" a random emotion at the start, shown in the info panel.
 #include <algorithm>
 #include <any>
 #include <array>
@@ -305,7 +306,6 @@ private:
     }
 };
 
-
 // ---- OrangeBoard -------------------------------------------------------------------------------
 
 class OrangeBoard final : public BoardAbility {
@@ -357,9 +357,24 @@ public:
     }
 };
 
+// ---- MagentaBoard ------------------------------------------------------------------------------
+
+class MagentaBoard final : public BoardAbility {
+public:
+    static constexpr BoardDef kDef = board_def("MagentaBoard", {T::start_game, T::board}, "Hobbies");
+    MagentaBoard() : BoardAbility(kDef) {}
+
+    void start_game(Token& persistent) override {
+        RunContext* run = persistent.run();
+        if (!run) return;
+        if (const std::shared_ptr<Token> emotion = run->add_random_emotion()) run->introduce(emotion);
+    }
+};
+
 }  // namespace
 }  // namespace tierfall
 
+REGISTER_PERSISTENT("MagentaBoard", tierfall::MagentaBoard)
 REGISTER_PERSISTENT("PinkBoard", tierfall::PinkBoard)
 REGISTER_PERSISTENT("PurpleBoard", tierfall::PurpleBoard)
 REGISTER_PERSISTENT("RedBoard", tierfall::RedBoard)

@@ -215,19 +215,12 @@ protected:
         _power = sat_add(_power, 1);
         run.unlock_emotion("Drunk");
 
-        std::vector<std::pair<std::shared_ptr<Token>, int>> cards;
+        std::vector<int> cycle;
         for (int tier = 1; tier <= 8; ++tier)
-            if (std::shared_ptr<Token> card = run.card_set().new_piece(tier)) cards.emplace_back(std::move(card), tier);
-        if (cards.size() < 2) return {};
-        run.random().shuffle(cards);
-        const std::string level = run.translate("TEXT_LEVEL");
-        for (std::size_t i = 0; i < cards.size(); ++i) {
-            const int to = cards[(i + 1) % cards.size()].second;
-            run.card_set().reset_card(to, *cards[i].first);
-            if (const std::shared_ptr<Token> moved = run.get_token_reference(to))
-                moved->show_text(level + " " + std::to_string(cards[i].second));
-            cards[i].first.reset();
-        }
+            if (run.get_token_reference(tier)) cycle.push_back(tier);
+        if (cycle.size() < 2) return {};
+        run.random().shuffle(cycle);
+        rotate_cards(run, cycle);
         return {};
     }
 };

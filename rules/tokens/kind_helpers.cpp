@@ -1,6 +1,8 @@
 #include "rules/tokens/kind_helpers.hpp"
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 #include "rules/core/board.hpp"
 #include "rules/core/cards.hpp"
@@ -195,6 +197,21 @@ EventPtr shared_meal(Token& feeder, const Event& meal, const Subject& eater, std
     share->_primary = eater;
     share->_payload = true;
     return share;
+}
+
+void rotate_cards(RunContext& run, const std::vector<int>& cycle) {
+    std::vector<std::pair<std::shared_ptr<Token>, int>> cards;
+    for (const int tier : cycle)
+        if (std::shared_ptr<Token> card = run.card_set().new_piece(tier)) cards.emplace_back(std::move(card), tier);
+    if (cards.size() < 2) return;
+    const std::string level = run.translate("TEXT_LEVEL");
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+        const int to = cards[(i + 1) % cards.size()].second;
+        run.card_set().reset_card(to, *cards[i].first);
+        if (const std::shared_ptr<Token> moved = run.get_token_reference(to))
+            moved->show_text(level + " " + std::to_string(cards[i].second));
+        cards[i].first.reset();
+    }
 }
 
 }  // namespace tierfall

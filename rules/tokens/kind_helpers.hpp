@@ -72,6 +72,11 @@ EventPtr make_trigger(Token& piece, TRIGGER_TYPES trigger_type, SOURCE_TYPES sou
 // the piece with its own buffs. The spawner's previous token is lost.
 std::vector<EventPtr> back_to_spawner_events(Token& piece);
 
+// The set's cards of these tiers move round a cycle in the order given: each card goes to the
+// tier of the next entry, the last to the first's, and shows "Tier N" with the tier it came from.
+// The pieces of each tier follow their new card.
+void rotate_cards(RunContext& run, const std::vector<int>& cycle);
+
 // What a piece makes when it makes "a token of its own tier": the tier, which the create
 // performer reads as the tier card's token; the piece's own kind when it has no tier card (tier
 // 0, or a spawnable).

@@ -96,11 +96,6 @@ const NotBuilt kNotBuiltYet[] = {
         "Jokers", "Monolith", "MuscleCity", "NearDeath", "PocketEight", "RushHour",
         "SelectiveOrdering", "ShootingStar", "TickingTime", "TougherUpgrades", "TrashOrTreasure",
     }},
-    {Family::emotion, {
-        "Angry", "Cheeky", "Ecstatic", "Emotional", "Flirty", "Greedy", "Horrified", "Huggy",
-        "Hungry", "InAwe", "Infatuated", "Mischievous", "Overwhelmed", "PartyReady", "Sleepy",
-        "Smart", "Solemn", "StarStruck", "Suspicious", "Sweaty", "Tired",
-    }},
     {Family::enemy_ability, {
         "BananaBunch", "Bandage", "Candle", "Candy", "CannedSoup", "Cog",
         "Crickets", "Disease", "Egg", "FireBreath", "Fly", "Gust", "Helmet",

@@ -14,6 +14,7 @@
 #include "rules/market/persistent.hpp"
 #include "rules/market/persistents_holder.hpp"
 #include "rules/persistents/challenge_catalogue.hpp"
+#include "rules/progression/unlock_catalogue.hpp"
 #include "rules/run/run_parts.hpp"
 #include "rules/tokens/kind_helpers.hpp"
 #include "tools/scenario/actions.hpp"
@@ -257,6 +258,40 @@ TEST(Soak, EveryDifficultyIsPlayedWithTheBuiltEnemyAbilitiesFound) {
     }
     set_console_sink(previous);
     EXPECT_TRUE(missing.empty()) << missing.front();
+}
+
+// Runs that reach the payout before wave 8: the emotions taken before wave 3 (and, on the
+// magenta board, the one it starts with) pay out, and no emotion is asked for and found missing.
+TEST(Soak, EmotionsAreTakenAndPaidOutWithTheirAbilitiesFound) {
+    std::vector<std::string> unknown;
+    const ConsoleSink previous = set_console_sink([&](std::string_view line) {
+        if (line.starts_with("Unknown persistent")) unknown.emplace_back(line);
+    });
+    Manifest manifest;
+    TranslationTable translations;
+    NullStage stage;
+    int taken = 0, paid = 0;
+    for (int i = 0; i < soak_runs(); ++i) {
+        ScenarioOptions options;
+        options.selection = "Chill";
+        options.seed = "soak-emotions-" + std::to_string(i);
+        options.board = i % 2 ? "MagentaBoard" : "GreenBoard";
+        auto run = make_scenario_run(manifest, translations, stage, options);
+        RandomPlayer player(static_cast<std::uint64_t>(i), RandomPlayer::Answers::at_random, Shopping::buys);
+        PlayedRun played;
+        EXPECT_NO_THROW(played = play_run(*run, player, kMaxSteps)) << options.seed;
+        EXPECT_TRUE(played.broken.empty()) << options.seed << " after step " << played.steps << ": "
+                                           << (played.broken.empty() ? "" : played.broken.front());
+        const auto held = run->main().get_persistents(TAG_TYPES::emotion);
+        taken += static_cast<int>(held.size());
+        if (run->main().wave() > 8) paid += static_cast<int>(held.size());
+    }
+    set_console_sink(previous);
+    std::cout << soak_runs() << " runs: " << taken << " emotions taken, " << paid << " paid out\n";
+    EXPECT_GT(taken, 0) << "no run took an emotion";
+    for (const Unlockable& emotion : emotions())
+        for (const std::string& line : unknown)
+            EXPECT_EQ(line.find('"' + std::string(emotion.name) + '"'), std::string::npos) << line;
 }
 
 TEST(Soak, TheSameSeedsPlayTheSameRun) {

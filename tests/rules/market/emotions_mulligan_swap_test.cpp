@@ -191,7 +191,9 @@ TEST_F(EmotionsTest, PayoutShowsEachEmotionOverTheScreenAndSendsItBackGrey) {
     EXPECT_FALSE(emotion->move_override);
 }
 
+// The whiff is known by its translation, whatever the language.
 TEST_F(EmotionsTest, ShowTextWhiffs) {
+    run.translations["TEXT_WHIFF"] = "Whif";
     emotions().show_text("Whif");
     emotions().show_text("Yay");
     const auto texts = run.cues<ScreenTextCue>();

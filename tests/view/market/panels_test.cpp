@@ -111,9 +111,8 @@ TEST_P(RouletteTest, ASpinRollsEachStepAtAWanderingPitchAndSoundsItsLanding) {
 }
 
 TEST_P(RouletteTest, LandedEmotionShowsItsNameAndDescriptionWithoutMarks) {
-    // The pool's kinds are not registered here, so their texts are read under the powers' key.
     for (const std::string& name : run.market.emotions().pool())
-        run.translations["POWER_" + to_capitals(name)] = name + " Face|Deals @2@ more $damage$";
+        run.translations["EMOTION_" + to_capitals(name)] = name + " Face|Deals @2@ more $damage$";
     land();
     const std::string landed = run.market.emotions().landed();
     EXPECT_EQ(screen->roulette().title(), to_capitals(landed + " Face"));

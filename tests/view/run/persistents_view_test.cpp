@@ -346,13 +346,15 @@ TEST_P(PersistentsOnScreen, DrawsTheRowWithPicturesOnTheirPanels) {
                                   static_cast<int>(half), static_cast<int>(half)};
             EXPECT_GT(count_colourful(shot.get(), middle), 200) << names[i];
             const Rgba fill = pixel(shot.get(), static_cast<int>(c.x - half + 6), static_cast<int>(c.y));
-            // The grey panel, or the trinkets' light blue (a little darker near the screen's edge).
+            // The grey panel, or the emotions' light pink (#F7C6E0, a little darker near the
+            // screen's edge).
             if (i == 2) {
                 EXPECT_NEAR(fill.r, 0x9a, 12) << names[i];
                 EXPECT_NEAR(fill.b, fill.r, 6) << names[i];
             } else {
                 EXPECT_GT(fill.r, 190) << names[i];
-                EXPECT_GT(fill.b, fill.r + 20) << names[i];
+                EXPECT_GT(fill.r, fill.g + 30) << names[i];
+                EXPECT_GT(fill.b, fill.g + 10) << names[i];
             }
         }
     }
