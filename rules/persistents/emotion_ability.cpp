@@ -133,15 +133,6 @@ EventPtr emotion_upgrade(Token& card, bool animate) {
     return upgrade;
 }
 
-EventPtr emotion_change_card(int tier, std::string_view name, bool upgraded) {
-    EventPtr change = make_event(SOURCE_TYPES::appear, TYPES::change_card);
-    change->_primary = tier;
-    change->_payload = name;
-    change->_secondary = upgraded;
-    change->_tertiary = false;
-    return change;
-}
-
 std::vector<EventPtr> upgrade_events(const std::vector<std::shared_ptr<Token>>& cards) {
     std::vector<EventPtr> events;
     for (const std::shared_ptr<Token>& card : cards) {

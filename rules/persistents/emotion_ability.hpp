@@ -138,11 +138,10 @@ std::shared_ptr<Token> highest_piece(RunContext& run, bool at_random);
 
 // ---- The events the payouts queue ---------------------------------------------------------------
 
-// (Buffs, triggers, creations and research are the kinds' own builders, appear_events.hpp.)
+// (Buffs, triggers, creations, card changes and research are the kinds' own builders,
+// appear_events.hpp.)
 // The card token's upgrade, animated.
 EventPtr emotion_upgrade(Token& card, bool animate = true);
-// A card change of the tier to the named kind, animated, without the swap question.
-EventPtr emotion_change_card(int tier, std::string_view name, bool upgraded);
 // For each card token not upgraded yet: its "Upgrade" flight and its upgrade, not animated.
 std::vector<EventPtr> upgrade_events(const std::vector<std::shared_ptr<Token>>& cards);
 // One "Trigger" flight over all the pieces, then `times` unanimated triggers of all hooks on each,

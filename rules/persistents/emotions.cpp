@@ -304,7 +304,7 @@ private:
         for (int tier = 1; tier <= 8; ++tier) {
             const std::vector<TokenEntry>& entries = tiers.tier(tier);
             if (entries.empty()) continue;
-            changes.push_back(emotion_change_card(tier, entries[run.random().pick_index(entries.size())].name, true));
+            changes.push_back(card_change_event(tier, entries[run.random().pick_index(entries.size())].name, true));
         }
         say(run, screen, "KEYWORD_CHANGE");
         persistent.add_events(std::move(changes));

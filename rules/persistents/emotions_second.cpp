@@ -103,7 +103,7 @@ private:
         for (const std::shared_ptr<Token>& card : basics) {
             const std::vector<TokenEntry>& kinds = enemies.tier(card->_tier);
             if (kinds.empty()) continue;
-            changes.push_back(emotion_change_card(card->_tier, kinds[run.random().pick_index(kinds.size())].name, false));
+            changes.push_back(card_change_event(card->_tier, kinds[run.random().pick_index(kinds.size())].name, false));
         }
         persistent.add_events(std::move(changes));
         say(run, screen, "KEYWORD_CHANGE");

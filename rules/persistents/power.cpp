@@ -4,6 +4,7 @@
 
 #include "rules/core/run_context.hpp"
 #include "rules/core/token.hpp"
+#include "rules/tokens/appear_events.hpp"
 
 namespace tierfall {
 
@@ -31,12 +32,7 @@ std::vector<std::string> PowerAbility::get_others() {
 }
 
 EventPtr PowerAbility::card_change(int tier, std::string_view name) const {
-    EventPtr change = make_event(SOURCE_TYPES::appear, TYPES::change_card);
-    change->_primary = tier;
-    change->_payload = name;
-    change->_secondary = _upgraded;
-    change->_animate = true;
-    return change;
+    return card_change_event(tier, std::string(name), _upgraded);
 }
 
 std::vector<EventPtr> PowerAbility::copies_of(Token& power, const EventPtr& heard, int copies,

@@ -28,6 +28,7 @@
 #include "rules/core/kind_def.hpp"
 #include "rules/core/registry.hpp"
 #include "rules/core/token_ability.hpp"
+#include "rules/tokens/kind_helpers.hpp"
 
 namespace tierfall {
 
@@ -80,9 +81,6 @@ public:
     std::vector<std::string> get_others() override;
 
     const PowerDef& power_def() const { return *def_; }
-
-    // Whether the event is a copy made to repeat another one.
-    static bool is_copy(const Event& event) { return event._source_type == SOURCE_TYPES::duplicate; }
 
 protected:
     // Taking the power: the base changes the row's card.

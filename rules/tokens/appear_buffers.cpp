@@ -206,11 +206,7 @@ protected:
         const std::shared_ptr<Token> card = run.get_token_reference(1);
         if (card && card->_token_name == "Microphone")
             return {buff_event(card->as_subject(), BUFF_TYPES::base_damage, get_power(piece))};
-        EventPtr change = make_event(SOURCE_TYPES::appear, TYPES::change_card);
-        change->_primary = 1;
-        change->_payload = "Microphone";
-        change->_secondary = false;
-        return {std::move(change)};
+        return {card_change_event(1, "Microphone", false)};
     }
 };
 
@@ -553,12 +549,7 @@ public:
             if (!drawn) continue;
             chosen.push_back(other->_token_name);
             events.push_back(throw_event("Transform", {other->as_subject(), card->as_subject()}));
-            EventPtr change = make_event(SOURCE_TYPES::appear, TYPES::change_card);
-            change->_primary = other->_tier;
-            change->_payload = drawn->name;
-            change->_secondary = true;
-            change->_animate = false;
-            events.push_back(std::move(change));
+            events.push_back(card_change_event(other->_tier, drawn->name, true, false));
         }
         add_event(piece, std::move(events), InsertAt::end());
     }

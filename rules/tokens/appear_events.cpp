@@ -144,12 +144,17 @@ Stat sports_points(const RunContext& run) {
     return sports ? sports->_countdown : 0;
 }
 
-EventPtr medal_change(const Token& card, std::string medal) {
-    EventPtr change = make_event(SOURCE_TYPES::passive, TYPES::change_card);
-    change->_primary = card._tier;
-    change->_payload = std::move(medal);
-    change->_secondary = false;
+EventPtr card_change_event(std::int64_t tier, std::string kind, bool upgraded, bool animate, SOURCE_TYPES source_type) {
+    EventPtr change = make_event(source_type, TYPES::change_card);
+    change->_primary = tier;
+    change->_payload = std::move(kind);
+    change->_secondary = upgraded;
+    change->_animate = animate;
     return change;
+}
+
+EventPtr medal_change(const Token& card, std::string medal) {
+    return card_change_event(card._tier, std::move(medal), false, true, SOURCE_TYPES::passive);
 }
 
 std::vector<Subject> subjects_of(const std::vector<std::shared_ptr<Token>>& pieces) {

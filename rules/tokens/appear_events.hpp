@@ -98,6 +98,9 @@ std::vector<EventPtr> medal_award(RunContext& run, BUFF_TYPES buff_type, Stat am
                                   SOURCE_TYPES source_type = SOURCE_TYPES::appear);
 // The points of the "Sports" research (0 without it).
 Stat sports_points(const RunContext& run);
+// A change of the tier's set card into the kind, plain or upgraded (no swap question).
+EventPtr card_change_event(std::int64_t tier, std::string kind, bool upgraded, bool animate = true,
+                           SOURCE_TYPES source_type = SOURCE_TYPES::appear);
 // The change of the card's tier to another medal, not upgraded.
 EventPtr medal_change(const Token& card, std::string medal);
 

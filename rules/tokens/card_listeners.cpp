@@ -7,6 +7,7 @@
 #include "rules/core/run_context.hpp"
 #include "rules/core/token.hpp"
 #include "rules/core/token_ability.hpp"
+#include "rules/tokens/appear_events.hpp"
 #include "rules/tokens/kind_helpers.hpp"
 
 namespace tierfall {
@@ -58,13 +59,8 @@ public:
             add_event(piece, {std::move(upgrade)});
             return;
         }
-        EventPtr downgrade = make_event(SOURCE_TYPES::appear, TYPES::change_card);
-        downgrade->_primary = piece._tier;
-        downgrade->_payload = piece._token_name;
-        downgrade->_secondary = false;
-        downgrade->_animate = false;
         piece.show_text(tr(piece, "TEXT_DOWNGRADE"));
-        add_event(piece, {std::move(downgrade)});
+        add_event(piece, {card_change_event(piece._tier, piece._token_name, false, false)});
     }
 };
 

@@ -154,14 +154,7 @@ class SpeedBoat : public CornerKind {
     void passive(Token& piece, const EventPtr& cause) override {
         if (!cause || cause->_payload.trigger_type() != TRIGGER_TYPES::destroy) return;
         std::vector<EventPtr> again;
-        for (int i = 0; i < (_upgraded ? 2 : 1); ++i) {
-            EventPtr copy = cause->clone();
-            copy->_source_type = SOURCE_TYPES::duplicate;
-            copy->_animate = false;
-            copy->_text = tr(piece, "TEXT_AGAIN");
-            copy->_source_token = piece.as_subject();
-            again.push_back(std::move(copy));
-        }
+        for (int i = 0; i < (_upgraded ? 2 : 1); ++i) again.push_back(copy_of(piece, *cause, tr(piece, "TEXT_AGAIN")));
         add_event(piece, std::move(again), InsertAt::behind(cause));
     }
 

@@ -12,6 +12,7 @@
 #include "rules/core/run_context.hpp"
 #include "rules/core/token.hpp"
 #include "rules/core/token_ability.hpp"
+#include "rules/tokens/kind_helpers.hpp"
 
 namespace tierfall {
 
@@ -54,8 +55,7 @@ protected:
     // The piece or persistent a subject names while it lives (the spawner's piece for the
     // spawner).
     static std::shared_ptr<Token> piece_of(RunContext& run, const Subject& subject) {
-        if (subject.is_spawner()) return run.pieces().spawner_piece();
-        return run.subject_piece(subject);
+        return listened_piece(run, subject);
     }
 
 private:
