@@ -101,13 +101,6 @@ const NotBuilt kNotBuiltYet[] = {
         "Hungry", "InAwe", "Infatuated", "Mischievous", "Overwhelmed", "PartyReady", "Sleepy",
         "Smart", "Solemn", "StarStruck", "Suspicious", "Sweaty", "Tired",
     }},
-    {Family::enemy_ability, {
-        "BananaBunch", "Bandage", "Candle", "Candy", "CannedSoup", "Cog",
-        "Crickets", "Disease", "Egg", "FireBreath", "Fly", "Gust", "Helmet",
-        "Lizard", "Needle", "Pill", "Plunger", "PoisonApple",
-        "PureHeart", "QuestionMark", "Razor", "Repair", "Rock", "Sigil",
-        "Wishes",
-    }},
     {Family::power, {
         "1Up", "Accordion", "Artist", "BathTub", "BlackCat", "BombSquad", "Bowling", "Buffalo",
         "Championship", "Chef", "Confetti", "ConnectedSystems", "Contractor", "Cremation",

@@ -148,18 +148,12 @@ TEST(Soak, SeededRunsBuyingEveryOfferKeepTheirInvariants) {
     soak(true);
 }
 
-// One standard run at each difficulty, the hardest too, with the console read: an enemy ability
-// that is built must never be asked for and found missing.
-TEST(Soak, EveryDifficultyIsPlayedWithTheBuiltEnemyAbilitiesFound) {
-    static constexpr std::string_view kBuilt[] = {
-        "Chill", "Blushing", "Worried", "Dazed", "Annoyed", "Mad", "Evil", "Smoke", "Exchange", "Axe",
-        "Gi", "Vest", "NoLittering", "Polarity", "Scarf", "TopHat", "IceCube", "Infection", "Poison",
-    };
+// One standard run at each difficulty, the hardest too, with the console read: every enemy
+// ability is built, so none may ever be asked for and found missing.
+TEST(Soak, EveryDifficultyIsPlayedWithEveryEnemyAbilityFound) {
     std::vector<std::string> missing;
     const ConsoleSink previous = set_console_sink([&](std::string_view line) {
-        if (!line.starts_with("Unknown enemy ability")) return;
-        for (const std::string_view name : kBuilt)
-            if (line.find("\"" + std::string(name) + "\"") != std::string_view::npos) missing.emplace_back(line);
+        if (line.starts_with("Unknown enemy ability")) missing.emplace_back(line);
     });
     Manifest manifest;
     TranslationTable translations;
