@@ -18,6 +18,7 @@
 namespace tierfall {
 namespace {
 
+using testing::ability_names;
 using testing::row_names;
 
 std::vector<std::int64_t> row_health(const EnemiesHolder& row) {
@@ -25,12 +26,6 @@ std::vector<std::int64_t> row_health(const EnemiesHolder& row) {
     for (const auto& enemy : row.places())
         if (enemy) health.push_back(enemy->_health);
     return health;
-}
-
-std::vector<std::string> ability_names(const Enemy& enemy) {
-    std::vector<std::string> names;
-    for (const auto& node : enemy._abilities) names.push_back(node->name());
-    return names;
 }
 
 class ArrivalAndDeath : public testing::RunRowTest {
@@ -50,12 +45,6 @@ protected:
         row().damage(victim, damage, attack);
         row().death_check();
         r.main().run_event_list_out();
-    }
-    std::shared_ptr<Token> piece(const std::string& name, int tier, BoardIndex cell) {
-        std::shared_ptr<Token> made = r.main().tokens().instantiate_token();
-        made->setup({}, name, tier, false);
-        r.main().tokens().place_token(made, cell, false, true);
-        return made;
     }
     // Enemies standing before the carrier comes.
     void standing(int count) {

@@ -17,13 +17,8 @@
 namespace tierfall {
 namespace {
 
+using testing::ability_names;
 using testing::row_names;
-
-std::vector<std::string> ability_names(const Enemy& enemy) {
-    std::vector<std::string> names;
-    for (const auto& node : enemy._abilities) names.push_back(node->name());
-    return names;
-}
 
 class BossChain : public testing::RunRowTest {
 protected:

@@ -19,13 +19,8 @@
 namespace tierfall {
 namespace {
 
+using testing::ability_names;
 using testing::row_names;
-
-std::vector<std::string> ability_names(const Enemy& enemy) {
-    std::vector<std::string> names;
-    for (const auto& node : enemy._abilities) names.push_back(node->name());
-    return names;
-}
 
 class TurnAbilities : public testing::RunRowTest {
 protected:
@@ -43,12 +38,6 @@ protected:
     void turn_end(Enemy& carrier) {
         carrier.turn_end();
         r.main().run_event_list_out();
-    }
-    std::shared_ptr<Token> piece(const std::string& name, int tier, BoardIndex cell) {
-        std::shared_ptr<Token> made = r.main().tokens().instantiate_token();
-        made->setup({}, name, tier, false);
-        r.main().tokens().place_token(made, cell, false, true);
-        return made;
     }
     std::vector<std::string> log_texts() {
         std::vector<std::string> texts;
