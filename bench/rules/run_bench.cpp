@@ -30,9 +30,10 @@ struct Playing {
     std::unique_ptr<ScenarioRun> run;
     std::int64_t performed = 0;
 
-    explicit Playing(const std::string& seed) {
+    explicit Playing(const std::string& seed, const std::string& selection = ScenarioOptions{}.selection) {
         ScenarioOptions options;
         options.seed = seed;
+        options.selection = selection;
         run = make_scenario_run(manifest, translations, stage, options);
         run->main().runner().on_event_performed([this](const EventPtr&) { ++performed; });
         run->start();
@@ -70,14 +71,15 @@ void BM_OneActionChain(benchmark::State& state) {
 }
 BENCHMARK(BM_OneActionChain)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
-void play_seeded_runs(benchmark::State& state, Shopping shopping) {
+void play_seeded_runs(benchmark::State& state, Shopping shopping,
+                      const std::string& selection = ScenarioOptions{}.selection) {
     QuietConsole quiet;
     std::int64_t runs = 0;
     std::int64_t steps = 0;
     std::int64_t actions = 0;
     std::int64_t performed = 0;
     for (auto _ : state) {
-        Playing playing("bench-run-" + std::to_string(runs % 16));
+        Playing playing("bench-run-" + std::to_string(runs % 16), selection);
         RandomPlayer player(static_cast<std::uint64_t>(runs % 16), RandomPlayer::Answers::defaults, shopping);
         const PlayedRun played = play_run(*playing.run, player, 20000);
         benchmark::DoNotOptimize(played.steps);
@@ -99,5 +101,10 @@ BENCHMARK(BM_SeededRandomRun)->Unit(benchmark::kMillisecond);
 // The same player buying an offer in every market: the kinds the packs offer come to play.
 void BM_SeededShoppingRun(benchmark::State& state) { play_seeded_runs(state, Shopping::buys); }
 BENCHMARK(BM_SeededShoppingRun)->Unit(benchmark::kMillisecond);
+
+// The same shopping player at the hardest difficulty, where every enemy arrives with its
+// abilities, the waves are the longest and the last boss is Eternity.
+void BM_SeededHardestRun(benchmark::State& state) { play_seeded_runs(state, Shopping::buys, "Existential"); }
+BENCHMARK(BM_SeededHardestRun)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -412,6 +412,10 @@ void EventsRunner::tick() {
 
 void EventsRunner::press_end_events() {
     if (!running()) return;
+    drop_the_rest();
+}
+
+void EventsRunner::drop_the_rest() {
     end_latch_ = true;
     set_end_button(false);
 }

@@ -168,6 +168,9 @@ public:
     // The player drops the rest of the chain: the next event handled empties the list (the
     // phases still follow). Ignored while no chain runs.
     void press_end_events();
+    // The same while the list is run out between chains (`run_next_event`), where no player can
+    // press the button: the next event handled empties the list.
+    void drop_the_rest();
     void hide_end_events_button() { set_end_button(false); }
     bool end_events_button_visible() const { return end_button_visible_; }
     bool end_latch() const { return end_latch_; }

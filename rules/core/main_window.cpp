@@ -41,6 +41,10 @@ void MainPieces::transform_token(const Subject& piece, const Subject& new_kind, 
 void MainPieces::destroy_token(Token& piece) { run_.tokens().destroy_token(piece); }
 void MainPieces::do_something_helpful(const Subject& source) { run_.tokens().do_something_helpful(source); }
 void MainPieces::clear_queue() { run_.clear_queue(); }
+std::shared_ptr<Token> MainPieces::create_token(const Subject& what, BoardIndex cell, bool no_events, bool silent,
+                                                const Subject& source) {
+    return run_.tokens().create_token(what, cell, no_events, silent, source);
+}
 
 // ---- The set of cards and the catalogue --------------------------------------------------------
 
@@ -103,6 +107,8 @@ std::vector<std::string> MainEnemies::mapped_kinds() const {
     return kinds;
 }
 void MainEnemies::set_last_enemy(std::string_view name) { run_.enemies().last_enemy = std::string(name); }
+void MainEnemies::runaway(const std::shared_ptr<Enemy>& enemy) { run_.enemies().runaway(enemy); }
+std::vector<std::string> MainEnemies::discovered_abilities() const { return run_.enemies().discovered_abilities; }
 
 // ---- The run's numbers and records -------------------------------------------------------------
 
@@ -141,5 +147,8 @@ void MainRecords::x_log(std::string_view key, std::string_view x, const Subject&
 void MainRecords::add_to_market_blacklist(std::string_view name) { run_.market_seam().add_to_market_blacklist(name); }
 void MainRecords::set_health_card(bool flag) { run_.market_seam().set_health_card(flag); }
 int MainRecords::enemies_killed_this_turn() const { return run_.runner().enemy_deaths; }
+void MainRecords::general_log(std::string_view verb, const Subject& source, const Subject& target) {
+    run_.general_log(verb, source, target);
+}
 
 }  // namespace tierfall

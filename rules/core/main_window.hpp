@@ -28,6 +28,8 @@ public:
     void destroy_token(Token& piece) override;
     void do_something_helpful(const Subject& source) override;
     void clear_queue() override;
+    std::shared_ptr<Token> create_token(const Subject& what, BoardIndex cell, bool no_events, bool silent,
+                                        const Subject& source) override;
 
 private:
     Main& run_;
@@ -69,6 +71,8 @@ public:
     std::string last_enemy() const override;
     void set_last_enemy(std::string_view name) override;
     std::vector<std::string> mapped_kinds() const override;
+    void runaway(const std::shared_ptr<Enemy>& enemy) override;
+    std::vector<std::string> discovered_abilities() const override;
 
 private:
     Main& run_;
@@ -106,6 +110,7 @@ public:
     void add_to_market_blacklist(std::string_view name) override;
     void set_health_card(bool flag) override;
     int enemies_killed_this_turn() const override;
+    void general_log(std::string_view verb, const Subject& source, const Subject& target) override;
 
 private:
     Main& run_;

@@ -15,14 +15,16 @@ namespace tierfall {
 class Enemy;
 
 // Where a flight lands: on a piece, persistent, enemy or the spawner (which keeps the spawner's
-// position), on a tier card's token at its tier icon, on a board cell's centre, or on the next
-// free place of the persistents row.
+// position), on a tier card's token at its tier icon, on a board cell's centre, on the next
+// free place of the persistents row, or on a place of the enemy row (taken or free).
 struct FlightTarget {
     Subject object;
     // A tier card's token is reached at its tier icon (tier 1 to 8; 0 otherwise).
     int tier_icon = 0;
     BoardIndex cell = BoardIndex::none();
     bool next_persistent_place = false;
+    // A place of the enemy row, 0 the front; -1 for none.
+    int enemy_place = -1;
     bool operator==(const FlightTarget&) const = default;
 };
 

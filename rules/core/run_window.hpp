@@ -87,6 +87,13 @@ public:
     virtual void do_something_helpful(const Subject& source) { (void)source; }
     // The player's queued actions are dropped; their pieces go home.
     virtual void clear_queue() {}
+    // A new piece made from `what` (see Tokens::create_token) on the cell at once; with
+    // `no_events` it is placed straight away and none is returned.
+    virtual std::shared_ptr<Token> create_token(const Subject& what, BoardIndex cell, bool no_events = false,
+                                                bool silent = false, const Subject& source = {}) {
+        (void)what, (void)cell, (void)no_events, (void)silent, (void)source;
+        return nullptr;
+    }
 };
 
 class RunCards {
@@ -174,6 +181,10 @@ public:
     virtual void set_last_enemy(std::string_view name) { (void)name; }
     // The kinds that stand for the twelve base enemies in this run, in the mapping's order.
     virtual std::vector<std::string> mapped_kinds() const { return {}; }
+    // The enemy leaves the row without dying (see EnemiesHolder::runaway).
+    virtual void runaway(const std::shared_ptr<Enemy>& enemy) { (void)enemy; }
+    // A copy of the pool of enemy abilities that random picks draw from.
+    virtual std::vector<std::string> discovered_abilities() const { return {}; }
 };
 
 // A token card drawn from the run's catalogue the way the market draws its offers.
@@ -248,6 +259,11 @@ public:
     virtual void x_log(std::string_view key, std::string_view x, const Subject& source,
                        const Subject& target, std::int64_t amount = 0) {
         (void)key, (void)x, (void)source, (void)target, (void)amount;
+    }
+    // A general line of the run log: the source, the verb ("create" ...) and the target (a
+    // subject, or a shown name); without a target the source is named twice.
+    virtual void general_log(std::string_view verb, const Subject& source, const Subject& target) {
+        (void)verb, (void)source, (void)target;
     }
 
 private:

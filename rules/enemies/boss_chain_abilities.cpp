@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,7 @@
 #include "rules/enemies/enemies_holder.hpp"
 #include "rules/enemies/enemy.hpp"
 #include "rules/enemies/enemy_ability.hpp"
+#include "rules/enemies/enemy_ability_helpers.hpp"
 #include "rules/enemies/enemy_catalogue.hpp"
 #include "rules/enemies/enemy_run_seam.hpp"
 #include "rules/enemies/row_moves.hpp"
@@ -60,14 +62,11 @@ const ChainLink* chain_link(std::string_view name) {
 // when that is no Fibonacci value. 0 gives no health, so the kind's own is taken; so does a
 // carrier too weak to have a value that many places before its own.
 std::int64_t called_up_health(std::int64_t starting_health, int offset) {
-    const auto found = std::find(fibbonacci_sequence.begin(), fibbonacci_sequence.end(), starting_health);
-    if (found == fibbonacci_sequence.end()) return starting_health;
-    const std::int64_t place = found - fibbonacci_sequence.begin();
-    if (place < offset) return 0;
-    return get_fibbonacci(place - offset);
+    const std::optional<std::int64_t> place = fibonacci_position(starting_health);
+    if (!place) return starting_health;
+    if (*place < offset) return 0;
+    return get_fibbonacci(*place - offset);
 }
-
-Handle<Enemy> handle_of(Enemy& enemy) { return Handle<Enemy>(enemy.weak_from_this().lock()); }
 
 }  // namespace
 
@@ -164,15 +163,8 @@ public:
             }
         }
         if (!eternity) return;
-        run->log("LOG_FORMAT_GIVE", {{"{SRC}", enemy._local_name},
-                                     {"{DST}", eternity->_local_name},
-                                     {"{X}", Utils::get_base_name(run->translate(enemy_ability_key("Axe")))}});
-        FlightCue axe;
-        axe.kind = FlightCue::Kind::projectile;
-        axe.projectile = "Axe";
-        axe.source = Subject(handle_of(enemy));
-        axe.targets = {FlightTarget{Subject(handle_of(*eternity))}};
-        enemy.stage().play(Cue{std::move(axe), true});
+        log_give(enemy, *eternity, "Axe");
+        throw_projectile(enemy, "Axe", *eternity);
         const Enemy::NodePtr smoke = eternity->find_ability("Smoke");
         if (!smoke) return;
         smoke->setup("Axe");

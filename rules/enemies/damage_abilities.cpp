@@ -12,6 +12,7 @@
 #include "rules/core/token.hpp"
 #include "rules/enemies/enemy.hpp"
 #include "rules/enemies/enemy_ability.hpp"
+#include "rules/enemies/enemy_ability_helpers.hpp"
 #include "rules/enemies/enemy_run_seam.hpp"
 
 namespace tierfall {
@@ -47,22 +48,6 @@ std::int64_t third_up(std::int64_t starting_health) {
     return third;
 }
 
-std::string with_power(std::string text, std::int64_t power) {
-    return replace_all(std::move(text), "{PWR}", std::to_string(power));
-}
-
-// A per-enemy counter kept under the ability's name: written at the first set-up only when
-// missing, so a restored enemy resumes where it was.
-std::int64_t enemy_counter(Enemy& enemy, const std::string& key, std::int64_t first) {
-    Value& held = enemy._enemy_info[key];
-    if (!held.whole()) held = Value(first);
-    return *held.whole();
-}
-
-void set_enemy_counter(Enemy& enemy, const std::string& key, std::int64_t value) {
-    enemy._enemy_info[key] = Value(value);
-}
-
 }  // namespace
 
 // A base for the abilities that carry only the damage tag.
@@ -81,7 +66,7 @@ public:
         return amount - cube_root_reduction(enemy._starting_health);
     }
     std::string get_description(Enemy& enemy) override {
-        return with_power(EnemyAbility::get_description(enemy), cube_root_reduction(enemy._starting_health));
+        return fill_power(EnemyAbility::get_description(enemy), cube_root_reduction(enemy._starting_health));
     }
 };
 REGISTER_ENEMY_ABILITY("Gi", CubeRootArmour)
@@ -145,7 +130,7 @@ public:
         return std::max<std::int64_t>(std::min(amount, cap), 0);
     }
     std::string get_description(Enemy& enemy) override {
-        return with_power(EnemyAbility::get_description(enemy), third_up(enemy._starting_health));
+        return fill_power(EnemyAbility::get_description(enemy), third_up(enemy._starting_health));
     }
 };
 REGISTER_ENEMY_ABILITY("Scarf", Scarf)
@@ -180,7 +165,7 @@ public:
             exhaust->_primary = piece->as_subject();
             exhaust->_payload = TRIGGER_TYPES::exhaust;
             exhaust->_animate = true;
-            exhaust->_source_token = Subject(Handle<Enemy>(enemy.weak_from_this().lock()));
+            exhaust->_source_token = enemy_subject(enemy);
             run->add_event({exhaust}, InsertAt::front());
         }
         const std::int64_t charges = enemy_counter(enemy, kKey, kCharges) - 1;

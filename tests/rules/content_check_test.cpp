@@ -96,13 +96,6 @@ const NotBuilt kNotBuiltYet[] = {
         "Jokers", "Monolith", "MuscleCity", "NearDeath", "PocketEight", "RushHour",
         "SelectiveOrdering", "ShootingStar", "TickingTime", "TougherUpgrades", "TrashOrTreasure",
     }},
-    {Family::enemy_ability, {
-        "BananaBunch", "Bandage", "Candle", "Candy", "CannedSoup", "Cog",
-        "Crickets", "Disease", "Egg", "FireBreath", "Fly", "Gust", "Helmet",
-        "Lizard", "Needle", "Pill", "Plunger", "PoisonApple",
-        "PureHeart", "QuestionMark", "Razor", "Repair", "Rock", "Sigil",
-        "Wishes",
-    }},
     {Family::power, {
         "1Up", "Artist", "Bowling", "Buffalo", "CursedVase", "Dodgeballer", "FairyCostume",
         "FuelPump", "GiantRat", "Graveyard", "GreatOak", "HappyHour", "Investigator", "Juggler",

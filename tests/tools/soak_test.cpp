@@ -2,6 +2,7 @@
 // every step (under the sanitizers in the asan build).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -57,13 +58,13 @@ ScenarioOptions options_for(int i) {
 // Plays the soak's runs, the player buying in every market or skipping them all; with packs
 // given, run i plays pack i (in turn) beside the packs drawn. Answers the bought cards whose kind
 // counts down or has uses.
-int soak(bool buying, const std::vector<std::string>& forced_packs = {}) {
+int soak(bool buying, const std::vector<std::string>& forced_packs = {}, int runs = soak_runs()) {
     QuietConsole quiet;
     Manifest manifest;
     TranslationTable translations;
     NullStage stage;
     int steps = 0, lost = 0, won = 0, stuck = 0, cut = 0, bought_cards = 0, counting_cards = 0;
-    for (int i = 0; i < soak_runs(); ++i) {
+    for (int i = 0; i < runs; ++i) {
         const ScenarioOptions options = options_for(i);
         auto run = make_scenario_run(manifest, translations, stage, options);
         if (!forced_packs.empty())
@@ -89,7 +90,7 @@ int soak(bool buying, const std::vector<std::string>& forced_packs = {}) {
         else if (run->main().won) ++won;
         else ++lost;
     }
-    std::cout << soak_runs() << (buying ? " buying" : "") << " runs, " << steps << " steps: " << won << " won, " << lost << " lost, " << stuck
+    std::cout << runs << (buying ? " buying" : "") << " runs, " << steps << " steps: " << won << " won, " << lost << " lost, " << stuck
               << " stuck with no action left, " << cut << " cut at " << kMaxSteps << " steps\n";
     if (buying) {
         EXPECT_GT(bought_cards, 0) << "no run bought a card";
@@ -218,7 +219,8 @@ TEST(Soak, SeededRunsBuyingEveryOfferKeepTheirInvariants) {
 // Every offer bought from packs full of countdowns, uses and corner tokens, which then count,
 // spend their uses and wake or sleep on their cells.
 TEST(Soak, RunsBuyingFromTheCountdownPacksKeepTheirInvariants) {
-    EXPECT_GT(soak(true, {"Nature", "Sports", "Drinks", "Fruit", "Science", "Food", "Hobbies"}), 0)
+    // Enough runs that some reach a market with such a card on offer, however few the soak plays.
+    EXPECT_GT(soak(true, {"Nature", "Sports", "Drinks", "Fruit", "Science", "Food", "Hobbies"}, std::max(soak_runs(), 32)), 0)
         << "no run bought a card that counts down or has uses";
 }
 
@@ -228,18 +230,12 @@ TEST(Soak, RunsOfTheMergeAndAbsorbPacksKeepTheirInvariants) {
     soak(true, {"Hobbies", "Nature", "Science", "Sports", "Drinks", "Enemies"});
 }
 
-// One standard run at each difficulty, the hardest too, with the console read: an enemy ability
-// that is built must never be asked for and found missing.
-TEST(Soak, EveryDifficultyIsPlayedWithTheBuiltEnemyAbilitiesFound) {
-    static constexpr std::string_view kBuilt[] = {
-        "Chill", "Blushing", "Worried", "Dazed", "Annoyed", "Mad", "Evil", "Smoke", "Exchange", "Axe",
-        "Gi", "Vest", "NoLittering", "Polarity", "Scarf", "TopHat", "IceCube", "Infection", "Poison",
-    };
+// One standard run at each difficulty, the hardest too, with the console read: every enemy
+// ability is built, so none may ever be asked for and found missing.
+TEST(Soak, EveryDifficultyIsPlayedWithEveryEnemyAbilityFound) {
     std::vector<std::string> missing;
     const ConsoleSink previous = set_console_sink([&](std::string_view line) {
-        if (!line.starts_with("Unknown enemy ability")) return;
-        for (const std::string_view name : kBuilt)
-            if (line.find("\"" + std::string(name) + "\"") != std::string_view::npos) missing.emplace_back(line);
+        if (line.starts_with("Unknown enemy ability")) missing.emplace_back(line);
     });
     Manifest manifest;
     TranslationTable translations;

@@ -17,6 +17,8 @@ std::optional<Vec2> end_of(const FlightTarget& target, const RunLayout& layout, 
     if (target.tier_icon > 0) return layout.tier_icon(target.tier_icon).center();
     if (target.cell.on_board()) return layout.cell_centre(target.cell);
     if (target.next_persistent_place) return next_persistent_place;
+    if (target.enemy_place >= 0 && target.enemy_place < static_cast<int>(layout.enemy_places.size()))
+        return layout.enemy_places[static_cast<std::size_t>(target.enemy_place)].center();
     return locate(target.object);
 }
 

@@ -17,13 +17,8 @@
 namespace tierfall {
 namespace {
 
+using testing::ability_names;
 using testing::row_names;
-
-std::vector<std::string> ability_names(const Enemy& enemy) {
-    std::vector<std::string> names;
-    for (const auto& node : enemy._abilities) names.push_back(node->name());
-    return names;
-}
 
 class BossChain : public testing::RunRowTest {
 protected:
@@ -54,12 +49,14 @@ struct Link {
     std::int64_t called_up_health;
     std::vector<std::string> called_up_abilities;
     std::string next;
+    // Blushing's Candy fills the places behind Eternity with copies.
+    std::vector<std::string> row = {ability, "Eternity", "-", "-"};
 };
 
 TEST_F(BossChain, AloneEternityCallsUpTheLinksEnemyInItsPlaceAndMovesOnToTheNextLink) {
     const Link links[] = {
         {"Chill", 2584, 89, {"IceCube"}, "Blushing"},
-        {"Blushing", 2584, 144, {"Candy"}, "Worried"},
+        {"Blushing", 2584, 144, {"Candy"}, "Worried", {"Blushing", "Eternity", "Blushing", "Blushing"}},
         {"Worried", 2584, 233, {"Fly", "Fly", "Fly"}, "Dazed"},
         {"Dazed", 2584, 377, {"CannedSoup", "CannedSoup"}, "Annoyed"},
         {"Annoyed", 2584, 610, {"NoLittering", "NoLittering"}, "Mad"},
@@ -76,7 +73,7 @@ TEST_F(BossChain, AloneEternityCallsUpTheLinksEnemyInItsPlaceAndMovesOnToTheNext
         const std::shared_ptr<Enemy> boss = eternity(link.ability, link.eternity_health);
         const int hearts = r.main().health();
         turn_end(*boss);
-        EXPECT_EQ(row_names(row()), (std::vector<std::string>{link.ability, "Eternity", "-", "-"}));
+        EXPECT_EQ(row_names(row()), link.row);
         const std::shared_ptr<Enemy> called = row().places()[0];
         EXPECT_EQ(called->_health, link.called_up_health);
         EXPECT_EQ(ability_names(*called), link.called_up_abilities);
@@ -114,8 +111,9 @@ TEST_F(BossChain, TheNextBossArrivesOnlyOnceThePreviousOneHasDied) {
     r.main().run_event_list_out();
     EXPECT_EQ(row_names(row()), (std::vector<std::string>{"Eternity", "-", "-", "-"}));
     turn_end(*boss);
-    EXPECT_EQ(row_names(row()), (std::vector<std::string>{"Blushing", "Eternity", "-", "-"}));
+    EXPECT_EQ(row_names(row()), (std::vector<std::string>{"Blushing", "Eternity", "Blushing", "Blushing"}));
     EXPECT_EQ(row().places()[0]->_health, 144);
+    EXPECT_EQ(row().places()[3]->_health, 144) << "Candy's copies have Blushing's starting health";
     EXPECT_EQ(ability_names(*row().places()[0]), (std::vector<std::string>{"Candy"}));
     EXPECT_EQ(ability_names(*boss), (std::vector<std::string>{"Smoke", "Worried"}));
     EXPECT_EQ(r.main().health(), hearts - 1);

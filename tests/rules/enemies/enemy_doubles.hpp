@@ -195,6 +195,13 @@ inline std::shared_ptr<ScriptedAbility> give(Enemy& enemy, const std::string& na
 }
 
 // The kinds in the row, front to back, "-" for an empty place.
+// The names of the enemy's abilities, in its order.
+inline std::vector<std::string> ability_names(const Enemy& enemy) {
+    std::vector<std::string> names;
+    for (const auto& node : enemy._abilities) names.push_back(node->name());
+    return names;
+}
+
 inline std::vector<std::string> row_names(const EnemiesHolder& holder) {
     std::vector<std::string> names;
     for (const auto& enemy : holder.places()) names.push_back(enemy ? enemy->_name : "-");

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "rules/core/tokens.hpp"
 #include "rules/enemies/enemies_holder.hpp"
 #include "tests/rules/run/wired_run.hpp"
 
@@ -32,6 +33,13 @@ protected:
         bare.abilities = false;
         std::shared_ptr<Enemy> made = row().spawn_enemy(kind, bare);
         for (const std::string& name : abilities) made->add_ability(name);
+        return made;
+    }
+    // A piece of that kind and tier on the cell, placed silently.
+    std::shared_ptr<Token> piece(const std::string& name, int tier, BoardIndex cell) {
+        std::shared_ptr<Token> made = r.main().tokens().instantiate_token();
+        made->setup({}, name, tier, false);
+        r.main().tokens().place_token(made, cell, false, true);
         return made;
     }
     // Everyone leaves the row.

@@ -234,3 +234,29 @@ TEST(StandardRun, ARandomBoardIsIntroducedAndDrawnFromTheUnlockedBoards) {
 
 }  // namespace
 }  // namespace tierfall
+
+namespace tierfall {
+namespace {
+
+// A list run out at once (by the market's choice, the enemy turn) that keeps itself going, as a
+// Ghost beside what makes the next Ghost does, cannot wait for the end-events button: it drops
+// the rest by itself after 20000 events and hands back.
+TEST(StandardRun, AListRunOutAtOnceThatKeepsItselfGoingIsDropped) {
+    // Declared first: the run, and its listener, go before them.
+    long performed = 0;
+    bool feeding = true;
+    WiredRun r(seeded("SelfFeeding"));
+    r.start_to_game();
+    r.main().runner().on_event_performed([&](const EventPtr&) {
+        ++performed;
+        if (feeding) r.main().add_event(make_event(SOURCE_TYPES::comp, TYPES::nothing));
+    });
+    r.main().add_event(make_event(SOURCE_TYPES::comp, TYPES::nothing));
+    EXPECT_TRUE(r.main().run_event_list_out());
+    feeding = false;
+    EXPECT_EQ(performed, 20000);
+    EXPECT_TRUE(r.main().runner().events().empty());
+}
+
+}  // namespace
+}  // namespace tierfall

@@ -168,13 +168,17 @@ TEST_P(PersistentsOnScreen, SkipsTheDeadKeepsAPayingEmotionAndFliesTheNextWhereI
     EXPECT_EQ(focus[0].w, 120);
 }
 
-// A power's projectile starts where the power stands; a newcomer's flight lands where it will stand.
+// A power's projectile starts where the power stands; a newcomer's flight lands where it will
+// stand, and a flight to a place of the enemy row at that place.
 TEST_P(PersistentsOnScreen, FlightsStartAtAPersistentAndLandOnTheNextPlace) {
     FlightTarget cell;
     cell.cell = BoardIndex{1, 1};
     FlightTarget newcomer;
     newcomer.next_persistent_place = true;
-    for (const FlightTarget& target : {cell, newcomer}) {
+    // A free place of the enemy row, where an enemy's copy will stand.
+    FlightTarget place;
+    place.enemy_place = 2;
+    for (const FlightTarget& target : {cell, newcomer, place}) {
         Row row(media, layout_);
         const auto held = row.make("Angry");
         row.show();
@@ -197,7 +201,10 @@ TEST_P(PersistentsOnScreen, FlightsStartAtAPersistentAndLandOnTheNextPlace) {
             if (const view::Projectile* flying = thrown.get()) last = flying->global_transform().apply({});
         }
         EXPECT_TRUE(played.done());
-        const engine::Vec2 end = target.next_persistent_place ? next : row.screen->layout().cell_centre(target.cell);
+        const engine::Vec2 end = target.next_persistent_place ? next
+                                 : target.enemy_place >= 0
+                                     ? row.screen->layout().enemy_places[static_cast<std::size_t>(target.enemy_place)].center()
+                                     : row.screen->layout().cell_centre(target.cell);
         EXPECT_NEAR(last.x, end.x, 1);
         EXPECT_NEAR(last.y, end.y, 1);
     }
