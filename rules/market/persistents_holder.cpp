@@ -99,11 +99,7 @@ void PersistentsHolder::remove_persistent(const std::shared_ptr<Persistent>& per
 std::vector<std::shared_ptr<Persistent>> PersistentsHolder::get_persistents(
     std::optional<TAG_TYPES> tag) const {
     std::vector<std::shared_ptr<Persistent>> found;
-    const auto take = [&](const std::shared_ptr<Persistent>& persistent) {
-        if (persistent && (!tag || persistent->has_tag(*tag))) found.push_back(persistent);
-    };
-    for (const auto& persistent : persistents_) take(persistent);
-    for (const auto& modifier : seam_.daily_modifiers()) take(modifier);
+    each_persistent(tag, [&](const std::shared_ptr<Persistent>& persistent) { found.push_back(persistent); });
     return found;
 }
 
@@ -199,7 +195,7 @@ void PersistentsHolder::collect_listeners(ListenerGroup group, ListenerList& out
         case ListenerGroup::set_cards:
             return;
     }
-    for (const auto& persistent : get_persistents(tag)) out.push_back(persistent);
+    each_persistent(tag, [&](const std::shared_ptr<Persistent>& persistent) { out.push_back(persistent); });
 }
 
 // ---- Saving ------------------------------------------------------------------------------------

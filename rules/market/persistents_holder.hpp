@@ -87,6 +87,15 @@ public:
     // daily mode is active; with a tag, only those whose ability carries it.
     std::vector<std::shared_ptr<Persistent>> get_persistents(
         std::optional<TAG_TYPES> tag = std::nullopt) const override;
+    // The same, each handed to `take` in that order, without a list made for them.
+    template <typename Take>
+    void each_persistent(std::optional<TAG_TYPES> tag, Take&& take) const {
+        const auto offer = [&](const std::shared_ptr<Persistent>& persistent) {
+            if (persistent && (!tag || persistent->has_tag(*tag))) take(persistent);
+        };
+        for (const auto& persistent : persistents_) offer(persistent);
+        for (const auto& modifier : seam_.daily_modifiers()) offer(modifier);
+    }
     const std::vector<std::shared_ptr<Persistent>>& persistents() const { return persistents_; }
     // Held by the row, or one of the day's modifiers.
     bool holds(const Persistent& persistent) const;
