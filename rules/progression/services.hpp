@@ -9,6 +9,7 @@
 
 namespace tierfall {
 
+struct GameSave;
 struct Metaprogression;
 
 // Keeps the whole record (the cloud copy first, then the file).
@@ -16,6 +17,13 @@ class ProgressionSink {
 public:
     virtual ~ProgressionSink() = default;
     virtual void store(const Metaprogression& record) = 0;
+};
+
+// Keeps the saved run (the file `last_save`), written each time the record changes.
+class SavedRunSink {
+public:
+    virtual ~SavedRunSink() = default;
+    virtual void store(const GameSave& save) = 0;
 };
 
 // The platform's service.
