@@ -210,7 +210,7 @@ std::string local_day() {
     return std::to_string((static_cast<long long>(now) + local.tm_gmtoff) / 86400);
 }
 
-// The English table read from `file`; what cannot be read of it is said, with what is shown
+// The table read from `file`; what cannot be read of it is said, with what is shown
 // instead.
 tierfall::TranslationTable parsed(const std::filesystem::path& file, const std::optional<std::string>& text) {
     tierfall::TranslationTable table;
@@ -233,6 +233,31 @@ tierfall::TranslationTable parsed(const std::filesystem::path& file, const std::
     if (!errors.empty())
         std::fprintf(stderr, "tierfall: texts missing from %s show their keys instead\n", file.c_str());
     return table;
+}
+
+// The texts of the player's language (English fills what it lacks); English when the language
+// has no table yet.
+struct RunTexts {
+    tierfall::TranslationTable table;
+    std::string locale = "en";
+};
+
+RunTexts run_texts(const std::filesystem::path& i18n, const std::string& language) {
+    const std::filesystem::path english = i18n / "en.txt";
+    RunTexts texts{parsed(english, read_text(english))};
+    const auto locale = tierfall::language_locale(language);
+    if (!locale || *locale == "en") return texts;
+    const std::filesystem::path file = i18n / (std::string(*locale) + ".txt");
+    const std::optional<std::string> text = read_text(file);
+    if (!text) {
+        std::fprintf(stderr, "tierfall: there are no %s texts yet (%s); English is shown\n", language.c_str(),
+                     file.c_str());
+        return texts;
+    }
+    tierfall::TranslationTable local;
+    local.parse(*text);
+    local.fill_from(texts.table);
+    return {std::move(local), std::string(*locale)};
 }
 
 // The player's progression: loaded from the data folder at start-up (joined with the local cloud
@@ -301,10 +326,10 @@ void apply_window_options(tierfall::engine::App& app, PlayerData& player) {
 // A run started from the command line, shown on the run screen.
 struct DeveloperRun {
     DeveloperRun(tierfall::engine::Media& media, tierfall::engine::Layout layout, tierfall::RunOptions options,
-                 const std::filesystem::path& texts_file, bool answer_all, PlayerData& player)
+                 RunTexts texts, bool answer_all, PlayerData& player)
         : auto_answer(answer_all),
-          translations(parsed(texts_file, read_text(texts_file))),
-          language(translations),
+          translations(std::move(texts.table)),
+          language(translations, texts.locale),
           run(manifest, translations, stage, std::move(options), player.progression.get(), player.service.get(),
               tierfall::RunSaving{player.saved_run.get(), player.saved}) {
         language.set_locales();
@@ -413,8 +438,9 @@ int main(int argc, char** argv) {
     if (options.run) {
         options.run->date = local_day();
         options.run->entropy = std::random_device{}();
-        run = std::make_unique<DeveloperRun>(media, config.layout, *options.run, *assets / "i18n" / "en.txt",
-                                             options.auto_answer, player);
+        run = std::make_unique<DeveloperRun>(media, config.layout, *options.run,
+                                             run_texts(*assets / "i18n", player.options.language), options.auto_answer,
+                                             player);
     } else {
         preview.emplace(app.renderer(), media);
     }

@@ -247,7 +247,7 @@ int nesting_depth(std::string_view text, int limit) {
 }
 
 // The translation table of a language: assets/i18n/<language>.txt of the assets the driver was
-// built with.
+// built with, with English for what it lacks.
 TranslationTable language_table(const std::string& language) {
     const bool plain = !language.empty() && language.size() <= 16 &&
                        std::all_of(language.begin(), language.end(), [](char c) {
@@ -261,6 +261,7 @@ TranslationTable language_table(const std::string& language) {
     text << in.rdbuf();
     TranslationTable table;
     table.parse(text.str());
+    if (language != "en") table.fill_from(language_table("en"));
     return table;
 }
 
