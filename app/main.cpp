@@ -22,8 +22,8 @@
 #include "engine/node.hpp"
 #include "engine/sound.hpp"
 #include "platform/paths.hpp"
-#include "platform/storage/local_service.hpp"
 #include "platform/storage/options_file.hpp"
+#include "platform/storage/platform_services.hpp"
 #include "platform/storage/progression_store.hpp"
 #include "platform/storage/saved_run_file.hpp"
 #include "rules/core/manifest.hpp"
@@ -265,7 +265,7 @@ RunTexts run_texts(const std::filesystem::path& i18n, const std::string& languag
 // saved run and the options live in the same folder; both files are written back at once, so
 // they exist from the first start.
 struct PlayerData {
-    std::unique_ptr<tierfall::platform::LocalService> service;
+    std::unique_ptr<tierfall::PlatformService> service;
     std::unique_ptr<tierfall::platform::StoredProgression> store;
     std::unique_ptr<tierfall::PlayerProgression> progression;
     std::unique_ptr<tierfall::platform::SavedRunFile> saved_run;
@@ -287,7 +287,7 @@ PlayerData player_data(const std::optional<std::filesystem::path>& folder) {
     }
     std::error_code ec;
     std::filesystem::create_directories(*folder, ec);
-    data.service = std::make_unique<tierfall::platform::LocalService>(*folder);
+    data.service = tierfall::platform::make_platform_service(tierfall::platform::PlatformFeatures::this_machine(), folder);
     data.store = std::make_unique<tierfall::platform::StoredProgression>(*folder, data.service.get());
     data.progression = std::make_unique<tierfall::PlayerProgression>(data.store->load_data(), data.store.get());
     // What the menu does when it first opens.

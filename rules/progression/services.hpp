@@ -38,4 +38,13 @@ public:
     virtual std::optional<std::string> load_metaprogression() = 0;
 };
 
+// The service of a platform without achievements or a cloud copy (the phones): it reports
+// nothing and keeps nothing.
+class NullService final : public PlatformService {
+public:
+    void unlock_achievement(std::string_view) override {}
+    void save_metaprogression(std::string_view) override {}
+    std::optional<std::string> load_metaprogression() override { return std::nullopt; }
+};
+
 }  // namespace tierfall
