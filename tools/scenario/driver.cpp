@@ -11,6 +11,7 @@
 
 #include "platform/storage/local_service.hpp"
 #include "platform/storage/progression_store.hpp"
+#include "platform/storage/progression_transfer.hpp"
 #include "platform/storage/saved_run_file.hpp"
 #include "platform/storage/transfer_key.hpp"
 
@@ -658,7 +659,9 @@ platform::HmacSigner transfer_signer() {
 json ScenarioDriver::export_string() {
     PlayerProgression* played = played_progression();
     if (!played) refuse("no progression: start a run first, or give the driver a data folder");
-    return {{"string", export_progression(played->record(), transfer_signer())}};
+    platform::MemoryClipboard clipboard;
+    platform::copy_progression(*played, clipboard, transfer_signer());
+    return {{"string", clipboard.text()}};
 }
 
 json ScenarioDriver::import_string(const json& command) {
@@ -666,10 +669,8 @@ json ScenarioDriver::import_string(const json& command) {
     if (!played) refuse("no progression: start a run first, or give the driver a data folder");
     const json& text = field(command, "string");
     if (!text.is_string()) refuse("\"string\" must be a string");
-    const std::optional<Metaprogression> incoming = import_progression(text.get<std::string>(), transfer_signer());
-    if (!incoming) return {{"status", std::string(kTransferInvalid)}};
-    played->import_record(*incoming);
-    return {{"status", std::string(kTransferLoaded)}};
+    const platform::MemoryClipboard clipboard(text.get<std::string>());
+    return {{"status", std::string(platform::load_progression(*played, clipboard, transfer_signer()))}};
 }
 
 json ScenarioDriver::events() {

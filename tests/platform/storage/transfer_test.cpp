@@ -2,6 +2,7 @@
 // damaged or foreign string is refused, and an import joins the record without lowering it.
 #include "platform/storage/transfer_key.hpp"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/sdl_clipboard.hpp"
+#include "platform/storage/progression_transfer.hpp"
 #include "rules/progression/player_progression.hpp"
 #include "rules/progression/transfer.hpp"
 
@@ -147,6 +150,36 @@ TEST(Transfer, AnImportNeverLowersAFieldAndKeepsWhatWasCountedSinceTheLastSave) 
     EXPECT_EQ(merged.runs, std::max(before.runs, incoming.runs));
     // Saved at once.
     EXPECT_EQ(local.saves(), saves + 1);
+}
+
+// The dialog's buttons: copy then load on one installation changes nothing; a clipboard without
+// a valid string leaves the progression as it was, unsaved.
+TEST(TransferDialog, CopyThenLoadChangesNothingAndABadClipboardLoadsNothing) {
+    const HmacSigner signer("AbcdefghijkLm");
+    PlayerProgression progression(played_record(), nullptr);
+    MemoryClipboard clipboard;
+    EXPECT_EQ(copy_progression(progression, clipboard, signer), kTransferCopied);
+    const Metaprogression before = progression.record();
+    EXPECT_EQ(load_progression(progression, clipboard, signer), kTransferLoaded);
+    EXPECT_EQ(progression.record(), before);
+
+    const int saves = progression.saves();
+    for (const char* text : {"", "not a transfer string", "a.b"}) {
+        clipboard.set_text(text);
+        EXPECT_EQ(load_progression(progression, clipboard, signer), kTransferInvalid) << text;
+    }
+    EXPECT_EQ(progression.saves(), saves);
+    EXPECT_EQ(progression.record(), before);
+}
+
+// SDL's clipboard with the dummy video driver keeps what it is given.
+TEST(TransferDialog, TheGamesClipboardIsSdls) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SdlClipboard clipboard;
+    if (clipboard.set_text("Tierfall-1234")) {
+        EXPECT_EQ(clipboard.text(), "Tierfall-1234");
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 }  // namespace
