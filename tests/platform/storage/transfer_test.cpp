@@ -81,8 +81,11 @@ TEST(Transfer, AStringGoesBackToItsRecord) {
     EXPECT_EQ(text.size() - text.find('.') - 1, 43u);
     const std::optional<Metaprogression> back = import_progression(text, signer);
     ASSERT_TRUE(back);
-    // The string carries the compact form whole.
-    EXPECT_EQ(pack_lite_json(*back), pack_lite_json(*unpack_lite_json(pack_lite_json(record)).record));
+    // The string carries the compact form whole (the reader puts the default emotions first,
+    // which the merge folds with those the string holds).
+    Metaprogression merged = *back;
+    normalise(merged);
+    EXPECT_EQ(pack_lite_json(merged), pack_lite_json(record));
 }
 
 TEST(Transfer, EveryDamagedOrForeignStringIsRefused) {
