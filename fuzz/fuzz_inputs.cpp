@@ -33,11 +33,7 @@ namespace {
 using nlohmann::json;
 
 // The console's diagnostics (unknown names, pieces left out) are not what is checked.
-struct QuietConsole {
-    QuietConsole() : previous(set_console_sink({})) {}
-    ~QuietConsole() { set_console_sink(std::move(previous)); }
-    ConsoleSink previous;
-};
+using QuietConsole = ScopedConsoleSink;
 
 // A seeded run waiting for its first board action.
 struct PlayedRun {

@@ -21,11 +21,7 @@ namespace {
 using namespace tierfall;
 using namespace tierfall::scenario;
 
-struct QuietConsole {
-    QuietConsole() : previous(set_console_sink({})) {}
-    ~QuietConsole() { set_console_sink(std::move(previous)); }
-    ConsoleSink previous;
-};
+using QuietConsole = ScopedConsoleSink;
 
 // Keeps the furthest snapshot the run made.
 struct FurthestSave final : SavedRunSink {

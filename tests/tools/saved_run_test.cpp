@@ -12,9 +12,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/console.hpp"
+#include "rules/progression/services.hpp"
 #include "tests/rules/console_capture.hpp"
 #include "tests/temp_folder.hpp"
+#include "tools/scenario/actions.hpp"
 #include "tools/scenario/driver.hpp"
+#include "tools/scenario/random_player.hpp"
 
 namespace tierfall::scenario {
 namespace {
@@ -171,6 +175,71 @@ TEST_F(SavedRun, AFileThatCannotBeContinuedIsMovedAsideWithAConsoleLine) {
                             line.find(damage.said) != std::string::npos);
         EXPECT_TRUE(said);
     }
+}
+
+// Every snapshot the run takes.
+struct Snapshots final : SavedRunSink {
+    void store(const GameSave& save) override {
+        last = save;
+        ++stores;
+    }
+    GameSave last;
+    int stores = 0;
+};
+
+// Seeded runs played by the random player (buying, rerolling, swapping at random): at every
+// snapshot the run takes (each turn's start, each market), a run continued from it reads as the
+// played run stands.
+TEST(SavedRunSoak, EverySnapshotOfAPlayedRunContinuesAsTheRunStood) {
+    ScopedConsoleSink quiet;
+    Manifest manifest;
+    TranslationTable translations;
+    NullStage stage;
+    int compared = 0;
+    for (int i = 0; i < 6; ++i) {
+        Snapshots snapshots;
+        ScenarioOptions options;
+        options.seed = "saved-soak-" + std::to_string(i);
+        options.board = i % 2 ? "Random" : "GreenBoard";
+        options.selection = std::string(kDifficulties[static_cast<std::size_t>(i) % kDifficulties.size()]);
+        options.saved_runs = &snapshots;
+        const std::unique_ptr<ScenarioRun> run = make_scenario_run(manifest, translations, stage, options);
+        RandomPlayer player(static_cast<std::uint64_t>(i), RandomPlayer::Answers::at_random, Shopping::buys);
+        run->start();
+        run_out(run->main());
+        int seen = 0;
+        for (int step = 0; step < 3000; ++step) {
+            if (snapshots.stores != seen && snapshots.last.is_save) {
+                seen = snapshots.stores;
+                Snapshots again;
+                ScenarioOptions continuing;
+                continuing.mode = GAME_MODES::load;
+                continuing.saved = snapshots.last;
+                continuing.saved_runs = &again;
+                const std::unique_ptr<ScenarioRun> continued =
+                    make_scenario_run(manifest, translations, stage, continuing);
+                continued->start();
+                run_out(continued->main());
+                // Neither the log nor whether the player's input waits on a chain is saved.
+                json played = run_state(*run), back = run_state(*continued);
+                for (const char* unsaved : {"log", "user_state"}) {
+                    played.erase(unsaved);
+                    back.erase(unsaved);
+                }
+                ++compared;
+                if (played != back) {
+                    for (const auto& [key, value] : played.items())
+                        if (back[key] != value)
+                            ADD_FAILURE() << options.seed << " step " << step << ": " << key << " was " << value.dump()
+                                          << ", continued " << back[key].dump();
+                    break;
+                }
+            }
+            const PlayerStep last = player.step(*run);
+            if (last == PlayerStep::over || last == PlayerStep::stuck) break;
+        }
+    }
+    EXPECT_GT(compared, 50);
 }
 
 TEST(DriverTransfer, ExportsAStringThatImportsAndRefusesOthersWithTheStatus) {
