@@ -158,6 +158,8 @@ std::optional<MarketSave> GameSaver::load_current_game() {
 
     run.history() = save.game_history;
     run.endless_mode = save.endless;
+    // A run played on in endless mode was won.
+    run.won = save.endless;
     run.health_lost = save.health_lost;
     run.turn_count = save.turn;
     run.played_packs() = save.packs;
