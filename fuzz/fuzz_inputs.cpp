@@ -349,6 +349,8 @@ std::vector<std::string> driver_seeds() {
         R"({"op":"persistent","name":"GreenBoard","value":3})" "\n" R"({"op":"set","field":"health","value":2})",
         R"({"op":"start","mode":"daily","selection":"Dazed","board":"Random","seed":7,"language":"en"})",
         R"({"op":"card","tier":3,"token":"Raccoon"})" "\n" R"({"op":"arrive","name":"PufferFish"})",
+        R"({"op":"save"})" "\n" R"({"op":"start","mode":"load"})" "\n" R"({"op":"state"})",
+        R"({"op":"export"})" "\n" R"({"op":"import","string":"e30.AAAA"})",
     };
 }
 
