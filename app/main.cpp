@@ -26,6 +26,7 @@
 #include "platform/storage/platform_services.hpp"
 #include "platform/storage/progression_store.hpp"
 #include "platform/storage/saved_run_file.hpp"
+#include "platform/storage/transfer_key.hpp"
 #include "rules/core/manifest.hpp"
 #include "rules/core/translations.hpp"
 #include "rules/info/description.hpp"
@@ -392,6 +393,10 @@ struct DeveloperRun {
 int main(int argc, char** argv) {
     Options options;
     if (const int code = parse_arguments(argc, argv, options); code != 0) return code < 0 ? 0 : code;
+    // The transfer signs with this key; a bad setting is said at once (the game plays on, and
+    // every transfer string is refused).
+    if (const tierfall::platform::TransferKey key = tierfall::platform::transfer_key_from_environment(); !key.key)
+        std::fprintf(stderr, "tierfall: %s; no progression can be copied or loaded\n", key.error.c_str());
 
     const auto assets = tierfall::platform::find_asset_dir();
     if (!assets) {
