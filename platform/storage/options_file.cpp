@@ -20,15 +20,7 @@ OptionsConfig OptionsFile::load() {
         if (std::optional<OptionsConfig> options = unpack_options(*file.bytes)) return *options;
         why = "not an options record";
     }
-    const MovedAside aside = move_aside(path_, file_stamp());
-    if (aside.path) {
-        console_line("options: " + path_.string() + " could not be read (" + why + "); it is kept as " +
-                     aside.path->string() + " and the defaults are used");
-    } else {
-        console_line("options: " + path_.string() + " could not be read (" + why + ") and could not be moved aside (" +
-                     aside.error + "); the defaults are used and it is not written over");
-        blocked_ = true;
-    }
+    blocked_ = !keep_aside(path_, "options", why, "the defaults are used");
     return {};
 }
 

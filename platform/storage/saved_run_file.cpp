@@ -22,15 +22,7 @@ GameSave SavedRunFile::load(const Manifest& manifest) {
             why = read.error;
         }
     }
-    const MovedAside aside = move_aside(path_, file_stamp());
-    if (aside.path)
-        console_line("saved run: " + path_.string() + " cannot be continued (" + why + "); it is kept as " +
-                     aside.path->string());
-    else {
-        console_line("saved run: " + path_.string() + " cannot be continued (" + why +
-                     ") and could not be moved aside (" + aside.error + "); it is not written over");
-        blocked_ = true;
-    }
+    blocked_ = !keep_aside(path_, "saved run", why, "there is no run to continue");
     return {};
 }
 

@@ -171,7 +171,7 @@ TEST_F(SavedRun, AFileThatCannotBeContinuedIsMovedAsideWithAConsoleLine) {
         EXPECT_TRUE(kept);
         bool said = false;
         for (const std::string& line : console.lines)
-            said = said || (line.find("cannot be continued") != std::string::npos &&
+            said = said || (line.find("could not be read") != std::string::npos &&
                             line.find(damage.said) != std::string::npos);
         EXPECT_TRUE(said);
     }
