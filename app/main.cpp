@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -21,8 +22,11 @@
 #include "engine/node.hpp"
 #include "engine/sound.hpp"
 #include "platform/paths.hpp"
-#include "platform/storage/local_service.hpp"
+#include "platform/storage/options_file.hpp"
+#include "platform/storage/platform_services.hpp"
 #include "platform/storage/progression_store.hpp"
+#include "platform/storage/saved_run_file.hpp"
+#include "platform/storage/transfer_key.hpp"
 #include "rules/core/manifest.hpp"
 #include "rules/core/translations.hpp"
 #include "rules/info/description.hpp"
@@ -41,9 +45,9 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: tierfall [--data DIR] [--phone] [--screenshot FILE] [--run [--mode MODE] [--selection NAME]\n"
-    "                [--board NAME] [--seed TEXT] [--auto]]\n"
-    "  --data DIR         keep the player's data (progression, achievements) in DIR instead of\n"
-    "                     ~/.local/share/Tierfall\n"
+    "                [--board NAME] [--seed TEXT] [--auto]] [--continue [--auto]]\n"
+    "  --data DIR         keep the player's data (progression, saved run, options, achievements) in\n"
+    "                     DIR instead of ~/.local/share/Tierfall\n"
     "  --phone            lay the screens out for a phone (720x1340) instead of a desktop\n"
     "  --screenshot FILE  render one frame without a display into a PNG file and exit; without\n"
     "                     --data it plays a new player's progression and keeps nothing\n"
@@ -56,6 +60,8 @@ constexpr const char* kUsage =
     "  --board NAME       the board (\"GreenBoard\" by default) or \"Random\"\n"
     "                     (an unknown mode, difficulty, challenge or board is refused: exit 2)\n"
     "  --seed TEXT        the run's master seed (drawn when not given)\n"
+    "  --continue         (developer) continue the saved run on the run screen (exit 2 when there\n"
+    "                     is none); a new run abandons the saved one\n"
     "  --auto             every decision of the run takes its default answer (skip the market,\n"
     "                     take the emotion, play the packs, change at a swap question)\n"
     "  --help             show this text\n";
@@ -68,6 +74,8 @@ struct Options {
     std::optional<tierfall::RunOptions> run;
     // Set by --auto: no panel waits for the player.
     bool auto_answer = false;
+    // Set by --continue: the run is the saved one.
+    bool continue_run = false;
 };
 
 std::optional<tierfall::GAME_MODES> mode_named(std::string_view name) {
@@ -121,6 +129,11 @@ int parse_arguments(int argc, char** argv, Options& options) {
             if (arg == "--auto") options.auto_answer = true;
             continue;
         }
+        if (arg == "--continue") {
+            if (!options.run) options.run.emplace();
+            options.continue_run = true;
+            continue;
+        }
         const bool takes_value = arg == "--screenshot" || arg == "--mode" || arg == "--selection" ||
                                  arg == "--board" || arg == "--seed" || arg == "--data";
         if (!takes_value) {
@@ -158,7 +171,17 @@ int parse_arguments(int argc, char** argv, Options& options) {
             options.run->seed = value;
         }
     }
-    if (options.run) {
+    if (options.continue_run) {
+        // The saved run brings its own mode, selection, board and seed.
+        const tierfall::RunOptions defaults;
+        const bool chosen = options.run->mode != defaults.mode || options.run->selection != defaults.selection ||
+                            options.run->board != defaults.board || !options.run->seed.empty();
+        if (chosen) {
+            std::fputs("tierfall: --continue takes the saved run's mode, selection, board and seed\n", stderr);
+            return 2;
+        }
+        options.run->mode = tierfall::GAME_MODES::load;
+    } else if (options.run) {
         if (const std::string unknown = unknown_run_name(*options.run); !unknown.empty()) {
             std::fprintf(stderr, "tierfall: %s\n", unknown.c_str());
             return 2;
@@ -188,7 +211,7 @@ std::string local_day() {
     return std::to_string((static_cast<long long>(now) + local.tm_gmtoff) / 86400);
 }
 
-// The English table read from `file`; what cannot be read of it is said, with what is shown
+// The table read from `file`; what cannot be read of it is said, with what is shown
 // instead.
 tierfall::TranslationTable parsed(const std::filesystem::path& file, const std::optional<std::string>& text) {
     tierfall::TranslationTable table;
@@ -213,12 +236,48 @@ tierfall::TranslationTable parsed(const std::filesystem::path& file, const std::
     return table;
 }
 
+// The texts of the player's language (English fills what it lacks); English when the language
+// has no table yet.
+struct RunTexts {
+    tierfall::TranslationTable table;
+    std::string locale = "en";
+};
+
+RunTexts run_texts(const std::filesystem::path& i18n, const std::string& language) {
+    const std::filesystem::path english = i18n / "en.txt";
+    RunTexts texts{parsed(english, read_text(english))};
+    const auto locale = tierfall::language_locale(language);
+    if (!locale || *locale == "en") return texts;
+    const std::filesystem::path file = i18n / (std::string(*locale) + ".txt");
+    const std::optional<std::string> text = read_text(file);
+    if (!text) {
+        std::fprintf(stderr, "tierfall: there are no %s texts yet (%s); English is shown\n", language.c_str(),
+                     file.c_str());
+        return texts;
+    }
+    tierfall::TranslationTable local;
+    local.parse(*text);
+    local.fill_from(texts.table);
+    return {std::move(local), std::string(*locale)};
+}
+
 // The player's progression: loaded from the data folder at start-up (joined with the local cloud
-// copy) and saved there at every change; a new player's in memory when there is no folder.
+// copy) and saved there at every change; a new player's in memory when there is no folder. The
+// saved run and the options live in the same folder; both files are written back at once, so
+// they exist from the first start.
 struct PlayerData {
-    std::unique_ptr<tierfall::platform::LocalService> service;
+    std::unique_ptr<tierfall::PlatformService> service;
     std::unique_ptr<tierfall::platform::StoredProgression> store;
     std::unique_ptr<tierfall::PlayerProgression> progression;
+    std::unique_ptr<tierfall::platform::SavedRunFile> saved_run;
+    tierfall::GameSave saved;
+    std::unique_ptr<tierfall::platform::OptionsFile> options_file;
+    tierfall::OptionsConfig options;
+
+    void save_options() {
+        progression->set_options(options);
+        if (options_file) options_file->save(options);
+    }
 };
 
 PlayerData player_data(const std::optional<std::filesystem::path>& folder) {
@@ -229,31 +288,70 @@ PlayerData player_data(const std::optional<std::filesystem::path>& folder) {
     }
     std::error_code ec;
     std::filesystem::create_directories(*folder, ec);
-    data.service = std::make_unique<tierfall::platform::LocalService>(*folder);
+    data.service = tierfall::platform::make_platform_service(tierfall::platform::PlatformFeatures::this_machine(), folder);
     data.store = std::make_unique<tierfall::platform::StoredProgression>(*folder, data.service.get());
     data.progression = std::make_unique<tierfall::PlayerProgression>(data.store->load_data(), data.store.get());
     // What the menu does when it first opens.
     data.progression->check_unlockables();
     tierfall::AchievementHunter(*data.progression, data.service.get()).check_unlock_achievement();
+    data.saved_run = std::make_unique<tierfall::platform::SavedRunFile>(*folder);
+    data.saved = data.saved_run->load(tierfall::Manifest{});
+    data.saved_run->store(data.saved);
+    data.options_file = std::make_unique<tierfall::platform::OptionsFile>(*folder);
+    data.options = data.options_file->load();
+    data.save_options();
     return data;
+}
+
+// A linear volume (0 to 1) in decibels; 0 is silence.
+double volume_db(double linear) { return linear <= 0.0 ? -80.0 : 20.0 * std::log10(linear); }
+
+// Full screen, or the window at its last size, by the options; the size the window is given
+// while not in full screen is kept in them.
+void apply_window_options(tierfall::engine::App& app, PlayerData& player) {
+    const tierfall::OptionsConfig& options = player.options;
+    if (!options.full_screen && options.window_width > 0 && options.window_height > 0)
+        app.set_window_size(options.window_width, options.window_height);
+    std::string error;
+    const auto mode = options.full_screen ? tierfall::engine::WindowMode::Fullscreen : tierfall::engine::WindowMode::Windowed;
+    if (!app.set_window_mode(mode, error)) std::fprintf(stderr, "tierfall: %s\n", error.c_str());
+    app.add_resize_listener([&app, &player](SDL_Point size) {
+        if (app.window_mode() != tierfall::engine::WindowMode::Windowed) return;
+        if (size.x == player.options.window_width && size.y == player.options.window_height) return;
+        player.options.window_width = size.x;
+        player.options.window_height = size.y;
+        player.save_options();
+    });
 }
 
 // A run started from the command line, shown on the run screen.
 struct DeveloperRun {
     DeveloperRun(tierfall::engine::Media& media, tierfall::engine::Layout layout, tierfall::RunOptions options,
-                 const std::filesystem::path& texts_file, bool answer_all, tierfall::PlayerProgression& progression,
-                 tierfall::PlatformService* service)
+                 RunTexts texts, bool answer_all, PlayerData& player)
         : auto_answer(answer_all),
-          translations(parsed(texts_file, read_text(texts_file))),
-          language(translations),
-          run(manifest, translations, stage, std::move(options), &progression, service) {
+          translations(std::move(texts.table)),
+          language(translations, texts.locale),
+          run(manifest, translations, stage, std::move(options), player.progression.get(), player.service.get(),
+              tierfall::RunSaving{player.saved_run.get(), player.saved}) {
         language.set_locales();
         screen = &tree.root().make_child<tierfall::view::run::RunScreen>(
             media, layout, [this](std::string_view key) { return translations.translate(key); });
         screen->attach(run.main(), stage);
+        apply_options(media, player.options);
         panels = &tree.root().make_child<tierfall::view::run::DecisionPanels>(media, layout, run, *screen, &manifest);
         tierfall::view::run::set_description_language(tree.root(), language);
-        run.start();
+        started = run.start();
+    }
+
+    // What the run screen shows by the player's options.
+    void apply_options(tierfall::engine::Media& media, const tierfall::OptionsConfig& options) {
+        tierfall::view::Presentation& shown = screen->presentation();
+        shown.options.screen_shake = options.screen_shake;
+        shown.options.hit_numbers = options.hit_numbers;
+        screen->set_screen_flash(options.screen_flash);
+        media.panels().set_theme(options.dark_mode ? tierfall::engine::Theme::Dark : tierfall::engine::Theme::Light);
+        screen->info().set_dark_mode(options.dark_mode);
+        screen->change_theme(run.main().chosen_board, options.dark_mode, static_cast<int>(run.main().wave()));
     }
 
     // One frame: the pointer's events, then the run; the end of the run, which has no panel yet,
@@ -278,6 +376,7 @@ struct DeveloperRun {
     }
 
     bool auto_answer = false;
+    bool started = false;
     tierfall::Manifest manifest;
     tierfall::TranslationTable translations;
     // The keyword table of descriptions, in the language of `translations`.
@@ -294,6 +393,10 @@ struct DeveloperRun {
 int main(int argc, char** argv) {
     Options options;
     if (const int code = parse_arguments(argc, argv, options); code != 0) return code < 0 ? 0 : code;
+    // The transfer signs with this key; a bad setting is said at once (the game plays on, and
+    // every transfer string is refused).
+    if (const tierfall::platform::TransferKey key = tierfall::platform::transfer_key_from_environment(); !key.key)
+        std::fprintf(stderr, "tierfall: %s; no progression can be copied or loaded\n", key.error.c_str());
 
     const auto assets = tierfall::platform::find_asset_dir();
     if (!assets) {
@@ -326,6 +429,11 @@ int main(int argc, char** argv) {
     if (!data_folder && !options.screenshot)
         std::fputs("tierfall: there is no data folder; the progression is not kept\n", stderr);
     PlayerData player = player_data(data_folder);
+    if (options.continue_run && !player.saved.is_save) {
+        std::fputs("tierfall: there is no saved run to continue\n", stderr);
+        return 2;
+    }
+    if (!config.headless && !options.phone) apply_window_options(app, player);
 
     // Declared after the app, so the device closes before SDL does; and before the run, whose
     // screen plays into it.
@@ -335,8 +443,9 @@ int main(int argc, char** argv) {
     if (options.run) {
         options.run->date = local_day();
         options.run->entropy = std::random_device{}();
-        run = std::make_unique<DeveloperRun>(media, config.layout, *options.run, *assets / "i18n" / "en.txt",
-                                             options.auto_answer, *player.progression, player.service.get());
+        run = std::make_unique<DeveloperRun>(media, config.layout, *options.run,
+                                             run_texts(*assets / "i18n", player.options.language), options.auto_answer,
+                                             player);
     } else {
         preview.emplace(app.renderer(), media);
     }
@@ -369,6 +478,9 @@ int main(int argc, char** argv) {
     }
 
     if (!sound.start(*assets / "sound", error)) std::fprintf(stderr, "tierfall: %s\n", error.c_str());
+    sound.set_volume_db(tierfall::engine::Bus::Master, volume_db(player.options.master_volume));
+    sound.set_volume_db(tierfall::engine::Bus::SFX, volume_db(player.options.sfx_volume));
+    sound.set_volume_db(tierfall::engine::Bus::Music, volume_db(player.options.music_volume));
     if (run)
         run->screen->sounds().connect([&sound](std::string_view effect, double pitch, double volume_db) {
             sound.play(effect, pitch, volume_db);

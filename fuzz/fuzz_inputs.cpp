@@ -14,6 +14,14 @@
 #include "rules/core/token_save.hpp"
 #include "rules/enemies/enemies_holder.hpp"
 #include "rules/enemies/enemy_save.hpp"
+#include "rules/progression/game_save.hpp"
+#include "rules/progression/metaprogression.hpp"
+#include "rules/progression/player_progression.hpp"
+#include "rules/progression/options_config.hpp"
+#include "rules/progression/services.hpp"
+#include "rules/progression/transfer.hpp"
+#include "rules/run/game_saver.hpp"
+#include "platform/storage/transfer_key.hpp"
 #include "tools/scenario/actions.hpp"
 #include "tools/scenario/driver.hpp"
 #include "tools/scenario/scenario_run.hpp"
@@ -25,11 +33,7 @@ namespace {
 using nlohmann::json;
 
 // The console's diagnostics (unknown names, pieces left out) are not what is checked.
-struct QuietConsole {
-    QuietConsole() : previous(set_console_sink({})) {}
-    ~QuietConsole() { set_console_sink(std::move(previous)); }
-    ConsoleSink previous;
-};
+using QuietConsole = ScopedConsoleSink;
 
 // A seeded run waiting for its first board action.
 struct PlayedRun {
@@ -54,14 +58,49 @@ struct PlayedRun {
     std::unique_ptr<scenario::ScenarioRun> run;
 };
 
-// One saved form: its reader and writer over JSON, and how a record of it enters a run.
+// One saved form: its reader and writer over JSON, and how a record of it enters a run; or, for
+// a form read from text (a file, the transfer string), what is checked of the text.
 struct Form {
     const char* name;
     // The record read from `j`, written back; none when the reader refuses it.
     std::function<std::optional<json>(const json& j)> read_and_write;
     // Loads the record read from `j` into the run (nothing for a form that does not load alone).
     std::function<void(const json& j, Main& run)> load;
+    std::function<Outcome(std::string_view text)> try_text = nullptr;
 };
+
+// A text form whose record must read back from what was written as the same text.
+template <typename Read, typename Write>
+Outcome text_round_trip(const char* name, std::string_view text, Read read, Write write) {
+    const auto record = read(text);
+    if (!record) return {};
+    const std::string written = write(*record);
+    const auto again = read(written);
+    if (!again) return {true, std::string(name) + ": the reader refuses what the writer wrote: " + written};
+    if (write(*again) != written) return {true, std::string(name) + ": a record read back differs: " + written};
+    return {true, std::nullopt};
+}
+
+// The saved run of a played run, kept in memory.
+struct KeptRun final : SavedRunSink {
+    void store(const GameSave& save) override { kept = save; }
+    GameSave kept;
+};
+
+const TransferSigner& fuzz_signer() {
+    static const platform::HmacSigner signer("FuzzingTheKey");
+    return signer;
+}
+
+// The record of a transfer string as the game takes it: normalised, as the merge leaves it (the
+// compact reader puts the default emotions before those the string holds).
+std::optional<Metaprogression> imported(std::string_view text) {
+    std::optional<Metaprogression> record = import_progression(text, fuzz_signer());
+    if (record) normalise(*record);
+    return record;
+}
+
+Outcome try_game_save(std::string_view text);
 
 template <typename Record>
 std::optional<json> read_and_write_back(std::optional<Record> (*read)(const json&, std::string*), json (*write)(const Record&),
@@ -115,6 +154,29 @@ const std::vector<Form>& forms() {
         {"enemies",
          [](const json& j) { return read_and_write_back(&enemies_from_json, &enemies_to_json, j); },
          [](const json& j, Main& run) { run.enemies().load_enemies(*enemies_from_json(j)); }},
+        {"saved run", nullptr, nullptr, &try_game_save},
+        {"options", nullptr, nullptr,
+         [](std::string_view text) { return text_round_trip("options", text, &unpack_options, &pack_options); }},
+        {"progression file", nullptr, nullptr,
+         [](std::string_view text) {
+             return text_round_trip(
+                 "progression file", text, [](std::string_view t) { return unpack_file_json(t).record; },
+                 &pack_file_json);
+         }},
+        {"transfer string", nullptr, nullptr,
+         [](std::string_view text) {
+             return text_round_trip(
+                 "transfer string", text,
+                 &imported, [](const Metaprogression& record) { return export_progression(record, fuzz_signer()); });
+         }},
+        // The compact record signed as a valid string, so that its reader is reached past the
+        // signature.
+        {"transfer record", nullptr, nullptr,
+         [](std::string_view text) {
+             return text_round_trip(
+                 "transfer record", make_signed_save(text, fuzz_signer()), &imported,
+                 [](const Metaprogression& record) { return export_progression(record, fuzz_signer()); });
+         }},
     };
     return all;
 }
@@ -135,12 +197,13 @@ BoardIndex empty_cell(Main& run) {
 }  // namespace
 
 Outcome try_saved_form(std::string_view input) {
-    static_assert(kSavedForms == 9);
+    static_assert(kSavedForms == 14);
     if (input.empty()) return {};
     const Form& form = forms()[static_cast<unsigned char>(input.front()) % forms().size()];
+    QuietConsole quiet;
+    if (form.try_text) return form.try_text(input.substr(1));
     const json j = json::parse(input.substr(1), nullptr, false);
     if (j.is_discarded()) return {};
-    QuietConsole quiet;
     const std::optional<json> written = form.read_and_write(j);
     if (!written) return {};
     const json again = json::parse(written->dump());
@@ -169,6 +232,36 @@ Outcome try_saved_form(std::string_view input) {
     if (cell.on_board()) scenario::place(run, cell);
     return {true, std::nullopt};
 }
+
+namespace {
+
+// A saved run the reader takes is written back alike; one the game would continue is continued
+// and played one action.
+Outcome try_game_save(std::string_view text) {
+    const Outcome round_trip = text_round_trip(
+        "saved run", text, [](std::string_view t) { return unpack_game_save(t).record; }, &pack_game_save);
+    if (!round_trip.taken || round_trip.fault) return round_trip;
+    GameSave save = *unpack_game_save(text).record;
+    Manifest manifest;
+    if (!save.is_save || !saved_run_refusal(save, manifest).empty()) return round_trip;
+    TranslationTable translations;
+    NullStage stage;
+    KeptRun sink;
+    scenario::ScenarioOptions options;
+    options.mode = GAME_MODES::load;
+    options.saved = std::move(save);
+    options.saved_runs = &sink;
+    const std::unique_ptr<scenario::ScenarioRun> run = scenario::make_scenario_run(manifest, translations, stage, options);
+    run->start();
+    scenario::run_out(run->main());
+    if (waits_for_board_action(*run)) {
+        const BoardIndex cell = empty_cell(run->main());
+        if (cell.on_board()) scenario::place(run->main(), cell);
+    }
+    return round_trip;
+}
+
+}  // namespace
 
 Outcome try_driver_lines(std::string_view input) {
     QuietConsole quiet;
@@ -203,7 +296,7 @@ std::vector<std::string> saved_form_seeds() {
     scenario::put(run, {1, 1}, scenario::make_piece(run, "Two", 2, false));
     run.board().add_effect(Effect::TYPES::Mark, {2, 2});
 
-    std::vector<json> records(forms().size());
+    std::vector<json> records(9);
     records[0] = token_save_to_json(run.cards().get_token_reference(8)->save_token(true));
     records[1] = token_ability_save_to_json(run.cards().get_token_reference(8)->_token_ability->save_token_ability());
     records[2] = json{{"count", 3}, {"cell", {{"$cell", {1, 2}}}}, {"list", {1.5, "text", nullptr, true}},
@@ -215,8 +308,34 @@ std::vector<std::string> saved_form_seeds() {
     records[7] = tier_9s_to_json(run.cards().save_tier_9s());
     records[8] = enemies_to_json(run.enemies().save_enemies());
     std::vector<std::string> seeds;
-    for (std::size_t i = 0; i < records.size(); ++i)
-        seeds.push_back(std::string(1, static_cast<char>(i)) + records[i].dump());
+    for (std::size_t i = 0; i < 9; ++i) seeds.push_back(std::string(1, static_cast<char>(i)) + records[i].dump());
+
+    // The files and the transfer: a saved run of a played run, in the market and on the board.
+    KeptRun sink;
+    scenario::ScenarioOptions options = PlayedRun::options();
+    options.saved_runs = &sink;
+    const std::unique_ptr<scenario::ScenarioRun> saved =
+        scenario::make_scenario_run(played.manifest, played.translations, played.stage, options);
+    saved->start();
+    scenario::run_out(saved->main());
+    seeds.push_back(std::string(1, 9) + pack_game_save(sink.kept));
+    for (int guard = 0; guard < 100; ++guard) {
+        const auto answer = saved->default_answer();
+        if (!answer || !saved->answer(*answer)) break;
+    }
+    if (saved->main().spawner().token) scenario::place(saved->main(), {1, 2});
+    saved->save();
+    seeds.push_back(std::string(1, 9) + pack_game_save(sink.kept));
+    OptionsConfig changed;
+    changed.language = "Thai";
+    changed.window_width = 1280;
+    seeds.push_back(std::string(1, 10) + pack_options(changed));
+    Metaprogression record = played.run->progression().record();
+    record.discovered_tokens = {"Apple", "One"};
+    record.daily_wins = 2;
+    seeds.push_back(std::string(1, 11) + pack_file_json(record));
+    seeds.push_back(std::string(1, 12) + export_progression(record, fuzz_signer()));
+    seeds.push_back(std::string(1, 13) + pack_lite_json(record));
     return seeds;
 }
 
@@ -230,6 +349,8 @@ std::vector<std::string> driver_seeds() {
         R"({"op":"persistent","name":"GreenBoard","value":3})" "\n" R"({"op":"set","field":"health","value":2})",
         R"({"op":"start","mode":"daily","selection":"Dazed","board":"Random","seed":7,"language":"en"})",
         R"({"op":"card","tier":3,"token":"Raccoon"})" "\n" R"({"op":"arrive","name":"PufferFish"})",
+        R"({"op":"save"})" "\n" R"({"op":"start","mode":"load"})" "\n" R"({"op":"state"})",
+        R"({"op":"export"})" "\n" R"({"op":"import","string":"e30.AAAA"})",
     };
 }
 

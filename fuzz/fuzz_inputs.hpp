@@ -2,11 +2,13 @@
 // fuzz/CMakeLists.txt) and by the seeded random-mutation tests that every build runs.
 //
 // Saved forms: the first byte of an input chooses the form (its value modulo kSavedForms), the
-// rest is the JSON text given to that form's reader. A record the reader takes must be written
-// and read back to the same record; a record that loads into a run (a piece, into the spawner;
-// the tier cards, spawnables, tier-9 references, board pieces and effects, enemies) is loaded into
-// a played run beside pieces of its first four tier cards, and the run's next board action must
-// run its chain out.
+// rest is the text given to that form's reader. A record the reader takes must be written and
+// read back to the same record; a record that loads into a run (a piece, into the spawner; the
+// tier cards, spawnables, tier-9 references, board pieces and effects, enemies) is loaded into a
+// played run beside pieces of its first four tier cards, and the run's next board action must
+// run its chain out. The files' readers are among them: a saved run the game would continue is
+// continued and played one action; the options and the progression file; and the transfer
+// reader, over the string itself and over a record signed with the transfer key.
 //
 // Driver lines: the input is split into lines, handed in order to a new driver whose run has
 // started and taken its default answers; every reply must be one line of valid JSON carrying "ok".
@@ -22,7 +24,7 @@
 
 namespace tierfall::fuzz {
 
-inline constexpr int kSavedForms = 9;
+inline constexpr int kSavedForms = 14;
 
 struct Outcome {
     // The reader took the record (saved forms), or a line was answered (the driver).

@@ -17,11 +17,7 @@ namespace {
 using namespace tierfall;
 using namespace tierfall::scenario;
 
-struct QuietConsole {
-    QuietConsole() : previous(set_console_sink({})) {}
-    ~QuietConsole() { set_console_sink(std::move(previous)); }
-    ConsoleSink previous;
-};
+using QuietConsole = ScopedConsoleSink;
 
 struct Playing {
     Manifest manifest;

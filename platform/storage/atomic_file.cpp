@@ -9,6 +9,7 @@
 #include <ctime>
 #include <system_error>
 
+#include "base/console.hpp"
 #include "base/write_all.hpp"
 
 namespace tierfall::platform {
@@ -158,6 +159,19 @@ std::string file_stamp() {
     char text[32];
     std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
     return text;
+}
+
+bool keep_aside(const std::filesystem::path& path, std::string_view what, std::string_view why,
+                std::string_view instead) {
+    const MovedAside aside = move_aside(path, file_stamp());
+    std::string line = std::string(what) + ": " + path.string() + " could not be read (" + std::string(why) + ")";
+    if (aside.path)
+        line += "; it is kept as " + aside.path->string();
+    else
+        line += " and could not be moved aside (" + aside.error + "); it is not written over";
+    if (!instead.empty()) line += "; " + std::string(instead);
+    console_line(line);
+    return aside.path.has_value();
 }
 
 }  // namespace tierfall::platform

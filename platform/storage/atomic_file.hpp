@@ -42,4 +42,10 @@ MovedAside move_aside(const std::filesystem::path& path, std::string_view stamp)
 // The machine's time as "YYYYMMDD-HHMMSS" (UTC), for the names of files moved aside.
 std::string file_stamp();
 
+// A file the game cannot use is moved aside for the player (see move_aside), and the console
+// says so: "<what>: <file> could not be read (<why>); it is kept as <new path>", then
+// `instead`. False when it could not be moved aside: the caller must not write over it.
+bool keep_aside(const std::filesystem::path& path, std::string_view what, std::string_view why,
+                std::string_view instead);
+
 }  // namespace tierfall::platform

@@ -106,6 +106,9 @@ void Main::main(std::optional<GAME_MODES> mode, std::optional<std::string> selec
 
 void Main::resume_saved_run() {
     const std::optional<MarketSave> in_market = links_.saver.load_current_game();
+    // The screen shows the restored run: its turn and its board's colours.
+    cue(TurnLabelCue{turn_count});
+    change_theme(links_.progression.dark_mode());
     game_state = GAME_STATES::game;
     enemies_.setup(true);
     setup_emotions();

@@ -64,6 +64,10 @@ bool TranslationTable::parse(std::string_view text, std::vector<ParseError>* err
     return ok;
 }
 
+void TranslationTable::fill_from(const TranslationTable& fallback) {
+    for (const auto& [key, text] : fallback.entries_) entries_.emplace(key, text);
+}
+
 std::string TranslationTable::translate(std::string_view key) const {
     const auto it = entries_.find(key);
     return it == entries_.end() ? std::string(key) : it->second;

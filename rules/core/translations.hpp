@@ -32,6 +32,9 @@ public:
     // The fields of a key's text (split at "|"); empty when the key has no entry.
     std::vector<std::string> fields(std::string_view key) const;
     std::size_t size() const { return entries_.size(); }
+    // Every entry of `fallback` whose key this table lacks joins it (a locale's table takes
+    // English for what it has not translated yet).
+    void fill_from(const TranslationTable& fallback);
 
 private:
     std::map<std::string, std::string, std::less<>> entries_;

@@ -243,6 +243,11 @@ std::string DescriptionLanguage::get_local_persistent_name(std::string_view name
     return first_field(prefix + to_capitals(name));
 }
 
+std::string DescriptionLanguage::get_local_enemy_name(std::string_view name) const {
+    if (name == "Mark") return first_field("EFFECT_MARK");
+    return first_field("ENEMY_" + to_capitals(name));
+}
+
 // ---- Description ---------------------------------------------------------------------------------
 
 Description::Description(const DescriptionLanguage& language, std::string text) : language_(&language) {

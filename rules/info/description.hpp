@@ -90,6 +90,9 @@ public:
     // followed by the name in capitals, by the family of the persistent.
     std::string get_local_token_name(std::string_view name) const;
     std::string get_local_persistent_name(std::string_view name) const;
+    // The first field of "ENEMY_<NAME>"; for "Mark" (a board effect that can end a run), of
+    // "EFFECT_MARK".
+    std::string get_local_enemy_name(std::string_view name) const;
 
 private:
     void build_keywords();

@@ -98,6 +98,11 @@ void PlayerProgression::drop_newest_recording() {
     save_progression();
 }
 
+void PlayerProgression::import_record(const Metaprogression& incoming) {
+    record_ = merge(record_, incoming);
+    save_progression();
+}
+
 void PlayerProgression::check_unlockables() {
     if (tierfall::check_unlockables(record_, medal_score(record_), Manifest::enemies)) save_progression();
 }

@@ -13,6 +13,7 @@
 
 #include "rules/core/main_seams.hpp"
 #include "rules/progression/metaprogression.hpp"
+#include "rules/progression/options_config.hpp"
 
 namespace tierfall {
 
@@ -44,8 +45,8 @@ public:
     std::int64_t daily_wins() const override { return record_.daily_wins; }
     void record_enemy_progress(std::string_view selection, std::int64_t wave) override;
     void unlock_emotion(std::string_view name) override;
-    bool dark_mode() const override { return false; }
-    double animation_speed() const override { return 1.0; }
+    bool dark_mode() const override { return options_.dark_mode; }
+    double animation_speed() const override { return options_.animation_speed; }
 
     // ---- The end of a run and the menu's check ---------------------------------------------------
     // Counts a finished run (and saves); true for a new high score.
@@ -57,6 +58,13 @@ public:
     void drop_newest_recording();
     // Unlocks what has become due (and saves when something was).
     void check_unlockables();
+    // A record brought in by a transfer string joins the one in memory (never lowering
+    // anything, and keeping the statistics counted since the last save), which is saved at once.
+    void import_record(const Metaprogression& incoming);
+
+    // ---- The player's options that the run reads ------------------------------------------------
+    const OptionsConfig& options() const { return options_; }
+    void set_options(const OptionsConfig& options) { options_ = options; }
 
     // ---- What tests and the driver read or set ---------------------------------------------------
     int saves() const { return saves_; }
@@ -68,6 +76,7 @@ public:
 
 private:
     Metaprogression record_;
+    OptionsConfig options_;
     ProgressionSink* sink_ = nullptr;
     int saves_ = 0;
 };

@@ -27,7 +27,6 @@ std::string fill(std::string text, const LogFields& fields) {
 
 }  // namespace
 
-std::optional<MarketSave> NoSaver::load_current_game() { return std::nullopt; }
 
 // ---- Modes, helper, info panel -------------------------------------------------------------------
 

@@ -1,4 +1,4 @@
-// The plain parts a run is wired to: a saver that keeps nothing, the challenge set-up, the
+// The plain parts a run is wired to: the challenge set-up, the
 // helper, the info panel, the end-of-run screen that scores the run and records it in the
 // player's progression, the run log and a clock that stands on the day it is given.
 #pragma once
@@ -20,15 +20,6 @@ namespace tierfall {
 
 class Main;
 class PersistentsHolder;
-
-// No saved run, and saving keeps nothing.
-class NoSaver final : public RunSaverSeam {
-public:
-    bool is_save() const override { return false; }
-    std::optional<MarketSave> load_current_game() override;
-    void save_current_game(bool) override {}
-    void reset_save() override {}
-};
 
 // The difficulty of a daily run: 2 ("Worried"), one more for every three daily wins.
 int daily_difficulty(std::int64_t daily_wins);

@@ -8,10 +8,12 @@
 namespace tierfall {
 
 StandardRun::StandardRun(const Manifest& manifest, const TranslationTable& translations, Stage& stage,
-                         RunOptions options, PlayerProgression* progression, PlatformService* service)
+                         RunOptions options, PlayerProgression* progression, PlatformService* service,
+                         RunSaving saving)
     : options_(std::move(options)),
       own_progression_(progression ? nullptr : std::make_unique<PlayerProgression>()),
       progression_(progression ? *progression : *own_progression_),
+      saver_(saving.sink, std::move(saving.saved)),
       helper_(progression_, options_.hints),
       end_screen_(progression_, saver_),
       log_(translations),
@@ -31,6 +33,7 @@ MainLinks StandardRun::wire(Main& run) {
     modes_.link(run, *holder_, progression_);
     log_.link(run);
     end_screen_.link(run, &achievements_);
+    saver_.link(run, *holder_, *market_);
     achievements_.link(run);
     return MainLinks{progression_, saver_,   *holder_, *market_, market_->emotions(), *mulligan_, modes_,
                      helper_,      info_,    end_screen_, log_, achievements_,       clock_};
@@ -47,6 +50,18 @@ bool StandardRun::start() {
         console_line("run: " + refused + "; the run is not started");
         return false;
     }
+    if (options_.mode == GAME_MODES::load) {
+        if (!saver_.is_save()) {
+            console_line("run: there is no saved run to continue");
+            return false;
+        }
+        // The saved run brings its own seed and board: nothing is drawn before it is restored.
+        main_.master_seed = saver_.game_save().master_seed;
+        main_.chosen_board = saver_.game_save().board;
+        main_.main(GAME_MODES::load);
+        return true;
+    }
+    saver_.reset_save();
     main_.main(options_.mode, options_.selection, options_.board);
     return true;
 }

@@ -21,18 +21,26 @@
 #include "rules/market/persistents_holder.hpp"
 #include "rules/market/prompt.hpp"
 #include "rules/market/swap_decision.hpp"
+#include "rules/run/game_saver.hpp"
 #include "rules/run/run_parts.hpp"
 
 namespace tierfall {
 
 struct RunOptions {
-    GAME_MODES mode = GAME_MODES::standard;  // also challenge, daily
+    GAME_MODES mode = GAME_MODES::standard;  // also challenge, daily, load (continue the saved run)
     std::string selection = "Dazed";         // the run's difficulty or challenge
     std::string board = "GreenBoard";        // or "Random"
     std::string seed;                         // master seed; empty = drawn from `entropy`
     bool hints = false;                       // false: no guide starts
     std::string date;                         // the local day number the run starts on, as text
     std::uint64_t entropy = 0;                // seeds a run without a master seed
+};
+
+// Where the run keeps its saved run: the sink (null: in memory only) and the record a run of
+// the mode `load` continues.
+struct RunSaving {
+    SavedRunSink* sink = nullptr;
+    GameSave saved;
 };
 
 // The run's decisions are the market's prompts, with the run's own: the info panel (close) and
@@ -49,15 +57,18 @@ public:
     // The stage receives every cue (a recording stage in tests, the view's stage on screen). All
     // three outlive the run.
     // A given progression outlives the run and may be handed to the runs after it.
-    // The platform service (null for none) reports the achievements.
+    // The platform service (null for none) reports the achievements. The saving's sink outlives
+    // the run.
     StandardRun(const Manifest& manifest, const TranslationTable& translations, Stage& stage, RunOptions options,
-                PlayerProgression* progression = nullptr, PlatformService* service = nullptr);
+                PlayerProgression* progression = nullptr, PlatformService* service = nullptr,
+                RunSaving saving = {});
     StandardRun(const StandardRun&) = delete;
     StandardRun& operator=(const StandardRun&) = delete;
     ~StandardRun();
 
     // Starts the run (Main's `main`) and goes as far as it can. Options the run cannot start
-    // with (`run_refusal`) are refused: a console line says why, nothing starts, false.
+    // with (`run_refusal`) are refused: a console line says why, nothing starts, false. A new
+    // run empties the saved run; the mode `load` continues it (refused when there is none).
     bool start();
 
     Main& main() { return main_; }
@@ -70,6 +81,7 @@ public:
     PlayerProgression& progression() { return progression_; }
     InfoPanel& info() { return info_; }
     EndScreen& end_screen() { return end_screen_; }
+    GameSaver& saver() { return saver_; }
     RunLog& log() { return log_; }
     const RunOptions& options() const { return options_; }
 
@@ -93,7 +105,7 @@ private:
     // Null when the progression was given.
     std::unique_ptr<PlayerProgression> own_progression_;
     PlayerProgression& progression_;
-    NoSaver saver_;
+    GameSaver saver_;
     RunModes modes_;
     RunHelper helper_;
     InfoPanel info_;

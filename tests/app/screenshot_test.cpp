@@ -12,12 +12,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <iterator>
 #include <memory>
 #include <string>
 
 #include <unistd.h>
 
+#include "rules/progression/options_config.hpp"
 #include "view/board_preview.hpp"
 #include "view/market/market_layout.hpp"
 #include "view/run/run_layout.hpp"
@@ -321,4 +323,41 @@ TEST(GameBinary, TheRunFlagWaitsOnTheFirstMarket) {
         const Rgb dimmed = pixel(shot.get(), static_cast<int>(strip.x + 6), static_cast<int>(strip.y + 6));
         EXPECT_LT(dimmed.g, 140) << phone;
     }
+}
+
+// The data folder's saved run and options: a first start writes the options with their
+// defaults and the run's first market as the saved run, which --continue shows again; without a
+// saved run --continue is refused, and it takes no run options of its own.
+TEST(GameBinary, ContinueShowsTheSavedRunAndIsRefusedWithoutOne) {
+    const std::filesystem::path data = shot_path("continue-data");
+    std::filesystem::remove_all(data);
+    const std::string game = std::string("'") + TIERFALL_GAME_BINARY + "' --data '" + data.string() + "'";
+    std::string err;
+    EXPECT_EQ(run(game + " --continue --screenshot '" + shot_path("none.png").string() + "'", err), 2);
+    EXPECT_NE(err.find("there is no saved run to continue"), std::string::npos) << err;
+    std::ifstream options_file(data / "options");
+    std::stringstream options_text;
+    options_text << options_file.rdbuf();
+    EXPECT_EQ(tierfall::unpack_options(options_text.str()), tierfall::OptionsConfig{});
+
+    const std::filesystem::path first = shot_path("first-market.png"), continued = shot_path("continued-market.png");
+    ASSERT_EQ(run(game + " --run --seed KEPT --screenshot '" + first.string() + "'", err), 0) << err;
+    ASSERT_EQ(run(game + " --continue --screenshot '" + continued.string() + "'", err), 0) << err;
+    SurfacePtr a(IMG_Load(first.string().c_str()), &SDL_FreeSurface), b(IMG_Load(continued.string().c_str()), &SDL_FreeSurface);
+    ASSERT_TRUE(a && b);
+    // The same three offers: the panel's cards are drawn alike.
+    const auto l = tierfall::view::market::MarketLayout::for_layout(tierfall::engine::Layout::Desktop);
+    int same = 0, total = 0;
+    for (const tierfall::engine::Rect& card : l.cards)
+        for (int y = static_cast<int>(card.y); y < static_cast<int>(card.y + card.h); y += 4)
+            for (int x = static_cast<int>(card.x); x < static_cast<int>(card.x + card.w); x += 4) {
+                const Rgb p = pixel(a.get(), x, y), q = pixel(b.get(), x, y);
+                same += p.r == q.r && p.g == q.g && p.b == q.b;
+                ++total;
+            }
+    EXPECT_GT(same, total * 95 / 100);
+
+    EXPECT_EQ(run(game + " --continue --seed 3", err), 2);
+    EXPECT_NE(err.find("--continue takes the saved run's"), std::string::npos) << err;
+    std::filesystem::remove_all(data);
 }

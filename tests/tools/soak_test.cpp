@@ -33,11 +33,7 @@ int soak_runs() {
 }
 
 // The console's diagnostics are not what the soak looks at.
-struct QuietConsole {
-    QuietConsole() : previous(set_console_sink({})) {}
-    ~QuietConsole() { set_console_sink(std::move(previous)); }
-    ConsoleSink previous;
-};
+using QuietConsole = ScopedConsoleSink;
 
 constexpr int kMaxSteps = 4000;
 

@@ -11,6 +11,9 @@
 
 #include "platform/storage/local_service.hpp"
 #include "platform/storage/progression_store.hpp"
+#include "platform/storage/progression_transfer.hpp"
+#include "platform/storage/saved_run_file.hpp"
+#include "platform/storage/transfer_key.hpp"
 
 #include "base/utf8.hpp"
 #include "rules/core/registry.hpp"
@@ -20,6 +23,8 @@
 #include "rules/market/persistents_holder.hpp"
 #include "rules/progression/achievements.hpp"
 #include "rules/progression/player_progression.hpp"
+#include "rules/progression/services.hpp"
+#include "rules/progression/transfer.hpp"
 #include "rules/run/run_parts.hpp"
 #include "rules/run/standard_run.hpp"
 #include "tools/scenario/actions.hpp"
@@ -171,8 +176,16 @@ RunChoice choice_of(const json& value) {
     refuse("unknown choice " + value.dump());
 }
 
+// The saved run of a driver without a data folder, kept from one run to the next.
+class KeptRun final : public SavedRunSink {
+public:
+    void store(const GameSave& save) override { kept = save; }
+    GameSave kept;
+};
+
 std::optional<GAME_MODES> mode_of(std::string_view name) {
     if (name == "standard") return GAME_MODES::standard;
+    if (name == "load") return GAME_MODES::load;
     if (name == "challenge") return GAME_MODES::challenge;
     if (name == "daily") return GAME_MODES::daily;
     return std::nullopt;
@@ -235,7 +248,7 @@ int nesting_depth(std::string_view text, int limit) {
 }
 
 // The translation table of a language: assets/i18n/<language>.txt of the assets the driver was
-// built with.
+// built with, with English for what it lacks.
 TranslationTable language_table(const std::string& language) {
     const bool plain = !language.empty() && language.size() <= 16 &&
                        std::all_of(language.begin(), language.end(), [](char c) {
@@ -249,6 +262,7 @@ TranslationTable language_table(const std::string& language) {
     text << in.rdbuf();
     TranslationTable table;
     table.parse(text.str());
+    if (language != "en") table.fill_from(language_table("en"));
     return table;
 }
 
@@ -259,7 +273,14 @@ json run_prompt(const ScenarioRun& played) {
     if (!prompt) return nullptr;
     json choices = json::array();
     for (const RunChoice& choice : prompt->choices) choices.push_back(choice_json(choice));
-    return {{"kind", prompt->kind}, {"choices", choices}};
+    json reply = {{"kind", prompt->kind}, {"choices", choices}};
+    if (prompt->kind == "market") {
+        json offers = json::array();
+        for (const MarketOffer& offer : prompt->offers)
+            offers.push_back({{"name", offer.name}, {"tier", offer.tier}, {"upgraded", offer.upgraded}});
+        reply["offers"] = std::move(offers);
+    }
+    return reply;
 }
 
 json run_state(ScenarioRun& played) {
@@ -316,11 +337,12 @@ std::string ScenarioDriver::reply_line(std::string_view line) {
     return handle_line(line).dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
-ScenarioDriver::ScenarioDriver() = default;
+ScenarioDriver::ScenarioDriver() : kept_run_(std::make_unique<KeptRun>()) {}
 
 ScenarioDriver::ScenarioDriver(const std::filesystem::path& data)
     : service_(std::make_unique<platform::LocalService>(data)),
-      store_(std::make_unique<platform::StoredProgression>(data, service_.get())) {
+      store_(std::make_unique<platform::StoredProgression>(data, service_.get())),
+      saved_file_(std::make_unique<platform::SavedRunFile>(data)) {
     progression_ = std::make_unique<PlayerProgression>(store_->load_data(), store_.get());
     // What the menu does when it opens.
     progression_->check_unlockables();
@@ -378,6 +400,9 @@ json ScenarioDriver::dispatch(const json& command) {
     if (op == "state") return state();
     if (op == "events") return events();
     if (op == "progression") return progression();
+    if (op == "save") return save();
+    if (op == "export") return export_string();
+    if (op == "import") return import_string(command);
     refuse("unknown op \"" + op + "\"");
 }
 
@@ -385,7 +410,7 @@ json ScenarioDriver::start(const json& command) {
     ScenarioOptions options;
     const std::string mode = text_field(command, "mode", "standard");
     const auto game_mode = mode_of(mode);
-    if (!game_mode) refuse("unknown mode \"" + mode + "\" (standard, challenge or daily)");
+    if (!game_mode) refuse("unknown mode \"" + mode + "\" (standard, challenge, daily or load)");
     options.mode = *game_mode;
     options.selection = text_field(command, "selection", options.selection);
     options.board = text_field(command, "board", options.board);
@@ -397,6 +422,14 @@ json ScenarioDriver::start(const json& command) {
     options.daily_wins = daily_wins_;
     options.progression = progression_.get();
     options.service = service_.get();
+    if (saved_file_) {
+        options.saved_runs = saved_file_.get();
+        if (options.mode == GAME_MODES::load) options.saved = saved_file_->load(manifest_);
+    } else {
+        options.saved_runs = kept_run_.get();
+        if (options.mode == GAME_MODES::load) options.saved = static_cast<KeptRun&>(*kept_run_).kept;
+    }
+    if (options.mode == GAME_MODES::load && !options.saved.is_save) refuse("there is no saved run to continue");
     RunOptions probe;
     probe.mode = options.mode;
     probe.selection = options.selection;
@@ -602,9 +635,49 @@ json ScenarioDriver::state() {
 }
 
 json ScenarioDriver::progression() {
-    const PlayerProgression* played = progression_ ? progression_.get() : run_ ? &run_->progression() : nullptr;
+    const PlayerProgression* played = played_progression();
     if (!played) refuse("no progression: start a run first, or give the driver a data folder");
     return {{"progression", json::parse(pack_json(played->record()))}};
+}
+
+json ScenarioDriver::save() {
+    Main& run = main();
+    if (run.game_state != GAME_STATES::game && run.game_state != GAME_STATES::market)
+        refuse("the run is not in play: nothing to save");
+    if (run.health() <= 0) refuse("the run has no heart left: it is not saved");
+    run_->save();
+    return json::object();
+}
+
+PlayerProgression* ScenarioDriver::played_progression() {
+    return progression_ ? progression_.get() : run_ ? &run_->progression() : nullptr;
+}
+
+namespace {
+
+platform::HmacSigner transfer_signer() {
+    const platform::TransferKey key = platform::transfer_key_from_environment();
+    if (!key.key) refuse(key.error);
+    return platform::HmacSigner(*key.key);
+}
+
+}  // namespace
+
+json ScenarioDriver::export_string() {
+    PlayerProgression* played = played_progression();
+    if (!played) refuse("no progression: start a run first, or give the driver a data folder");
+    platform::MemoryClipboard clipboard;
+    platform::copy_progression(*played, clipboard, transfer_signer());
+    return {{"string", clipboard.text()}};
+}
+
+json ScenarioDriver::import_string(const json& command) {
+    PlayerProgression* played = played_progression();
+    if (!played) refuse("no progression: start a run first, or give the driver a data folder");
+    const json& text = field(command, "string");
+    if (!text.is_string()) refuse("\"string\" must be a string");
+    const platform::MemoryClipboard clipboard(text.get<std::string>());
+    return {{"status", std::string(platform::load_progression(*played, clipboard, transfer_signer()))}};
 }
 
 json ScenarioDriver::events() {

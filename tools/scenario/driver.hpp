@@ -23,8 +23,10 @@
 
 namespace tierfall {
 class PlayerProgression;
+class SavedRunSink;
 namespace platform {
 class LocalService;
+class SavedRunFile;
 class StoredProgression;
 }  // namespace platform
 }  // namespace tierfall
@@ -81,6 +83,11 @@ private:
     nlohmann::json state();
     nlohmann::json events();
     nlohmann::json progression();
+    nlohmann::json save();
+    nlohmann::json export_string();
+    nlohmann::json import_string(const nlohmann::json& command);
+    // The progression the current run plays, or the kept one; null when there is none.
+    PlayerProgression* played_progression();
     Main& main();
     nlohmann::json prompt_json() const;
 
@@ -96,6 +103,9 @@ private:
     std::unique_ptr<platform::LocalService> service_;
     std::unique_ptr<platform::StoredProgression> store_;
     std::unique_ptr<PlayerProgression> progression_;
+    // The saved run: the data folder's file `last_save`, else kept in memory between runs.
+    std::unique_ptr<platform::SavedRunFile> saved_file_;
+    std::unique_ptr<SavedRunSink> kept_run_;
 };
 
 }  // namespace tierfall::scenario

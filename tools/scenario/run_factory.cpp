@@ -18,7 +18,8 @@ public:
     StandardScenarioRun(const Manifest& manifest, const TranslationTable& translations, Stage& stage,
                         const ScenarioOptions& options)
         : owned_(std::make_unique<StandardRun>(manifest, translations, stage, run_options(options),
-                                               options.progression, options.service)),
+                                               options.progression, options.service,
+                                               RunSaving{options.saved_runs, options.saved})),
           run_(*owned_) {
         // A kept progression has its own daily wins.
         if (!options.progression) owned_->progression().set_daily_wins(options.daily_wins);
@@ -33,7 +34,9 @@ public:
     std::optional<RunPromptView> prompt() const override {
         const std::optional<RunPrompt> pending = run_.prompt();
         if (!pending) return std::nullopt;
-        RunPromptView view{kind_name(pending->decision), {}};
+        RunPromptView view{kind_name(pending->decision), {}, {}};
+        if (pending->decision == Decision::token_market || pending->decision == Decision::power_market)
+            view.offers.assign(run_.market().cards().begin(), run_.market().cards().end());
         for (const RunAnswer& choice : pending->choices) {
             if (pending->decision == Decision::mulligan && choice.choice == Choice::pick_pack) {
                 // A pack is offered for a swap while none has been swapped and it may leave.
@@ -81,6 +84,8 @@ public:
         if (!pending || !answer) return std::nullopt;
         return ours(pending->decision, *answer);
     }
+
+    void save() override { run_.saver().save_current_game(run_.main().game_state == GAME_STATES::market); }
 
     std::vector<std::string> log_lines() const override {
         std::vector<std::string> lines;

@@ -14,9 +14,12 @@
 #include <vector>
 
 #include "rules/core/main.hpp"
+#include "rules/market/market.hpp"
+#include "rules/progression/game_save.hpp"
 
 namespace tierfall {
 class PlatformService;
+class SavedRunSink;
 class PlayerProgression;
 class PersistentsHolder;
 class StandardRun;
@@ -38,6 +41,10 @@ struct ScenarioOptions {
     PlayerProgression* progression = nullptr;
     // Reports the achievements (it outlives the run); null: they are decided but not reported.
     PlatformService* service = nullptr;
+    // Keeps the run's saved run (it outlives the run); null: in memory only.
+    SavedRunSink* saved_runs = nullptr;
+    // The saved run a run of the mode `load` continues.
+    GameSave saved;
 };
 
 // One answer to a pending decision, in the driver's words.
@@ -62,6 +69,8 @@ std::optional<RunChoice::Kind> choice_kind(std::string_view name);
 struct RunPromptView {
     std::string kind;
     std::vector<RunChoice> choices;
+    // A market's three cards on offer (empty places included).
+    std::vector<MarketOffer> offers;
     bool allows(const RunChoice& choice) const;
 };
 
@@ -83,6 +92,8 @@ public:
     virtual std::optional<RunChoice> default_answer() const = 0;
     // The run log's lines so far.
     virtual std::vector<std::string> log_lines() const = 0;
+    // Saves the run as a turn's start does (with the market as shown while it is open).
+    virtual void save() = 0;
 };
 
 // A new run with every part it has. All three outlive it.

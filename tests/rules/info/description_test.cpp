@@ -161,6 +161,22 @@ TEST(DescriptionLanguageTest, NamesPersistentsByFamily) {
     EXPECT_EQ(language.get_local_persistent_name("T-Rex"), "Rex");
 }
 
+TEST(DescriptionLanguageTest, NamesEnemiesAndTheMarkAndTakesEnglishForWhatALocaleLacks) {
+    const TranslationTable english = table_of(
+        "ENEMY_T-REX=Rex|eats\nEFFECT_MARK=Mark|costs a heart\nTOKEN_STRAWBERRY=Strawberry\nENEMY_ANT=Ant\n");
+    TranslationTable french = table_of("ENEMY_ANT=Fourmi\nTOKEN_STRAWBERRY=Fraise\n");
+    french.fill_from(english);
+    DescriptionLanguage language(french, "fr");
+    // Until the names are rebuilt for the language, the spawnables keep their own names.
+    EXPECT_EQ(language.localized_spawnables().front(), "Strawberry");
+    language.set_locales();
+    EXPECT_EQ(language.localized_spawnables().front(), "Fraise");
+    EXPECT_EQ(language.get_local_enemy_name("Ant"), "Fourmi");
+    EXPECT_EQ(language.get_local_enemy_name("T-Rex"), "Rex");
+    EXPECT_EQ(language.get_local_enemy_name("Mark"), "Mark");
+    EXPECT_EQ(french.translate("EFFECT_MARK"), "Mark|costs a heart");
+}
+
 TEST(TextCapitals, CoversTheScriptsOfTheTranslations) {
     EXPECT_EQ(to_upper_text("appear \xC3\xA9t\xC3\xA9 \xC5\x82\xC3\xB3" "d\xC5\xBA \xD0\xB6\xD1\x91"
                             " \xE7\xA0\xB4"),

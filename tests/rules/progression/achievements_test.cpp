@@ -6,6 +6,7 @@
 
 #include "rules/progression/services.hpp"
 #include "rules/progression/unlock_rules.hpp"
+#include "tests/rules/progression/fake_service.hpp"
 #include "tests/rules/run/wired_run.hpp"
 
 namespace tierfall {
@@ -13,12 +14,7 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-struct ServiceDouble final : PlatformService {
-    Names reported;
-    void unlock_achievement(std::string_view id) override { reported.emplace_back(id); }
-    void save_metaprogression(std::string_view) override {}
-    std::optional<std::string> load_metaprogression() override { return std::nullopt; }
-};
+using ServiceDouble = testing::FakeService;
 
 class Achievements : public ::testing::Test {
 protected:
