@@ -29,11 +29,15 @@ std::shared_ptr<Token> board_piece(RunContext& run, const Subject& subject) {
     return piece;
 }
 
-// A trigger of that kind on the piece, forced so that it acts on a dead or exhausted piece too.
-EventPtr forced_trigger(const Subject& piece, TRIGGER_TYPES kind, std::string text) {
-    EventPtr made = trigger_event(piece, kind, false, SOURCE_TYPES::persistent);
-    made->_text = std::move(text);
-    made->_force = true;
+// Triggers of that kind on the piece, forced so that they act on a dead or exhausted piece too.
+std::vector<EventPtr> forced_triggers(Token& piece, TRIGGER_TYPES kind, int count, const std::string& text) {
+    std::vector<EventPtr> made;
+    for (int i = 0; i < count; ++i) {
+        EventPtr one = trigger_event(piece.as_subject(), kind, false, SOURCE_TYPES::persistent);
+        one->_text = text;
+        one->_force = true;
+        made.push_back(std::move(one));
+    }
     return made;
 }
 
@@ -118,8 +122,7 @@ public:
         if (!run || event->_type != TYPES::kill || is_copy(*event)) return;
         const std::shared_ptr<Token> piece = board_piece(*run, event->_primary);
         if (!piece || piece->dead || !piece->has_tag(T::appear) || piece->has_tag(T::enemy)) return;
-        std::vector<EventPtr> triggers;
-        for (int i = 0; i < count(); ++i) triggers.push_back(forced_trigger(piece->as_subject(), TRIGGER_TYPES::appear, text(power, "KEYWORD_TRIGGER")));
+        std::vector<EventPtr> triggers = forced_triggers(*piece, TRIGGER_TYPES::appear, count(), text(power, "KEYWORD_TRIGGER"));
         add_event(power, std::move(triggers), InsertAt::behind(event));
     }
 };
@@ -136,8 +139,7 @@ public:
         if (!run || event->_type != TYPES::appear) return;
         const std::shared_ptr<Token> piece = board_piece(*run, event->_primary);
         if (!piece || !piece->has_tag(T::destroy) || piece->_tier > (_upgraded ? 3 : 2)) return;
-        std::vector<EventPtr> triggers;
-        for (int i = 0; i < count(); ++i) triggers.push_back(forced_trigger(piece->as_subject(), TRIGGER_TYPES::destroy, text(power, "KEYWORD_TRIGGER")));
+        std::vector<EventPtr> triggers = forced_triggers(*piece, TRIGGER_TYPES::destroy, count(), text(power, "KEYWORD_TRIGGER"));
         add_event(power, std::move(triggers), InsertAt::end());
     }
 };
@@ -263,9 +265,7 @@ public:
         for (std::size_t sport = 0; sport < kOrder.size(); ++sport)
             if (scores[sport] > 0) events.push_back(practice_event(std::string(kOrder[sport]), scores[sport], SOURCE_TYPES::appear));
         power._active = false;
-        EventPtr off = make_event(SOURCE_TYPES::appear, TYPES::callback);
-        off->_primary = power.as_subject();
-        events.push_back(std::move(off));
+        events.push_back(own_callback(power));
         add_event(power, std::move(events), InsertAt::end());
     }
 

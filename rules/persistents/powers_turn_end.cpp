@@ -117,10 +117,7 @@ public:
     Supervillain() : PowerAbility(kDef) {}
 
     void event_check(Token& power, const EventPtr& event, const InsertAt&) override {
-        if (event->_type != TYPES::turn_end) return;
-        EventPtr pick = make_event(SOURCE_TYPES::appear, TYPES::callback);
-        pick->_primary = power.as_subject();
-        add_event(power, {std::move(pick)}, InsertAt::end());
+        if (event->_type == TYPES::turn_end) add_event(power, {own_callback(power)}, InsertAt::end());
     }
 
     void callback(Token& power, const Subject&) override {
