@@ -189,6 +189,16 @@ TEST(PowersAnswering, UmbrellaAndWormsForceTheHooksOfTheTokensTheyMatch) {
     }
 }
 
+TEST(PowersAnswering, UmbrellaHearsTheKillOfADestroyedTokenBeforeItIsMarkedDead) {
+    PowerRun run;
+    run.take("Umbrella");
+    const std::shared_ptr<Token> piece = run.put({1, 1}, "TestAnswerAppear", 2);
+    run.main().tokens().destroy_token(*piece);
+    EXPECT_EQ(count_of(queued_besides(run, nullptr), TYPES::trigger, G::appear), 2);
+    run.main().run_event_list_out();
+    EXPECT_FALSE(run.at({1, 1}));
+}
+
 TEST(PowersAnswering, UltimateFrisbeeSavesOnlyExhaustedTokensThatAreNoEnemies) {
     struct Case {
         bool upgraded;
@@ -389,6 +399,21 @@ TEST(PowersStriking, StrawberryIdolRaisesOnlyStrawberries) {
         EXPECT_EQ(berry->get_damage(), berry_before + (upgraded ? 5 : 2));
         EXPECT_EQ(banana->get_damage(), banana_before);
     }
+}
+
+TEST(PowersStriking, UnderStrawberryIdolStrawberryPieFeedsTheSpawnersTokenTheRaisedStrawberry) {
+    PowerRun run;
+    const std::shared_ptr<Token> eater = run.main().pieces().spawner_piece();
+    ASSERT_TRUE(eater);
+    const bool buffed = eater->has_tag(T::attack) || eater->has_tag(T::infect) || eater->has_tag(T::consumeable);
+    const Stat before = eater->get_damage();
+    run.take("StrawberryIdol");
+    run.take("StrawberryPie");
+    const std::size_t eaten = run.main().history().consumed.size();
+    run.hear(make_event(SOURCE_TYPES::comp, TYPES::turn_end));
+    run.main().run_event_list_out();
+    EXPECT_EQ(eater->get_damage(), before + (buffed ? 4 : 0));
+    EXPECT_GE(run.main().history().consumed.size(), std::max<std::size_t>(eaten, 1));
 }
 
 // ---- Turn's end --------------------------------------------------------------------------------
