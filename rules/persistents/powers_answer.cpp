@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -258,7 +257,6 @@ public:
         if (!piece || piece->has_tag(T::enemy) || piece->_tier < 1) return;
         std::vector<EventPtr> events{trigger(piece->as_subject(), TRIGGER_TYPES::exhaust, SOURCE_TYPES::persistent)};
         const int points = _upgraded ? piece->_tier : (piece->_tier + 1) / 2;
-        // Tennis, Cricket, Hockey.
         constexpr std::array<std::string_view, 3> kOrder = {"Tennis", "Cricket", "Hockey"};
         std::array<Stat, 3> scores{};
         for (int i = 0; i < points; ++i) ++scores[static_cast<std::size_t>(run->random().randi_range(0, 2))];
