@@ -527,16 +527,22 @@ TEST(PowersAtTurnEnd, SupervillainRemakesMovableTokensAndSurferCopiesExhaustedOn
         ASSERT_TRUE(run.at({0, 0}));
         EXPECT_EQ(run.at({0, 0})->_token_name, "TestAnswerFixed");
     }
-    for (const int remaining : {0, 3}) {
-        SCOPED_TRACE("remaining " + std::to_string(remaining));
+    struct Wave {
+        int remaining;
+        bool endgame;
+        int copies;
+    };
+    for (const Wave w : {Wave{0, false, 2}, Wave{3, false, 0}, Wave{0, true, 0}}) {
+        SCOPED_TRACE("remaining " + std::to_string(w.remaining) + (w.endgame ? " endgame" : ""));
         PowerRun run;
         run.take("Surfer");
-        run.main().enemies().wave_remaining = remaining;
+        run.main().enemies().wave_remaining = w.remaining;
+        run.main().endgame = w.endgame;
         for (int i = 0; i < 3; ++i) run.put({i, 0}, "TestAnswerPassive", 2)->activate(false);
         run.put({3, 0}, "TestAnswerPassive", 2);
         const EventPtr end = make_event(SOURCE_TYPES::comp, TYPES::turn_end);
         run.hear(end);
-        EXPECT_EQ(count_of(queued_besides(run, end), TYPES::create), remaining == 0 ? 2 : 0);
+        EXPECT_EQ(count_of(queued_besides(run, end), TYPES::create), w.copies);
     }
 }
 
