@@ -69,6 +69,12 @@ void PowerAbility::protect(Token& power, Event& heard) {
     power.show_text(text(power, "TEXT_PROTECTED"));
 }
 
+EventPtr PowerAbility::own_callback(Token& power) {
+    EventPtr made = make_event(SOURCE_TYPES::appear, TYPES::callback);
+    made->_primary = power.as_subject();
+    return made;
+}
+
 EventPtr PowerAbility::trigger(const Subject& target, TRIGGER_TYPES kind, SOURCE_TYPES source_type, bool animate) {
     EventPtr made = make_event(source_type, TYPES::trigger);
     made->_payload = kind;

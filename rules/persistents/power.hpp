@@ -100,6 +100,9 @@ protected:
     void repeat(Token& power, const EventPtr& heard, int copies, const CopyStyle& style = {});
     // Cancels the heard event and says so on the power.
     void protect(Token& power, Event& heard);
+    // A callback event (source type `appear`) aimed at the power: performed, it calls the power's
+    // `callback`.
+    static EventPtr own_callback(Token& power);
     // A trigger of that kind on a subject (a piece or the spawner).
     static EventPtr trigger(const Subject& target, TRIGGER_TYPES kind, SOURCE_TYPES source_type, bool animate = false);
     // The piece a subject names (the spawner's piece for the spawner), or null.

@@ -59,6 +59,11 @@ constexpr AgainRow kAgain[] = {
      [](RunContext&, const Token& piece, TRIGGER_TYPES kind, bool) {
          return piece._tier >= 6 && (kind == TRIGGER_TYPES::appear || kind == TRIGGER_TYPES::destroy);
      }},
+    // Tier-3 tokens' triggers happen again, but for exhausts and finished countdowns.
+    {{power_kind("Triplet", {T::end_passive, T::trinket})},
+     [](RunContext&, const Token& piece, TRIGGER_TYPES kind, bool) {
+         return piece._tier == 3 && kind != TRIGGER_TYPES::exhaust && kind != TRIGGER_TYPES::complete_countdown;
+     }},
 };
 
 template <std::size_t Row>
@@ -234,10 +239,7 @@ public:
     Contractor() : PowerAbility(kDef) {}
 
     void event_check(Token& power, const EventPtr& event, const InsertAt&) override {
-        if (event->_type != TYPES::turn_end) return;
-        EventPtr pick = make_event(SOURCE_TYPES::appear, TYPES::callback);
-        pick->_primary = power.as_subject();
-        add_event(power, {std::move(pick)}, InsertAt::end());
+        if (event->_type == TYPES::turn_end) add_event(power, {own_callback(power)}, InsertAt::end());
     }
 
     void callback(Token& power, const Subject&) override {
@@ -264,24 +266,41 @@ public:
     }
 };
 
-// At each turn's end, attackers holding a temporary damage buff trigger, up to `_power` of them.
-class Desert final : public PowerAbility {
+// At each turn's end some tokens trigger all their effects, up to `_power` of them: the board's
+// tokens a row gathers are shuffled and the first that it counts are taken.
+struct TurnEndTriggerRow {
+    PowerDef def;
+    bool (*gathers)(const Token& piece);
+    bool (*counts)(const Token& piece);
+};
+
+constexpr TurnEndTriggerRow kTurnEndTriggers[] = {
+    // Attackers holding a temporary damage buff.
+    {{power_kind("Desert", {T::end_passive, T::trinket}, 1, 16)},
+     [](const Token& piece) { return piece.has_tag(T::attack); },
+     [](const Token& piece) { return piece.temporary_damage() > 0; }},
+    // Tier-5 tokens.
+    {{power_kind("SlotMachine", {T::end_passive, T::trinket}, 3, 3)},
+     [](const Token& piece) { return piece._tier == 5; },
+     [](const Token&) { return true; }},
+};
+
+template <std::size_t Row>
+class TurnEndTriggerPower final : public PowerAbility {
 public:
-    static constexpr PowerDef kDef = {
-        power_kind("Desert", {T::end_passive, T::trinket}, 1, 16)};
-    Desert() : PowerAbility(kDef) {}
+    TurnEndTriggerPower() : PowerAbility(kTurnEndTriggers[Row].def) {}
 
     void event_check(Token& power, const EventPtr& event, const InsertAt&) override {
         RunContext* run = power.run();
         if (!run || event->_type != TYPES::turn_end) return;
-        std::vector<std::shared_ptr<Token>> attackers;
+        std::vector<std::shared_ptr<Token>> gathered;
         for (const std::shared_ptr<Token>& piece : ordered_tokens(*run))
-            if (piece->has_tag(T::attack)) attackers.push_back(piece);
-        run->random().shuffle(attackers);
+            if (kTurnEndTriggers[Row].gathers(*piece)) gathered.push_back(piece);
+        run->random().shuffle(gathered);
         std::vector<EventPtr> triggers;
-        for (const std::shared_ptr<Token>& piece : attackers) {
+        for (const std::shared_ptr<Token>& piece : gathered) {
             if (static_cast<Stat>(triggers.size()) >= _power) break;
-            if (piece->temporary_damage() <= 0) continue;
+            if (!kTurnEndTriggers[Row].counts(*piece)) continue;
             EventPtr all = trigger(piece->as_subject(), TRIGGER_TYPES::all, SOURCE_TYPES::persistent, true);
             all->_text = text(power, "KEYWORD_TRIGGER");
             triggers.push_back(std::move(all));
@@ -290,16 +309,30 @@ public:
     }
 };
 
-// Every feed brings each countdown token of the board 1 closer (upgraded 2).
-class FishingBoat final : public PowerAbility {
+// Each event of a kind brings every countdown token of the board `_power` closer: a clock flies
+// from the power to each, then each counts down.
+struct ClockRow {
+    PowerDef def;
+    TYPES heard;
+    // The steps are queued at the head of the list, else right behind the heard event.
+    bool at_front;
+};
+
+constexpr ClockRow kClocks[] = {
+    // Every feed.
+    {{power_kind("FishingBoat", {T::end_passive, T::trinket}, 1, 2)}, TYPES::consume, false},
+    // Every turn's end.
+    {{power_kind("Rainstorm", {T::end_passive, T::trinket}, 2, 4)}, TYPES::turn_end, true},
+};
+
+template <std::size_t Row>
+class ClockPower final : public PowerAbility {
 public:
-    static constexpr PowerDef kDef = {
-        power_kind("FishingBoat", {T::end_passive, T::trinket}, 1, 2)};
-    FishingBoat() : PowerAbility(kDef) {}
+    ClockPower() : PowerAbility(kClocks[Row].def) {}
 
     void event_check(Token& power, const EventPtr& event, const InsertAt&) override {
         RunContext* run = power.run();
-        if (!run || event->_type != TYPES::consume) return;
+        if (!run || event->_type != kClocks[Row].heard) return;
         Subject::List clocks;
         std::vector<EventPtr> events;
         for (const std::shared_ptr<Token>& piece : ordered_tokens(*run))
@@ -313,7 +346,7 @@ public:
             step->_damage = _power;
             events.push_back(std::move(step));
         }
-        add_event(power, std::move(events), InsertAt::behind(event));
+        add_event(power, std::move(events), kClocks[Row].at_front ? InsertAt::front() : InsertAt::behind(event));
     }
 };
 
@@ -323,9 +356,12 @@ public:
 REGISTER_PERSISTENT("BathTub", tierfall::AgainPower<0>)
 REGISTER_PERSISTENT("Duplicity", tierfall::AgainPower<1>)
 REGISTER_PERSISTENT("Mailbox", tierfall::AgainPower<2>)
+REGISTER_PERSISTENT("Triplet", tierfall::AgainPower<3>)
 REGISTER_PERSISTENT("LongDrum", tierfall::LongDrum)
 REGISTER_PERSISTENT("Confetti", tierfall::Confetti)
 REGISTER_PERSISTENT("Degree", tierfall::Degree)
 REGISTER_PERSISTENT("Contractor", tierfall::Contractor)
-REGISTER_PERSISTENT("Desert", tierfall::Desert)
-REGISTER_PERSISTENT("FishingBoat", tierfall::FishingBoat)
+REGISTER_PERSISTENT("Desert", tierfall::TurnEndTriggerPower<0>)
+REGISTER_PERSISTENT("SlotMachine", tierfall::TurnEndTriggerPower<1>)
+REGISTER_PERSISTENT("FishingBoat", tierfall::ClockPower<0>)
+REGISTER_PERSISTENT("Rainstorm", tierfall::ClockPower<1>)

@@ -100,10 +100,7 @@ const NotBuilt kNotBuiltYet[] = {
         "1Up", "Artist", "Bowling", "Buffalo", "CursedVase", "Dodgeballer", "FairyCostume",
         "FuelPump", "GiantRat", "Graveyard", "GreatOak", "HappyHour", "Investigator", "Juggler",
         "KiteFlying", "KoalaBadge", "Lakeside", "MagicMirror", "MagicWand", "Mixologist",
-        "MonkeyBusiness", "Nightlife", "OnlineOrder", "PinataParty", "Rainstorm", "RecyclingPlant",
-        "Ribbet", "Robot", "StrawberryIdol", "StrawberryPie", "Superhero", "Supervillain", "Surfer",
-        "Swimmer", "TacoTuesday", "TheInternet", "Triplet", "Truck", "UltimateFrisbee", "Umbrella",
-        "WindChimes", "Worms", "Wrestler",
+        "MonkeyBusiness", "Nightlife", "OnlineOrder", "PinataParty",
     }},
     {Family::research, {
         "City", "Creativity", "Drinks", "Enemies", "Food", "Fruit", "Halloween", "Hobbies", "Home",
