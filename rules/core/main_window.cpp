@@ -140,5 +140,10 @@ void MainRecords::x_log(std::string_view key, std::string_view x, const Subject&
 }
 void MainRecords::add_to_market_blacklist(std::string_view name) { run_.market_seam().add_to_market_blacklist(name); }
 void MainRecords::set_health_card(bool flag) { run_.market_seam().set_health_card(flag); }
+void MainRecords::set_hearts(int value) { run_.set_health_directly(value); }
+void MainRecords::set_healing(bool allowed) { run_.healing = allowed; }
+void MainRecords::add_blacklisted_tier(int tier) { run_.market_seam().add_blacklisted_tier(tier); }
+void MainRecords::set_skip_hidden(bool hidden) { run_.market_seam().set_skip_hidden(hidden); }
+void MainRecords::set_reroll_hidden(bool hidden) { run_.market_seam().set_reroll_hidden(hidden); }
 
 }  // namespace tierfall

@@ -105,6 +105,11 @@ public:
                std::int64_t amount) override;
     void add_to_market_blacklist(std::string_view name) override;
     void set_health_card(bool flag) override;
+    void set_hearts(int value) override;
+    void set_healing(bool allowed) override;
+    void add_blacklisted_tier(int tier) override;
+    void set_skip_hidden(bool hidden) override;
+    void set_reroll_hidden(bool hidden) override;
 
 private:
     Main& run_;

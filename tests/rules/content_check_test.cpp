@@ -91,10 +91,9 @@ struct NotBuilt {
 // clang-format off
 const NotBuilt kNotBuiltYet[] = {
     {Family::challenge, {
-        "Berserk", "BountyHunter", "Bullseye", "CocoCabana", "Disguise", "DoubleTrouble",
-        "EvenSteven", "FeastOrFamine", "FullMoon", "GeneticSplicing", "GoldenTicket", "GoodAndEvil",
-        "Jokers", "Monolith", "MuscleCity", "NearDeath", "PocketEight", "RushHour",
-        "SelectiveOrdering", "ShootingStar", "TickingTime", "TougherUpgrades", "TrashOrTreasure",
+        "Berserk", "BountyHunter", "Disguise", "DoubleTrouble", "EvenSteven", "FullMoon",
+        "GoodAndEvil", "Jokers", "Monolith", "MuscleCity", "RushHour", "TickingTime",
+        "TougherUpgrades", "TrashOrTreasure",
     }},
     {Family::emotion, {
         "Angry", "Cheeky", "Ecstatic", "Emotional", "Flirty", "Greedy", "Horrified", "Huggy",

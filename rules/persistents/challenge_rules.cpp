@@ -1,0 +1,162 @@
+// The challenges' rule persistents that change the hearts, the actions and how often the pieces'
+// effects happen: each stands first beside the board for the whole run of its challenge.
+#include <any>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "rules/core/event.hpp"
+#include "rules/core/kind_def.hpp"
+#include "rules/core/run_context.hpp"
+#include "rules/core/token.hpp"
+#include "rules/core/token_ability.hpp"
+#include "rules/enemies/enemy.hpp"
+#include "rules/persistents/again.hpp"
+#include "rules/persistents/challenge.hpp"
+
+namespace tierfall {
+namespace {
+
+using T = TAG_TYPES;
+
+constexpr KindDef rule_def(std::string_view name, FixedList<TAG_TYPES, 16> tags) {
+    return {name, {.tags = tags}, {.tags = tags}};
+}
+
+bool is_type(const EventPtr& event, TYPES type) { return event && event->_type == type; }
+
+// The piece a trigger fires, when it is a board piece or card (not a persistent, not a piece of
+// an enemy kind).
+std::shared_ptr<Token> triggered_piece(RunContext& run, const EventPtr& event) {
+    if (!is_type(event, TYPES::trigger)) return nullptr;
+    std::shared_ptr<Token> piece = run.subject_piece(event->_primary);
+    if (!piece || piece->ability_family() != AbilityFamily::token || piece->has_tag(T::enemy)) return nullptr;
+    return piece;
+}
+
+bool is_trigger_of(const EventPtr& event, TRIGGER_TYPES type) { return event->_payload.trigger_type() == type; }
+
+// ---- GeneticSplicing ----------------------------------------------------------------------------
+
+// Its challenge adds the nightmares; the rule itself does nothing.
+class GeneticSplicing final : public KindAbility {
+public:
+    static constexpr KindDef kDef = rule_def("GeneticSplicing", {T::start_game, T::challenge});
+    GeneticSplicing() : KindAbility(kDef) {}
+};
+
+// ---- CocoCabana ---------------------------------------------------------------------------------
+
+// A turn has three actions.
+class CocoCabana final : public KindAbility {
+public:
+    static constexpr KindDef kDef = rule_def("CocoCabana", {T::start_game, T::challenge});
+    static constexpr int kActions = 3;
+    CocoCabana() : KindAbility(kDef) {}
+
+    void start_game(Token& persistent) override { resetup(persistent); }
+    void resetup(Token& persistent) override {
+        RunContext* run = persistent.run();
+        if (!run) return;
+        run->records().set_actions_per_turn(kActions);
+        run->records().set_actions_left(kActions);
+    }
+};
+
+// ---- Bullseye -----------------------------------------------------------------------------------
+
+// Every wave starts at full hearts; an exact kill heals one, an overkill costs one.
+class Bullseye final : public KindAbility {
+public:
+    static constexpr KindDef kDef =
+        rule_def("Bullseye", {T::spawn_enemy, T::challenge, T::die_enemy, T::end_passive});
+    Bullseye() : KindAbility(kDef) {}
+
+    void event_check(Token& persistent, const EventPtr& event, const InsertAt&) override {
+        RunContext* run = persistent.run();
+        if (!run || !is_type(event, TYPES::wave_end)) return;
+        if (run->records().hearts() < 4) persistent.show_text(run->translate("TEXT_HEAL"));
+        run->records().change_hearts(4);
+    }
+
+    std::any take_action(Token& persistent, const std::any& misc) override {
+        RunContext* run = persistent.run();
+        const auto* dead = std::any_cast<std::shared_ptr<Enemy>>(&misc);
+        if (!run || !dead || !*dead) return {};
+        RunRecords& records = run->records();
+        if ((*dead)->_health == 0) {
+            persistent.show_text(run->translate("TEXT_HEAL"));
+            records.change_hearts(records.hearts() + 1);
+        } else if ((*dead)->_health < 0) {
+            persistent.show_text(run->translate("TEXT_DAMAGE"));
+            records.change_hearts(records.hearts() - 1);
+        }
+        return {};
+    }
+};
+
+// ---- FeastOrFamine ------------------------------------------------------------------------------
+
+// Turns alternate: in a feast every effect of the pieces happens twice, in a famine not at all
+// (a piece still falls asleep).
+class FeastOrFamine final : public KindAbility {
+public:
+    static constexpr KindDef kDef = rule_def("FeastOrFamine", {T::end_passive, T::challenge});
+    FeastOrFamine() : KindAbility(kDef) {}
+
+    void event_check(Token& persistent, const EventPtr& event, const InsertAt&) override {
+        RunContext* run = persistent.run();
+        if (!run || !event) return;
+        if (is_type(event, TYPES::turn_start)) {
+            persistent.activate(!persistent._active);
+            return;
+        }
+        if (!event->_active || !triggered_piece(*run, event) || is_trigger_of(event, TRIGGER_TYPES::exhaust)) return;
+        if (!persistent._active) {
+            event->_active = false;
+        } else if (event->_source_type != SOURCE_TYPES::duplicate &&
+                   !is_trigger_of(event, TRIGGER_TYPES::complete_countdown)) {
+            repeat_again(persistent, event, false);
+        }
+    }
+};
+
+// ---- NearDeath ----------------------------------------------------------------------------------
+
+// One heart, no healing; while the enemy row is full every effect of a piece that does not
+// attack happens twice.
+class NearDeath final : public KindAbility {
+public:
+    static constexpr KindDef kDef = rule_def("NearDeath", {T::start_game, T::end_passive, T::challenge, T::market});
+    static constexpr int kFullRow = 4;
+    NearDeath() : KindAbility(kDef) {}
+
+    void start_game(Token& persistent) override { resetup(persistent); }
+    void resetup(Token& persistent) override {
+        if (RunContext* run = persistent.run()) run->records().set_healing(false);
+    }
+
+    std::any take_action(Token& persistent, const std::any&) override {
+        if (RunContext* run = persistent.run()) run->records().set_hearts(1);
+        return {};
+    }
+
+    void event_check(Token& persistent, const EventPtr& event, const InsertAt&) override {
+        RunContext* run = persistent.run();
+        if (!run || !event || !event->_active || run->enemy_count() < kFullRow) return;
+        if (!is_type(event, TYPES::trigger) || event->_source_type == SOURCE_TYPES::duplicate) return;
+        const std::shared_ptr<Token> piece = run->subject_piece(event->_primary);
+        if (!piece || piece->has_tag(T::attack)) return;
+        repeat_again(persistent, event);
+    }
+};
+
+}  // namespace
+}  // namespace tierfall
+
+REGISTER_CHALLENGE_RULE("GeneticSplicing", tierfall::GeneticSplicing)
+REGISTER_CHALLENGE_RULE("CocoCabana", tierfall::CocoCabana)
+REGISTER_CHALLENGE_RULE("Bullseye", tierfall::Bullseye)
+REGISTER_CHALLENGE_RULE("FeastOrFamine", tierfall::FeastOrFamine)
+REGISTER_CHALLENGE_RULE("NearDeath", tierfall::NearDeath)

@@ -1,0 +1,276 @@
+// The challenges' rule persistents through a whole standard run: the rules that repeat or cancel
+// the pieces' effects, the ones that change the hearts and the actions, and each rule as its
+// challenge run starts it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <any>
+#include <set>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "rules/core/main.hpp"
+#include "rules/core/spawner.hpp"
+#include "rules/enemies/enemies_holder.hpp"
+#include "rules/enemies/enemy.hpp"
+#include "tests/rules/run/wired_run.hpp"
+
+namespace tierfall::testing {
+namespace {
+
+RunOptions challenge_run(const std::string& challenge) {
+    RunOptions options = seeded("Challenges");
+    options.mode = GAME_MODES::challenge;
+    options.selection = challenge;
+    return options;
+}
+
+struct RuleRun : WiredRun {
+    explicit RuleRun(const std::string& rule) : WiredRun(seeded("Challenges"), english()) {
+        start_to_game();
+        held = main().add_persistent(rule, false);
+        EXPECT_TRUE(held) << rule;
+    }
+
+    std::shared_ptr<Enemy> arrive(std::int64_t health = 5) {
+        SpawnOptions options;
+        options.custom_health = health;
+        options.abilities = false;
+        return main().enemies().spawn_enemy("Lizard", options);
+    }
+    void fill_row(int count) {
+        for (int guard = 0; guard < 8 && main().enemy_count() < count; ++guard) arrive();
+    }
+
+    std::shared_ptr<Token> held;
+};
+
+// Places the spawner's piece and counts the triggers performed: originals, copies, and copies
+// that said "again".
+struct Counted {
+    int originals = 0;
+    int copies = 0;
+    int agains = 0;
+};
+Counted place_and_count(RuleRun& r, const std::string& kind, BoardIndex cell) {
+    const std::shared_ptr<Token> piece = r.main().tokens().instantiate_token();
+    piece->setup({}, kind, 2);
+    Spawner& spawner = r.main().spawner();
+    piece->source = spawner.holder_handle();
+    spawner.token = piece;
+    piece->return_home();
+    Counted counted;
+    const std::string again = r.main().translate("TEXT_AGAIN");
+    r.main().runner().on_event_performed([&](const EventPtr& event) {
+        if (event->_type != TYPES::trigger || event->_payload.trigger_type() == TRIGGER_TYPES::exhaust) return;
+        if (event->_source_type != SOURCE_TYPES::duplicate) ++counted.originals;
+        else ++counted.copies;
+        if (event->_source_type == SOURCE_TYPES::duplicate && event->_text == again) ++counted.agains;
+    });
+    r.place(cell);
+    return counted;
+}
+
+TEST(ChallengeRules, RepeatOrCancelThePiecesEffects) {
+    enum class Expect { each_once_more, each_once_more_again, none_at_all, untouched };
+    struct Case {
+        const char* rule;
+        const char* kind;  // "One" attacks, "Violin" does not
+        bool active;
+        int enemies;  // standing in the row (-1: as the run has it)
+        Expect expect;
+    };
+    const Case cases[] = {
+        {"FeastOrFamine", "One", true, -1, Expect::each_once_more},
+        {"FeastOrFamine", "Violin", true, -1, Expect::each_once_more},
+        {"FeastOrFamine", "Violin", false, -1, Expect::none_at_all},
+        {"NearDeath", "Violin", true, 4, Expect::each_once_more_again},
+        {"NearDeath", "Violin", true, 3, Expect::untouched},
+        {"NearDeath", "One", true, 4, Expect::untouched},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.rule) + " " + c.kind + (c.active ? " active" : " inactive") + ", enemies " +
+                     std::to_string(c.enemies));
+        RuleRun r(c.rule);
+        r.held->activate(c.active);
+        if (c.enemies >= 0) {
+            r.fill_row(c.enemies);
+            ASSERT_EQ(r.main().enemy_count(), c.enemies);
+        }
+        const Counted counted = place_and_count(r, c.kind, {1, 1});
+        switch (c.expect) {
+            case Expect::each_once_more:
+                EXPECT_GT(counted.originals, 0);
+                EXPECT_EQ(counted.copies, counted.originals);
+                EXPECT_EQ(counted.agains, 0);
+                break;
+            case Expect::each_once_more_again:
+                EXPECT_GT(counted.originals, 0);
+                EXPECT_EQ(counted.copies, counted.originals);
+                EXPECT_EQ(counted.agains, counted.copies);
+                break;
+            case Expect::none_at_all:
+                EXPECT_EQ(counted.originals + counted.copies, 0);
+                break;
+            case Expect::untouched:
+                EXPECT_GT(counted.originals, 0);
+                EXPECT_EQ(counted.copies, 0);
+                break;
+        }
+    }
+}
+
+TEST(ChallengeRules, FeastAndFamineAlternateWithTheTurnsTheFirstOneAFeast) {
+    WiredRun r(challenge_run("FeastOrFamine"), english());
+    r.start_to_game();
+    const std::shared_ptr<Token> rule = r.main().find_persistent("FeastOrFamine");
+    ASSERT_TRUE(rule);
+    EXPECT_TRUE(rule->_active) << "the first turn is a feast";
+    const int turn = r.main().turn_count;
+    for (int guard = 0; guard < 8 && r.main().turn_count == turn; ++guard) r.play_one();
+    ASSERT_EQ(r.main().turn_count, turn + 1);
+    EXPECT_FALSE(rule->_active) << "the second a famine";
+}
+
+TEST(ChallengeRules, BullseyeHealsExactKillsPunishesOverkillsAndRefillsEachWave) {
+    struct Case {
+        int hearts;
+        std::int64_t health_at_death;
+        int after;
+    };
+    // An exact kill heals even at 4 (the hearts stay at 4); an overkill costs one.
+    const Case cases[] = {{2, 0, 3}, {4, 0, 4}, {3, -2, 2}, {1, -1, 0}, {3, 4, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.hearts) + " hearts, dead at " + std::to_string(c.health_at_death));
+        RuleRun r("Bullseye");
+        r.main().change_health(c.hearts);
+        const std::shared_ptr<Enemy> enemy = r.arrive();
+        ASSERT_TRUE(enemy);
+        enemy->_health = c.health_at_death;
+        r.run.persistents().persistent_check(std::any(enemy), TAG_TYPES::die_enemy);
+        EXPECT_EQ(r.main().health(), c.after);
+    }
+    RuleRun r("Bullseye");
+    r.main().change_health(1);
+    r.main().add_event({make_event(SOURCE_TYPES::comp, TYPES::wave_end)}, InsertAt::end());
+    r.main().runner().run_out();
+    EXPECT_EQ(r.main().health(), 4);
+}
+
+TEST(ChallengeRules, CocoCabanaTurnsHaveThreeActions) {
+    WiredRun r(challenge_run("CocoCabana"), english());
+    r.start_to_game();
+    EXPECT_EQ(r.main().actions_left(), 3);
+    const int turn = r.main().turn_count;
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(r.play_one());
+    EXPECT_EQ(r.main().turn_count, turn + 1);
+    EXPECT_EQ(r.main().actions_left(), 3);
+}
+
+TEST(ChallengeRules, NearDeathKeepsOneHeartAndNeverHeals) {
+    WiredRun r(challenge_run("NearDeath"), english());
+    r.start_to_game();
+    EXPECT_FALSE(r.main().healing);
+    r.play_to_market_of(2);
+    ASSERT_FALSE(r.main().is_finished());
+    EXPECT_EQ(r.main().health(), 1);
+    EXPECT_EQ(r.main().health_lost, 0) << "setting the hearts is no loss";
+}
+
+}  // namespace
+}  // namespace tierfall::testing
+
+namespace tierfall::testing {
+namespace {
+
+// Opens the next token market (answering every other question with its default).
+bool to_next_token_market(WiredRun& r) {
+    for (int guard = 0; guard < 400; ++guard) {
+        if (r.main().is_finished()) return false;
+        if (const std::optional<RunPrompt> pending = r.run.prompt()) {
+            if (pending->decision == Decision::token_market) return true;
+            r.answer_defaults(Decision::token_market);
+            continue;
+        }
+        if (!r.play_one()) return false;
+    }
+    return false;
+}
+
+// Buys the first offer of the open market.
+void buy_first(WiredRun& r) {
+    ASSERT_TRUE(r.run.answer({Choice::tap, 0}));
+    ASSERT_TRUE(r.run.answer({Choice::choose, -1}));
+}
+
+TEST(ChallengeRules, SelectiveOrderingOffersOneTierPerMarketInOrderAndCannotBeSkipped) {
+    WiredRun r(challenge_run("SelectiveOrdering"), english());
+    r.run.start();
+    const std::shared_ptr<Token> rule = r.main().find_persistent("SelectiveOrdering");
+    ASSERT_TRUE(rule);
+    rule->_token_ability->_power = 7;
+    for (const int tier : {7, 8, 1}) {
+        SCOPED_TRACE(tier);
+        ASSERT_TRUE(to_next_token_market(r));
+        EXPECT_FALSE(r.run.prompt()->allows({Choice::skip, -1}));
+        for (const MarketOffer& offer : r.run.market().cards()) EXPECT_EQ(offer.tier, tier) << offer.name;
+        buy_first(r);
+    }
+}
+
+TEST(ChallengeRules, PocketEightStartsWithATierEightAndTheMarketNeverOffersOne) {
+    WiredRun r(challenge_run("PocketEight"), english());
+    r.start_to_game();
+    const std::shared_ptr<Token> eight = r.main().board().get_token({0, 0}).get();
+    ASSERT_TRUE(eight);
+    EXPECT_EQ(eight->_tier, 8);
+    EXPECT_EQ(eight->_token_name, r.main().get_token_reference(8)->_token_name);
+    EXPECT_NE(eight->_token_name, "Eight") << "the tier-8 card changed";
+    for (int market = 0; market < 3; ++market) {
+        ASSERT_TRUE(to_next_token_market(r));
+        for (const MarketOffer& offer : r.run.market().cards()) EXPECT_NE(offer.tier, 8) << offer.name;
+        r.answer_defaults();
+    }
+    for (const char* power : {"MeteorShower", "DiamondThief", "Paleontology", "OnlineOrder"})
+        EXPECT_NE(std::ranges::find(r.run.market().market_blacklist, power), r.run.market().market_blacklist.end());
+}
+
+TEST(ChallengeRules, GoldenTicketUpgradesEveryTokenOfferAndTakesAwayTheirReroll) {
+    WiredRun r(challenge_run("GoldenTicket"), english());
+    r.run.start();
+    r.run.market().change_rerolls(5);
+    for (int market = 0; market < 2; ++market) {
+        ASSERT_TRUE(to_next_token_market(r));
+        for (const MarketOffer& offer : r.run.market().cards()) EXPECT_TRUE(offer.upgraded) << offer.name;
+        EXPECT_FALSE(r.run.market().reroll_button().visible);
+        EXPECT_FALSE(r.run.prompt()->allows({Choice::reroll, -1}));
+        r.answer_defaults();
+    }
+}
+
+TEST(ChallengeRules, ShootingStarPaysAPowerForTheFirstTokenOfEachTier) {
+    WiredRun r(challenge_run("ShootingStar"), english());
+    r.run.start();
+    const std::shared_ptr<Token> rule = r.main().find_persistent("ShootingStar");
+    ASSERT_TRUE(rule);
+    std::set<std::int64_t> paid;
+    for (int market = 0; market < 4; ++market) {
+        ASSERT_TRUE(to_next_token_market(r));
+        const MarketOffer offer = r.run.market().cards()[0];
+        const std::size_t held = r.persistent_names().size();
+        const bool has_powers = [&] {
+            const std::optional<std::string> pack = r.manifest.get_pack_for_token(offer.name);
+            return pack && !r.manifest.get_trinkets_by_pack({*pack}).empty();
+        }();
+        const bool pays = has_powers && !paid.contains(offer.tier);
+        buy_first(r);
+        SCOPED_TRACE(offer.name);
+        EXPECT_EQ(r.persistent_names().size(), held + (pays ? 1 : 0));
+        EXPECT_EQ(rule->_extra_data.contains(std::int64_t{offer.tier}), pays || paid.contains(offer.tier));
+        if (pays) paid.insert(offer.tier);
+    }
+}
+
+}  // namespace
+}  // namespace tierfall::testing
