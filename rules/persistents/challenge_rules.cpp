@@ -5,7 +5,10 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "base/random.hpp"
+#include "rules/core/board.hpp"
 #include "rules/core/event.hpp"
 #include "rules/core/kind_def.hpp"
 #include "rules/core/run_context.hpp"
@@ -152,6 +155,133 @@ public:
     }
 };
 
+
+// ---- RushHour -----------------------------------------------------------------------------------
+
+// Every effect of the pieces happens twice, but only pieces on a corner stay awake; the pieces'
+// damage and power checks count twice.
+class RushHour final : public KindAbility {
+public:
+    static constexpr KindDef kDef =
+        rule_def("RushHour", {T::end_passive, T::challenge, T::damage_check, T::power_check});
+    RushHour() : KindAbility(kDef) {}
+
+    void event_check(Token& persistent, const EventPtr& event, const InsertAt&) override {
+        RunContext* run = persistent.run();
+        if (!run || !event || !event->_active) return;
+        if (is_type(event, TYPES::appear)) {
+            exhaust_off_corner(persistent, *run, event);
+            return;
+        }
+        if (!triggered_piece(*run, event) || event->_source_type == SOURCE_TYPES::duplicate ||
+            is_trigger_of(event, TRIGGER_TYPES::exhaust) || is_trigger_of(event, TRIGGER_TYPES::complete_countdown))
+            return;
+        repeat_again(persistent, event, false);
+    }
+
+    void damage_check(Token& persistent, StatCheck& check) override {
+        RunContext* run = persistent.run();
+        if (!run || !persistent._active) return;
+        const std::optional<TAG_TYPES> tag = check.stat == StatKind::damage  ? std::optional(T::damage_check)
+                                             : check.stat == StatKind::power ? std::optional(T::power_check)
+                                                                             : std::nullopt;
+        if (!tag) return;
+        for (const std::shared_ptr<Token>& cell : run->board_cells()) {
+            if (!cell || !cell->has_tag(*tag)) continue;
+            const std::shared_ptr<Token> checker = cell;
+            checker->damage_check(check);
+        }
+    }
+
+private:
+    static void exhaust_off_corner(Token& persistent, RunContext& run, const EventPtr& event) {
+        const std::shared_ptr<Token> piece = run.subject_piece(event->_primary);
+        if (!piece || piece->ability_family() != AbilityFamily::token || Board::is_on_corner(piece->_index) ||
+            piece->has_tag(T::consumeable) || piece->has_tag(T::combineable))
+            return;
+        EventPtr exhaust = make_event(SOURCE_TYPES::appear, TYPES::trigger);
+        exhaust->_payload = TRIGGER_TYPES::exhaust;
+        exhaust->_primary = piece->as_subject();
+        exhaust->_animate = false;
+        persistent.add_events({std::move(exhaust)}, InsertAt::front());
+    }
+};
+
+// ---- Berserk ------------------------------------------------------------------------------------
+
+// Each wave's end costs a heart (the market gives it back); the fewer hearts, the stronger one
+// attacking kind of the set grows.
+class Berserk final : public KindAbility {
+public:
+    static constexpr KindDef kDef = rule_def("Berserk", {T::end_passive, T::challenge});
+    static constexpr int kFull = 4;
+    Berserk() : KindAbility(kDef) {}
+
+    void event_check(Token& persistent, const EventPtr& event, const InsertAt&) override {
+        RunContext* run = persistent.run();
+        if (!run || !is_type(event, TYPES::wave_end)) return;
+        RunRecords& records = run->records();
+        const int hearts = records.hearts();
+        if (hearts < kFull) {
+            std::vector<int> attackers;
+            for (int tier = 1; tier <= 8; ++tier)
+                if (const std::shared_ptr<Token> card = run->get_token_reference(tier); card && card->has_tag(T::attack))
+                    attackers.push_back(tier);
+            if (!attackers.empty()) {
+                const int tier = attackers[run->random().pick_index(attackers.size())];
+                const std::shared_ptr<Token> card = run->get_token_reference(tier);
+                if (card->_token_ability) card->_token_ability->_damage += kFull - hearts;
+                persistent.show_text(replace_all(run->translate("TEXT_LEVEL_PLUS"), "{X}", std::to_string(tier)));
+            }
+        }
+        records.set_hearts(hearts - 1);
+    }
+};
+
+// ---- TrashOrTreasure ----------------------------------------------------------------------------
+
+// The spawner sometimes hands out a spawnable instead of a number: one of the packs', or now and
+// then a "Microbe" or "Fire" from a bag that is refilled at each wave's end.
+class TrashOrTreasure final : public KindAbility {
+public:
+    static constexpr KindDef kDef = rule_def("TrashOrTreasure", {T::start_game, T::challenge, T::end_passive});
+    TrashOrTreasure() : KindAbility(kDef) {}
+
+    bool supplies_spawner(const Token&) const override { return true; }
+
+    std::any take_action(Token& persistent, const std::any&) override {
+        RunContext* run = persistent.run();
+        if (!run) return {};
+        RandomGenerator& random = run->random();
+        std::string name;
+        if (random.randi_range(1, 5) == 5 && !bag_.empty()) {
+            random.shuffle(bag_);
+            name = bag_.front();
+            bag_.erase(bag_.begin());
+        } else {
+            std::vector<std::string> spawnables = run->card_set().pack_spawnables();
+            if (spawnables.empty()) return {};
+            random.shuffle(spawnables);
+            name = spawnables.front();
+        }
+        const std::shared_ptr<Token> reference = run->get_spawnable_reference(name);
+        if (!reference) return {};
+        return reference->clone();
+    }
+
+    void event_check(Token& persistent, const EventPtr& event, const InsertAt&) override {
+        RunContext* run = persistent.run();
+        if (!run || !is_type(event, TYPES::turn_end)) return;
+        if (run->records().enemies_to_send() == 0 && !run->records().is_endgame()) bag_ = full_bag();
+    }
+
+    std::size_t bag_size() const { return bag_.size(); }
+
+private:
+    static std::vector<std::string> full_bag() { return {"Microbe", "Microbe", "Microbe", "Microbe", "Fire"}; }
+    std::vector<std::string> bag_ = full_bag();
+};
+
 }  // namespace
 }  // namespace tierfall
 
@@ -160,3 +290,6 @@ REGISTER_CHALLENGE_RULE("CocoCabana", tierfall::CocoCabana)
 REGISTER_CHALLENGE_RULE("Bullseye", tierfall::Bullseye)
 REGISTER_CHALLENGE_RULE("FeastOrFamine", tierfall::FeastOrFamine)
 REGISTER_CHALLENGE_RULE("NearDeath", tierfall::NearDeath)
+REGISTER_CHALLENGE_RULE("RushHour", tierfall::RushHour)
+REGISTER_CHALLENGE_RULE("Berserk", tierfall::Berserk)
+REGISTER_CHALLENGE_RULE("TrashOrTreasure", tierfall::TrashOrTreasure)

@@ -91,9 +91,8 @@ struct NotBuilt {
 // clang-format off
 const NotBuilt kNotBuiltYet[] = {
     {Family::challenge, {
-        "Berserk", "BountyHunter", "Disguise", "DoubleTrouble", "EvenSteven", "FullMoon",
-        "GoodAndEvil", "Jokers", "Monolith", "MuscleCity", "RushHour", "TickingTime",
-        "TougherUpgrades", "TrashOrTreasure",
+        "BountyHunter", "Disguise", "DoubleTrouble", "EvenSteven", "FullMoon", "GoodAndEvil",
+        "Jokers", "Monolith", "MuscleCity", "TickingTime", "TougherUpgrades",
     }},
     {Family::emotion, {
         "Angry", "Cheeky", "Ecstatic", "Emotional", "Flirty", "Greedy", "Horrified", "Huggy",

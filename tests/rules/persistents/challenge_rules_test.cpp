@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <any>
+#include <map>
 #include <set>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "rules/core/board.hpp"
 #include "rules/core/main.hpp"
 #include "rules/core/spawner.hpp"
 #include "rules/enemies/enemies_holder.hpp"
@@ -85,6 +87,8 @@ TEST(ChallengeRules, RepeatOrCancelThePiecesEffects) {
         {"FeastOrFamine", "One", true, -1, Expect::each_once_more},
         {"FeastOrFamine", "Violin", true, -1, Expect::each_once_more},
         {"FeastOrFamine", "Violin", false, -1, Expect::none_at_all},
+        {"RushHour", "Violin", true, -1, Expect::each_once_more},
+        {"RushHour", "One", true, -1, Expect::each_once_more},
         {"NearDeath", "Violin", true, 4, Expect::each_once_more_again},
         {"NearDeath", "Violin", true, 3, Expect::untouched},
         {"NearDeath", "One", true, 4, Expect::untouched},
@@ -98,7 +102,8 @@ TEST(ChallengeRules, RepeatOrCancelThePiecesEffects) {
             r.fill_row(c.enemies);
             ASSERT_EQ(r.main().enemy_count(), c.enemies);
         }
-        const Counted counted = place_and_count(r, c.kind, {1, 1});
+        // On a corner, where the rush hour leaves a piece awake.
+        const Counted counted = place_and_count(r, c.kind, {0, 0});
         switch (c.expect) {
             case Expect::each_once_more:
                 EXPECT_GT(counted.originals, 0);
@@ -156,6 +161,85 @@ TEST(ChallengeRules, BullseyeHealsExactKillsPunishesOverkillsAndRefillsEachWave)
     r.main().add_event({make_event(SOURCE_TYPES::comp, TYPES::wave_end)}, InsertAt::end());
     r.main().runner().run_out();
     EXPECT_EQ(r.main().health(), 4);
+}
+
+TEST(ChallengeRules, RushHourPutsThePiecesOffTheCornersToSleepAndCountsTheirChecksTwice) {
+    for (const BoardIndex cell : {BoardIndex{0, 0}, BoardIndex{3, 3}, BoardIndex{1, 1}, BoardIndex{2, 0}}) {
+        SCOPED_TRACE(std::to_string(cell.column) + "," + std::to_string(cell.row));
+        RuleRun r("RushHour");
+        place_and_count(r, "Violin", cell);
+        const std::shared_ptr<Token> piece = r.main().board().get_token(cell).get();
+        ASSERT_TRUE(piece);
+        EXPECT_EQ(piece->_active, Board::is_on_corner(cell));
+    }
+    // A piece's damage check counts twice, asleep or awake, while the rule is active.
+    for (const bool active : {true, false}) {
+        SCOPED_TRACE(active ? "rule active" : "rule inactive");
+        RuleRun r("RushHour");
+        const std::shared_ptr<Token> target = [&] {
+            r.main().tokens().create_token_manual("One", {3, 3}, 1);
+            return r.main().board().get_token({3, 3}).get();
+        }();
+        r.held->activate(false);
+        const Stat plain = target->get_damage();
+        r.main().tokens().create_token_manual("TestOrangeChecker", {1, 1});
+        const Stat checked = target->get_damage();
+        r.held->activate(active);
+        EXPECT_EQ(target->get_damage() - plain, (checked - plain) * (active ? 2 : 1));
+        EXPECT_GT(checked, plain);
+    }
+}
+
+TEST(ChallengeRules, BerserkCostsAHeartAtEachWavesEndAndFeedsAnAttackerTheMissingHearts) {
+    struct Case {
+        int hearts;
+        Stat gained;
+    };
+    for (const Case c : {Case{1, 3}, Case{3, 1}, Case{4, 0}}) {
+        SCOPED_TRACE(c.hearts);
+        RuleRun r("Berserk");
+        r.main().change_health(c.hearts);
+        const int lost = r.main().health_lost;
+        Stat before = 0;
+        for (int tier = 1; tier <= 8; ++tier) before += r.main().get_token_reference(tier)->_token_ability->_damage;
+        r.main().add_event({make_event(SOURCE_TYPES::comp, TYPES::wave_end)}, InsertAt::end());
+        r.main().runner().run_out();
+        Stat after = 0;
+        for (int tier = 1; tier <= 8; ++tier) after += r.main().get_token_reference(tier)->_token_ability->_damage;
+        EXPECT_EQ(after - before, c.gained);
+        EXPECT_EQ(r.main().health(), c.hearts - 1);
+        EXPECT_FALSE(r.main().is_finished()) << "the lost heart ends no run";
+        EXPECT_EQ(r.main().health_lost, lost) << "nor counts as lost";
+    }
+}
+
+TEST(ChallengeRules, TrashOrTreasureHandsOutAtMostFourMicrobesAndAFirePerWave) {
+    RuleRun r("TrashOrTreasure");
+    const std::vector<std::string>& spawnables = r.main().card_set().pack_spawnables();
+    const auto from_packs = [&](const std::string& name) { return std::ranges::find(spawnables, name) != spawnables.end(); };
+    ASSERT_FALSE(from_packs("Microbe") || from_packs("Fire")) << "the bag's names are told apart from the packs'";
+    const auto hand_out = [&](int times) {
+        std::map<std::string, int> counts;
+        for (int i = 0; i < times; ++i) {
+            const std::any supplied = r.held->_token_ability->take_action(*r.held);
+            const auto* piece = std::any_cast<std::shared_ptr<Token>>(&supplied);
+            if (!spawnables.empty()) {
+                EXPECT_TRUE(piece && *piece);
+            }
+            if (piece && *piece) ++counts[(*piece)->_token_name];
+        }
+        return counts;
+    };
+    std::map<std::string, int> counts = hand_out(200);
+    EXPECT_EQ(counts["Microbe"], 4);
+    EXPECT_EQ(counts["Fire"], 1);
+    // The bag is refilled only when the wave's last turn ends.
+    r.main().enemies().wave_remaining = 0;
+    r.main().add_event({make_event(SOURCE_TYPES::comp, TYPES::turn_end)}, InsertAt::end());
+    r.main().runner().run_out();
+    counts = hand_out(200);
+    EXPECT_EQ(counts["Microbe"], 4);
+    EXPECT_EQ(counts["Fire"], 1);
 }
 
 TEST(ChallengeRules, CocoCabanaTurnsHaveThreeActions) {
