@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "rules/core/registry.hpp"
+#include "rules/core/kind_def.hpp"
 #include "rules/persistents/challenge_catalogue.hpp"
 
 namespace tierfall {
@@ -52,6 +53,12 @@ public:
 private:
     const ChallengeRow* row_ = nullptr;
 };
+
+// A rule persistent's row: the same tags (and power) plain and upgraded, as a rule is always
+// created plain.
+constexpr KindDef challenge_rule_def(std::string_view name, FixedList<TAG_TYPES, 16> tags, Stat power = 0) {
+    return {name, {.tags = tags, .power = power}, {.tags = tags, .power = power}};
+}
 
 // The challenge of that name (its registered class, else the catalogue's row), or null for a name
 // that is no challenge.

@@ -1,5 +1,6 @@
 // The challenges' rule persistents that change the hearts, the actions and how often the pieces'
 // effects happen: each stands first beside the board for the whole run of its challenge.
+#include <algorithm>
 #include <any>
 #include <memory>
 #include <optional>
@@ -23,10 +24,6 @@ namespace {
 
 using T = TAG_TYPES;
 
-constexpr KindDef rule_def(std::string_view name, FixedList<TAG_TYPES, 16> tags) {
-    return {name, {.tags = tags}, {.tags = tags}};
-}
-
 bool is_type(const EventPtr& event, TYPES type) { return event && event->_type == type; }
 
 // The piece a trigger fires, when it is a board piece or card (not a persistent, not a piece of
@@ -45,7 +42,7 @@ bool is_trigger_of(const EventPtr& event, TRIGGER_TYPES type) { return event->_p
 // Its challenge adds the nightmares; the rule itself does nothing.
 class GeneticSplicing final : public KindAbility {
 public:
-    static constexpr KindDef kDef = rule_def("GeneticSplicing", {T::start_game, T::challenge});
+    static constexpr KindDef kDef = challenge_rule_def("GeneticSplicing", {T::start_game, T::challenge});
     GeneticSplicing() : KindAbility(kDef) {}
 };
 
@@ -54,7 +51,7 @@ public:
 // A turn has three actions.
 class CocoCabana final : public KindAbility {
 public:
-    static constexpr KindDef kDef = rule_def("CocoCabana", {T::start_game, T::challenge});
+    static constexpr KindDef kDef = challenge_rule_def("CocoCabana", {T::start_game, T::challenge});
     static constexpr int kActions = 3;
     CocoCabana() : KindAbility(kDef) {}
 
@@ -73,7 +70,7 @@ public:
 class Bullseye final : public KindAbility {
 public:
     static constexpr KindDef kDef =
-        rule_def("Bullseye", {T::spawn_enemy, T::challenge, T::die_enemy, T::end_passive});
+        challenge_rule_def("Bullseye", {T::spawn_enemy, T::challenge, T::die_enemy, T::end_passive});
     Bullseye() : KindAbility(kDef) {}
 
     void event_check(Token& persistent, const EventPtr& event, const InsertAt&) override {
@@ -105,7 +102,7 @@ public:
 // (a piece still falls asleep).
 class FeastOrFamine final : public KindAbility {
 public:
-    static constexpr KindDef kDef = rule_def("FeastOrFamine", {T::end_passive, T::challenge});
+    static constexpr KindDef kDef = challenge_rule_def("FeastOrFamine", {T::end_passive, T::challenge});
     FeastOrFamine() : KindAbility(kDef) {}
 
     void event_check(Token& persistent, const EventPtr& event, const InsertAt&) override {
@@ -131,7 +128,7 @@ public:
 // attack happens twice.
 class NearDeath final : public KindAbility {
 public:
-    static constexpr KindDef kDef = rule_def("NearDeath", {T::start_game, T::end_passive, T::challenge, T::market});
+    static constexpr KindDef kDef = challenge_rule_def("NearDeath", {T::start_game, T::end_passive, T::challenge, T::market});
     static constexpr int kFullRow = 4;
     NearDeath() : KindAbility(kDef) {}
 
@@ -163,7 +160,7 @@ public:
 class RushHour final : public KindAbility {
 public:
     static constexpr KindDef kDef =
-        rule_def("RushHour", {T::end_passive, T::challenge, T::damage_check, T::power_check});
+        challenge_rule_def("RushHour", {T::end_passive, T::challenge, T::damage_check, T::power_check});
     RushHour() : KindAbility(kDef) {}
 
     void event_check(Token& persistent, const EventPtr& event, const InsertAt&) override {
@@ -213,7 +210,7 @@ private:
 // attacking kind of the set grows.
 class Berserk final : public KindAbility {
 public:
-    static constexpr KindDef kDef = rule_def("Berserk", {T::end_passive, T::challenge});
+    static constexpr KindDef kDef = challenge_rule_def("Berserk", {T::end_passive, T::challenge});
     static constexpr int kFull = 4;
     Berserk() : KindAbility(kDef) {}
 
@@ -244,7 +241,7 @@ public:
 // then a "Microbe" or "Fire" from a bag that is refilled at each wave's end.
 class TrashOrTreasure final : public KindAbility {
 public:
-    static constexpr KindDef kDef = rule_def("TrashOrTreasure", {T::start_game, T::challenge, T::end_passive});
+    static constexpr KindDef kDef = challenge_rule_def("TrashOrTreasure", {T::start_game, T::challenge, T::end_passive});
     TrashOrTreasure() : KindAbility(kDef) {}
 
     bool supplies_spawner(const Token&) const override { return true; }
@@ -282,6 +279,98 @@ private:
     std::vector<std::string> bag_ = full_bag();
 };
 
+// ---- TickingTime and its bomb -------------------------------------------------------------------
+
+// Every countdown is 1 and every passive effect happens twice; the run starts with a
+// "MobilePhone", and the bomb beside the board ticks with each attacker that appears.
+class TickingTime final : public KindAbility {
+public:
+    static constexpr KindDef kDef =
+        challenge_rule_def("TickingTime", {T::start_game, T::challenge, T::market, T::card_selected, T::start_passive});
+    static constexpr int kPhoneTier = 2;
+    TickingTime() : KindAbility(kDef) {}
+
+    void start_game(Token& persistent) override {
+        RunContext* run = persistent.run();
+        if (!run) return;
+        run->add_persistent("TickingTimeBomb");
+        run->card_set().set_card(kPhoneTier, "MobilePhone");
+        run->pieces().create_token_manual("MobilePhone", {0, 0}, kPhoneTier);
+    }
+
+    // The offers are names until bought; a bought card is wound to 1 as it fills its tier.
+    std::any take_action(Token&, const std::any& misc) override {
+        if (const auto* bought = std::any_cast<std::vector<std::shared_ptr<Token>>>(&misc))
+            for (const std::shared_ptr<Token>& card : *bought)
+                if (card && card->has_tag(T::countdown)) wind_to_one(*card);
+        return {};
+    }
+
+    void event_check(Token& persistent, const EventPtr& event, const InsertAt&) override {
+        RunContext* run = persistent.run();
+        if (!run || !event || !event->_active) return;
+        if (is_type(event, TYPES::appear) || is_type(event, TYPES::select)) {
+            if (const std::shared_ptr<Token> piece = run->subject_piece(event->_primary);
+                piece && piece->has_tag(T::countdown))
+                wind_to_one(*piece);
+            return;
+        }
+        if (!is_type(event, TYPES::trigger) || !is_trigger_of(event, TRIGGER_TYPES::passive) ||
+            event->_source_type == SOURCE_TYPES::duplicate)
+            return;
+        const std::shared_ptr<Token> piece = run->subject_piece(event->_primary);
+        if (piece && piece->has_tag(T::enemy)) return;
+        repeat_again(persistent, event);
+    }
+
+private:
+    static void wind_to_one(Token& piece) {
+        piece._max_countdown = 1;
+        piece._countdown = 1;
+    }
+};
+
+// Each attacker that appears during a turn winds the bomb one down; at 0 it costs a heart and
+// starts again from 8. Each turn's end winds it one back up.
+class TickingTimeBomb final : public KindAbility {
+public:
+    static constexpr KindDef kDef = challenge_rule_def("TickingTimeBomb", {T::start_game, T::end_passive, T::challenge}, 1);
+    static constexpr Stat kFull = 8;
+    static constexpr int kTurnStartActions = 4;
+    TickingTimeBomb() : KindAbility(kDef) {}
+
+    void setup(Token& persistent) override {
+        KindAbility::setup(persistent);
+        show(persistent, kFull);
+    }
+
+    void event_check(Token& persistent, const EventPtr& event, const InsertAt&) override {
+        RunContext* run = persistent.run();
+        if (!run || !event || !event->_active) return;
+        if (is_type(event, TYPES::turn_end)) {
+            show(persistent, std::min(persistent._countdown + 1, kFull));
+            return;
+        }
+        if (!is_type(event, TYPES::appear) || run->records().actions_left() == kTurnStartActions) return;
+        const std::shared_ptr<Token> piece = run->subject_piece(event->_primary);
+        if (!piece || !piece->has_tag(T::attack)) return;
+        const Stat left = std::max<Stat>(persistent._countdown - 1, 0);
+        if (left > 0) {
+            show(persistent, left);
+            return;
+        }
+        show(persistent, kFull);
+        persistent.show_text(run->translate("TEXT_DAMAGE"));
+        run->records().change_hearts(run->records().hearts() - 1);
+    }
+
+private:
+    static void show(Token& persistent, Stat value) {
+        if (RunContext* run = persistent.run()) run->change_persistent_value(persistent, value, kFull);
+        else persistent._countdown = value;
+    }
+};
+
 }  // namespace
 }  // namespace tierfall
 
@@ -293,3 +382,5 @@ REGISTER_CHALLENGE_RULE("NearDeath", tierfall::NearDeath)
 REGISTER_CHALLENGE_RULE("RushHour", tierfall::RushHour)
 REGISTER_CHALLENGE_RULE("Berserk", tierfall::Berserk)
 REGISTER_CHALLENGE_RULE("TrashOrTreasure", tierfall::TrashOrTreasure)
+REGISTER_CHALLENGE_RULE("TickingTime", tierfall::TickingTime)
+REGISTER_PERSISTENT("TickingTimeBomb", tierfall::TickingTimeBomb)

@@ -20,17 +20,13 @@ namespace {
 
 using T = TAG_TYPES;
 
-constexpr KindDef rule_def(std::string_view name, FixedList<TAG_TYPES, 16> tags, Stat power = 0) {
-    return {name, {.tags = tags, .power = power}, {.tags = tags, .power = power}};
-}
-
 // ---- PocketEight --------------------------------------------------------------------------------
 
 // The run starts with a tier-8 token on the board; the market never offers tier 8 again, nor
 // the powers that would bring one.
 class PocketEight final : public KindAbility {
 public:
-    static constexpr KindDef kDef = rule_def("PocketEight", {T::start_game, T::challenge});
+    static constexpr KindDef kDef = challenge_rule_def("PocketEight", {T::start_game, T::challenge});
     static constexpr int kTier = 8;
     static constexpr std::string_view kKeptOut[] = {"MeteorShower", "DiamondThief", "Paleontology", "OnlineOrder"};
     PocketEight() : KindAbility(kDef) {}
@@ -60,7 +56,7 @@ public:
 class SelectiveOrdering final : public KindAbility {
 public:
     static constexpr KindDef kDef =
-        rule_def("SelectiveOrdering", {T::start_game, T::skipped, T::card_selected, T::challenge}, 1);
+        challenge_rule_def("SelectiveOrdering", {T::start_game, T::skipped, T::card_selected, T::challenge}, 1);
     SelectiveOrdering() : KindAbility(kDef) {}
 
     void start_game(Token& persistent) override { resetup(persistent); }
@@ -85,7 +81,7 @@ public:
 class GoldenTicket final : public KindAbility {
 public:
     static constexpr KindDef kDef =
-        rule_def("GoldenTicket", {T::start_game, T::challenge, T::trinket_market, T::market});
+        challenge_rule_def("GoldenTicket", {T::start_game, T::challenge, T::trinket_market, T::market});
     GoldenTicket() : KindAbility(kDef) {}
 
     void start_game(Token& persistent) override { resetup(persistent); }
@@ -109,7 +105,7 @@ public:
 // keys, which a saved run keeps.
 class ShootingStar final : public KindAbility {
 public:
-    static constexpr KindDef kDef = rule_def("ShootingStar", {T::challenge, T::card_selected}, 2);
+    static constexpr KindDef kDef = challenge_rule_def("ShootingStar", {T::challenge, T::card_selected}, 2);
     ShootingStar() : KindAbility(kDef) {}
 
     std::any take_action(Token& persistent, const std::any& misc) override {

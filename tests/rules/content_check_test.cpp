@@ -92,7 +92,7 @@ struct NotBuilt {
 const NotBuilt kNotBuiltYet[] = {
     {Family::challenge, {
         "BountyHunter", "Disguise", "DoubleTrouble", "EvenSteven", "FullMoon", "GoodAndEvil",
-        "Jokers", "Monolith", "MuscleCity", "TickingTime", "TougherUpgrades",
+        "Jokers", "Monolith", "MuscleCity", "TougherUpgrades",
     }},
     {Family::emotion, {
         "Angry", "Cheeky", "Ecstatic", "Emotional", "Flirty", "Greedy", "Horrified", "Huggy",

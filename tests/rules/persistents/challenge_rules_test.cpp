@@ -358,3 +358,70 @@ TEST(ChallengeRules, ShootingStarPaysAPowerForTheFirstTokenOfEachTier) {
 
 }  // namespace
 }  // namespace tierfall::testing
+
+namespace tierfall::testing {
+namespace {
+
+TEST(ChallengeRules, TickingTimeWindsEveryCountdownToOneAndRepeatsEachPassive) {
+    WiredRun r(challenge_run("TickingTime"), english());
+    r.start_to_game();
+    EXPECT_EQ(r.persistent_names().at(0), "TickingTime");
+    const std::shared_ptr<Token> bomb = r.main().find_persistent("TickingTimeBomb");
+    ASSERT_TRUE(bomb);
+    EXPECT_EQ(bomb->_countdown, 8);
+    EXPECT_EQ(r.main().get_token_reference(2)->_token_name, "MobilePhone");
+    const std::shared_ptr<Token> phone = r.main().board().get_token({0, 0}).get();
+    ASSERT_TRUE(phone);
+    EXPECT_EQ(phone->_token_name, "MobilePhone");
+
+    // A passive trigger of a piece is followed by one copy, which says "again"; the copy is not
+    // copied.
+    int passives = 0, copies = 0;
+    const std::string again = r.main().translate("TEXT_AGAIN");
+    r.main().runner().on_event_performed([&](const EventPtr& event) {
+        if (event->_type != TYPES::trigger || event->_payload.trigger_type() != TRIGGER_TYPES::passive) return;
+        if (event->_source_type == SOURCE_TYPES::duplicate) {
+            ++copies;
+            EXPECT_EQ(event->_text, again);
+        } else {
+            ++passives;
+        }
+    });
+    r.main().tokens().create_token_manual("Printer", {1, 1});
+    EventPtr passive = make_event(SOURCE_TYPES::comp, TYPES::trigger);
+    passive->_payload = TRIGGER_TYPES::passive;
+    passive->_primary = r.main().board().get_token({1, 1}).get()->as_subject();
+    r.main().add_event({passive}, InsertAt::end());
+    while (r.main().runner().run_next_event() == StepResult::stepped) {
+    }
+    EXPECT_EQ(passives, 1);
+    EXPECT_EQ(copies, 1);
+}
+
+TEST(ChallengeRules, TheTimeBombCostsAHeartAfterEightAttackersInATurn) {
+    RuleRun r("TickingTimeBomb");
+    EXPECT_EQ(r.held->_countdown, 8);
+    // The bomb hears the appearance as it is announced.
+    const auto appear_attacker = [&](BoardIndex cell) { r.main().tokens().create_token_manual("One", cell, 1); };
+    // Between turns (the action counter at 4) an attacker winds nothing.
+    r.main().timer = 4;
+    appear_attacker({0, 0});
+    EXPECT_EQ(r.held->_countdown, 8);
+    r.main().timer = 2;
+    const int hearts = r.main().health();
+    for (int i = 1; i <= 7; ++i) appear_attacker({i % 4, i / 4});
+    EXPECT_EQ(r.held->_countdown, 1);
+    EXPECT_EQ(r.main().health(), hearts);
+    appear_attacker({0, 2});
+    EXPECT_EQ(r.held->_countdown, 8);
+    EXPECT_EQ(r.main().health(), hearts - 1);
+    // A turn's end winds it one back up, never above 8.
+    appear_attacker({1, 2});
+    EXPECT_EQ(r.held->_countdown, 7);
+    r.main().add_event({make_event(SOURCE_TYPES::comp, TYPES::turn_end)}, InsertAt::end());
+    r.main().add_event({make_event(SOURCE_TYPES::comp, TYPES::turn_end)}, InsertAt::end());
+    EXPECT_EQ(r.held->_countdown, 8);
+}
+
+}  // namespace
+}  // namespace tierfall::testing
