@@ -371,6 +371,69 @@ private:
     }
 };
 
+// ---- EvenSteven ---------------------------------------------------------------------------------
+
+// Waves alternate between the even and the odd tiers: the pieces of the wave's parity act twice
+// and their auras double; the others do nothing.
+class EvenSteven final : public KindAbility {
+public:
+    static constexpr KindDef kDef = challenge_rule_def("EvenSteven", {T::end_passive, T::challenge});
+    static constexpr Stat kDoubled = 2;
+    EvenSteven() : KindAbility(kDef) {}
+
+    void event_check(Token& persistent, const EventPtr& event, const InsertAt&) override {
+        RunContext* run = persistent.run();
+        if (!run || !event || !event->_active) return;
+        if (is_type(event, TYPES::wave_end)) {
+            const std::optional<std::int64_t> number = event->_payload.number();
+            set_parity(*run, number ? *number : run->records().wave() + 1);
+            return;
+        }
+        if (!is_type(event, TYPES::trigger) || event->_source_type == SOURCE_TYPES::duplicate ||
+            is_trigger_of(event, TRIGGER_TYPES::exhaust) || is_trigger_of(event, TRIGGER_TYPES::complete_countdown))
+            return;
+        const std::shared_ptr<Token> piece = run->subject_piece(event->_primary);
+        if (!piece || piece->_tier < 1 || piece->_tier > 8 || piece->has_tag(T::enemy)) return;
+        if (piece->_tier % 2 == run->records().wave() % 2) repeat_again(persistent, event, false);
+        else event->_active = false;
+    }
+
+private:
+    static void set_parity(RunContext& run, std::int64_t wave) {
+        for (int tier = 1; tier <= 8; ++tier) {
+            const std::shared_ptr<Token> card = run.get_token_reference(tier);
+            if (!card) continue;
+            const bool matches = tier % 2 == wave % 2;
+            card->activate(matches);
+            if (card->_token_ability) card->_token_ability->_doubled = matches ? kDoubled : 1;
+        }
+    }
+};
+
+// ---- Monolith -----------------------------------------------------------------------------------
+
+// Every piece's damage is its tier: base damage, buffs, auras and powers all vanish.
+class Monolith final : public KindAbility {
+public:
+    static constexpr KindDef kDef = challenge_rule_def("Monolith", {T::damage_check, T::challenge});
+    Monolith() : KindAbility(kDef) {}
+
+    void damage_check(Token& persistent, StatCheck& check) override {
+        RunContext* run = persistent.run();
+        Token* piece = check.subject;
+        if (!run || !piece || !check.is_damage() || piece->ability_family() != AbilityFamily::token ||
+            piece->has_tag(T::consumeable))
+            return;
+        // What the other persistents' checks, which follow this one, will add.
+        StatCheck probe{check.stat, 0, piece};
+        const double aura = piece->_aura_damage;
+        for (const std::shared_ptr<Token>& other : run->get_persistents(T::damage_check))
+            if (other && other.get() != &persistent) other->damage_check(probe);
+        piece->_aura_damage = aura;
+        check.add(static_cast<double>(piece->_tier) - probe.amount - check.amount);
+    }
+};
+
 }  // namespace
 }  // namespace tierfall
 
@@ -384,3 +447,5 @@ REGISTER_CHALLENGE_RULE("Berserk", tierfall::Berserk)
 REGISTER_CHALLENGE_RULE("TrashOrTreasure", tierfall::TrashOrTreasure)
 REGISTER_CHALLENGE_RULE("TickingTime", tierfall::TickingTime)
 REGISTER_PERSISTENT("TickingTimeBomb", tierfall::TickingTimeBomb)
+REGISTER_CHALLENGE_RULE("EvenSteven", tierfall::EvenSteven)
+REGISTER_CHALLENGE_RULE("Monolith", tierfall::Monolith)

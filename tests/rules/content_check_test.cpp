@@ -91,8 +91,8 @@ struct NotBuilt {
 // clang-format off
 const NotBuilt kNotBuiltYet[] = {
     {Family::challenge, {
-        "BountyHunter", "Disguise", "DoubleTrouble", "EvenSteven", "FullMoon", "GoodAndEvil",
-        "Jokers", "Monolith", "MuscleCity", "TougherUpgrades",
+        "BountyHunter", "Disguise", "DoubleTrouble", "FullMoon", "GoodAndEvil", "Jokers",
+        "MuscleCity", "TougherUpgrades",
     }},
     {Family::emotion, {
         "Angry", "Cheeky", "Ecstatic", "Emotional", "Flirty", "Greedy", "Horrified", "Huggy",

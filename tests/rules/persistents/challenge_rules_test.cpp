@@ -55,9 +55,9 @@ struct Counted {
     int copies = 0;
     int agains = 0;
 };
-Counted place_and_count(RuleRun& r, const std::string& kind, BoardIndex cell) {
+Counted place_and_count(RuleRun& r, const std::string& kind, BoardIndex cell, int tier = 2) {
     const std::shared_ptr<Token> piece = r.main().tokens().instantiate_token();
-    piece->setup({}, kind, 2);
+    piece->setup({}, kind, tier);
     Spawner& spawner = r.main().spawner();
     piece->source = spawner.holder_handle();
     spawner.token = piece;
@@ -82,11 +82,15 @@ TEST(ChallengeRules, RepeatOrCancelThePiecesEffects) {
         bool active;
         int enemies;  // standing in the row (-1: as the run has it)
         Expect expect;
+        int tier = 2;
     };
     const Case cases[] = {
         {"FeastOrFamine", "One", true, -1, Expect::each_once_more},
         {"FeastOrFamine", "Violin", true, -1, Expect::each_once_more},
         {"FeastOrFamine", "Violin", false, -1, Expect::none_at_all},
+        // In wave 1 the odd tiers act twice, the even ones not at all.
+        {"EvenSteven", "Violin", true, -1, Expect::each_once_more, 3},
+        {"EvenSteven", "Violin", true, -1, Expect::none_at_all, 2},
         {"RushHour", "Violin", true, -1, Expect::each_once_more},
         {"RushHour", "One", true, -1, Expect::each_once_more},
         {"NearDeath", "Violin", true, 4, Expect::each_once_more_again},
@@ -103,7 +107,8 @@ TEST(ChallengeRules, RepeatOrCancelThePiecesEffects) {
             ASSERT_EQ(r.main().enemy_count(), c.enemies);
         }
         // On a corner, where the rush hour leaves a piece awake.
-        const Counted counted = place_and_count(r, c.kind, {0, 0});
+        ASSERT_EQ(r.main().wave(), 1);
+        const Counted counted = place_and_count(r, c.kind, {0, 0}, c.tier);
         switch (c.expect) {
             case Expect::each_once_more:
                 EXPECT_GT(counted.originals, 0);
@@ -187,6 +192,35 @@ TEST(ChallengeRules, RushHourPutsThePiecesOffTheCornersToSleepAndCountsTheirChec
         r.held->activate(active);
         EXPECT_EQ(target->get_damage() - plain, (checked - plain) * (active ? 2 : 1));
         EXPECT_GT(checked, plain);
+    }
+}
+
+TEST(ChallengeRules, EvenStevenDoublesTheAurasOfTheNewWavesParityAndSilencesTheOthers) {
+    RuleRun r("EvenSteven");
+    EventPtr wave_end = make_event(SOURCE_TYPES::comp, TYPES::wave_end);
+    wave_end->_payload = std::int64_t{4};
+    r.main().add_event({wave_end}, InsertAt::end());
+    for (int tier = 1; tier <= 8; ++tier) {
+        SCOPED_TRACE(tier);
+        const std::shared_ptr<Token> card = r.main().get_token_reference(tier);
+        EXPECT_EQ(card->_active, tier % 2 == 0);
+        EXPECT_EQ(card->_token_ability->_doubled, tier % 2 == 0 ? 2 : 1);
+    }
+}
+
+TEST(ChallengeRules, MonolithMakesEveryPiecesDamageItsTier) {
+    RuleRun r("Monolith");
+    // A board aura and a buff, which vanish from the result.
+    r.main().tokens().create_token_manual("TestOrangeChecker", {1, 1});
+    const BoardIndex cells[] = {{3, 3}, {0, 3}, {3, 0}};
+    const int tiers[] = {1, 3, 6};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(tiers[i]);
+        r.main().tokens().create_token_manual("One", cells[i], tiers[i]);
+        const std::shared_ptr<Token> piece = r.main().board().get_token(cells[i]).get();
+        ASSERT_TRUE(piece);
+        piece->_extra_damage = 7;
+        EXPECT_EQ(piece->get_damage(), tiers[i]);
     }
 }
 
