@@ -145,5 +145,9 @@ void MainRecords::set_healing(bool allowed) { run_.healing = allowed; }
 void MainRecords::add_blacklisted_tier(int tier) { run_.market_seam().add_blacklisted_tier(tier); }
 void MainRecords::set_skip_hidden(bool hidden) { run_.market_seam().set_skip_hidden(hidden); }
 void MainRecords::set_reroll_hidden(bool hidden) { run_.market_seam().set_reroll_hidden(hidden); }
+void MainRecords::set_wave(std::int64_t wave) {
+    run_.enemies().wave = wave;
+    run_.change_enemy_wave(wave, false);
+}
 
 }  // namespace tierfall

@@ -110,6 +110,7 @@ public:
     void add_blacklisted_tier(int tier) override;
     void set_skip_hidden(bool hidden) override;
     void set_reroll_hidden(bool hidden) override;
+    void set_wave(std::int64_t wave) override;
 
 private:
     Main& run_;

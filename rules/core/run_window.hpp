@@ -257,6 +257,8 @@ public:
     // The market's skip button, and the reroll button of its token offers, out of the market.
     virtual void set_skip_hidden(bool hidden) { (void)hidden; }
     virtual void set_reroll_hidden(bool hidden) { (void)hidden; }
+    // The enemy row's wave counter becomes that number (and the wave's colour and music follow).
+    virtual void set_wave(std::int64_t wave) { (void)wave; }
 
 private:
     GameHistory fallback_history_;

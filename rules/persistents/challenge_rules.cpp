@@ -15,6 +15,7 @@
 #include "rules/core/run_context.hpp"
 #include "rules/core/token.hpp"
 #include "rules/core/token_ability.hpp"
+#include "rules/enemies/enemies_holder.hpp"
 #include "rules/enemies/enemy.hpp"
 #include "rules/persistents/again.hpp"
 #include "rules/persistents/challenge.hpp"
@@ -434,6 +435,131 @@ public:
     }
 };
 
+// ---- DoubleTrouble ------------------------------------------------------------------------------
+
+// Once a turn the player's first placed or merged piece comes with a copy, and the first enemy to
+// arrive in a turn brings a second of its kind.
+class DoubleTrouble final : public KindAbility {
+public:
+    static constexpr KindDef kDef =
+        challenge_rule_def("DoubleTrouble", {T::start_game, T::end_passive, T::challenge, T::spawn_enemy});
+    static constexpr int kCrowded = 3;
+    DoubleTrouble() : KindAbility(kDef) {}
+
+    void event_check(Token& persistent, const EventPtr& event, const InsertAt&) override {
+        RunContext* run = persistent.run();
+        if (!run || !event || !event->_active) return;
+        if (is_type(event, TYPES::turn_end)) {
+            persistent.activate(true);
+            arrived_ = false;
+            return;
+        }
+        if (!persistent._active || event->_source_type != SOURCE_TYPES::user ||
+            !(is_type(event, TYPES::place) || is_type(event, TYPES::merge)))
+            return;
+        const std::shared_ptr<Token> piece = run->subject_piece(event->_primary);
+        if (!piece) return;
+        EventPtr create = make_event(SOURCE_TYPES::persistent, TYPES::create);
+        create->_payload = piece->as_subject();
+        create->_source_token = piece->as_subject();
+        persistent.add_events({std::move(create)}, InsertAt::behind(event));
+        persistent.activate(false);
+    }
+
+    std::any take_action(Token& persistent, const std::any& misc) override {
+        RunContext* run = persistent.run();
+        const auto* arrival = std::any_cast<std::pair<std::shared_ptr<Enemy>, SPAWN_INDICATOR>>(&misc);
+        if (!run || !arrival || !arrival->first || arrived_ || arrival->second == SPAWN_INDICATOR::special) return {};
+        if (run->enemy_count() >= kCrowded) return {};
+        arrived_ = true;
+        SpawnOptions options;
+        options.always = false;
+        options.spawn_indicator = SPAWN_INDICATOR::special;
+        run->enemy_row().spawn_enemy(arrival->first->_name, options);
+        return {};
+    }
+
+private:
+    // An enemy has brought its double this turn (not saved: a continued turn may bring another).
+    bool arrived_ = false;
+};
+
+// ---- FullMoon -----------------------------------------------------------------------------------
+
+// Appear and destroyed effects change places: destroyed effects fire as a piece comes onto the
+// board, appear effects twice as it is destroyed.
+class FullMoon final : public KindAbility {
+public:
+    static constexpr KindDef kDef = challenge_rule_def("FullMoon", {T::start_game, T::start_passive, T::challenge});
+    static constexpr int kClownTier = 3;
+    FullMoon() : KindAbility(kDef) {}
+
+    void start_game(Token& persistent) override {
+        RunContext* run = persistent.run();
+        if (!run) return;
+        run->card_set().set_card(kClownTier, "Clown");
+        run->pieces().create_token_manual("Clown", {0, 0}, kClownTier);
+    }
+
+    void event_check(Token& persistent, const EventPtr& event, const InsertAt&) override {
+        RunContext* run = persistent.run();
+        if (!run || !event || !event->_active) return;
+        const std::shared_ptr<Token> piece = run->subject_piece(event->_primary);
+        if (!piece || piece->has_tag(T::enemy)) return;
+        if (is_type(event, TYPES::trigger)) {
+            const bool own = event->_source_type != SOURCE_TYPES::persistent && event->_source_type != SOURCE_TYPES::duplicate;
+            const bool swapped = is_trigger_of(event, TRIGGER_TYPES::destroy) ||
+                                 (is_trigger_of(event, TRIGGER_TYPES::appear) && piece->_token_name != "Microbe" &&
+                                  piece->_token_name != "Fire");
+            if (own && swapped) {
+                event->_active = false;
+                event->_animate = false;
+            }
+            return;
+        }
+        if (is_type(event, TYPES::appear) && piece->has_tag(T::destroy)) {
+            persistent.add_events({trigger(persistent, *piece, TRIGGER_TYPES::destroy, false)}, InsertAt::behind(event));
+        } else if (is_type(event, TYPES::kill) && piece->has_tag(T::appear)) {
+            persistent.add_events({trigger(persistent, *piece, TRIGGER_TYPES::appear, true),
+                                   trigger(persistent, *piece, TRIGGER_TYPES::appear, true)},
+                                  InsertAt::behind(event));
+        }
+    }
+
+private:
+    static EventPtr trigger(Token& persistent, Token& piece, TRIGGER_TYPES type, bool forced) {
+        EventPtr event = make_event(SOURCE_TYPES::persistent, TYPES::trigger);
+        event->_payload = type;
+        event->_primary = piece.as_subject();
+        event->_source_token = persistent.as_subject();
+        event->_animate = false;
+        event->_force = forced;
+        return event;
+    }
+};
+
+// ---- Jokers -------------------------------------------------------------------------------------
+
+// The run starts at wave 3 with two Jokers on opposite corners.
+class Jokers final : public KindAbility {
+public:
+    static constexpr KindDef kDef = challenge_rule_def("Jokers", {T::start_game, T::challenge});
+    static constexpr std::int64_t kWaveBeforeFirst = 2;
+    Jokers() : KindAbility(kDef) {}
+
+    void start_game(Token& persistent) override {
+        RunContext* run = persistent.run();
+        if (!run) return;
+        for (const BoardIndex cell : {BoardIndex{0, 0}, BoardIndex{3, 3}})
+            run->pieces().create_token_manual("Joker", cell);
+        run->records().set_wave(kWaveBeforeFirst);
+        resetup(persistent);
+    }
+    void resetup(Token& persistent) override {
+        if (RunContext* run = persistent.run()) run->card_set().create_spawnable("Joker");
+    }
+};
+
 }  // namespace
 }  // namespace tierfall
 
@@ -449,3 +575,6 @@ REGISTER_CHALLENGE_RULE("TickingTime", tierfall::TickingTime)
 REGISTER_PERSISTENT("TickingTimeBomb", tierfall::TickingTimeBomb)
 REGISTER_CHALLENGE_RULE("EvenSteven", tierfall::EvenSteven)
 REGISTER_CHALLENGE_RULE("Monolith", tierfall::Monolith)
+REGISTER_CHALLENGE_RULE("DoubleTrouble", tierfall::DoubleTrouble)
+REGISTER_CHALLENGE_RULE("FullMoon", tierfall::FullMoon)
+REGISTER_CHALLENGE_RULE("Jokers", tierfall::Jokers)

@@ -91,8 +91,7 @@ struct NotBuilt {
 // clang-format off
 const NotBuilt kNotBuiltYet[] = {
     {Family::challenge, {
-        "BountyHunter", "Disguise", "DoubleTrouble", "FullMoon", "GoodAndEvil", "Jokers",
-        "MuscleCity", "TougherUpgrades",
+        "BountyHunter", "Disguise", "GoodAndEvil", "MuscleCity", "TougherUpgrades",
     }},
     {Family::emotion, {
         "Angry", "Cheeky", "Ecstatic", "Emotional", "Flirty", "Greedy", "Horrified", "Huggy",

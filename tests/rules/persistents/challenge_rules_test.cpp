@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <any>
+#include <functional>
 #include <map>
 #include <set>
 #include <memory>
@@ -455,6 +456,105 @@ TEST(ChallengeRules, TheTimeBombCostsAHeartAfterEightAttackersInATurn) {
     r.main().add_event({make_event(SOURCE_TYPES::comp, TYPES::turn_end)}, InsertAt::end());
     r.main().add_event({make_event(SOURCE_TYPES::comp, TYPES::turn_end)}, InsertAt::end());
     EXPECT_EQ(r.held->_countdown, 8);
+}
+
+}  // namespace
+}  // namespace tierfall::testing
+
+namespace tierfall::testing {
+namespace {
+
+// The triggers of one hook performed, by who queued them: the run (the piece's own) or a rule.
+struct HookCount {
+    int own = 0;
+    int by_rule = 0;
+};
+HookCount count_hook(WiredRun& r, TRIGGER_TYPES hook, const std::function<void()>& act) {
+    HookCount counted;
+    r.main().runner().on_event_performed([&](const EventPtr& event) {
+        if (event->_type != TYPES::trigger || event->_payload.trigger_type() != hook) return;
+        if (event->_source_type == SOURCE_TYPES::persistent) ++counted.by_rule;
+        else ++counted.own;
+    });
+    act();
+    while (r.main().runner().run_next_event() == StepResult::stepped) {
+    }
+    return counted;
+}
+
+void wait_in_spawner(WiredRun& r, const std::string& kind, int tier = 2) {
+    const std::shared_ptr<Token> piece = r.main().tokens().instantiate_token();
+    piece->setup({}, kind, tier);
+    Spawner& spawner = r.main().spawner();
+    piece->source = spawner.holder_handle();
+    spawner.token = piece;
+    piece->return_home();
+}
+
+TEST(ChallengeRules, FullMoonSwapsAppearAndDestroyedEffects) {
+    struct Case {
+        const char* kind;
+        bool destroyed;  // else placed
+        TRIGGER_TYPES hook;
+        int own;
+        int by_rule;
+    };
+    const Case cases[] = {
+        // Placed: no appear effect of its own; a destroyed effect instead.
+        {"Violin", false, TRIGGER_TYPES::appear, 0, 0},
+        {"Joker", false, TRIGGER_TYPES::destroy, 0, 1},
+        // Destroyed: no destroyed effect of its own; the appear effect twice instead.
+        {"Joker", true, TRIGGER_TYPES::destroy, 0, 0},
+        {"Violin", true, TRIGGER_TYPES::appear, 0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + (c.destroyed ? " destroyed" : " placed"));
+        RuleRun r("FullMoon");
+        if (c.destroyed) {
+            r.main().tokens().create_token_manual(c.kind, {1, 1}, 2);
+            while (r.main().runner().run_next_event() == StepResult::stepped) {
+            }
+        }
+        const HookCount counted = count_hook(r, c.hook, [&] {
+            if (c.destroyed) {
+                r.main().tokens().destroy_token(*r.main().board().get_token({1, 1}).get());
+            } else {
+                wait_in_spawner(r, c.kind);
+                r.place({1, 1});
+            }
+        });
+        EXPECT_EQ(counted.own, c.own);
+        EXPECT_EQ(counted.by_rule, c.by_rule);
+    }
+}
+
+TEST(ChallengeRules, DoubleTroubleCopiesTheFirstPlacedPieceAndTheFirstArrivalOfATurn) {
+    RuleRun r("DoubleTrouble");
+    const auto count_of = [&](const std::string& kind) {
+        const std::vector<std::string> names = r.board_names();
+        return std::ranges::count(names, kind);
+    };
+    wait_in_spawner(r, "Violin");
+    r.place({1, 1});
+    EXPECT_EQ(count_of("Violin"), 2);
+    wait_in_spawner(r, "Printer");
+    ASSERT_TRUE(r.play_one());
+    EXPECT_EQ(count_of("Printer"), 1) << "once a turn";
+
+    while (r.main().enemy_count() > 0) r.main().enemies().remove_enemy(r.main().enemy_row().enemy_at(0));
+    ASSERT_TRUE(r.arrive());
+    EXPECT_EQ(r.main().enemy_count(), 2);
+    ASSERT_TRUE(r.arrive());
+    EXPECT_EQ(r.main().enemy_count(), 3) << "once a turn";
+}
+
+TEST(ChallengeRules, JokersStartAtTheThirdWaveWithTwoJokers) {
+    WiredRun r(challenge_run("Jokers"), english());
+    r.start_to_game();
+    EXPECT_EQ(r.main().wave(), 3);
+    EXPECT_EQ(r.board_names()[0], "Joker");
+    EXPECT_EQ(r.board_names()[15], "Joker");
+    EXPECT_TRUE(r.main().card_set().spawnable_references().size() > 0);
 }
 
 }  // namespace
