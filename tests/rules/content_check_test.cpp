@@ -124,9 +124,6 @@ const NotBuilt kNotBuiltYet[] = {
         "City", "Creativity", "Drinks", "Enemies", "Food", "Fruit", "Halloween", "Hobbies", "Home",
         "Nature", "Science", "Sports",
     }},
-    {Family::sport, {
-        "Cricket", "Hockey", "Tennis",
-    }},
     {Family::token, {
         "Abacus", "Backpack", "BambooBox", "Baseball", "Biowaste", "Blob", "BoardShorts", "Brain",
         "BronzeMedal", "Broomstick", "BuildABear", "Bus", "Camera", "Cards", "Carousel", "Circus",
