@@ -57,12 +57,7 @@ struct Counted {
     int agains = 0;
 };
 Counted place_and_count(RuleRun& r, const std::string& kind, BoardIndex cell, int tier = 2) {
-    const std::shared_ptr<Token> piece = r.main().tokens().instantiate_token();
-    piece->setup({}, kind, tier);
-    Spawner& spawner = r.main().spawner();
-    piece->source = spawner.holder_handle();
-    spawner.token = piece;
-    piece->return_home();
+    r.wait_in_spawner(kind, tier);
     Counted counted;
     const std::string again = r.main().translate("TEXT_AGAIN");
     r.main().runner().on_event_performed([&](const EventPtr& event) {
@@ -482,15 +477,6 @@ HookCount count_hook(WiredRun& r, TRIGGER_TYPES hook, const std::function<void()
     return counted;
 }
 
-void wait_in_spawner(WiredRun& r, const std::string& kind, int tier = 2) {
-    const std::shared_ptr<Token> piece = r.main().tokens().instantiate_token();
-    piece->setup({}, kind, tier);
-    Spawner& spawner = r.main().spawner();
-    piece->source = spawner.holder_handle();
-    spawner.token = piece;
-    piece->return_home();
-}
-
 TEST(ChallengeRules, FullMoonSwapsAppearAndDestroyedEffects) {
     struct Case {
         const char* kind;
@@ -519,7 +505,7 @@ TEST(ChallengeRules, FullMoonSwapsAppearAndDestroyedEffects) {
             if (c.destroyed) {
                 r.main().tokens().destroy_token(*r.main().board().get_token({1, 1}).get());
             } else {
-                wait_in_spawner(r, c.kind);
+                r.wait_in_spawner(c.kind, 2);
                 r.place({1, 1});
             }
         });
@@ -534,10 +520,10 @@ TEST(ChallengeRules, DoubleTroubleCopiesTheFirstPlacedPieceAndTheFirstArrivalOfA
         const std::vector<std::string> names = r.board_names();
         return std::ranges::count(names, kind);
     };
-    wait_in_spawner(r, "Violin");
+    r.wait_in_spawner("Violin", 2);
     r.place({1, 1});
     EXPECT_EQ(count_of("Violin"), 2);
-    wait_in_spawner(r, "Printer");
+    r.wait_in_spawner("Printer", 2);
     ASSERT_TRUE(r.play_one());
     EXPECT_EQ(count_of("Printer"), 1) << "once a turn";
 

@@ -56,11 +56,7 @@ TEST(Sports, RepeatTheMatchedEffectAsManyTimesAsTheirPoints) {
             r.main().tokens().destroy_token(*r.main().board().get_token({1, 1}).get());
             r.run_list();
         } else {
-            const std::shared_ptr<Token> piece = r.main().tokens().instantiate_token();
-            piece->setup({}, c.kind, 2);
-            piece->source = r.main().spawner().holder_handle();
-            r.main().spawner().token = piece;
-            piece->return_home();
+            r.wait_in_spawner(c.kind, 2);
             r.place({1, 1});
         }
         EXPECT_EQ(originals, 1);
