@@ -14,6 +14,8 @@
 
 #include "rules/core/board.hpp"
 #include "rules/core/main.hpp"
+#include "rules/core/registry.hpp"
+#include "rules/persistents/challenge.hpp"
 #include "rules/core/spawner.hpp"
 #include "rules/enemies/enemies_holder.hpp"
 #include "rules/enemies/enemy.hpp"
@@ -541,6 +543,34 @@ TEST(ChallengeRules, JokersStartAtTheThirdWaveWithTwoJokers) {
     EXPECT_EQ(r.board_names()[0], "Joker");
     EXPECT_EQ(r.board_names()[15], "Joker");
     EXPECT_TRUE(r.main().card_set().spawnable_references().size() > 0);
+}
+
+}  // namespace
+}  // namespace tierfall::testing
+
+namespace tierfall::testing {
+namespace {
+
+// Every built challenge plays its first waves at its difficulty, with its rule first beside the
+// board, and never names a kind the game does not know of its own.
+TEST(ChallengeRules, EveryBuiltChallengePlaysItsFirstWavesWithoutAnUnknownName) {
+    for (const std::string& name : ChallengeRegistry::instance().names()) {
+        SCOPED_TRACE(name);
+        WiredRun r(challenge_run(name), english());
+        r.start_to_game();
+        EXPECT_EQ(r.main().difficulty(), find_challenge(name)->difficulty);
+        const std::vector<std::string> held = r.persistent_names();
+        EXPECT_NE(std::ranges::find(held, name), held.end());
+        r.play_to_market_of(3);
+        EXPECT_TRUE(r.main().wave() >= 2 || r.main().is_finished()) << "wave " << r.main().wave();
+        for (const std::string& line : r.console.lines) {
+            if (!line.starts_with("Unknown")) continue;
+            for (const ChallengeRow& row : challenge_rows)
+                EXPECT_EQ(line.find("\"" + std::string(row.name) + "\""), std::string::npos) << line;
+            for (const char* kind : {"TickingTimeBomb", "Cricket", "Hockey", "Tennis"})
+                EXPECT_EQ(line.find(kind), std::string::npos) << line;
+        }
+    }
 }
 
 }  // namespace
