@@ -198,6 +198,8 @@ public:
     // at once (unless it was already won).
     void change_health(int value, bool ignore_damage);
     void change_health(int value) override { change_health(value, false); }
+    // Cut to 0..4 and shown; no loss is counted and 0 hearts do not end the run.
+    void set_health_directly(int value);
     void set_market(bool first = false);
     void victory() override;
     // Continues a won run.

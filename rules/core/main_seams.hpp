@@ -81,6 +81,11 @@ public:
     virtual void add_to_market_blacklist(std::string_view name) = 0;
     // Rerolls may be paid with a heart.
     virtual void set_health_card(bool flag) = 0;
+    // The market never offers tokens of that tier again in this run.
+    virtual void add_blacklisted_tier(int tier) { (void)tier; }
+    // The skip button, and the reroll button of the token offers, taken out of the market.
+    virtual void set_skip_hidden(bool hidden) { (void)hidden; }
+    virtual void set_reroll_hidden(bool hidden) { (void)hidden; }
 };
 
 // The emotion choice (Emotions).

@@ -150,5 +150,14 @@ int MainRecords::enemies_killed_this_turn() const { return run_.runner().enemy_d
 void MainRecords::general_log(std::string_view verb, const Subject& source, const Subject& target) {
     run_.general_log(verb, source, target);
 }
+void MainRecords::set_hearts(int value) { run_.set_health_directly(value); }
+void MainRecords::set_healing(bool allowed) { run_.healing = allowed; }
+void MainRecords::add_blacklisted_tier(int tier) { run_.market_seam().add_blacklisted_tier(tier); }
+void MainRecords::set_skip_hidden(bool hidden) { run_.market_seam().set_skip_hidden(hidden); }
+void MainRecords::set_reroll_hidden(bool hidden) { run_.market_seam().set_reroll_hidden(hidden); }
+void MainRecords::set_wave(std::int64_t wave) {
+    run_.enemies().wave = wave;
+    run_.change_enemy_wave(wave, false);
+}
 
 }  // namespace tierfall

@@ -111,6 +111,12 @@ public:
     void set_health_card(bool flag) override;
     int enemies_killed_this_turn() const override;
     void general_log(std::string_view verb, const Subject& source, const Subject& target) override;
+    void set_hearts(int value) override;
+    void set_healing(bool allowed) override;
+    void add_blacklisted_tier(int tier) override;
+    void set_skip_hidden(bool hidden) override;
+    void set_reroll_hidden(bool hidden) override;
+    void set_wave(std::int64_t wave) override;
 
 private:
     Main& run_;

@@ -266,6 +266,19 @@ public:
         (void)verb, (void)source, (void)target;
     }
 
+    // The hearts set at once (cut to 0..4) and shown on the health bar: no loss is counted and a
+    // run at 0 hearts is not ended by it.
+    virtual void set_hearts(int value) { (void)value; }
+    // Whether entering the market gives a heart back.
+    virtual void set_healing(bool allowed) { (void)allowed; }
+    // The market never offers tokens of that tier again in this run.
+    virtual void add_blacklisted_tier(int tier) { (void)tier; }
+    // The market's skip button, and the reroll button of its token offers, out of the market.
+    virtual void set_skip_hidden(bool hidden) { (void)hidden; }
+    virtual void set_reroll_hidden(bool hidden) { (void)hidden; }
+    // The enemy row's wave counter becomes that number (and the wave's colour and music follow).
+    virtual void set_wave(std::int64_t wave) { (void)wave; }
+
 private:
     GameHistory fallback_history_;
 };

@@ -71,6 +71,12 @@ void Main::change_health(int value, bool ignore_damage) {
     if (health_ == 0 && !is_finished()) end_run(false);
 }
 
+void Main::set_health_directly(int value) {
+    const int next = clamp_hearts(value);
+    cue_health_change(stage_, health_, next);
+    health_ = next;
+}
+
 void Main::set_market(bool first) {
     game_state = GAME_STATES::market;
     clear_queue();

@@ -273,7 +273,7 @@ std::optional<DrawnCard> Market::draw_card(std::optional<int> force_tier,
 
 RerollButton Market::reroll_button() const {
     RerollButton button;
-    button.visible = phase_ == MarketPhase::tokens ||
+    button.visible = (phase_ == MarketPhase::tokens && !reroll_hidden) ||
                      (phase_ == MarketPhase::powers && holds("GreenBoard"));
     button.count = seam_.rerolls();
     if (reroll_is_free()) {
@@ -302,7 +302,7 @@ std::optional<Prompt> Market::prompt() const {
             prompt.choices.push_back({Choice::tap, index});
     prompt.choices.push_back({Choice::tap, -1});
     if (tapped_) prompt.choices.push_back({Choice::choose});
-    prompt.choices.push_back({Choice::skip});
+    if (!skip_hidden) prompt.choices.push_back({Choice::skip});
     const RerollButton button = reroll_button();
     if (button.visible && button.enabled) prompt.choices.push_back({Choice::reroll});
     prompt.choices.push_back({Choice::hide});

@@ -133,6 +133,9 @@ public:
                                        bool always) override;
     void add_to_market_blacklist(std::string_view name) override { market_blacklist.emplace_back(name); }
     void set_health_card(bool flag) override { health_card = flag; }
+    void add_blacklisted_tier(int tier) override { blacklisted_tiers.push_back(tier); }
+    void set_skip_hidden(bool hidden) override { skip_hidden = hidden; }
+    void set_reroll_hidden(bool hidden) override { reroll_hidden = hidden; }
     RerollButton reroll_button() const;
 
     // ---- State --------------------------------------------------------------------------------
@@ -163,6 +166,10 @@ public:
     bool all_upgraded_next_market = false;
     // Rerolls may be paid with a heart ("BlackBoard").
     bool health_card = false;
+    // Out of the market: the skip button ("SelectiveOrdering"), the token offers' reroll button
+    // ("GoldenTicket").
+    bool skip_hidden = false;
+    bool reroll_hidden = false;
 
     MarketRunSeam& seam() const { return seam_; }
     PersistentsHolder& holder() const { return holder_; }

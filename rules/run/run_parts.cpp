@@ -10,7 +10,7 @@
 #include "rules/enemies/enemy.hpp"
 #include "rules/info/run_end.hpp"
 #include "rules/market/persistents_holder.hpp"
-#include "rules/persistents/challenge_catalogue.hpp"
+#include "rules/persistents/challenge.hpp"
 
 namespace tierfall {
 
@@ -34,14 +34,48 @@ int daily_difficulty(std::int64_t daily_wins) {
     return saturate_to_int(std::max<std::int64_t>(daily_wins, 0) / 3 + 2);
 }
 
+namespace {
+
+// The run start as a challenge changes it.
+class RunChallengeSetup final : public ChallengeSetup {
+public:
+    RunChallengeSetup(Main* run, PersistentsHolder* holder) : run_(run), holder_(holder) {}
+    void set_difficulty(int difficulty) override {
+        if (run_) run_->set_difficulty(difficulty);
+    }
+    void add_pack(std::string_view pack) override {
+        if (!run_) return;
+        std::vector<std::string>& packs = run_->played_packs();
+        if (!contains(packs, pack)) packs.emplace_back(pack);
+    }
+    void blacklist_enemy(std::string_view name) override {
+        if (run_) run_->enemies().blacklist.emplace_back(name);
+    }
+    void add_random_nightmare() override {
+        if (holder_) holder_->choose_random_nightmare();
+    }
+    void create_persistent(std::string_view name) override {
+        if (holder_) holder_->create_persistent(name);
+    }
+    void shuffle(std::vector<std::string_view>& names) override {
+        if (run_) run_->random().shuffle(names);
+    }
+
+private:
+    Main* run_;
+    PersistentsHolder* holder_;
+};
+
+}  // namespace
+
 void RunModes::setup_challenge(std::string_view name) {
-    const ChallengeRow* challenge = find_challenge(name);
+    const std::shared_ptr<Challenge> challenge = create_challenge(name);
     if (!challenge) {
         console_line("run: \"" + std::string(name) + "\" is no challenge; no challenge is set up");
         return;
     }
-    if (run_) run_->set_difficulty(challenge->difficulty);
-    if (holder_) holder_->create_persistent(name);
+    RunChallengeSetup setup(run_, holder_);
+    challenge->setup_game(setup);
 }
 
 void RunModes::setup_daily() {

@@ -146,7 +146,10 @@ std::optional<RunAnswer> StandardRun::default_answer() const {
             return first_of({Choice::play});
         case Decision::token_market:
         case Decision::power_market:
-            return first_of({Choice::skip, Choice::show});
+            // A market that cannot be skipped takes its first card.
+            if (auto answer = first_of({Choice::skip, Choice::show, Choice::choose})) return answer;
+            if (pending->allows({Choice::tap, 0})) return RunAnswer{Choice::tap, 0};
+            return std::nullopt;
         case Decision::emotion:
             return first_of({Choice::take});
         case Decision::run_over:

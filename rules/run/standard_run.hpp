@@ -91,8 +91,8 @@ public:
     // Answers it: refused (false, nothing changes) when the choice is not offered.
     bool answer(const RunAnswer& choice);
     // The default answer of the pending decision: close the panel, play without swapping, skip
-    // the market (show it first when hidden), take the emotion, change at a swap question, back
-    // to the menu at the end.
+    // the market (show it first when hidden; one that cannot be skipped takes its first card),
+    // take the emotion, change at a swap question, back to the menu at the end.
     std::optional<RunAnswer> default_answer() const;
     // Endless play is offered after a victory unless the difficulty is below 2 or "CocoCabana"
     // is held.

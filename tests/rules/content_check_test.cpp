@@ -91,10 +91,7 @@ struct NotBuilt {
 // clang-format off
 const NotBuilt kNotBuiltYet[] = {
     {Family::challenge, {
-        "Berserk", "BountyHunter", "Bullseye", "CocoCabana", "Disguise", "DoubleTrouble",
-        "EvenSteven", "FeastOrFamine", "FullMoon", "GeneticSplicing", "GoldenTicket", "GoodAndEvil",
-        "Jokers", "Monolith", "MuscleCity", "NearDeath", "PocketEight", "RushHour",
-        "SelectiveOrdering", "ShootingStar", "TickingTime", "TougherUpgrades", "TrashOrTreasure",
+        "BountyHunter", "Disguise", "GoodAndEvil", "MuscleCity", "TougherUpgrades",
     }},
     {Family::power, {
         "1Up", "Artist", "Bowling", "Buffalo", "CursedVase", "Dodgeballer", "FairyCostume",
@@ -105,9 +102,6 @@ const NotBuilt kNotBuiltYet[] = {
     {Family::research, {
         "City", "Creativity", "Drinks", "Enemies", "Food", "Fruit", "Halloween", "Hobbies", "Home",
         "Nature", "Science", "Sports",
-    }},
-    {Family::sport, {
-        "Cricket", "Hockey", "Tennis",
     }},
     {Family::token, {
 

@@ -128,6 +128,8 @@ void MarketScreen::refresh() {
     title_->set_text(translate(powers ? "LABEL_PICK_POWER" : "LABEL_PICK_TOKEN"));
     title_icon_->set_picture(powers ? kPowerIcon : kTokenIcon);
     skip_->set_text(translate("BUTTON_SKIP"));
+    // A market that cannot be skipped shows no skip button.
+    skip_->set_visible(!market_.skip_hidden);
     enemies_->set_text(translate("BUTTON_ENEMIES"));
     if (!holding_offers_) cards_->show_offers();
     show_choose();

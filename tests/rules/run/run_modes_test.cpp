@@ -54,11 +54,58 @@ TEST(RunModes, AChallengeRunPlaysAtItsChallengesDifficultyWithItsRuleFirst) {
         WiredRun r(mode_run(GAME_MODES::challenge, std::string(c.challenge)));
         ASSERT_TRUE(r.run.start());
         expect_played_at(r, c.difficulty);
-        // The rule persistent comes first, before the board.
+        // The rule persistent comes first, before the board; only the challenge's own
+        // nightmares come before it.
         const std::vector<std::string> held = r.persistent_names();
-        ASSERT_GE(held.size(), 2u);
-        EXPECT_EQ(held[0], c.challenge);
-        EXPECT_EQ(held[1], "GreenBoard");
+        const std::size_t nightmares = c.challenge == "GeneticSplicing" ? 2 : 0;
+        ASSERT_GE(held.size(), nightmares + 2);
+        EXPECT_EQ(held[nightmares], c.challenge);
+        EXPECT_EQ(held[nightmares + 1], "GreenBoard");
+    }
+}
+
+// What a challenge adds to the set-up: its packs among the (at most five) played, never twice, its names
+// on the enemy blacklist, its nightmares before its rule.
+TEST(RunModes, AChallengeRunStartsWithItsPacksBlacklistAndNightmares) {
+    struct Case {
+        std::string_view challenge;
+        std::vector<std::string> packs;
+        std::vector<std::string> blacklisted;
+        std::size_t nightmares;
+    };
+    const Case cases[] = {
+        {"FullMoon", {"Halloween"}, {}, 0},
+        {"CocoCabana", {"Fruit", "Drinks"}, {}, 0},
+        {"TickingTime", {"Nature", "City"}, {}, 0},
+        {"FeastOrFamine", {}, {"Piranha", "Locusts", "Blob"}, 0},
+        {"NearDeath", {}, {"Piranha", "Bee", "Ladybug", "Blob"}, 0},
+        {"EvenSteven", {}, {"Ninja"}, 0},
+        // Two of its own and one for difficulty 6, all different.
+        {"GeneticSplicing", {}, {}, 3},
+        {"PocketEight", {}, {}, 0},
+    };
+    for (const Case& c : cases) {
+        for (const char* seed : {"One", "Two", "Three"}) {
+            SCOPED_TRACE(std::string(c.challenge) + " " + seed);
+            RunOptions options = mode_run(GAME_MODES::challenge, std::string(c.challenge));
+            options.seed = seed;
+            WiredRun r(options);
+            ASSERT_TRUE(r.run.start());
+            const std::vector<std::string>& packs = r.main().played_packs();
+            EXPECT_LE(packs.size(), 5u);
+            for (const std::string& pack : c.packs)
+                EXPECT_EQ(std::ranges::count(packs, pack), 1) << pack;
+            const std::vector<std::string>& blacklist = r.main().enemies().blacklist;
+            for (const std::string& name : c.blacklisted)
+                EXPECT_NE(std::ranges::find(blacklist, name), blacklist.end()) << name;
+            std::vector<std::string> nightmares;
+            for (const std::string& name : r.persistent_names())
+                if (std::ranges::find(PersistentsHolder::kNightmares, name) != PersistentsHolder::kNightmares.end())
+                    nightmares.push_back(name);
+            EXPECT_EQ(nightmares.size(), c.nightmares);
+            std::ranges::sort(nightmares);
+            EXPECT_EQ(std::ranges::adjacent_find(nightmares), nightmares.end());
+        }
     }
 }
 

@@ -70,6 +70,14 @@ struct WiredRun {
         if (main().user_state != USER_STATES::waiting) main().run_queue();
         main().runner().run_out();
     }
+    // A piece of that kind waits in the spawner instead of the one there.
+    void wait_in_spawner(const std::string& kind, int tier, bool upgraded = false) {
+        const std::shared_ptr<Token> piece = main().tokens().instantiate_token();
+        piece->setup({}, kind, tier, upgraded);
+        piece->source = main().spawner().holder_handle();
+        main().spawner().token = piece;
+        piece->return_home();
+    }
     void place(BoardIndex cell) {
         QueueEvent action(QUEUE_TYPES::place, main().spawner().token);
         action._placement = cell;
