@@ -7,14 +7,13 @@
 #include "rules/core/events_runner.hpp"
 #include "rules/core/run_context.hpp"
 #include "rules/core/token.hpp"
+#include "rules/tokens/kind_helpers.hpp"
 
 namespace tierfall {
 
 inline EventPtr again_copy(RunContext& run, const EventPtr& event, Token* source = nullptr,
                            bool say_again = true) {
-    EventPtr copy = event->clone();
-    copy->_source_type = SOURCE_TYPES::duplicate;
-    copy->_animate = false;
+    EventPtr copy = duplicate_of(*event);
     if (say_again) copy->_text = run.translate("TEXT_AGAIN");
     if (source) copy->_source_token = source->as_subject();
     return copy;

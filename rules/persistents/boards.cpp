@@ -28,6 +28,7 @@
 #include "rules/core/run_context.hpp"
 #include "rules/core/token.hpp"
 #include "rules/persistents/board_ability.hpp"
+#include "rules/tokens/kind_helpers.hpp"
 
 namespace tierfall {
 namespace {
@@ -331,10 +332,7 @@ public:
         EventPtr again = make_event(SOURCE_TYPES::persistent, TYPES::nothing);
         again->_source_token = persistent.as_subject();
         again->_text = run->translate("TEXT_AGAIN");
-        EventPtr copy = event->clone();
-        copy->_source_type = SOURCE_TYPES::duplicate;
-        copy->_animate = false;
-        persistent.add_events({std::move(again), std::move(copy)}, InsertAt::behind(event));
+        persistent.add_events({std::move(again), duplicate_of(*event)}, InsertAt::behind(event));
     }
 
     // While the board is active, each upgraded board piece with the check's tag applies its

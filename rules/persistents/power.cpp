@@ -40,9 +40,8 @@ std::vector<EventPtr> PowerAbility::copies_of(Token& power, const EventPtr& hear
     std::vector<EventPtr> made;
     if (!heard) return made;
     for (int i = 0; i < copies; ++i) {
-        EventPtr copy = (made.empty() ? heard : made.back())->clone();
-        copy->_source_type = SOURCE_TYPES::duplicate;
-        if (!style.keep_animate) copy->_animate = false;
+        EventPtr copy = duplicate_of(*(made.empty() ? heard : made.back()));
+        if (style.keep_animate) copy->_animate = (made.empty() ? heard : made.back())->_animate;
         if (!style.text_key.empty()) copy->_text = text(power, style.text_key);
         switch (style.source) {
             case CopyStyle::Source::power:

@@ -183,10 +183,15 @@ bool side_by_side(const Token& a, const Token& b) {
     return a.held_by(HolderKind::board) && b.held_by(HolderKind::board) && Board::are_adjacent(a._index, b._index);
 }
 
-EventPtr copy_of(Token& duplicator, const Event& event, std::string text) {
+EventPtr duplicate_of(const Event& event) {
     EventPtr copy = event.clone();
     copy->_source_type = SOURCE_TYPES::duplicate;
     copy->_animate = false;
+    return copy;
+}
+
+EventPtr copy_of(Token& duplicator, const Event& event, std::string text) {
+    EventPtr copy = duplicate_of(event);
     copy->_text = std::move(text);
     copy->_source_token = duplicator.as_subject();
     return copy;

@@ -106,6 +106,8 @@ bool side_by_side(const Token& a, const Token& b);
 inline bool is_copy(const Event& event) {
     return event._source_type == SOURCE_TYPES::duplicate;
 }
+// A clone of the event marked a duplicate (so nothing copies it again), not animated.
+EventPtr duplicate_of(const Event& event);
 // A copy of the event made by a duplicator: unanimated, the text shown on the duplicator when
 // the copy is performed.
 EventPtr copy_of(Token& duplicator, const Event& event, std::string text);
