@@ -107,7 +107,7 @@ void EventsRunner::check_post_event_checks(const EventPtr& event) {
     notify(ListenerGroup::after_passive, event);
     links_.achievements.check_event_achievement(event);
     for (std::size_t i = 0; i < events_performed_.size(); ++i) {
-        const auto callback = events_performed_[i];  // a callback may connect another one
+        const auto& callback = events_performed_[i];
         if (callback) callback(event);
     }
 }

@@ -241,7 +241,8 @@ private:
     std::size_t listener_depth_ = 0;
 
     std::vector<std::function<void()>> events_ended_;
-    std::vector<std::function<void(const EventPtr&)>> events_performed_;
+    // A deque: a callback may connect another one while it runs, and keeps its place.
+    std::deque<std::function<void(const EventPtr&)>> events_performed_;
 };
 
 }  // namespace tierfall
