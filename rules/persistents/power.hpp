@@ -83,6 +83,8 @@ public:
 
     // Whether the event is a copy made to repeat another one.
     static bool is_copy(const Event& event) { return event._source_type == SOURCE_TYPES::duplicate; }
+    // Whether a subject is a persistent (or names a piece held beside the board).
+    static bool is_persistent(const Subject& subject);
 
 protected:
     // Taking the power: the base changes the row's card.
@@ -102,12 +104,13 @@ protected:
     void repeat(Token& power, const EventPtr& heard, int copies, const CopyStyle& style = {});
     // Cancels the heard event and says so on the power.
     void protect(Token& power, Event& heard);
+    // The piece an event would take away, when it is an active destroy of a piece that is no
+    // enemy or an exhaust of an active piece; else null.
+    static std::shared_ptr<Token> threatened_piece(RunContext& run, const Event& event);
     // A trigger of that kind on a subject (a piece or the spawner).
     static EventPtr trigger(const Subject& target, TRIGGER_TYPES kind, SOURCE_TYPES source_type, bool animate = false);
     // The piece a subject names (the spawner's piece for the spawner), or null.
     static std::shared_ptr<Token> piece_of(RunContext& run, const Subject& subject);
-    // Whether a subject is a persistent (or names a piece held beside the board).
-    static bool is_persistent(const Subject& subject);
     // The translated text of a key.
     std::string text(Token& power, std::string_view key) const { return tr(power, key); }
 

@@ -104,13 +104,10 @@ const NotBuilt kNotBuiltYet[] = {
         "Wishes",
     }},
     {Family::power, {
-        "1Up", "Artist", "Bowling", "Buffalo", "CursedVase", "Dodgeballer", "FairyCostume",
-        "FuelPump", "GiantRat", "Graveyard", "GreatOak", "HappyHour", "Investigator", "Juggler",
-        "KiteFlying", "KoalaBadge", "Lakeside", "MagicMirror", "MagicWand", "Mixologist",
-        "MonkeyBusiness", "Nightlife", "OnlineOrder", "PinataParty", "Rainstorm", "RecyclingPlant",
-        "Ribbet", "Robot", "StrawberryIdol", "StrawberryPie", "Superhero", "Supervillain", "Surfer",
-        "Swimmer", "TacoTuesday", "TheInternet", "Triplet", "Truck", "UltimateFrisbee", "Umbrella",
-        "WindChimes", "Worms", "Wrestler",
+        "1Up", "Bowling", "MagicMirror", "MagicWand", "Mixologist", "OnlineOrder", "Rainstorm",
+        "RecyclingPlant", "Ribbet", "Robot", "StrawberryIdol", "StrawberryPie", "Superhero",
+        "Supervillain", "Surfer", "Swimmer", "TacoTuesday", "TheInternet", "Triplet", "Truck",
+        "UltimateFrisbee", "Umbrella", "WindChimes", "Worms", "Wrestler",
     }},
     {Family::research, {
         "City", "Creativity", "Drinks", "Enemies", "Food", "Fruit", "Halloween", "Hobbies", "Home",
