@@ -1,0 +1,365 @@
+// The powers that strike, count down, create and protect, through a seeded standard run: taken
+// as the market takes them, then heard events and what they queued, plain and upgraded.
+// (The synthetic Test* kinds come from powers_test.cpp.)
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "rules/enemies/enemy.hpp"
+#include "rules/tokens/appear_events.hpp"
+#include "tests/rules/persistents/powers_fixture.hpp"
+
+namespace tierfall::testing {
+namespace {
+
+std::vector<EventPtr> of_type(const std::vector<EventPtr>& events, TYPES type) {
+    std::vector<EventPtr> found;
+    for (const EventPtr& event : events)
+        if (event->_type == type) found.push_back(event);
+    return found;
+}
+
+EventPtr event_of(TYPES type, SOURCE_TYPES source = SOURCE_TYPES::comp) { return make_event(source, type); }
+
+// ---- Replies that create -----------------------------------------------------------------------
+
+TEST(PowersII, CreatorsAnswerTheirEventWithTheirMaking) {
+    struct Case {
+        const char* name;
+        const char* power;
+        // Sets the board and returns the event heard.
+        std::function<EventPtr(PowerRun&)> heard;
+        Subject made;  // none: nothing is made
+        int plain;
+        int upgraded;
+    };
+    const auto drink_made = [](bool by_persistent) {
+        return [by_persistent](PowerRun& run) {
+            const std::shared_ptr<Token> maker = run.put({0, 0}, "TestPowerAttacker", 2);
+            const std::shared_ptr<Token> drink = run.put({1, 0}, "TestPowerDrink", 0);
+            EventPtr made = event_of(TYPES::post_create);
+            made->_payload = true;
+            made->_primary = drink->as_subject();
+            made->_source_token = by_persistent ? run.main().get_persistents(std::nullopt).front()->as_subject() : maker->as_subject();
+            return made;
+        };
+    };
+    const auto arrival = [](int tier) {
+        return [tier](PowerRun& run) {
+            EventPtr appear = event_of(TYPES::appear);
+            appear->_primary = run.put({0, 0}, "TestPowerAppear", tier)->as_subject();
+            return appear;
+        };
+    };
+    const Case cases[] = {
+        {"a drink made by a token brings a Beer", "HappyHour", drink_made(false), Subject("Beer"), 1, 2},
+        {"a drink made by a persistent brings nothing", "HappyHour", drink_made(true), Subject(), 0, 0},
+        {"a meal brings a copy of the spawner's token", "Juggler",
+         [](PowerRun& run) {
+             EventPtr consume = event_of(TYPES::consume, SOURCE_TYPES::user);
+             consume->_primary = run.put({0, 0}, "TestPowerAttacker", 2)->as_subject();
+             consume->_secondary = run.put({1, 0}, "TestPowerDrink", 0)->as_subject();
+             return consume;
+         },
+         Subject(SpawnerSubject{}), 1, 2},
+        {"a destroyed token leaves a Banana", "MonkeyBusiness",
+         [](PowerRun& run) {
+             EventPtr kill = event_of(TYPES::kill);
+             kill->_primary = run.put({0, 0}, "TestPowerAttacker", 2)->as_subject();
+             return kill;
+         },
+         Subject("Banana"), 1, 2},
+        {"a token already dead leaves nothing", "MonkeyBusiness",
+         [](PowerRun& run) {
+             const std::shared_ptr<Token> dead = run.put({0, 0}, "TestPowerAttacker", 2);
+             dead->dead = true;
+             EventPtr kill = event_of(TYPES::kill);
+             kill->_primary = dead->as_subject();
+             return kill;
+         },
+         Subject(), 0, 0},
+        {"a tier-6 arrival brings a fruit", "KoalaBadge", arrival(6), Subject(), 1, 2},
+        {"a tier-5 arrival brings nothing", "KoalaBadge", arrival(5), Subject(), 0, 0},
+    };
+    for (const Case& c : cases) {
+        for (const bool upgraded : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (upgraded ? " (upgraded)" : ""));
+            PowerRun run;
+            run.take(c.power, upgraded);
+            const std::vector<EventPtr> made = of_type(run.hear(c.heard(run)), TYPES::create);
+            ASSERT_EQ(static_cast<int>(made.size()), upgraded ? c.upgraded : c.plain);
+            for (const EventPtr& creation : made) {
+                if (!c.made.is_none()) {
+                    EXPECT_EQ(creation->_payload, c.made);
+                }
+                EXPECT_EQ(creation->_payload, made.front()->_payload) << "one thing, made again";
+            }
+        }
+    }
+}
+
+TEST(PowersII, PinataPartyMakesDishesOnlyForAnEnemyBroughtToExactlyZero) {
+    for (const bool upgraded : {false, true}) {
+        for (const std::int64_t health : {0, -3}) {
+            PowerRun run;
+            const std::shared_ptr<Persistent> pinata = run.take("PinataParty", upgraded);
+            auto enemy = std::make_shared<Enemy>();
+            enemy->_health = health;
+            pinata->take_action(std::any(enemy));
+            const std::deque<EventPtr>& list = run.main().runner().events();
+            const std::vector<EventPtr> made = of_type({list.begin(), list.end()}, TYPES::create);
+            EXPECT_EQ(static_cast<int>(made.size()), health == 0 ? (upgraded ? 3 : 1) : 0) << health;
+        }
+    }
+}
+
+// ---- Levelling, research and protection ---------------------------------------------------------
+
+TEST(PowersII, FuelPumpLevelsUpLowerTokensWhenOneIsExhausted) {
+    struct Case {
+        int exhausted_tier;
+        int plain;
+        int upgraded;
+    };
+    // Seven tokens of tiers 1 to 5 beside the exhausted one.
+    for (const Case& c : {Case{1, 0, 0}, Case{6, 3, 6}}) {
+        for (const bool upgraded : {false, true}) {
+            PowerRun run;
+            run.take("FuelPump", upgraded);
+            const std::shared_ptr<Token> tired = run.put({0, 0}, "TestPowerClock", c.exhausted_tier);
+            for (int i = 0; i < 7; ++i) run.put({(i + 1) % 4, (i + 1) / 4}, "TestPowerClock", 1 + i % 5);
+            run.hear(PowerRun::trigger_on(tired, TRIGGER_TYPES::exhaust));
+            // Only the power's callback is performed: it queues the level-ups in front.
+            for (const EventPtr& queued : run.main().runner().events())
+                if (queued->_type != TYPES::callback) queued->_quantity = 0;
+            run.main().run_event_list_out();
+            int levelled = 0;
+            for (int i = 0; i < 7; ++i)
+                if (run.at({(i + 1) % 4, (i + 1) / 4})->_tier != 1 + i % 5) ++levelled;
+            EXPECT_EQ(levelled, upgraded ? c.upgraded : c.plain) << c.exhausted_tier;
+        }
+    }
+}
+
+TEST(PowersII, InvestigatorTurnsUpgradedDestructionsIntoResearch) {
+    for (const bool upgraded : {false, true}) {
+        for (const bool piece_upgraded : {false, true}) {
+            PowerRun run;
+            run.take("Investigator", upgraded);
+            EventPtr destroy = event_of(TYPES::destroy);
+            destroy->_primary = run.put({0, 0}, "TestPowerAttacker", 2, piece_upgraded)->as_subject();
+            const std::vector<EventPtr> research = of_type(run.hear(destroy), TYPES::research);
+            ASSERT_EQ(research.size(), piece_upgraded ? 1u : 0u);
+            if (piece_upgraded) {
+                EXPECT_EQ(research.front()->_damage, upgraded ? 2 : 1);
+            }
+        }
+    }
+}
+
+TEST(PowersII, NightlifeProtectsHighTokensFromDestructionAndExhaustion) {
+    struct Case {
+        bool upgraded;
+        int tier;
+        bool kept;
+    };
+    const Case cases[] = {{false, 5, false}, {false, 7, true}, {false, 9, true}, {true, 5, true}, {true, 4, false}};
+    for (const Case& c : cases) {
+        for (const bool exhaust : {false, true}) {
+            SCOPED_TRACE(std::to_string(c.tier) + (c.upgraded ? " upgraded" : " plain") + (exhaust ? " exhaust" : " destroy"));
+            PowerRun run;
+            run.take("Nightlife", c.upgraded);
+            const std::shared_ptr<Token> piece = run.put({0, 0}, "TestPowerAttacker", c.tier);
+            EventPtr threat = exhaust ? PowerRun::trigger_on(piece, TRIGGER_TYPES::exhaust) : event_of(TYPES::destroy);
+            threat->_primary = piece->as_subject();
+            run.hear(threat);
+            EXPECT_EQ(!threat->_active, c.kept);
+        }
+    }
+}
+
+// ---- Attacks ------------------------------------------------------------------------------------
+
+TEST(PowersII, DodgeballerAnswersTokenAttacksOfMultiplesOfFour) {
+    struct Case {
+        Stat dealt;
+        bool by_persistent;
+        Stat plain;  // 0: no answer
+    };
+    for (const Case& c : {Case{8, false, 8}, Case{6, false, 0}, Case{8, true, 0}, Case{0, false, 0}}) {
+        for (const bool upgraded : {false, true}) {
+            PowerRun run;
+            const std::shared_ptr<Persistent> power = run.take("Dodgeballer", upgraded);
+            EventPtr done = event_of(TYPES::post_attack);
+            done->_damage = c.dealt;
+            done->_source_token = c.by_persistent ? power->as_subject() : run.put({0, 0}, "TestPowerAttacker", 2)->as_subject();
+            const std::vector<EventPtr> attacks = of_type(run.hear(done), TYPES::attack);
+            ASSERT_EQ(attacks.size(), c.plain ? 1u : 0u) << c.dealt;
+            if (c.plain) {
+                EXPECT_EQ(attacks.front()->_damage, upgraded ? 2 * c.plain : c.plain);
+                EXPECT_EQ(attacks.front()->_targets.places(), (std::vector<int>{0}));
+            }
+        }
+    }
+}
+
+TEST(PowersII, GiantRatStrikesOnceForEveryTokenThatDidNotFit) {
+    for (const bool upgraded : {false, true}) {
+        PowerRun run;
+        run.take("GiantRat", upgraded);
+        EventPtr failed = event_of(TYPES::post_create);
+        failed->_payload = false;
+        failed->_secondary = 3;
+        const std::vector<EventPtr> attacks = of_type(run.hear(failed), TYPES::attack);
+        ASSERT_EQ(attacks.size(), 1u);
+        EXPECT_EQ(attacks.front()->_quantity, 3);
+        EXPECT_EQ(attacks.front()->_damage, upgraded ? 8 : 3);
+    }
+}
+
+TEST(PowersII, GreatOakGathersMergeBuffsAndStrikesEveryEnemyAtTheTurnEnd) {
+    for (const bool upgraded : {false, true}) {
+        PowerRun run;
+        const std::shared_ptr<Persistent> oak = run.take("GreatOak", upgraded);
+        EventPtr merge_buff = event_of(TYPES::buff, SOURCE_TYPES::support);
+        merge_buff->_payload = BUFF_TYPES::damage;
+        merge_buff->_damage = 2;
+        merge_buff->_primary = run.put({0, 0}, "TestPowerAttacker", 2)->as_subject();
+        run.hear(merge_buff);
+        std::size_t aimed = 0;
+        for (const EventPtr& queued : run.main().runner().events())
+            if (queued != merge_buff && queued->_type == TYPES::buff && queued->_primary == oak->as_subject()) ++aimed;
+        EXPECT_EQ(aimed, upgraded ? 2u : 1u);
+        run.drop_events();
+        const std::vector<EventPtr> attacks = of_type(run.hear(event_of(TYPES::turn_end)), TYPES::attack);
+        ASSERT_EQ(attacks.size(), 1u);
+        EXPECT_EQ(attacks.front()->_targets.places(), (std::vector<int>{0, 1, 2, 3}));
+    }
+}
+
+TEST(PowersII, OgreGainsOnePointForEveryTwentyDeaths) {
+    for (const auto& [deaths, damage] : {std::pair{39, 2}, std::pair{40, 3}}) {
+        PowerRun run;
+        const std::shared_ptr<Persistent> ogre = run.take("Ogre");
+        run.main().records().history().deaths.assign(static_cast<std::size_t>(deaths), "Apple");
+        EXPECT_EQ(ogre->get_damage(), damage) << deaths;
+        EXPECT_NE(ogre->get_description().find("(" + std::to_string(deaths) + ")"), std::string::npos);
+    }
+}
+
+TEST(PowersII, KiteFlyingBuffsTheFirstOfTheMostNumerousAttackingKinds) {
+    for (const bool upgraded : {false, true}) {
+        PowerRun run;
+        run.take("KiteFlying", upgraded);
+        // . M A .     two of each kind: the kind met first in reading order wins
+        // A M . .
+        run.put({1, 0}, "TestPowerMergeAttacker", 2);
+        run.put({2, 0}, "TestPowerAttacker", 2);
+        run.put({0, 1}, "TestPowerAttacker", 2);
+        run.put({1, 1}, "TestPowerMergeAttacker", 2);
+        run.put({3, 3}, "TestPowerDrink", 0);
+        run.hear(event_of(TYPES::wave_end));
+        run.drop_events();
+        const std::vector<EventPtr> buffs = of_type(run.hear(event_of(TYPES::turn_end)), TYPES::buff);
+        ASSERT_EQ(buffs.size(), 2u);
+        for (const EventPtr& buff : buffs) {
+            EXPECT_EQ(run.main().subject_piece(buff->_primary)->_token_name, "TestPowerMergeAttacker");
+            EXPECT_EQ(buff->_damage, upgraded ? 6 : 2);
+        }
+    }
+}
+
+// ---- Countdowns ---------------------------------------------------------------------------------
+
+TEST(PowersII, CountdownPowersCountOnlyTheirEvents) {
+    struct Case {
+        const char* name;
+        const char* power;
+        std::function<EventPtr(PowerRun&)> heard;
+        bool counted;
+    };
+    const auto appear_of = [](const char* kind) {
+        return [kind](PowerRun& run) {
+            EventPtr appear = event_of(TYPES::appear);
+            appear->_primary = run.put({0, 0}, kind, 0)->as_subject();
+            return appear;
+        };
+    };
+    const auto completed_by = [](bool persistent) {
+        return [persistent](PowerRun& run) {
+            const std::shared_ptr<Token> on = persistent ? run.main().get_persistents(std::nullopt).front()
+                                                         : run.put({0, 0}, "TestPowerClock", 2);
+            return PowerRun::trigger_on(on, TRIGGER_TYPES::complete_countdown);
+        };
+    };
+    const Case cases[] = {
+        {"a turn end", "Buffalo", [](PowerRun&) { return event_of(TYPES::turn_end); }, true},
+        {"a turn end", "Artist", [](PowerRun&) { return event_of(TYPES::turn_end); }, true},
+        {"an appear token's arrival", "FairyCostume", appear_of("TestPowerAppear"), true},
+        {"an attacker's arrival", "FairyCostume", appear_of("TestPowerAttacker"), false},
+        {"a drink's arrival", "FairyCostume", appear_of("TestPowerDrink"), false},
+        {"a token's completed countdown", "Lakeside", completed_by(false), true},
+        {"a persistent's completed countdown", "Lakeside", completed_by(true), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.power) + " hears " + c.name);
+        PowerRun run;
+        run.take(c.power);
+        std::size_t countdowns = 0;
+        for (const EventPtr& queued : run.hear(c.heard(run)))
+            if (queued->_type == TYPES::trigger && queued->_payload.trigger_type() == TRIGGER_TYPES::countdown) ++countdowns;
+        EXPECT_EQ(countdowns, c.counted ? 1u : 0u);
+    }
+}
+
+TEST(PowersII, GraveyardCountsKillsByTierAndMakesSkeletonsAtZero) {
+    for (const bool upgraded : {false, true}) {
+        PowerRun run;
+        const std::shared_ptr<Persistent> graveyard = run.take("Graveyard", upgraded);
+        EXPECT_EQ(graveyard->_countdown, 6);
+        graveyard->_countdown = 2;
+        EventPtr kill = event_of(TYPES::kill);
+        kill->_primary = run.put({0, 0}, "TestPowerAttacker", 6)->as_subject();
+        std::vector<EventPtr> steps;
+        for (const EventPtr& queued : run.hear(kill))
+            if (queued->_type == TYPES::trigger && queued->_payload.trigger_type() == TRIGGER_TYPES::countdown) steps.push_back(queued);
+        EXPECT_EQ(kill->_damage, 6) << "the tier is the step, for the listeners after it too";
+        ASSERT_EQ(steps.size(), 1u);
+        EXPECT_EQ(steps.front()->_damage, 6);
+        run.drop_events();
+        // The step performed: 2 - 6 stops at 0, acts once and restarts at 6.
+        graveyard->set_countdown(2 - 6);
+        EXPECT_EQ(graveyard->_countdown, 6);
+        const std::deque<EventPtr>& list = run.main().runner().events();
+        const std::vector<EventPtr> made = of_type({list.begin(), list.end()}, TYPES::create);
+        ASSERT_EQ(made.size(), upgraded ? 2u : 1u);
+        for (const EventPtr& skeleton : made) EXPECT_EQ(skeleton->_payload, Subject("Skeleton"));
+    }
+}
+
+TEST(PowersII, CursedVaseCountsEachTierOnceAndKeepsWhatItDidNotTake) {
+    PowerRun run;
+    const std::shared_ptr<Persistent> vase = run.take("CursedVase");
+    const auto kill_of = [&](int tier, BoardIndex cell) {
+        EventPtr kill = event_of(TYPES::kill);
+        kill->_primary = run.put(cell, "TestPowerAttacker", tier)->as_subject();
+        run.hear(kill);
+        kill->_quantity = 0;
+        run.main().run_event_list_out();
+    };
+    kill_of(2, {0, 0});
+    kill_of(2, {1, 0});
+    EXPECT_EQ(vase->_countdown, 2) << "a tier counts once";
+    kill_of(3, {2, 0});
+    kill_of(4, {3, 0});
+    kill_of(5, {0, 1});
+    EXPECT_NE(vase->get_description().find(", "), std::string::npos) << vase->get_description();
+    // The count hit 0 at the third new tier and took all three; one more is kept.
+    EXPECT_EQ(vase->_countdown, 2);
+}
+
+}  // namespace
+}  // namespace tierfall::testing
