@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "rules/core/cards.hpp"
+#include "rules/core/manifest.hpp"
 #include "rules/enemies/enemy.hpp"
+#include "rules/tokens/kind_helpers.hpp"
 #include "rules/tokens/appear_events.hpp"
 #include "tests/rules/persistents/powers_fixture.hpp"
 
@@ -359,6 +362,81 @@ TEST(PowersII, CursedVaseCountsEachTierOnceAndKeepsWhatItDidNotTake) {
     EXPECT_NE(vase->get_description().find(", "), std::string::npos) << vase->get_description();
     // The count hit 0 at the third new tier and took all three; one more is kept.
     EXPECT_EQ(vase->_countdown, 2);
+}
+
+// ---- Powers that act when taken or when a token is bought -------------------------------------
+
+TEST(PowersII, OneUpLevelsTokensBelowEightUpToEight) {
+    for (const bool upgraded : {false, true}) {
+        PowerRun run;
+        // 3 7 8 drink
+        run.put({0, 0}, "TestPowerAttacker", 3);
+        run.put({1, 0}, "TestPowerAttacker", 7);
+        run.put({2, 0}, "TestPowerAttacker", 8);
+        run.put({3, 0}, "TestPowerDrink", 0);
+        run.take("1Up", upgraded);
+        EXPECT_EQ(run.at({0, 0})->_tier, upgraded ? 5 : 4);
+        EXPECT_EQ(run.at({1, 0})->_tier, 8) << "no further than 8";
+        EXPECT_EQ(run.at({2, 0})->_tier, 8);
+        EXPECT_EQ(run.at({3, 0})->_tier, 0) << "drinks are left out";
+    }
+}
+
+TEST(PowersII, MagicWandUpgradesPackCardsNotYetUpgraded) {
+    for (const bool upgraded : {false, true}) {
+        for (const bool all_upgraded : {false, true}) {
+            PowerRun run;
+            // Pack cards on tiers 1 to 4; tiers 5 to 8 keep their basic cards.
+            for (std::size_t pack = 0; pack < 4; ++pack)
+                run.main().cards().set_card(static_cast<int>(pack) + 1, run.manifest.packs()[pack].tokens.front().name, false);
+            run.main().run_event_list_out();
+            const std::vector<std::shared_ptr<Token>> cards = run.main().card_set().set_tokens(false);
+            ASSERT_GE(cards.size(), 4u);
+            if (all_upgraded)
+                for (const std::shared_ptr<Token>& card : cards) card->_upgraded = true;
+            const std::shared_ptr<Persistent> wand = run.run.persistents().create_persistent("MagicWand", upgraded);
+            run.run.persistents().attain(*wand);
+            const std::deque<EventPtr>& list = run.main().runner().events();
+            const std::vector<EventPtr> upgrades = of_type({list.begin(), list.end()}, TYPES::upgrade);
+            EXPECT_EQ(upgrades.size(), all_upgraded ? 0u : (upgraded ? 4u : 2u));
+            for (const EventPtr& upgrade : upgrades) {
+                const std::shared_ptr<Token> card = run.main().subject_piece(upgrade->_primary);
+                ASSERT_TRUE(card);
+                EXPECT_FALSE(is_basic_name(card->_token_name));
+            }
+        }
+    }
+}
+
+TEST(PowersII, MixologistCraftsCocktailsForItsPower) {
+    for (const bool upgraded : {false, true}) {
+        PowerRun run;
+        const std::shared_ptr<Persistent> mixologist = run.run.persistents().create_persistent("Mixologist", upgraded);
+        run.run.persistents().attain(*mixologist);
+        const std::deque<EventPtr>& list = run.main().runner().events();
+        const std::vector<EventPtr> crafts = of_type({list.begin(), list.end()}, TYPES::craft);
+        ASSERT_EQ(crafts.size(), 1u);
+        EXPECT_EQ(crafts.front()->_payload, Subject("Cocktail"));
+        EXPECT_EQ(crafts.front()->_quantity, upgraded ? 30 : 10);
+    }
+}
+
+TEST(PowersII, BowlingAddsPiecesOfABoughtTierOnlyWhenTheBoardHoldsOne) {
+    for (const bool upgraded : {false, true}) {
+        for (const bool on_board : {false, true}) {
+            PowerRun run;
+            const std::shared_ptr<Persistent> bowling = run.take("Bowling", upgraded);
+            if (on_board) run.put({0, 0}, "TestPowerAttacker", 4);
+            bowling->take_action(std::any(std::vector<std::shared_ptr<Token>>{run.card(4)}));
+            const std::deque<EventPtr>& list = run.main().runner().events();
+            const std::vector<EventPtr> made = of_type({list.begin(), list.end()}, TYPES::create);
+            ASSERT_EQ(made.size(), on_board ? 1u : 0u);
+            if (on_board) {
+                EXPECT_EQ(made.front()->_payload, Subject(4));
+                EXPECT_EQ(made.front()->_quantity, upgraded ? 2 : 1);
+            }
+        }
+    }
 }
 
 }  // namespace
