@@ -225,6 +225,24 @@ private:
     }
 };
 
+// Made by nothing in the game: every third turn's end, three copies of the spawner's token.
+class IndustrialPrinter final : public CountdownPower {
+public:
+    static constexpr int kCopies = 3;
+    static constexpr PowerDef kDef = {
+        {"IndustrialPrinter", {.tags = {T::end_passive, T::countdown}, .damage = 0, .countdown = 3},
+         {.tags = {T::end_passive, T::countdown}, .damage = 0, .countdown = 3}}};
+    IndustrialPrinter() : CountdownPower(kDef) {}
+
+protected:
+    bool counts(Token&, RunContext&, Event& event) override { return event._type == TYPES::turn_end; }
+    std::vector<EventPtr> at_zero(Token&, RunContext&) override {
+        std::vector<EventPtr> made;
+        for (int i = 0; i < kCopies; ++i) made.push_back(create_event(Subject(SpawnerSubject{}), SOURCE_TYPES::persistent));
+        return made;
+    }
+};
+
 }  // namespace
 }  // namespace tierfall
 
@@ -234,3 +252,4 @@ REGISTER_PERSISTENT("FairyCostume", tierfall::FairyCostume)
 REGISTER_PERSISTENT("Lakeside", tierfall::Lakeside)
 REGISTER_PERSISTENT("Artist", tierfall::Artist)
 REGISTER_PERSISTENT("CursedVase", tierfall::CursedVase)
+REGISTER_PERSISTENT("IndustrialPrinter", tierfall::IndustrialPrinter)

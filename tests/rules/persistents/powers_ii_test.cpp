@@ -439,5 +439,66 @@ TEST(PowersII, BowlingAddsPiecesOfABoughtTierOnlyWhenTheBoardHoldsOne) {
     }
 }
 
+// ---- Persistents that nothing makes -------------------------------------------------------------
+
+TEST(PowersII, UncreatedPersistentsActWhenMade) {
+    struct Case {
+        const char* persistent;
+        std::function<EventPtr(PowerRun&)> heard;
+        TYPES queued;
+        std::size_t count;
+    };
+    const auto destroy_by = [](SOURCE_TYPES source) {
+        return [source](PowerRun& run) {
+            EventPtr destroy = event_of(TYPES::destroy, source);
+            destroy->_primary = run.put({0, 0}, "TestPowerAttacker", 2)->as_subject();
+            return destroy;
+        };
+    };
+    const auto trigger_of = [](bool upgraded) {
+        return [upgraded](PowerRun& run) {
+            return PowerRun::trigger_on(run.put({0, 0}, "TestPowerAppear", 2, upgraded), TRIGGER_TYPES::appear);
+        };
+    };
+    const Case cases[] = {
+        {"GuardiansOfTheUniverse", destroy_by(SOURCE_TYPES::death), TYPES::create, 2},
+        {"GuardiansOfTheUniverse", destroy_by(SOURCE_TYPES::appear), TYPES::create, 0},
+        {"LightningStrikesTwice", trigger_of(true), TYPES::trigger, 2},
+        {"LightningStrikesTwice", trigger_of(false), TYPES::trigger, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.persistent);
+        PowerRun run;
+        run.take(c.persistent);
+        const EventPtr heard = c.heard(run);
+        std::vector<EventPtr> seen = run.hear(heard);
+        seen.push_back(heard);
+        EXPECT_EQ(of_type(seen, c.queued).size(), c.count);
+    }
+}
+
+TEST(PowersII, MagnifyingGlassDoublesTokenAttacks) {
+    PowerRun run;
+    run.take("MagnifyingGlass");
+    const std::shared_ptr<Token> attacker = run.put({0, 0}, "TestPowerAttacker", 0);
+    EventPtr attack = event_of(TYPES::attack, SOURCE_TYPES::trigger);
+    attack->_damage = attacker->get_damage();
+    attack->_source_token = attacker->as_subject();
+    run.hear(attack);
+    EXPECT_EQ(attack->_damage, 2 * attacker->get_damage());
+}
+
+TEST(PowersII, IndustrialPrinterCopiesTheSpawnerEveryThirdTurn) {
+    PowerRun run;
+    const std::shared_ptr<Persistent> printer = run.take("IndustrialPrinter");
+    EXPECT_EQ(printer->_countdown, 3);
+    printer->set_countdown(0);
+    EXPECT_EQ(printer->_countdown, 3);
+    const std::deque<EventPtr>& list = run.main().runner().events();
+    const std::vector<EventPtr> made = of_type({list.begin(), list.end()}, TYPES::create);
+    ASSERT_EQ(made.size(), 3u);
+    EXPECT_EQ(made.front()->_payload, Subject(SpawnerSubject{}));
+}
+
 }  // namespace
 }  // namespace tierfall::testing
