@@ -9,6 +9,7 @@
 
 #include "rules/core/run_context.hpp"
 #include "rules/core/token.hpp"
+#include "rules/market/persistent.hpp"
 #include "rules/persistents/power.hpp"
 #include "rules/tokens/appear_events.hpp"
 #include "rules/tokens/kind_helpers.hpp"
@@ -118,6 +119,64 @@ public:
     }
 };
 
+// Plain: becomes an upgraded copy of the next upgraded power taken. Upgraded: becomes an upgraded
+// copy of the first power held, or an upgraded Boo when no other power came before it.
+class MagicMirror final : public PowerAbility {
+public:
+    static constexpr PowerDef kDef = {power_kind("MagicMirror", {T::attain, T::ability_selected, T::trinket})};
+    MagicMirror() : PowerAbility(kDef) {}
+
+    void callback(Token& mirror, const Subject& payload) override {
+        RunContext* run = mirror.run();
+        const std::shared_ptr<Token> model = run ? run->subject_piece(payload) : nullptr;
+        if (!model) return;
+        mirror.morph();
+        turn_into(mirror, model->_token_name);
+    }
+
+protected:
+    void attained(Token& mirror) override { copy_first_power(mirror); }
+
+    void act(Token& mirror, const std::any& misc) override {
+        const auto* taken = std::any_cast<std::shared_ptr<Persistent>>(&misc);
+        if (!taken || !*taken || taken->get() == &mirror) return;
+        if ((*taken)->_upgraded) {
+            EventPtr become = make_event(SOURCE_TYPES::persistent, TYPES::callback);
+            become->_primary = mirror.as_subject();
+            become->_payload = (*taken)->as_subject();
+            add_event(mirror, {std::move(become)}, InsertAt::end());
+            return;
+        }
+        copy_first_power(mirror);
+    }
+
+private:
+    void copy_first_power(Token& mirror) {
+        RunContext* run = mirror.run();
+        if (!run || !_upgraded) return;
+        std::string model = "MagicMirror";
+        for (const std::shared_ptr<Token>& held : run->held_persistents())
+            if (held && held->has_tag(T::trinket)) {
+                model = held->_token_name;
+                break;
+            }
+        mirror.morph();
+        if (model == "MagicMirror") {
+            run->unlock_emotion("Wacky");
+            model = "Boo";
+        }
+        turn_into(mirror, model);
+    }
+
+    // The mirror is set up again as the named power, upgraded; a power that acts when taken acts
+    // at once. The mirror's own ability ends here.
+    static void turn_into(Token& mirror, const std::string& name) {
+        const std::shared_ptr<TokenAbility> kept = mirror._token_ability;
+        mirror.setup(mirror.source, name, 0, true);
+        if (mirror.has_tag(T::attain) && mirror._token_ability) mirror._token_ability->take_action(mirror, {});
+    }
+};
+
 }  // namespace
 }  // namespace tierfall
 
@@ -126,3 +185,4 @@ REGISTER_PERSISTENT("MagicWand", tierfall::MagicWand)
 REGISTER_PERSISTENT("Mixologist", tierfall::Mixologist)
 REGISTER_PERSISTENT("Bowling", tierfall::Bowling)
 REGISTER_PERSISTENT("Boo", tierfall::Boo)
+REGISTER_PERSISTENT("MagicMirror", tierfall::MagicMirror)

@@ -439,6 +439,38 @@ TEST(PowersII, BowlingAddsPiecesOfABoughtTierOnlyWhenTheBoardHoldsOne) {
     }
 }
 
+TEST(PowersII, MagicMirrorBecomesAnUpgradedCopy) {
+    {
+        // Upgraded, with no power before it: an upgraded Boo.
+        PowerRun run;
+        const std::shared_ptr<Persistent> mirror = run.take("MagicMirror", true);
+        EXPECT_EQ(mirror->_token_name, "Boo");
+        EXPECT_TRUE(mirror->_upgraded);
+    }
+    {
+        // Upgraded, after a card changer: its upgraded copy, which changes its card at once.
+        PowerRun run;
+        run.take("Bobsledding");
+        const std::shared_ptr<Persistent> mirror = run.take("MagicMirror", true);
+        EXPECT_EQ(mirror->_token_name, "Bobsledding");
+        EXPECT_TRUE(mirror->_upgraded);
+        EXPECT_EQ(run.card(3)->_token_name, "Toboggan");
+        EXPECT_TRUE(run.card(3)->_upgraded);
+    }
+    for (const bool taken_upgraded : {false, true}) {
+        // Plain: waits for an upgraded power.
+        PowerRun run;
+        const std::shared_ptr<Persistent> mirror = run.take("MagicMirror");
+        mirror->take_action(std::any(mirror));
+        EXPECT_EQ(mirror->_token_name, "MagicMirror");
+        const std::shared_ptr<Persistent> taken = run.take("Cremation", taken_upgraded);
+        mirror->take_action(std::any(taken));
+        run.main().run_event_list_out();
+        EXPECT_EQ(mirror->_token_name, taken_upgraded ? "Cremation" : "MagicMirror");
+        EXPECT_EQ(mirror->_upgraded, taken_upgraded);
+    }
+}
+
 // ---- Persistents that nothing makes -------------------------------------------------------------
 
 TEST(PowersII, UncreatedPersistentsActWhenMade) {
