@@ -31,7 +31,7 @@ std::string draw(RunContext& run, const std::array<std::string_view, N>& names) 
 // `copies` creations of the same thing, each its own event.
 std::vector<EventPtr> creations(const Subject& what, int copies, SOURCE_TYPES source_type) {
     std::vector<EventPtr> made;
-    for (int i = 0; i < copies; ++i) made.push_back(create_event(what, source_type));
+    create_each(made, what, copies, source_type);
     return made;
 }
 
@@ -41,6 +41,7 @@ struct ReplyRow {
     PowerDef def;
     // What the reply makes for the event, or none when the event is not matched.
     std::optional<Subject> (*made)(RunContext& run, const Event& event);
+    SOURCE_TYPES source = SOURCE_TYPES::persistent;
 };
 
 constexpr ReplyRow kReplies[] = {
@@ -66,7 +67,8 @@ constexpr ReplyRow kReplies[] = {
          const std::shared_ptr<Token> dead = run.subject_piece(event._primary);
          if (!dead || dead->has_tag(T::enemy) || dead->dead) return std::nullopt;
          return Subject(std::string("Banana"));
-     }},
+     },
+     SOURCE_TYPES::destroyed},
 };
 
 template <std::size_t Row>
@@ -79,8 +81,7 @@ public:
         if (!run) return;
         const std::optional<Subject> made = kReplies[Row].made(*run, *event);
         if (!made) return;
-        const SOURCE_TYPES source = Row == 2 ? SOURCE_TYPES::destroyed : SOURCE_TYPES::persistent;
-        add_event(power, creations(*made, count(), source), InsertAt::behind(event));
+        add_event(power, creations(*made, count(), kReplies[Row].source), InsertAt::behind(event));
     }
 };
 
