@@ -81,6 +81,8 @@ public:
     virtual void add_to_market_blacklist(std::string_view name) = 0;
     // Rerolls may be paid with a heart.
     virtual void set_health_card(bool flag) = 0;
+    // The list of the powers the market may offer in this run (null: none kept).
+    virtual std::vector<std::string>* offerable_powers() { return nullptr; }
 };
 
 // The emotion choice (Emotions).

@@ -249,6 +249,9 @@ public:
                        const Subject& target, std::int64_t amount = 0) {
         (void)key, (void)x, (void)source, (void)target, (void)amount;
     }
+    // The market's list of the powers it may offer in this run, which a power may reorder; null
+    // for a run without a market.
+    virtual std::vector<std::string>* offerable_powers() { return nullptr; }
 
 private:
     GameHistory fallback_history_;

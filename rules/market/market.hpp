@@ -133,6 +133,7 @@ public:
                                        bool always) override;
     void add_to_market_blacklist(std::string_view name) override { market_blacklist.emplace_back(name); }
     void set_health_card(bool flag) override { health_card = flag; }
+    std::vector<std::string>* offerable_powers() override { return &trinkets_; }
     RerollButton reroll_button() const;
 
     // ---- State --------------------------------------------------------------------------------

@@ -225,6 +225,47 @@ private:
     }
 };
 
+// Once per wave, at the turn's end after the wave's last enemy was sent, it counts; at 0 it
+// brings `_power` random plain powers and switches itself off for good.
+class OnlineOrder final : public CountdownPower {
+public:
+    static constexpr PowerDef kDef = {countdown_kind("OnlineOrder", 3, 2, 2, 4)};
+    OnlineOrder() : CountdownPower(kDef) {}
+
+protected:
+    static constexpr std::string_view kCountedWave = "counted_wave";
+
+    bool counts(Token& power, RunContext& run, Event& event) override {
+        if (!power._active || event._type != TYPES::turn_end || run.records().enemies_to_send() != 0 ||
+            run.records().is_endgame())
+            return false;
+        Value& counted = power._extra_data[std::string(kCountedWave)];
+        if (counted.whole_or(-1) == run.records().wave()) return false;
+        counted = run.records().wave();
+        return true;
+    }
+    std::vector<EventPtr> at_zero(Token& power, RunContext& run) override {
+        power.show_text(text(power, "TEXT_ACTIVATE"));
+        if (std::vector<std::string>* offers = run.records().offerable_powers()) {
+            run.random().shuffle(*offers);
+            // Copied: a power taken may change the list.
+            const std::vector<std::string> walked = *offers;
+            Stat made = 0;
+            for (const std::string& name : walked) {
+                if (made >= _power) break;
+                if (name == "MagicMirror" || name == "OnlineOrder") continue;
+                const std::shared_ptr<Token> bought = run.add_persistent(name, false);
+                if (!bought) continue;
+                ++made;
+                bought->morph();
+                if (bought->has_tag(T::attain) && bought->_token_ability) bought->_token_ability->take_action(*bought, {});
+            }
+        }
+        power.activate(false);
+        return {};
+    }
+};
+
 // Made by nothing in the game: every third turn's end, three copies of the spawner's token.
 class IndustrialPrinter final : public CountdownPower {
 public:
@@ -253,3 +294,4 @@ REGISTER_PERSISTENT("Lakeside", tierfall::Lakeside)
 REGISTER_PERSISTENT("Artist", tierfall::Artist)
 REGISTER_PERSISTENT("CursedVase", tierfall::CursedVase)
 REGISTER_PERSISTENT("IndustrialPrinter", tierfall::IndustrialPrinter)
+REGISTER_PERSISTENT("OnlineOrder", tierfall::OnlineOrder)

@@ -104,7 +104,7 @@ const NotBuilt kNotBuiltYet[] = {
         "Wishes",
     }},
     {Family::power, {
-        "OnlineOrder", "Rainstorm",
+        "Rainstorm",
         "RecyclingPlant", "Ribbet", "Robot", "StrawberryIdol", "StrawberryPie", "Superhero",
         "Supervillain", "Surfer", "Swimmer", "TacoTuesday", "TheInternet", "Triplet", "Truck",
         "UltimateFrisbee", "Umbrella", "WindChimes", "Worms", "Wrestler",

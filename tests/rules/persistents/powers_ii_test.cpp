@@ -10,6 +10,7 @@
 
 #include "rules/core/cards.hpp"
 #include "rules/core/manifest.hpp"
+#include "rules/enemies/enemies_holder.hpp"
 #include "rules/enemies/enemy.hpp"
 #include "rules/tokens/kind_helpers.hpp"
 #include "rules/tokens/appear_events.hpp"
@@ -362,6 +363,39 @@ TEST(PowersII, CursedVaseCountsEachTierOnceAndKeepsWhatItDidNotTake) {
     EXPECT_NE(vase->get_description().find(", "), std::string::npos) << vase->get_description();
     // The count hit 0 at the third new tier and took all three; one more is kept.
     EXPECT_EQ(vase->_countdown, 2);
+}
+
+TEST(PowersII, OnlineOrderCountsOncePerWaveThenBringsPlainPowersAndStops) {
+    for (const bool upgraded : {false, true}) {
+        PowerRun run;
+        const std::shared_ptr<Persistent> order = run.take("OnlineOrder", upgraded);
+        EXPECT_EQ(order->_countdown, upgraded ? 2 : 3);
+        const auto countdowns_after_turn_end = [&] {
+            std::size_t found = 0;
+            for (const EventPtr& queued : run.hear(event_of(TYPES::turn_end)))
+                if (queued->_type == TYPES::trigger && queued->_payload.trigger_type() == TRIGGER_TYPES::countdown) ++found;
+            run.drop_events();
+            return found;
+        };
+        run.main().enemies().wave_remaining = 2;
+        EXPECT_EQ(countdowns_after_turn_end(), 0u) << "enemies still to come";
+        run.main().enemies().wave_remaining = 0;
+        EXPECT_EQ(countdowns_after_turn_end(), 1u);
+        EXPECT_EQ(countdowns_after_turn_end(), 0u) << "once per wave";
+        const std::size_t held = run.main().held_persistents().size();
+        order->set_countdown(0);
+        run.main().run_event_list_out();
+        const std::vector<std::shared_ptr<Token>> now = run.main().held_persistents();
+        ASSERT_EQ(now.size(), held + (upgraded ? 4 : 2));
+        for (std::size_t i = held; i < now.size(); ++i) {
+            EXPECT_FALSE(now[i]->_upgraded);
+            EXPECT_NE(now[i]->_token_name, "MagicMirror");
+            EXPECT_NE(now[i]->_token_name, "OnlineOrder");
+        }
+        EXPECT_FALSE(order->_active);
+        run.main().enemies().wave += 1;
+        EXPECT_EQ(countdowns_after_turn_end(), 0u) << "switched off for good";
+    }
 }
 
 // ---- Powers that act when taken or when a token is bought -------------------------------------
