@@ -86,6 +86,8 @@ public:
     // The skip button, and the reroll button of the token offers, taken out of the market.
     virtual void set_skip_hidden(bool hidden) { (void)hidden; }
     virtual void set_reroll_hidden(bool hidden) { (void)hidden; }
+    // The list of the powers the market may offer in this run (null: none kept).
+    virtual std::vector<std::string>* offerable_powers() { return nullptr; }
 };
 
 // The emotion choice (Emotions).

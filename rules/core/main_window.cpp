@@ -145,6 +145,8 @@ void MainRecords::x_log(std::string_view key, std::string_view x, const Subject&
     run_.x_log(key, x, source, target, amount);
 }
 void MainRecords::add_to_market_blacklist(std::string_view name) { run_.market_seam().add_to_market_blacklist(name); }
+
+std::vector<std::string>* MainRecords::offerable_powers() { return run_.market_seam().offerable_powers(); }
 void MainRecords::set_health_card(bool flag) { run_.market_seam().set_health_card(flag); }
 int MainRecords::enemies_killed_this_turn() const { return run_.runner().enemy_deaths; }
 void MainRecords::general_log(std::string_view verb, const Subject& source, const Subject& target) {

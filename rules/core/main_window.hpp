@@ -107,6 +107,7 @@ public:
                    bool everywhere) override;
     void x_log(std::string_view key, std::string_view x, const Subject& source, const Subject& target,
                std::int64_t amount) override;
+    std::vector<std::string>* offerable_powers() override;
     void add_to_market_blacklist(std::string_view name) override;
     void set_health_card(bool flag) override;
     int enemies_killed_this_turn() const override;

@@ -278,6 +278,9 @@ public:
     virtual void set_reroll_hidden(bool hidden) { (void)hidden; }
     // The enemy row's wave counter becomes that number (and the wave's colour and music follow).
     virtual void set_wave(std::int64_t wave) { (void)wave; }
+    // The market's list of the powers it may offer in this run, which a power may reorder; null
+    // for a run without a market.
+    virtual std::vector<std::string>* offerable_powers() { return nullptr; }
 
 private:
     GameHistory fallback_history_;

@@ -136,6 +136,7 @@ public:
     void add_blacklisted_tier(int tier) override { blacklisted_tiers.push_back(tier); }
     void set_skip_hidden(bool hidden) override { skip_hidden = hidden; }
     void set_reroll_hidden(bool hidden) override { reroll_hidden = hidden; }
+    std::vector<std::string>* offerable_powers() override { return &trinkets_; }
     RerollButton reroll_button() const;
 
     // ---- State --------------------------------------------------------------------------------

@@ -74,6 +74,16 @@ EventPtr PowerAbility::own_callback(Token& power) {
     return made;
 }
 
+std::shared_ptr<Token> PowerAbility::threatened_piece(RunContext& run, const Event& event) {
+    if (!event._active) return nullptr;
+    const bool destroy = event._type == TYPES::destroy;
+    const bool exhaust = event._type == TYPES::trigger && event._payload.trigger_type() == TRIGGER_TYPES::exhaust;
+    if (!destroy && !exhaust) return nullptr;
+    std::shared_ptr<Token> piece = piece_of(run, event._primary);
+    if (!piece || (destroy && piece->has_tag(TAG_TYPES::enemy)) || (exhaust && !piece->_active)) return nullptr;
+    return piece;
+}
+
 EventPtr PowerAbility::trigger(const Subject& target, TRIGGER_TYPES kind, SOURCE_TYPES source_type, bool animate) {
     EventPtr made = make_event(source_type, TYPES::trigger);
     made->_payload = kind;

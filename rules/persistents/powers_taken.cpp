@@ -82,14 +82,8 @@ public:
 
     void event_check(Token& power, const EventPtr& event, const InsertAt&) override {
         RunContext* run = power.run();
-        if (!run || !event->_active) return;
-        const bool destroy = event->_type == TYPES::destroy;
-        const bool exhaust = event->_type == TYPES::trigger && event->_payload.trigger_type() == TRIGGER_TYPES::exhaust;
-        if (!destroy && !exhaust) return;
-        const std::shared_ptr<Token> piece = piece_of(*run, event->_primary);
+        const std::shared_ptr<Token> piece = run ? threatened_piece(*run, *event) : nullptr;
         if (!piece || !piece->has_tag(T::countdown)) return;
-        if (destroy && piece->has_tag(T::enemy)) return;
-        if (exhaust && !piece->_active) return;
         if (!_upgraded && piece->_tier > 4) return;
         protect(power, *event);
     }

@@ -93,18 +93,9 @@ const NotBuilt kNotBuiltYet[] = {
     {Family::challenge, {
         "BountyHunter", "Disguise", "GoodAndEvil", "MuscleCity", "TougherUpgrades",
     }},
-    {Family::power, {
-        "1Up", "Artist", "Bowling", "Buffalo", "CursedVase", "Dodgeballer", "FairyCostume",
-        "FuelPump", "GiantRat", "Graveyard", "GreatOak", "HappyHour", "Investigator", "Juggler",
-        "KiteFlying", "KoalaBadge", "Lakeside", "MagicMirror", "MagicWand", "Mixologist",
-        "MonkeyBusiness", "Nightlife", "OnlineOrder", "PinataParty",
-    }},
     {Family::research, {
         "City", "Creativity", "Drinks", "Enemies", "Food", "Fruit", "Halloween", "Hobbies", "Home",
         "Nature", "Science", "Sports",
-    }},
-    {Family::token, {
-
     }},
 };
 // clang-format on
