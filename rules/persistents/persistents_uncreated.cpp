@@ -82,9 +82,92 @@ public:
     }
 };
 
+// While active, a destroy as it is announced turns the spawner's waiting token into the
+// destroyed token's kind, and the persistent rests until the next turn starts.
+class AlienMinions final : public PowerAbility {
+public:
+    static constexpr PowerDef kDef = {power_kind("AlienMinions", {T::start_passive})};
+    AlienMinions() : PowerAbility(kDef) {}
+
+    void event_check(Token& minions, const EventPtr& event, const InsertAt&) override {
+        RunContext* run = minions.run();
+        if (!run) return;
+        if (event->_type == TYPES::turn_start) {
+            minions.activate(true);
+            return;
+        }
+        if (!minions._active || event->_type != TYPES::destroy || !event->_active) return;
+        const std::shared_ptr<Token> destroyed = piece_of(*run, event->_primary);
+        if (!destroyed || is_persistent(event->_primary) || !run->pieces().spawner_piece()) return;
+        EventPtr transform = make_event(SOURCE_TYPES::persistent, TYPES::transform);
+        transform->_primary = SpawnerSubject{};
+        transform->_secondary = destroyed->_token_name;
+        add_event(minions, {std::move(transform)}, InsertAt::front());
+        minions.activate(false);
+    }
+};
+
+// While active, a token's own appear trigger may (one chance in two) go to another board token
+// with an appear effect and another name instead, the persistent its source; then it rests until
+// the next turn starts.
+class AppearaCadabra final : public PowerAbility {
+public:
+    static constexpr PowerDef kDef = {power_kind("AppearaCadabra", {T::end_passive})};
+    AppearaCadabra() : PowerAbility(kDef) {}
+
+    void event_check(Token& cadabra, const EventPtr& event, const InsertAt&) override {
+        RunContext* run = cadabra.run();
+        if (!run) return;
+        if (event->_type == TYPES::turn_start) {
+            cadabra.activate(true);
+            return;
+        }
+        if (!cadabra._active || event->_type != TYPES::trigger || event->_source_type != SOURCE_TYPES::comp ||
+            event->_payload.trigger_type() != TRIGGER_TYPES::appear)
+            return;
+        const std::shared_ptr<Token> own = piece_of(*run, event->_primary);
+        if (!own || is_persistent(event->_primary)) return;
+        std::vector<std::shared_ptr<Token>> others;
+        for (const std::shared_ptr<Token>& piece : run->board_cells())
+            if (piece && piece != own && piece->_token_name != own->_token_name && piece->has_tag(T::appear))
+                others.push_back(piece);
+        if (others.empty() || run->random().pick_index(2) != 0) return;
+        event->_primary = others[run->random().pick_index(others.size())]->as_subject();
+        event->_source_token = cadabra.as_subject();
+        event->_animate = true;
+        cadabra.activate(false);
+    }
+};
+
+// A passive trigger of an attacking token sets off the passive of each neighbour that is a
+// passive attacker of another name, at the end of the list. What it sets off sets nothing off in
+// turn: two such neighbours would otherwise set each other off for ever.
+class ChainReaction final : public PowerAbility {
+public:
+    static constexpr PowerDef kDef = {power_kind("ChainReaction", {T::end_passive})};
+    ChainReaction() : PowerAbility(kDef) {}
+
+    void event_check(Token& chain, const EventPtr& event, const InsertAt&) override {
+        RunContext* run = chain.run();
+        if (!run || event->_type != TYPES::trigger || is_copy(*event) ||
+            event->_payload.trigger_type() != TRIGGER_TYPES::passive || event->_source_token == chain.as_subject())
+            return;
+        const std::shared_ptr<Token> piece = piece_of(*run, event->_primary);
+        if (!piece || is_persistent(event->_primary) || !piece->has_tag(T::attack) || !piece->_index.on_board()) return;
+        std::vector<EventPtr> triggers;
+        for (const std::shared_ptr<Token>& next : neighbours(*run, *piece, false))
+            if (next->_token_name != piece->_token_name && next->has_tag(T::passive) && next->has_tag(T::attack))
+                triggers.push_back(trigger(next->as_subject(), TRIGGER_TYPES::passive, SOURCE_TYPES::persistent));
+        add_event(chain, std::move(triggers), InsertAt::end());
+    }
+};
+
 }  // namespace
 }  // namespace tierfall
 
+REGISTER_PERSISTENT("AlienMinions", tierfall::AlienMinions)
+REGISTER_PERSISTENT("AppearaCadabra", tierfall::AppearaCadabra)
+REGISTER_PERSISTENT("ChainReaction", tierfall::ChainReaction)
 REGISTER_PERSISTENT("GuardiansOfTheUniverse", tierfall::GuardiansOfTheUniverse)
 REGISTER_PERSISTENT("HelpingHand", tierfall::HelpingHand)
 REGISTER_PERSISTENT("LightningStrikesTwice", tierfall::LightningStrikesTwice)

@@ -566,5 +566,85 @@ TEST(PowersII, IndustrialPrinterCopiesTheSpawnerEveryThirdTurn) {
     EXPECT_EQ(made.front()->_payload, Subject(SpawnerSubject{}));
 }
 
+
+// The three rules whose names nothing in the game gives out, made by hand.
+TEST(PowersII, ChainReactionSetsOffTheNeighbouringPassiveAttackersOfOtherKinds) {
+    PowerRun run;
+    const std::shared_ptr<Persistent> chain = run.take("ChainReaction");
+    const std::shared_ptr<Token> attacker = run.put({0, 0}, "TestPowerAttacker", 2);
+    const std::shared_ptr<Token> other = run.put({1, 0}, "Hotel", 3);
+    run.put({0, 1}, "TestPowerAttacker", 2);
+    const auto set_off = [&](SOURCE_TYPES source, bool by_chain = false) {
+        EventPtr heard = PowerRun::trigger_on(attacker, TRIGGER_TYPES::passive, source);
+        if (by_chain) heard->_source_token = chain->as_subject();
+        int triggers = 0;
+        for (const EventPtr& event : run.hear(heard))
+            if (event->_type == TYPES::trigger && event->_source_type == SOURCE_TYPES::persistent &&
+                event->_primary == other->as_subject())
+                ++triggers;
+        run.drop_events();
+        return triggers;
+    };
+    EXPECT_EQ(set_off(SOURCE_TYPES::comp), 1);
+    EXPECT_EQ(set_off(SOURCE_TYPES::duplicate), 0) << "a copy sets nothing off";
+    EXPECT_EQ(set_off(SOURCE_TYPES::persistent, true), 0) << "what it set off sets nothing off";
+}
+
+TEST(PowersII, AlienMinionsTurnTheWaitingTokenIntoTheDestroyedKindOnceATurn) {
+    PowerRun run;
+    const std::shared_ptr<Persistent> minions = run.take("AlienMinions");
+    const std::shared_ptr<Token> doomed = run.put({0, 0}, "TestPowerAttacker", 2);
+    const auto transforms = [&] {
+        EventPtr destroy = event_of(TYPES::destroy, SOURCE_TYPES::appear);
+        destroy->_primary = doomed->as_subject();
+        run.hear(destroy);
+        int found = 0;
+        for (const EventPtr& event : run.main().runner().events())
+            if (event->_type == TYPES::transform && event->_primary.is_spawner() && event->_secondary == Subject("TestPowerAttacker"))
+                ++found;
+        run.drop_events();
+        return found;
+    };
+    EXPECT_EQ(transforms(), 1);
+    EXPECT_FALSE(minions->_active);
+    EXPECT_EQ(transforms(), 0) << "resting until the turn starts";
+    run.hear(event_of(TYPES::turn_start, SOURCE_TYPES::comp));
+    run.drop_events();
+    EXPECT_TRUE(minions->_active);
+    EXPECT_EQ(transforms(), 1);
+}
+
+TEST(PowersII, AppearaCadabraSendsSomeAppearTriggersToAnotherAppearToken) {
+    PowerRun run;
+    const std::shared_ptr<Persistent> cadabra = run.take("AppearaCadabra");
+    const std::shared_ptr<Token> own = run.put({0, 0}, "TestPowerAppear", 2);
+    int sent = 0, kept = 0;
+    for (int turn = 0; turn < 24; ++turn) {
+        run.hear(event_of(TYPES::turn_start, SOURCE_TYPES::comp));
+        run.drop_events();
+        const EventPtr appear = PowerRun::trigger_on(own, TRIGGER_TYPES::appear);
+        run.hear(appear);
+        run.drop_events();
+        EXPECT_EQ(appear->_primary, own->as_subject()) << "no other appear token: nothing to send it to";
+    }
+    const std::shared_ptr<Token> other = run.put({1, 0}, "TestPowerAppearAttacker", 2);
+    for (int turn = 0; turn < 24; ++turn) {
+        run.hear(event_of(TYPES::turn_start, SOURCE_TYPES::comp));
+        run.drop_events();
+        const EventPtr appear = PowerRun::trigger_on(own, TRIGGER_TYPES::appear);
+        run.hear(appear);
+        run.drop_events();
+        if (appear->_primary == other->as_subject()) {
+            ++sent;
+            EXPECT_EQ(appear->_source_token, cadabra->as_subject());
+            EXPECT_FALSE(cadabra->_active);
+        } else {
+            ++kept;
+        }
+    }
+    EXPECT_GT(sent, 0);
+    EXPECT_GT(kept, 0);
+}
+
 }  // namespace
 }  // namespace tierfall::testing

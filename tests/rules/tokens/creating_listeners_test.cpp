@@ -95,9 +95,9 @@ INSTANTIATE_TEST_SUITE_P(
                    .around = {{kRight, "TestBasic"}, {kLeft, "Poodle", 5}},
                    .cause = [](ListenRun& run) { return made(run.at(kRight), run.at(kLeft)); }},
         ListenCase{.name = "CampCopiesASupportMergedBesideIt", .kind = "Camp",
-                   .around = {{kRight, "TestSupport"}, {{3, 1}, "TestBasic"}},
+                   .around = {{kRight, "TestListenedSupport"}, {{3, 1}, "TestBasic"}},
                    .cause = [](ListenRun& run) { return merge_of(run.at(kRight), run.at({3, 1})); },
-                   .trigger = K::end, .plain = {"create TestSupport(2,1)"}, .upgraded = {"create TestSupport(2,1)"}},
+                   .trigger = K::end, .plain = {"create TestListenedSupport(2,1)"}, .upgraded = {"create TestListenedSupport(2,1)"}},
         ListenCase{.name = "CampLetsOtherMergesBe", .kind = "Camp",
                    .around = {{kRight, "TestBasic"}, {{3, 1}, "TestBasic"}},
                    .cause = [](ListenRun& run) { return merge_of(run.at(kRight), run.at({3, 1})); }},
@@ -237,7 +237,7 @@ TEST(CreatingListeners, UnicornMakesADishAndTropicalFishCraftsADrink) {
 TEST(CreatingListeners, CampFarFromAMergeCopiesOnlyWhenUpgraded) {
     for (const bool upgraded : {false, true}) {
         ListenRun run;
-        auto support = run.place({0, 3}, "TestSupport");
+        auto support = run.place({0, 3}, "TestListenedSupport");
         auto onto = run.place({0, 2}, "TestBasic");
         auto camp = run.place({3, 0}, "Camp", 5, upgraded);
         EXPECT_EQ(run.hear(*camp, merge_of(support, onto)).trigger.has_value(), upgraded);

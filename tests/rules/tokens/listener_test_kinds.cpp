@@ -6,7 +6,7 @@ namespace {
 
 constexpr KindDef kListenerTestKinds[] = {
     // A merge effect and nothing else.
-    {"TestSupport", {.tags = {T::support}, .damage = 0}, {.tags = {T::support}, .damage = 0}},
+    {"TestListenedSupport", {.tags = {T::support}, .damage = 0}, {.tags = {T::support}, .damage = 0}},
 };
 
 }  // namespace

@@ -157,7 +157,7 @@ TEST(TriggeringListeners, CornerKindsAreExhaustedOffTheCorners) {
 TEST(TriggeringListeners, TidalWaveCountsDownThenSetsOffMergeEffectsTurnByTurn) {
     ListenRun run;
     run.place(kRight, "TestCounter");
-    run.place(kLeft, "TestSupport");
+    run.place(kLeft, "TestListenedSupport");
     run.place(kAbove, "TestCounter")->_active = false;
     run.translations["TOKEN_TIDALWAVE"] = "Tidal Wave|Count down by {CNT}|Merge effects";
     auto wave = run.place(kMiddle, "TidalWave", 8, true);
@@ -169,13 +169,13 @@ TEST(TriggeringListeners, TidalWaveCountsDownThenSetsOffMergeEffectsTurnByTurn) 
     EXPECT_EQ(counting, "Count down by 2");
     EXPECT_EQ(wave->get_description(), "Merge effects");  // the other half is shown next
     EXPECT_EQ(run.hear(*wave, turn_end()).hook,
-              (Strings{"throw Trigger at TestSupport(0,1)", "trigger support TestSupport(0,1) quietly"}));
+              (Strings{"throw Trigger at TestListenedSupport(0,1)", "trigger support TestListenedSupport(0,1) quietly"}));
     EXPECT_EQ(wave->get_description(), counting);
     // The phase is the kind's: a second piece goes on from where the first left it.
     auto other = run.place(kFar, "TidalWave", 8, true);
     other->_token_ability = wave->_token_ability;
     EXPECT_EQ(run.hear(*other, turn_end()).hook.size(), 2u);
-    EXPECT_EQ(run.hear(*wave, turn_end()).hook[0], "throw Trigger at TestSupport(0,1)");
+    EXPECT_EQ(run.hear(*wave, turn_end()).hook[0], "throw Trigger at TestListenedSupport(0,1)");
 }
 
 TEST(TriggeringListeners, YogaTeacherWakesTheExhaustedAndPractisesOnePointEach) {
