@@ -171,6 +171,11 @@ public:
     // The same while the list is run out between chains (`run_next_event`), where no player can
     // press the button: the next event handled empties the list.
     void drop_the_rest();
+    // Some lists go on by themselves (each destroyed moon makes the next, a Ghost sets off what
+    // makes the next Ghost ...). Where no player is there to press the button (a list run out at
+    // once, the headless driver), the rest is dropped after this many steps, and again after as
+    // many more.
+    static constexpr int kStepsBeforeDroppingTheRest = 20000;
     void hide_end_events_button() { set_end_button(false); }
     bool end_events_button_visible() const { return end_button_visible_; }
     bool end_latch() const { return end_latch_; }

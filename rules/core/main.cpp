@@ -317,14 +317,12 @@ void Main::add_event(std::vector<EventPtr> events, const InsertAt& at) { runner_
 void Main::add_event(EventPtr event, const InsertAt& at) { runner_.add_event(std::move(event), at); }
 
 bool Main::run_event_list_out() {
-    // A list that keeps itself going (a Ghost sets off what makes the next Ghost ...) is run out
-    // here at once, where the player has no end-events button to press: it is dropped after this
-    // many events, as a player would drop it.
-    constexpr int kEventsBeforeDroppingTheRest = 20000;
+    // Run out here at once, where the player has no end-events button to press: a list that keeps
+    // itself going is dropped as a player would drop it.
     for (int steps = 1;; ++steps) {
         switch (runner_.run_next_event()) {
             case StepResult::stepped:
-                if (steps % kEventsBeforeDroppingTheRest == 0) runner_.drop_the_rest();
+                if (steps % EventsRunner::kStepsBeforeDroppingTheRest == 0) runner_.drop_the_rest();
                 continue;
             case StepResult::idle:
                 return true;

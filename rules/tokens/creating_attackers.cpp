@@ -4,6 +4,7 @@
 #include "rules/core/run_context.hpp"
 #include "rules/core/token.hpp"
 #include "rules/core/token_ability.hpp"
+#include "rules/tokens/food_helpers.hpp"
 #include "rules/tokens/kind_helpers.hpp"
 
 namespace tierfall {
@@ -87,11 +88,7 @@ public:
         queue_standard_attack(piece, SOURCE_TYPES::appear);
     }
     Stat get_damage(Token& piece, Stat amount) override {
-        Stat strawberry = 2;
-        if (RunContext* run = piece.run())
-            if (const std::shared_ptr<Token> reference = run->get_spawnable_reference("Strawberry"))
-                strawberry = reference->get_damage();
-        return KindAbility::get_damage(piece, sat_add(amount, strawberry));
+        return KindAbility::get_damage(piece, sat_add(amount, strawberry_damage(piece, 2)));
     }
 };
 

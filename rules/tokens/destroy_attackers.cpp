@@ -14,6 +14,7 @@
 #include "rules/enemies/enemy.hpp"
 #include "rules/enemies/enemy_ability.hpp"
 #include "rules/tokens/destroy_effect.hpp"
+#include "rules/tokens/food_helpers.hpp"
 #include "rules/tokens/kind_helpers.hpp"
 
 namespace tierfall {
@@ -246,11 +247,7 @@ public:
     Owl() : DestroyEffect(kDef) {}
 
     Stat get_damage(Token& piece, Stat amount) override {
-        Stat base = 2;
-        if (RunContext* run = piece.run())
-            if (const std::shared_ptr<Token> strawberry = run->get_spawnable_reference("Strawberry"))
-                base = strawberry->get_damage();
-        return DestroyEffect::get_damage(piece, sat_add(amount, base));
+        return DestroyEffect::get_damage(piece, sat_add(amount, strawberry_damage(piece, 2)));
     }
 
 protected:

@@ -26,11 +26,11 @@ Stat banana_count(const RunContext& run, const Token& food) {
     return count;
 }
 
-Stat strawberry_damage(const Token& piece) {
+Stat strawberry_damage(const Token& piece, Stat without) {
     RunContext* run = piece.run();
-    if (!run) return 1;
+    if (!run) return without;
     const std::shared_ptr<Token> strawberry = run->get_spawnable_reference("Strawberry");
-    return strawberry ? strawberry->get_damage() : 1;
+    return strawberry ? strawberry->get_damage() : without;
 }
 
 std::vector<std::shared_ptr<Token>> pieces_named(const RunContext& run, std::string_view name) {

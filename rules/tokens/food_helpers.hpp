@@ -40,8 +40,9 @@ constexpr KindDef food_kind(std::string_view name, KindStats stats) {
 // The bananas on the board besides `food`: each piece named "Banana" or a dish made of one
 // ("BananaBread", "GreenBanana", "Chili") counts once, each "BananaBunch" three times.
 Stat banana_count(const RunContext& run, const Token& food);
-// The damage of the "Strawberry" kind as its reference reads it; 1 for a piece outside a run.
-Stat strawberry_damage(const Token& piece);
+// The damage of the "Strawberry" kind as its reference reads it; `without` for a piece outside a
+// run or a run without the kind.
+Stat strawberry_damage(const Token& piece, Stat without = 1);
 // The board's pieces of that name, in reading order.
 std::vector<std::shared_ptr<Token>> pieces_named(const RunContext& run, std::string_view name);
 // The eater's neighbours (no foods nor ingredients) in reading order; none for an eater that is

@@ -22,16 +22,13 @@ bool act(Main& run, QueueEvent action) {
 
 }  // namespace
 
-// Some chains go on by themselves (each destroyed moon makes the next, a Ghost sets off what makes
-// the next Ghost ...): on screen the player drops them with the end-events button. Headless, the
-// button is pressed after this many steps of one chain, and again after as many more.
-constexpr int kStepsBeforeDroppingTheChain = 20000;
-
+// A chain that goes on by itself is dropped as the player drops it on screen, with the
+// end-events button (see EventsRunner::kStepsBeforeDroppingTheRest).
 void run_out(Main& run) {
     EventsRunner& runner = run.runner();
     for (int steps = 1;; ++steps) {
         if (runner.step() != StepResult::stepped) return;
-        if (steps % kStepsBeforeDroppingTheChain == 0) runner.press_end_events();
+        if (steps % EventsRunner::kStepsBeforeDroppingTheRest == 0) runner.press_end_events();
     }
 }
 

@@ -239,16 +239,6 @@ TEST(Boards, BlueTurnsTheLowestPieceIntoATier9AtTheEndOfWave8) {
     EXPECT_EQ(run.main().board().get_token({3, 2})->_token_name, "Four");
 }
 
-// The waiting piece is a fresh one of that kind, upgraded or not.
-void wait_with(WiredRun& run, const std::string& name, int tier, bool upgraded) {
-    const std::shared_ptr<Token> piece = run.main().tokens().instantiate_token();
-    piece->setup({}, name, tier, upgraded);
-    Spawner& spawner = run.main().spawner();
-    piece->source = spawner.holder_handle();
-    spawner.token = piece;
-    piece->return_home();
-}
-
 TEST(Boards, OrangeRunsAnUpgradedPiecesTriggersTwiceAndTheCopyNeverAgain) {
     struct Case {
         const char* board;
@@ -265,7 +255,7 @@ TEST(Boards, OrangeRunsAnUpgradedPiecesTriggersTwiceAndTheCopyNeverAgain) {
             if (event->_type == TYPES::trigger && event->_source_type == SOURCE_TYPES::duplicate) ++copies;
             if (event->_type == TYPES::nothing && event->_text == again) ++agains;
         });
-        wait_with(run, "One", 1, c.upgraded);
+        run.wait_in_spawner("One", 1, c.upgraded);
         run.place({0, 0});
         const std::string label = std::string(c.board) + (c.upgraded ? " upgraded" : " plain");
         ASSERT_GT(triggers, 0) << label;

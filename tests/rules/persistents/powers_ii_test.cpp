@@ -618,22 +618,21 @@ TEST(PowersII, AppearaCadabraSendsSomeAppearTriggersToAnotherAppearToken) {
     PowerRun run;
     const std::shared_ptr<Persistent> cadabra = run.take("AppearaCadabra");
     const std::shared_ptr<Token> own = run.put({0, 0}, "TestPowerAppear", 2);
-    int sent = 0, kept = 0;
-    for (int turn = 0; turn < 24; ++turn) {
+    // A turn starts, and the token's own appear trigger is heard.
+    const auto next_turns_appear = [&] {
         run.hear(event_of(TYPES::turn_start, SOURCE_TYPES::comp));
         run.drop_events();
         const EventPtr appear = PowerRun::trigger_on(own, TRIGGER_TYPES::appear);
         run.hear(appear);
         run.drop_events();
-        EXPECT_EQ(appear->_primary, own->as_subject()) << "no other appear token: nothing to send it to";
-    }
+        return appear;
+    };
+    int sent = 0, kept = 0;
+    for (int turn = 0; turn < 24; ++turn)
+        EXPECT_EQ(next_turns_appear()->_primary, own->as_subject()) << "no other appear token: nothing to send it to";
     const std::shared_ptr<Token> other = run.put({1, 0}, "TestPowerAppearAttacker", 2);
     for (int turn = 0; turn < 24; ++turn) {
-        run.hear(event_of(TYPES::turn_start, SOURCE_TYPES::comp));
-        run.drop_events();
-        const EventPtr appear = PowerRun::trigger_on(own, TRIGGER_TYPES::appear);
-        run.hear(appear);
-        run.drop_events();
+        const EventPtr appear = next_turns_appear();
         if (appear->_primary == other->as_subject()) {
             ++sent;
             EXPECT_EQ(appear->_source_token, cadabra->as_subject());
