@@ -93,10 +93,6 @@ const NotBuilt kNotBuiltYet[] = {
     {Family::challenge, {
         "BountyHunter", "Disguise", "GoodAndEvil", "MuscleCity", "TougherUpgrades",
     }},
-    {Family::research, {
-        "City", "Creativity", "Drinks", "Enemies", "Food", "Fruit", "Halloween", "Hobbies", "Home",
-        "Nature", "Science", "Sports",
-    }},
 };
 // clang-format on
 
