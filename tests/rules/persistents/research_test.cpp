@@ -143,9 +143,9 @@ TEST(Research, TheProgressTextNamesTheNextDiscoveryAndItsLinesGreyThoseNotMade) 
         int undiscovered;
     };
     const Case cases[] = {
-        {2, "@3@ more research points to the First discovery.", 3},
-        {5, "@10@ more research points to the Second discovery.", 2},
-        {29, "@1@ more research points to the Third discovery.", 1},
+        {2, "First discovery: @3@ more research points.", 3},
+        {5, "Second discovery: @10@ more research points.", 2},
+        {29, "Third discovery: @1@ more research points.", 1},
         {30, "Every discovery is made.", 0},
     };
     for (const Case& c : cases) {
@@ -453,6 +453,20 @@ TEST(Research, LastingRulesAnswerTheEventsTheyMatch) {
              EXPECT_EQ(behind[0]->_source_type, SOURCE_TYPES::duplicate);
              EXPECT_EQ(behind[0]->_source_token, r.main().find_persistent("Science")->as_subject());
          }},
+        {"Science leaves its own copies", "Science", 5,
+         [](ResearchRun& r) {
+             EventPtr copy = research_event(*r.put({0, 0}, r.kind_of("Fruit"), 1), 2);
+             copy->_source_type = SOURCE_TYPES::duplicate;
+             return copy;
+         },
+         kept},
+        {"Science leaves a plain attack", "Science", 30,
+         [](ResearchRun&) {
+             EventPtr post = make_event(SOURCE_TYPES::comp, TYPES::post_attack);
+             post->_damage = 7;
+             return post;
+         },
+         kept},
         {"Science follows an infection with an attack", "Science", 30,
          [](ResearchRun&) {
              EventPtr post = make_event(SOURCE_TYPES::comp, TYPES::post_attack);
@@ -544,7 +558,7 @@ TEST(Research, LastingRulesAnswerTheEventsTheyMatch) {
          }},
         {"Nature gives an arriving token its neighbour's merge effect", "Nature", 30,
          [](ResearchRun& r) {
-             r.put({0, 1}, "TestResearchPlain", 1);
+             r.put({0, 1}, "TestResearchMerge", 1);  // after the one on the right: it gives nothing
              r.put({1, 0}, "TestResearchMerge", 1);
              return appear_of(r, "TestResearchPlain", {0, 0});
          },
@@ -582,6 +596,22 @@ TEST(Research, AnInactiveResearchKeepsItsLastingRulesQuietUntilTheNextTurn) {
     EXPECT_TRUE(drinks->_active) << "a turn start wakes it";
 }
 
+TEST(Research, SportsAtItsThirdDiscoveryKeepsHalfOfEachSportAtAWavesEnd) {
+    ResearchRun r;
+    r.research("Sports", 14);
+    const std::shared_ptr<Token> sports = r.research("Sports", 20);
+    EXPECT_EQ(sports->_countdown, 30);
+    EXPECT_EQ(sports->_token_ability->_power, 3);
+    EXPECT_EQ(r.card(7)->_token_name, "Fencer");
+    EXPECT_EQ(std::ranges::count(r.made(), "Fencer"), 1);
+
+    for (const auto& [sport, points] : {std::pair{"Cricket", 7}, std::pair{"Hockey", 1}})
+        r.main().change_persistent_value(*r.main().add_persistent(sport, false), points, 10);
+    r.run.persistents().remove_sports();
+    EXPECT_EQ(r.main().find_persistent("Cricket")->_countdown, 4);
+    EXPECT_EQ(r.main().find_persistent("Hockey")->_countdown, 1);
+}
+
 // ---- Checks ----------------------------------------------------------------------------------------
 
 TEST(Research, ChecksRaiseTheDamageReadAtTheMomentOfUse) {
@@ -611,6 +641,8 @@ TEST(Research, ChecksRaiseTheDamageReadAtTheMomentOfUse) {
         r.put(c.checker, "TestResearchCheck", 0);
         const std::shared_ptr<Token> attacker = r.put({2, 2}, "TestResearchAttacker", c.tier);
         EXPECT_EQ(attacker->get_damage(), c.damage);
+        // What the checks add shows as coming from beside the board.
+        EXPECT_EQ(attacker->_aura_damage, static_cast<double>(c.damage - 3));
     }
 }
 
