@@ -163,11 +163,11 @@ EventPtr lowest_into_tier_9(RunContext& run, int highest_tier) {
     if (!into) return nullptr;
     std::vector<std::shared_ptr<Token>> pieces;
     for (const std::shared_ptr<Token>& piece : run.board_cells())
-        if (piece && piece->_tier > 0 && piece->_tier <= highest_tier) pieces.push_back(piece);
+        if (piece) pieces.push_back(piece);
     run.random().shuffle(pieces);
     std::shared_ptr<Token> lowest;
     for (const std::shared_ptr<Token>& piece : pieces)
-        if (!lowest || piece->_tier < lowest->_tier) lowest = piece;
+        if (piece->_tier > 0 && piece->_tier <= highest_tier && (!lowest || piece->_tier < lowest->_tier)) lowest = piece;
     if (!lowest) return nullptr;
     EventPtr transform = make_event(SOURCE_TYPES::destroyed, TYPES::transform);
     transform->_primary = lowest->as_subject();

@@ -105,9 +105,9 @@ EventPtr card_change_event(std::int64_t tier, std::string kind, bool upgraded, b
 // The change of the card's tier to another medal, not upgraded.
 EventPtr medal_change(const Token& card, std::string medal);
 
-// A random tier-9 reference of the run, then the first board piece of the lowest tier (1 to
-// `highest_tier`) in an order drawn with the run's generator: its transformation into that
-// reference (source type `destroyed`). None without either.
+// A random tier-9 reference of the run, then the board's pieces in an order drawn with the run's
+// generator, and the first of them of the lowest tier (1 to `highest_tier`): its transformation
+// into that reference (source type `destroyed`). None without either.
 EventPtr lowest_into_tier_9(RunContext& run, int highest_tier);
 
 // The subjects of the pieces, in order.
