@@ -327,6 +327,7 @@ struct Heard {
     Stat points;
     std::function<EventPtr(ResearchRun&)> event;
     std::function<void(ResearchRun&, const EventPtr&, const std::vector<EventPtr>&)> check;
+    bool upgraded = false;
 };
 
 std::function<EventPtr(ResearchRun&)> destroy_of(const char* kind, BoardIndex cell) {
@@ -439,6 +440,17 @@ TEST(Research, LastingRulesAnswerTheEventsTheyMatch) {
                  EXPECT_TRUE((*share)->_payload.is_true());
              }
          }},
+        {"Fruit upgraded shares twice", "Fruit", 15,
+         [](ResearchRun& r) {
+             r.put({1, 0}, "TestResearchPlain", 1);
+             r.put({2, 1}, "TestResearchPlain", 1);
+             return consume_of(r, SOURCE_TYPES::user, "Beer");
+         },
+         [](ResearchRun&, const EventPtr&, const std::vector<EventPtr>& behind) {
+             ASSERT_EQ(behind.size(), 5u);
+             EXPECT_EQ(std::ranges::count_if(behind, [](const EventPtr& event) { return event->_type == TYPES::consume; }), 4);
+         },
+         true},
         {"Fruit leaves what a token eats by itself", "Fruit", 15,
          [](ResearchRun& r) {
              r.put({1, 0}, "TestResearchPlain", 1);
@@ -573,7 +585,9 @@ TEST(Research, LastingRulesAnswerTheEventsTheyMatch) {
     for (const Heard& c : cases) {
         SCOPED_TRACE(c.name);
         ResearchRun r;
-        ASSERT_TRUE(r.research(c.pack, c.points));
+        const std::shared_ptr<Token> research = r.research(c.pack, c.points);
+        ASSERT_TRUE(research);
+        research->_token_ability->_upgraded = c.upgraded;
         r.stage.clear();
         const EventPtr event = c.event(r);
         c.check(r, event, r.hear(event));
