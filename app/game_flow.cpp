@@ -10,6 +10,7 @@
 #include "view/run/card_view.hpp"
 #include "view/run/decision_panels.hpp"
 #include "view/run/paced_chain.hpp"
+#include "view/run/run_focus.hpp"
 #include "view/run/run_screen.hpp"
 
 namespace tierfall::app {
@@ -24,6 +25,8 @@ struct GameFlow::Played {
             media, layout, [&translations](std::string_view key) { return translations.translate(key); });
         screen->attach(run.main(), stage);
         panels = &tree.root().make_child<view::run::DecisionPanels>(media, layout, run, *screen, &manifest);
+        focus = std::make_unique<view::run::RunFocus>(controller, run, *screen, *panels);
+        tree.root().make_child<engine::FocusCursor>(controller);
         view::run::set_description_language(tree.root(), language);
         show_options(media, player.options);
     }
@@ -41,9 +44,12 @@ struct GameFlow::Played {
 
     view::run::ViewStage stage;
     StandardRun run;
+    // Before the tree, whose cursor shows it.
+    engine::Controller controller;
     engine::SceneTree tree;
     view::run::RunScreen* screen = nullptr;
     view::run::DecisionPanels* panels = nullptr;
+    std::unique_ptr<view::run::RunFocus> focus;
 };
 
 GameFlow::GameFlow(engine::Media& media, engine::Layout layout, FlowTexts texts, FlowPlayer player, bool auto_answer)
@@ -79,6 +85,7 @@ bool GameFlow::start(RunOptions options) {
     played_ = std::make_unique<Played>(media_, layout_, *manifest_, texts_.table, *language_, std::move(options),
                                        player_);
     if (sounds_) played_->screen->sounds().connect(sounds_);
+    played_->controller.move_system_pointer = move_system_pointer;
     // Only a run of the mode `load` continues the saved run; every run after it starts anew.
     player_.saved = GameSave{};
     asked_ = Asked::none;
@@ -121,7 +128,7 @@ void GameFlow::update(double dt, engine::Input& input, const std::vector<SDL_Eve
     if (!played_ || left_) return;
     Played& played = *played_;
     for (const SDL_Event& event : events)
-        for (const auto& meaning : input.handle(event)) played.panels->pointer_event(meaning, now);
+        for (const auto& meaning : input.handle(event)) played.focus->input_event(meaning, now);
     // A decision without a panel of its own takes its default answer once the chain has played
     // (with `auto_answer`, every decision does; a swap question stands inside a chain and is
     // answered at once). The end of a run leaves for the menu.
@@ -147,6 +154,7 @@ bool GameFlow::settled() const {
 StandardRun* GameFlow::run() const { return played_ ? &played_->run : nullptr; }
 view::run::RunScreen* GameFlow::screen() const { return played_ ? played_->screen : nullptr; }
 view::run::DecisionPanels* GameFlow::panels() const { return played_ ? played_->panels : nullptr; }
+engine::Controller* GameFlow::controller() const { return played_ ? &played_->controller : nullptr; }
 engine::SceneTree* GameFlow::tree() const { return played_ ? &played_->tree : nullptr; }
 
 }  // namespace tierfall::app

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/app.hpp"
+#include "engine/focus.hpp"
 #include "engine/input.hpp"
 #include "engine/media.hpp"
 #include "engine/node.hpp"
@@ -72,6 +73,9 @@ public:
     void connect_sounds(view::SoundSink::Play play);
     // Where the seed text goes when the player copies it (none: it is not copied).
     std::function<void(const std::string&)> copy_text;
+    // Where the controller's focus steps move the system pointer (design pixels), for the runs
+    // started from now on.
+    std::function<void(engine::Vec2)> move_system_pointer;
 
     // Starts a run now, in place of the one before: false (a console line says why, the run
     // before stays) when the options are refused or there is no saved run to continue. Options
@@ -94,6 +98,8 @@ public:
     StandardRun* run() const;
     view::run::RunScreen* screen() const;
     view::run::DecisionPanels* panels() const;
+    // The pad and keyboard focus over the run's screens.
+    engine::Controller* controller() const;
     engine::SceneTree* tree() const;
     // Runs started so far (the first is 1), so that the app can tell a new one.
     int runs_started() const { return runs_started_; }
