@@ -141,6 +141,7 @@ void GameFlow::update(double dt, engine::Input& input, const std::vector<SDL_Eve
     }
     played.tree.process(dt);
     played.tree.free_queued();
+    played.focus->follow(now);
 }
 
 bool GameFlow::settled() const {

@@ -150,10 +150,13 @@ TEST_P(ControllerPlay, PlacesTheSpawnersPieceAndOpensAndClosesTheDeck) {
     click();
     frames(60);
     ASSERT_TRUE(screen.deck().is_open());
-    push(engine::Action::Left);
     const auto& cards = screen.layout().deck_cards;
-    EXPECT_NE(std::find(cards.begin(), cards.end(), *flow->controller()->controller_focus()), cards.end())
-        << "the open deck's cards are the focus list";
+    const auto on_a_card = [&] {
+        return std::find(cards.begin(), cards.end(), *flow->controller()->controller_focus()) != cards.end();
+    };
+    EXPECT_TRUE(on_a_card()) << "the focus snaps into the panel that opened";
+    push(engine::Action::Left);
+    EXPECT_TRUE(on_a_card()) << "the open deck's cards are the focus list";
     click();
     frames(60);
     EXPECT_FALSE(screen.deck().is_open());

@@ -12,7 +12,7 @@ void append(std::vector<engine::Rect>& to, const Rects& rects) {
 }  // namespace
 
 RunFocus::RunFocus(engine::Controller& controller, StandardRun& run, RunScreen& screen, DecisionPanels& panels)
-    : controller_(controller), run_(run), screen_(screen), panels_(panels) {
+    : controller_(controller), run_(run), screen_(screen), panels_(panels), shown_(shown()) {
     repeat_delay = kRepeatSeconds;
     controller_.focus_cuts = {{kSpawnerAreaSize, engine::Vec2{kSpawnerAreaSize.y, kSpawnerAreaSize.y}}};
 }
@@ -122,6 +122,19 @@ bool RunFocus::shrinks_on_press(engine::Vec2 point) const {
 void RunFocus::input_event(const engine::InputEvent& event, double now) {
     for (const engine::InputEvent& passed : controller_.controller_input(*this, event, now))
         panels_.pointer_event(passed, now);
+}
+
+RunFocus::Shown RunFocus::shown() const {
+    const Main& main = run_.main();
+    return Shown{panels_.shown(), screen_.wave_bar().is_open(), screen_.deck().is_open(), screen_.info().is_open(),
+                 main.market_hiding(), main.game_state};
+}
+
+void RunFocus::follow(double now) {
+    const Shown now_shown = shown();
+    if (now_shown == shown_) return;
+    shown_ = now_shown;
+    controller_.reset_cursor(*this, controller_.pointer(), now);
 }
 
 }  // namespace tierfall::view::run

@@ -35,15 +35,28 @@ public:
 
     // One input event of the run's screens, through the controller to the panels over the run.
     void input_event(const engine::InputEvent& event, double now);
+    // Once a frame: when a panel opened or closed, the focus snaps to the new list's rectangle
+    // nearest the pointer.
+    void follow(double now);
 
 private:
     // The rectangles of one entry of the run's focus list.
     void add_rects(const FocusEntry& entry, std::vector<engine::Rect>& rects) const;
 
+    // What the screen shows, as far as the focus list goes.
+    struct Shown {
+        std::optional<Decision> panel;
+        bool wave_info = false, deck = false, info = false, market_hidden = false;
+        GAME_STATES state = GAME_STATES::start;
+        bool operator==(const Shown&) const = default;
+    };
+    Shown shown() const;
+
     engine::Controller& controller_;
     StandardRun& run_;
     RunScreen& screen_;
     DecisionPanels& panels_;
+    Shown shown_;
 };
 
 }  // namespace tierfall::view::run
