@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <utility>
 #include <optional>
 #include <string>
 #include <vector>
@@ -289,6 +291,50 @@ TEST(Focus, AGamepadUnpluggedWhileItsClickIsHeldLetsTheClickGo) {
     down.cbutton.button = SDL_CONTROLLER_BUTTON_DPAD_DOWN;
     pad.send(down);
     EXPECT_EQ(pad.focused(), 4) << "the pad plugged next steps";
+}
+
+TEST(Focus, TheCursorDrawsFourCornersInItsTintWhileControllerModeLasts) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 200, 200, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(surface, nullptr) << SDL_GetError();
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    Controller controller;
+    SceneTree tree;
+    const auto draw = [&] {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        tree.frame(0, renderer);
+    };
+    const auto rgb = [&](int x, int y) {
+        Uint32 value = 0;
+        std::memcpy(&value, static_cast<const Uint8*>(surface->pixels) + y * surface->pitch + x * 4, 4);
+        Uint8 r, g, b;
+        SDL_GetRGB(value, surface->format, &r, &g, &b);
+        return std::to_string(r) + "," + std::to_string(g) + "," + std::to_string(b);
+    };
+
+    ListHolder holder;
+    holder.rects = {Rect{50, 50, 100, 100}};
+    tree.root().make_child<FocusCursor>(controller);
+    controller.set_mouse_mode(false);
+    controller.focus_in_direction(holder.rects, std::nullopt);
+    draw();
+    // The four corners of the focus, nothing between them.
+    for (const auto& [x, y] : {std::pair{52, 52}, {147, 52}, {52, 147}, {147, 147}}) EXPECT_EQ(rgb(x, y), "255,255,255") << x << "," << y;
+    EXPECT_EQ(rgb(100, 52), "0,0,0");
+    EXPECT_EQ(rgb(100, 100), "0,0,0");
+
+    controller.controller_input(holder, InputEvent{InputEvent::Type::Pressed, Action::SimulatedClick, InputSource::Keyboard, {}}, 0);
+    draw();
+    EXPECT_EQ(rgb(52, 52), "255,169,38") << "held, the click tints it";
+
+    controller.controller_input(holder, InputEvent{InputEvent::Type::PointerMoved, Action::LeftClick, InputSource::Mouse, {5, 5}}, 0);
+    draw();
+    EXPECT_EQ(rgb(52, 52), "0,0,0") << "the mouse hides it";
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 TEST(Focus, ThePointersLookFollowsItsKeyTheButtonAndTheViewWidth) {
