@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -16,6 +15,7 @@
 #include "engine/focus.hpp"
 #include "rules/progression/player_progression.hpp"
 #include "tests/assets.hpp"
+#include "tests/engine/focus_steps.hpp"
 #include "tests/engine/headless.hpp"
 #include "view/run/decision_panels.hpp"
 #include "view/run/deck_view.hpp"
@@ -98,17 +98,8 @@ protected:
             default: return SDL_CONTROLLER_BUTTON_A;
         }
     }
-    // Steps toward a rectangle, a direction at a time, until the focus holds its centre.
     bool step_to(const engine::Rect& target) {
-        for (int step = 0; step < 30; ++step) {
-            const auto& focus = flow->controller()->controller_focus();
-            const engine::Vec2 at = flow->controller()->cursor_position();
-            if (focus && target.contains(at)) return true;
-            const engine::Vec2 d = focus ? target.center() - at : engine::Vec2{1, 0};
-            if (std::abs(d.x) >= std::abs(d.y)) push(d.x > 0 ? engine::Action::Right : engine::Action::Left);
-            else push(d.y > 0 ? engine::Action::Down : engine::Action::Up);
-        }
-        return false;
+        return engine::testing::step_focus_to(*flow->controller(), target, [this](engine::Action a) { push(a); });
     }
     void click() { push(engine::Action::SimulatedClick); }
 
