@@ -94,7 +94,9 @@ std::vector<InputEvent> Controller::controller_input(FocusHolder& holder, const 
     return out;
 }
 
-Vec2 Controller::rect_closest_point(const Rect& rect, Vec2 p) const {
+using Growth = std::vector<std::pair<Vec2, Vec2>>;
+
+Vec2 closest_point(const Rect& rect, Vec2 p, const Growth& size_override) {
     Rect grown = rect;
     for (const auto& [centre, growth] : size_override) {
         if (centre != rect.center()) continue;
@@ -106,39 +108,48 @@ Vec2 Controller::rect_closest_point(const Rect& rect, Vec2 p) const {
     return Vec2{std::clamp(p.x, grown.x, grown.x + grown.w), std::clamp(p.y, grown.y, grown.y + grown.h)};
 }
 
-void Controller::focus_in_direction(const std::vector<Rect>& interactables, std::optional<Vec2> direction) {
-    if (interactables.empty()) {
-        cursor_visible_ = false;
-        return;
-    }
-    if (!focus_) focus_ = interactables.front();
-    const Vec2 c = focus_->center();
+std::optional<Rect> focus_step(const std::vector<Rect>& interactables, const std::optional<Rect>& focus,
+                               std::optional<Vec2> direction, const Growth& size_override) {
+    if (interactables.empty()) return std::nullopt;
+    const Rect from = focus.value_or(interactables.front());
+    const Vec2 c = from.center();
     const Rect* best = nullptr;
     float best_score = std::numeric_limits<float>::infinity();
     const Rect* fallback = &interactables.front();
     float fallback_distance = distance(c, fallback->center());
     const std::optional<Vec2> push = direction ? std::optional<Vec2>(normalised(*direction)) : std::nullopt;
     for (const Rect& rect : interactables) {
-        const Vec2 p = rect_closest_point(rect, c);
+        const Vec2 p = closest_point(rect, c, size_override);
         const float d = distance(c, p);
         if (d < fallback_distance) {
             fallback = &rect;
             fallback_distance = d;
         }
-        if (rect == *focus_) continue;
+        if (rect == from) continue;
         const Vec2 v = p - c;
         float score = v.length();
         if (push) {
             const float along = v.length() > 0 ? dot(*push, normalised(v)) : 0.0f;
-            if (along < kDirectionDot) continue;
-            score += (1 - along) * kAngleWeight;
+            if (along < Controller::kDirectionDot) continue;
+            score += (1 - along) * Controller::kAngleWeight;
         }
         if (score < best_score) {
             best = &rect;
             best_score = score;
         }
     }
-    const Rect chosen = best ? *best : *fallback;
+    return best ? *best : *fallback;
+}
+
+Vec2 Controller::rect_closest_point(const Rect& rect, Vec2 p) const { return closest_point(rect, p, size_override); }
+
+void Controller::focus_in_direction(const std::vector<Rect>& interactables, std::optional<Vec2> direction) {
+    const std::optional<Rect> step = focus_step(interactables, focus_, direction, size_override);
+    if (!step) {
+        cursor_visible_ = false;
+        return;
+    }
+    const Rect chosen = *step;
     focus_ = chosen;
     cursor_position_ = chosen.center();
     pointer_ = cursor_position_;

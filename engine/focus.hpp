@@ -138,6 +138,15 @@ private:
     const Controller& controller_;
 };
 
+// The navigation itself: the rectangle a focus step from `focus` (none: from the first listed)
+// lands on, as `Controller::focus_in_direction` tells; none for an empty list. For screens that
+// keep their own focus mark.
+std::optional<Rect> focus_step(const std::vector<Rect>& interactables, const std::optional<Rect>& focus,
+                               std::optional<Vec2> direction,
+                               const std::vector<std::pair<Vec2, Vec2>>& size_override = {});
+// The point of the rectangle, grown by its `size_override` entry, closest to p.
+Vec2 closest_point(const Rect& rect, Vec2 p, const std::vector<std::pair<Vec2, Vec2>>& size_override = {});
+
 // The desktop pointer's look: the image by key, with its click point within the image.
 struct PointerLook {
     std::string image;
