@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "base/console.hpp"
+#include "rules/core/token_ability.hpp"
 #include "rules/persistents/challenge_catalogue.hpp"
 
 namespace tierfall {
@@ -68,7 +69,7 @@ bool StandardRun::start() {
 
 bool StandardRun::endless_offered() const {
     return end_screen_.outcome() == EndScreen::Outcome::won && main_.difficulty() >= 2 &&
-           !main_.find_persistent("CocoCabana");
+           !main_.held_persistent_where(&TokenAbility::forbids_endless);
 }
 
 std::optional<RunPrompt> StandardRun::prompt() const {

@@ -94,8 +94,8 @@ public:
     // the market (show it first when hidden; one that cannot be skipped takes its first card),
     // take the emotion, change at a swap question, back to the menu at the end.
     std::optional<RunAnswer> default_answer() const;
-    // Endless play is offered after a victory unless the difficulty is below 2 or "CocoCabana"
-    // is held.
+    // Endless play is offered after a victory unless the difficulty is below 2 or a persistent
+    // that forbids it is held.
     bool endless_offered() const;
 
 private:

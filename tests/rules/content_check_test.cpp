@@ -90,9 +90,6 @@ struct NotBuilt {
 
 // clang-format off
 const NotBuilt kNotBuiltYet[] = {
-    {Family::challenge, {
-        "BountyHunter", "Disguise", "GoodAndEvil", "MuscleCity", "TougherUpgrades",
-    }},
     {Family::research, {
         "City", "Creativity", "Drinks", "Enemies", "Food", "Fruit", "Halloween", "Hobbies", "Home",
         "Nature", "Science", "Sports",
