@@ -19,6 +19,7 @@
 
 #include <unistd.h>
 
+#include "rules/persistents/challenge_catalogue.hpp"
 #include "rules/progression/options_config.hpp"
 #include "view/board_preview.hpp"
 #include "view/market/market_layout.hpp"
@@ -160,6 +161,25 @@ TEST(GameBinary, TheRunFlagStartsARunOnTheGivenBoard) {
     std::string err;
     EXPECT_EQ(run(std::string("'") + TIERFALL_GAME_BINARY + "' --run --mode wild", err), 2);
     EXPECT_NE(err.find("unknown mode"), std::string::npos) << err;
+}
+
+// Every challenge starts from the command line and draws its run screen, with no content name
+// the game does not know on the console.
+TEST(GameBinary, EveryChallengeStartsFromTheCommandLine) {
+    for (const tierfall::ChallengeRow& row : tierfall::challenge_rows) {
+        const std::string name(row.name);
+        SCOPED_TRACE(name);
+        const std::filesystem::path png = shot_path("challenge_" + name + ".png");
+        std::filesystem::remove(png);
+        std::string err;
+        EXPECT_EQ(run(std::string("'") + TIERFALL_GAME_BINARY + "' --run --auto --mode challenge --selection " + name +
+                          " --seed FLAG --screenshot '" + png.string() + "'",
+                      err),
+                  0)
+            << err;
+        EXPECT_TRUE(std::filesystem::exists(png));
+        EXPECT_EQ(err.find("Unknown"), std::string::npos) << err;
+    }
 }
 
 // A screenshot that cannot be written is reported and the game exits 1; a write cut short (here

@@ -37,6 +37,16 @@ using QuietConsole = ScopedConsoleSink;
 
 constexpr int kMaxSteps = 4000;
 
+// Plays the run at random with the invariants checked after every step; what breaks fails the
+// test, naming the run.
+PlayedRun play_checked(ScenarioRun& run, RandomPlayer& player, int max_steps, const std::string& name) {
+    PlayedRun played;
+    EXPECT_NO_THROW(played = play_run(run, player, max_steps)) << name;
+    EXPECT_TRUE(played.broken.empty()) << name << " after step " << played.steps << ": "
+                                       << (played.broken.empty() ? "" : played.broken.front());
+    return played;
+}
+
 ScenarioOptions options_for(int i) {
     ScenarioOptions options;
     constexpr GAME_MODES kModes[] = {GAME_MODES::standard, GAME_MODES::challenge, GAME_MODES::daily};
@@ -251,14 +261,48 @@ TEST(Soak, EveryDifficultyIsPlayedWithEveryEnemyAbilityFound) {
         options.seed = "soak-difficulty-" + std::to_string(d);
         auto run = make_scenario_run(manifest, translations, stage, options);
         RandomPlayer player(d);
-        PlayedRun played;
-        EXPECT_NO_THROW(played = play_run(*run, player, kMaxSteps)) << options.seed;
+        play_checked(*run, player, kMaxSteps, options.selection);
         EXPECT_EQ(run->main().difficulty(), static_cast<int>(d)) << options.selection;
-        EXPECT_TRUE(played.broken.empty()) << options.selection << " after step " << played.steps << ": "
-                                           << (played.broken.empty() ? "" : played.broken.front());
     }
     set_console_sink(previous);
     EXPECT_TRUE(missing.empty()) << missing.front();
+}
+
+// One run of every challenge, buying in every market, with the invariants checked after every
+// step and the console read: the rule and every kind, persistent or enemy ability it brings are
+// found by their names.
+TEST(Soak, EveryChallengeIsPlayedWithItsRuleAndWhatItBringsFound) {
+    std::vector<std::string> unknown;
+    const ConsoleSink previous = set_console_sink([&](std::string_view line) {
+        if (line.starts_with("Unknown")) unknown.emplace_back(line);
+    });
+    Manifest manifest;
+    TranslationTable translations;
+    NullStage stage;
+    int steps = 0;
+    std::int64_t waves = 0;
+    for (std::size_t i = 0; i < challenge_rows.size(); ++i) {
+        ScenarioOptions options;
+        options.mode = GAME_MODES::challenge;
+        options.selection = std::string(challenge_rows[i].name);
+        options.seed = "soak-challenge-" + std::to_string(i);
+        auto run = make_scenario_run(manifest, translations, stage, options);
+        RandomPlayer player(i, RandomPlayer::Answers::at_random, Shopping::buys);
+        const PlayedRun played = play_checked(*run, player, kMaxSteps / 4, options.selection);
+        EXPECT_NE(played.last, PlayerStep::stuck) << options.selection << " is stuck after step " << played.steps;
+        EXPECT_TRUE(run->main().find_persistent(options.selection)) << options.selection;
+        steps += played.steps;
+        waves += run->main().wave();
+    }
+    set_console_sink(previous);
+    std::cout << challenge_rows.size() << " challenge runs, " << steps << " steps, " << waves << " waves reached\n";
+    EXPECT_GT(waves, static_cast<std::int64_t>(challenge_rows.size())) << "the runs should play past their first waves";
+    // The rules' own names and the kinds and enemy abilities they bring by name.
+    std::vector<std::string> names = {"TickingTimeBomb", "Bounty", "Candy", "Devil", "Angel", "Horse",
+                                      "Clown", "Joker", "MobilePhone"};
+    for (const ChallengeRow& row : challenge_rows) names.emplace_back(row.name);
+    for (const std::string& line : unknown)
+        for (const std::string& name : names) EXPECT_EQ(line.find('"' + name + '"'), std::string::npos) << line;
 }
 
 // Runs that reach the payout before wave 8: the emotions taken before wave 3 (and, on the
