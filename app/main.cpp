@@ -338,6 +338,11 @@ struct DeveloperRun {
             media, layout, [this](std::string_view key) { return translations.translate(key); });
         screen->attach(run.main(), stage);
         apply_options(media, player.options);
+        // The eye's tap switches it for this run and the next ones.
+        screen->eye().switched.connect(screen->connections(), [&player](bool on) {
+            player.options.eye_on = on;
+            player.save_options();
+        });
         panels = &tree.root().make_child<tierfall::view::run::DecisionPanels>(media, layout, run, *screen, &manifest);
         tierfall::view::run::set_description_language(tree.root(), language);
         started = run.start();
@@ -351,6 +356,7 @@ struct DeveloperRun {
         screen->set_screen_flash(options.screen_flash);
         media.panels().set_theme(options.dark_mode ? tierfall::engine::Theme::Dark : tierfall::engine::Theme::Light);
         screen->info().set_dark_mode(options.dark_mode);
+        screen->eye().set_toggled(options.eye_on);
         screen->change_theme(run.main().chosen_board, options.dark_mode, static_cast<int>(run.main().wave()));
     }
 

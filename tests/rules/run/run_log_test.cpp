@@ -16,12 +16,14 @@
 #include "rules/core/board.hpp"
 #include "rules/core/token.hpp"
 #include "rules/enemies/enemies_holder.hpp"
+#include "tests/rules/run/english_line.hpp"
 #include "tests/rules/run/wired_run.hpp"
 
 namespace tierfall {
 namespace {
 
 using testing::english;
+using testing::expect_reads_as_english;
 using testing::seeded;
 using testing::WiredRun;
 
@@ -53,16 +55,8 @@ constexpr std::string_view kLogVerbs[] = {
     "attack",     "awake",       "buff",     "countdown", "create",
     "destroy",    "exhaust",     "improve",  "infect",    "leveled_down",
     "leveled_up", "multistrike", "practice", "protect",   "research",
+    "heal",
 };
-
-// What a player should never read in a log line: a placeholder left open, or a key shown in
-// place of its text (capitals joined by "_", as "LOG_FULL" or "EFFECT_MARK").
-void expect_reads_as_english(const std::string& line) {
-    EXPECT_FALSE(line.empty());
-    EXPECT_EQ(line.find('{'), std::string::npos) << line;
-    EXPECT_EQ(line.find('}'), std::string::npos) << line;
-    EXPECT_FALSE(std::regex_search(line, std::regex("[A-Z0-9]+_[A-Z0-9_]+"))) << line;
-}
 
 TEST(RunLogTexts, EveryLineTheRulesCanWriteHasItsEnglishEntry) {
     const TranslationTable table = english();
