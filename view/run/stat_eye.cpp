@@ -11,6 +11,7 @@ namespace {
 
 const Color kPressedTint = hex_colour("#4d4d4d");
 constexpr Color kWhite{1, 1, 1, 1};
+constexpr Color kOnInk = Color::rgb8(20, 140, 60);
 
 // Desktop: each row a picture, ":" and the value; phone: centred, the value under its picture.
 std::string statistics_markup(const std::vector<EyeStatistic>& rows, engine::Layout layout) {
@@ -32,8 +33,9 @@ StatEye::StatEye(engine::Media& media, const RunLayout& layout, Translate transl
     picture_ = &make_child<engine::PictureNode>("Eye", media_, "Eye", button.h);
     picture_->set_position(button.center());
     picture_->set_scale({kRestingScale, kRestingScale});
-    on_label_ = &make_child<engine::LabelNode>("On", media_, Rect{button.x, button.y + button.h - 22, button.w, 22},
-                                               TextStyle{FontRole::Bold, 18, 0, TextAlign::Centre}, kLight);
+    on_label_ = &make_child<engine::LabelNode>("On", media_, Rect{button.x, button.y + button.h - 20, button.w - 8, 20},
+                                               TextStyle{FontRole::Bold, 18, 0, TextAlign::Right}, kOnInk);
+    on_label_->set_shrink_to_fit(true);
     on_label_->set_visible(false);
     set_translate(translate);
     stats_panel_ = &make_child<engine::Node>("Statistics");

@@ -26,6 +26,7 @@ using testing::english;
 using testing::expect_reads_as_english;
 using testing::seeded;
 using testing::WiredRun;
+using testing::ConsoleCapture;
 
 namespace fs = std::filesystem;
 
@@ -151,6 +152,29 @@ TEST(RunLogTexts, TheEnemyRowAndTheBoardEffectsWriteFilledLines) {
         for (const std::string& line : expected) EXPECT_TRUE(reader.seen.contains(line)) << line;
         for (const std::string& line : reader.seen) expect_reads_as_english(line);
     }
+}
+
+// The log is the run's in memory only: a continued run does not take the lines of the run that
+// was saved.
+TEST(RunLogTexts, AContinuedRunOpensWithAnEmptyLog) {
+    WiredRun first(seeded("Logged"), english());
+    first.start_to_game();
+    for (int step = 0; step < 12 && !first.run.prompt(); ++step) ASSERT_TRUE(first.play_one());
+    first.run.saver().save_current_game(false);
+    const GameSave saved = first.run.saver().game_save();
+    ASSERT_TRUE(saved.is_save);
+    ASSERT_GE(first.run.log().lines().size(), 3u);
+
+    RunOptions continuing = seeded("Logged");
+    continuing.mode = GAME_MODES::load;
+    ConsoleCapture console;
+    Manifest manifest;
+    const TranslationTable table = english();
+    RecordingStage stage;
+    StandardRun second(manifest, table, stage, continuing, nullptr, nullptr, RunSaving{nullptr, saved});
+    EXPECT_TRUE(second.log().lines().empty());
+    second.start();
+    for (const RunLog::Line& line : second.log().lines()) EXPECT_NE(line.text, "Turn 1 begins");
 }
 
 }  // namespace
