@@ -23,6 +23,11 @@ struct GameFlow::Played {
         screen = &tree.root().make_child<view::run::RunScreen>(
             media, layout, [&translations](std::string_view key) { return translations.translate(key); });
         screen->attach(run.main(), stage);
+        // The eye's tap switches it for this run and the next ones.
+        screen->eye().switched.connect(screen->connections(), [&player](bool on) {
+            player.options.eye_on = on;
+            if (player.store_options) player.store_options(player.options);
+        });
         panels = &tree.root().make_child<view::run::DecisionPanels>(media, layout, run, *screen, &manifest);
         view::run::set_description_language(tree.root(), language);
         show_options(media, player.options);
@@ -36,6 +41,7 @@ struct GameFlow::Played {
         screen->set_screen_flash(options.screen_flash);
         media.panels().set_theme(options.dark_mode ? engine::Theme::Dark : engine::Theme::Light);
         screen->info().set_dark_mode(options.dark_mode);
+        screen->eye().set_toggled(options.eye_on);
         screen->change_theme(run.main().chosen_board, options.dark_mode, static_cast<int>(run.main().wave()));
     }
 

@@ -49,6 +49,9 @@ struct FlowPlayer {
     SavedRunSink* saved_runs = nullptr;  // null: the saved run is kept in memory only
     GameSave saved;
     OptionsConfig options;
+    // Where the options go when a run changes one of them (the eye's switch); none: they are
+    // kept for this session only.
+    std::function<void(const OptionsConfig&)> store_options;
 };
 
 // The texts the runs show, in the player's language.

@@ -374,7 +374,11 @@ int main(int argc, char** argv) {
         flow = std::make_unique<tierfall::app::GameFlow>(
             media, config.layout, run_texts(*assets / "i18n", player.options.language),
             tierfall::app::FlowPlayer{*player.progression, player.service.get(), player.saved_run.get(), player.saved,
-                                      player.options},
+                                      player.options,
+                                      [&player](const tierfall::OptionsConfig& changed) {
+                                          player.options = changed;
+                                          player.save_options();
+                                      }},
             options.auto_answer);
         // There are no menus yet: leaving the run for the menu ends the game.
         flow->on_menu = [&app] { app.request_quit(); };
