@@ -19,6 +19,7 @@
 #include "engine/app.hpp"
 #include "engine/input.hpp"
 #include "engine/media.hpp"
+#include "engine/music.hpp"
 #include "engine/node.hpp"
 #include "engine/sound.hpp"
 #include "platform/paths.hpp"
@@ -349,6 +350,7 @@ struct DeveloperRun {
         shown.options.screen_shake = options.screen_shake;
         shown.options.hit_numbers = options.hit_numbers;
         screen->set_screen_flash(options.screen_flash);
+        screen->set_background_shown(options.scrolling);
         media.panels().set_theme(options.dark_mode ? tierfall::engine::Theme::Dark : tierfall::engine::Theme::Light);
         screen->info().set_dark_mode(options.dark_mode);
         screen->change_theme(run.main().chosen_board, options.dark_mode, static_cast<int>(run.main().wave()));
@@ -485,6 +487,17 @@ int main(int argc, char** argv) {
         run->screen->sounds().connect([&sound](std::string_view effect, double pitch, double volume_db) {
             sound.play(effect, pitch, volume_db);
         });
+    // A run plays the music of its waves; without one, the intro leads into the menu's piece.
+    tierfall::engine::SoundMusic music_output(sound, *assets / "sound" / "music");
+    tierfall::engine::MusicPlayer music(music_output);
+    music_output.connect(music);
+    if (run) {
+        run->screen->wave_music.connect(
+            [&music](std::int64_t wave, bool instant) { music.set_play_wave(wave, instant); });
+    } else {
+        music.play_intro();
+        music.set_play(tierfall::engine::music::kMaster);
+    }
 
     std::vector<SDL_Event> events;
     double now = 0;
@@ -496,6 +509,7 @@ int main(int argc, char** argv) {
         if (run) run->update(dt, input, events, now);
         events.clear();
         sound.update();
+        music.update(dt);
     };
     // An unchanged screen is not drawn again, and a changed one only where it changed; the
     // board preview never changes.

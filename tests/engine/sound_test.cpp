@@ -16,6 +16,7 @@
 
 #include "engine/sound.hpp"
 #include "engine/synth.hpp"
+#include "samples.hpp"
 #include "engine/tsv.hpp"
 #include "headless.hpp"
 
@@ -29,13 +30,7 @@ Recipe parse_or_fail(const std::string& text, const std::string& name = "test.sf
     return recipe;
 }
 
-int zero_crossings(const std::vector<float>& samples, std::size_t from, std::size_t to) {
-    int count = 0;
-    for (std::size_t i = from + 1; i < to && i < samples.size(); ++i) {
-        count += (samples[i - 1] < 0.0f) != (samples[i] < 0.0f);
-    }
-    return count;
-}
+using testing::zero_crossings;
 
 TEST(Envelope, RisesFallsHoldsAndReleases) {
     Envelope env;
