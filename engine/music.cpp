@@ -212,6 +212,7 @@ void MusicPlayer::set_play(std::string_view song, bool instant) {
         start_current();
     }
     queued_ = track;
+    tell_looping();
 }
 
 void MusicPlayer::set_play_wave(std::int64_t wave, bool instant) { set_play(wave_track(wave), instant); }
@@ -236,6 +237,7 @@ void MusicPlayer::track_ended() {
     }
     const bool after_intro = current_ == music::kIntro;
     current_ = queued_;
+    tell_looping();
     if (after_intro || pause_seconds_ <= 0.0) {
         start_current();
     } else {
@@ -256,28 +258,49 @@ void MusicPlayer::start_current() {
     output_.start(current_);
 }
 
+void MusicPlayer::tell_looping() { output_.set_looping(queued_ == current_); }
+
+MusicLibrary::Made MusicLibrary::make(const std::filesystem::path& folder, const std::string& name, int rate) {
+    const std::filesystem::path file = folder / (name + ".track");
+    std::string text;
+    Made made;
+    Score score;
+    if (!read_text_file(file, text)) {
+        made.error = "cannot read " + file.string();
+    } else if (parse_score(text, file.filename().string(), score, made.error)) {
+        made.samples = std::make_shared<const std::vector<float>>(synthesise_score(score, rate));
+    }
+    return made;
+}
+
+void MusicLibrary::prepare_all() {
+    for (const std::string_view track : music::kAll) {
+        if (pieces_.contains(track) || making_.contains(track)) continue;
+        making_.emplace(std::string(track), std::async(std::launch::async, &MusicLibrary::make, folder_,
+                                                       std::string(track), rate_));
+    }
+}
+
 std::shared_ptr<const std::vector<float>> MusicLibrary::samples(std::string_view track) {
     if (const auto it = pieces_.find(track); it != pieces_.end()) return it->second;
     const std::string name(track);
-    const std::filesystem::path file = folder_ / (name + ".track");
-    std::string text;
-    std::string error;
-    Score score;
-    std::shared_ptr<const std::vector<float>> samples;
-    if (!read_text_file(file, text)) {
-        console_line("The music " + name + " is not played: cannot read " + file.string());
-    } else if (!parse_score(text, file.filename().string(), score, error)) {
-        console_line("The music " + name + " is not played: " + error);
+    Made made;
+    if (auto it = making_.find(track); it != making_.end()) {
+        made = it->second.get();
+        making_.erase(it);
     } else {
-        samples = std::make_shared<const std::vector<float>>(synthesise_score(score, rate_));
+        made = make(folder_, name, rate_);
     }
+    if (!made.samples) console_line("The music " + name + " is not played: " + made.error);
     // A piece that failed is not tried again on every loop.
-    pieces_.emplace(name, samples);
-    return samples;
+    pieces_.emplace(name, made.samples);
+    return made.samples;
 }
 
 SoundMusic::SoundMusic(Sound& sound, std::filesystem::path folder)
-    : sound_(sound), library_(std::move(folder), sound.sample_rate()) {}
+    : sound_(sound), library_(std::move(folder), sound.sample_rate()) {
+    if (sound_.available()) library_.prepare_all();
+}
 
 void SoundMusic::connect(MusicPlayer& player) {
     sound_.set_music_finished([&player] { player.track_ended(); });
@@ -293,5 +316,7 @@ void SoundMusic::start(std::string_view track) {
 }
 
 void SoundMusic::stop() { sound_.stop_music(); }
+
+void SoundMusic::set_looping(bool loop) { sound_.set_music_looping(loop); }
 
 }  // namespace tierfall::engine

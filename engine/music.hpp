@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -92,6 +93,10 @@ public:
     virtual void start(std::string_view track) = 0;
     // Silence, without an end-of-piece notice.
     virtual void stop() = 0;
+    // While set, the playing piece goes on from its start without a gap when it has played out,
+    // and no end is told. An output that cannot loop by itself tells the end, and the player
+    // starts the piece again.
+    virtual void set_looping(bool loop) { (void)loop; }
 };
 
 // The one music player: a piece is always current (playing, or the last one played) and another
@@ -127,6 +132,8 @@ public:
 
 private:
     void start_current();
+    // The output loops the piece while the one queued to follow is the same.
+    void tell_looping();
 
     MusicOutput& output_;
     double pause_seconds_;
@@ -136,22 +143,38 @@ private:
     double pause_left_ = 0.0;
 };
 
-// The pieces of a folder of scores, synthesised the first time each is asked for.
+// The pieces of a folder of scores, each synthesised once: the first time it is asked for, or
+// ahead on worker threads (prepare_all), so that no piece is made while the game waits for it.
+// Everything but the making itself happens on the thread that asks.
 class MusicLibrary {
 public:
     MusicLibrary(std::filesystem::path folder, int sample_rate) : folder_(std::move(folder)), rate_(sample_rate) {}
+    MusicLibrary(const MusicLibrary&) = delete;
+    MusicLibrary& operator=(const MusicLibrary&) = delete;
+    // Waits for pieces still being made.
+    ~MusicLibrary() = default;
 
-    // The samples of a piece, or null (and one console line) when its score is missing or wrong.
+    // Starts making every piece of music::kAll not made yet, each on a thread of its own.
+    void prepare_all();
+    // The samples of a piece (waiting for it when it is being made), or null (and one console
+    // line) when its score is missing or wrong.
     std::shared_ptr<const std::vector<float>> samples(std::string_view track);
 
 private:
+    struct Made {
+        std::shared_ptr<const std::vector<float>> samples;
+        std::string error;
+    };
+    static Made make(const std::filesystem::path& folder, const std::string& name, int rate);
+
     std::filesystem::path folder_;
     int rate_;
     std::map<std::string, std::shared_ptr<const std::vector<float>>, std::less<>> pieces_;
+    std::map<std::string, std::future<Made>, std::less<>> making_;
 };
 
-// The music player's output on the sound device's music stream (on the Music bus). A silent game
-// synthesises nothing.
+// The music player's output on the sound device's music stream (on the Music bus). With a device,
+// every piece is made ahead from the start; a silent game makes none.
 class SoundMusic : public MusicOutput {
 public:
     SoundMusic(Sound& sound, std::filesystem::path folder);
@@ -159,6 +182,7 @@ public:
     void connect(MusicPlayer& player);
     void start(std::string_view track) override;
     void stop() override;
+    void set_looping(bool loop) override;
 
 private:
     Sound& sound_;

@@ -24,10 +24,11 @@ namespace tierfall::view {
 
 class RunBackground : public engine::Node {
 public:
-    // The figures' lattice and their drift in pixels a second.
+    // The figures' lattice and their drift in pixels a second: slow, so that a screen left alone
+    // is seldom drawn again.
     static constexpr float kSpacing = 260.0f;
     static constexpr float kFigureSide = 120.0f;
-    static constexpr float kDriftSpeed = 14.0f;
+    static constexpr float kDriftSpeed = 4.0f;
     static constexpr int kGroups = 3;
 
     RunBackground(engine::Media& media, engine::Layout layout);

@@ -12,6 +12,7 @@
 #include "engine/music.hpp"
 #include "engine/tsv.hpp"
 #include "samples.hpp"
+#include "tests/rules/console_capture.hpp"
 
 namespace tierfall::engine {
 namespace {
@@ -49,8 +50,10 @@ TEST(MusicTrack, AnUnknownNameIsTheMenusPiece) {
 // What the player asked of its output, as "start road" and "stop".
 struct RecordingOutput : MusicOutput {
     std::vector<std::string> calls;
+    bool looping = false;
     void start(std::string_view track) override { calls.push_back("start " + std::string(track)); }
     void stop() override { calls.push_back("stop"); }
+    void set_looping(bool loop) override { looping = loop; }
 };
 
 TEST(MusicPlayer, QueuesLoopsAndPausesBetweenPieces) {
@@ -169,6 +172,27 @@ TEST(MusicPlayer, SaysWhatIsCurrentAndQueued) {
     EXPECT_DOUBLE_EQ(player.pause_left(), 0.0);
 }
 
+TEST(MusicPlayer, LetsTheOutputLoopWhileTheSamePieceIsToFollow) {
+    RecordingOutput output;
+    MusicPlayer player(output, 1.0);
+    player.play_intro();
+    EXPECT_TRUE(output.looping);
+    // Once the menu queues its piece, the intro plays out.
+    player.set_play("master");
+    EXPECT_FALSE(output.looping);
+    player.track_ended();
+    EXPECT_TRUE(output.looping);
+    player.set_play_wave(6);
+    EXPECT_FALSE(output.looping);
+    player.set_play("master");
+    EXPECT_TRUE(output.looping);
+    player.set_play("road");
+    player.track_ended();
+    EXPECT_TRUE(output.looping);
+    player.update(1.0);
+    EXPECT_EQ(output.calls, (std::vector<std::string>{"start intro", "start master", "start road"}));
+}
+
 TEST(PitchFrequency, NamesTheEqualTemperedScale) {
     const std::pair<const char*, double> cases[] = {
         {"A4", 440.0}, {"A3", 220.0}, {"C4", 261.6256}, {"C#4", 277.1826}, {"Db4", 277.1826},
@@ -267,12 +291,23 @@ TEST(ParseScore, TheShippedScoresMakeTheGamesMusic) {
 }
 
 TEST(MusicLibrary, MakesAPieceOnceAndRefusesAMissingOne) {
-    MusicLibrary library(std::filesystem::path(TIERFALL_ASSETS_DIR) / "sound" / "music", 8000);
+    const auto folder = std::filesystem::path(TIERFALL_ASSETS_DIR) / "sound" / "music";
+    MusicLibrary library(folder, 8000);
     const auto intro = library.samples(music::kIntro);
     ASSERT_NE(intro, nullptr);
     EXPECT_FALSE(intro->empty());
     EXPECT_EQ(library.samples(music::kIntro), intro);
+    tierfall::testing::ConsoleCapture console;
     EXPECT_EQ(library.samples("no_such_piece"), nullptr);
+    EXPECT_EQ(library.samples("no_such_piece"), nullptr);
+    ASSERT_EQ(console.lines.size(), 1u);
+    EXPECT_NE(console.lines[0].find("The music no_such_piece is not played: cannot read"), std::string::npos);
+    // Pieces made ahead are the same as pieces made when asked for.
+    MusicLibrary ahead(folder, 8000);
+    ahead.prepare_all();
+    ahead.prepare_all();
+    EXPECT_EQ(*ahead.samples(music::kIntro), *intro);
+    for (const std::string_view track : music::kAll) EXPECT_NE(ahead.samples(track), nullptr) << track;
 }
 
 }  // namespace
