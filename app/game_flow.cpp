@@ -39,6 +39,7 @@ struct GameFlow::Played {
         shown.options.screen_shake = options.screen_shake;
         shown.options.hit_numbers = options.hit_numbers;
         screen->set_screen_flash(options.screen_flash);
+        screen->set_background_shown(options.scrolling);
         media.panels().set_theme(options.dark_mode ? engine::Theme::Dark : engine::Theme::Light);
         screen->info().set_dark_mode(options.dark_mode);
         screen->eye().set_toggled(options.eye_on);
@@ -70,6 +71,11 @@ void GameFlow::connect_sounds(view::SoundSink::Play play) {
     if (played_) played_->screen->sounds().connect(sounds_);
 }
 
+void GameFlow::connect_wave_music(WaveMusic play) {
+    wave_music_ = std::move(play);
+    if (played_) played_->screen->wave_music.connect(played_->screen->connections(), wave_music_);
+}
+
 bool GameFlow::start(RunOptions options) {
     if (options.mode == GAME_MODES::load && !player_.saved.is_save) {
         console_line("flow: there is no saved run to continue");
@@ -85,6 +91,7 @@ bool GameFlow::start(RunOptions options) {
     played_ = std::make_unique<Played>(media_, layout_, *manifest_, texts_.table, *language_, std::move(options),
                                        player_);
     if (sounds_) played_->screen->sounds().connect(sounds_);
+    if (wave_music_) played_->screen->wave_music.connect(played_->screen->connections(), wave_music_);
     // Only a run of the mode `load` continues the saved run; every run after it starts anew.
     player_.saved = GameSave{};
     asked_ = Asked::none;

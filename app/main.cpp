@@ -20,6 +20,7 @@
 #include "engine/app.hpp"
 #include "engine/input.hpp"
 #include "engine/media.hpp"
+#include "engine/music.hpp"
 #include "engine/node.hpp"
 #include "engine/sound.hpp"
 #include "platform/paths.hpp"
@@ -422,6 +423,16 @@ int main(int argc, char** argv) {
         flow->connect_sounds([&sound](std::string_view effect, double pitch, double volume_db) {
             sound.play(effect, pitch, volume_db);
         });
+    // A run plays the music of its waves; without one, the intro leads into the menu's piece.
+    tierfall::engine::SoundMusic music_output(sound, *assets / "sound" / "music");
+    tierfall::engine::MusicPlayer music(music_output);
+    music_output.connect(music);
+    if (flow) {
+        flow->connect_wave_music([&music](std::int64_t wave, bool instant) { music.set_play_wave(wave, instant); });
+    } else {
+        music.play_intro();
+        music.set_play(tierfall::engine::music::kMaster);
+    }
 
     std::vector<SDL_Event> events;
     double now = 0;
@@ -433,6 +444,7 @@ int main(int argc, char** argv) {
         if (flow) flow->update(dt, input, events, now);
         events.clear();
         sound.update();
+        music.update(dt);
     };
     // An unchanged screen is not drawn again, and a changed one only where it changed; the
     // board preview never changes.

@@ -48,6 +48,7 @@ engine::Task<> play_and_mark(EnemyRowView* row, Cue cue, std::shared_ptr<bool> d
 
 RunScreen::RunScreen(engine::Media& media, engine::Layout layout, Hud::Translate translate)
     : Node("RunScreen"), media_(media), layout_(RunLayout::for_layout(layout)), translated_(static_cast<bool>(translate)) {
+    run_background_ = &make_child<RunBackground>(media_, layout);
     world_ = &make_child<engine::Node>("World");
     for (int i = 0; i < 4; ++i) {
         auto& place = world_->make_child<engine::ColorRect>("EnemyPlace" + std::to_string(i),
@@ -536,6 +537,7 @@ PlayingCue RunScreen::play(const Cue& cue) {
                 hud_->set_vignette(body.narrow);
                 return cue.wait ? after(body.narrow ? 0.4 : 0.5) : PlayingCue{};
             } else if constexpr (std::is_same_v<T, WaveDisplayCue>) {
+                if (run_) run_background_->set_sprites(run_->enemies().table, body.wave);
                 return after(hud_->show_wave(body.text, body.animate));
             } else if constexpr (std::is_same_v<T, WaveColourCue>) {
                 hud_->set_wave_colour(body.wave, body.dark_mode);
@@ -583,11 +585,14 @@ PlayingCue RunScreen::play(const Cue& cue) {
                                  std::is_same_v<T, CameraFlashCue>) {
                 // The enemy row plays these above.
                 return {};
-            } else if constexpr (std::is_same_v<T, WaveMusicCue> || std::is_same_v<T, EnemiesLeftCue> ||
+            } else if constexpr (std::is_same_v<T, WaveMusicCue>) {
+                wave_music.emit(body.wave, body.instant);
+                return {};
+            } else if constexpr (std::is_same_v<T, EnemiesLeftCue> ||
                                  std::is_same_v<T, TierIconPulseCue> || std::is_same_v<T, MenuButtonsCue> ||
                                  std::is_same_v<T, CloseModalsCue> || std::is_same_v<T, HideCursorCue> ||
                                  std::is_same_v<T, RunPauseCue>) {
-                // Nothing on this screen shows these yet: the music, the enemies-left label, the
+                // Nothing on this screen shows these yet: the enemies-left label, the
                 // tier icons' pulse, the menu buttons, the pause and the controller's cursor.
                 return {};
             } else {

@@ -35,6 +35,7 @@
 #include "view/run/run_layout.hpp"
 #include "view/run/stat_eye.hpp"
 #include "view/run/wave_bar.hpp"
+#include "view/backgrounds.hpp"
 #include "view/enemies/enemy_row_view.hpp"
 #include "view/enemies/wave_info.hpp"
 #include "view/info/info_gram.hpp"
@@ -76,6 +77,9 @@ public:
     // The board's and the spawner's tint by the board (see `board_tint`), and the wave bar's
     // colour for the wave.
     void change_theme(std::string_view board_name, bool dark_mode, int wave = 0);
+    // The figures of the wave's enemies behind the board, shown by the player's background option.
+    RunBackground& background() { return *run_background_; }
+    void set_background_shown(bool shown) { run_background_->set_visible(shown); }
     // The player's screen flash option, for the pieces' flashes and the camera's.
     void set_screen_flash(bool on) { presentation_->options.screen_flash = on; }
 
@@ -100,6 +104,8 @@ public:
     // gestures are told through `gesture`.
     void pointer_event(const engine::InputEvent& event, double now);
     engine::Signal<const GestureResult&> gesture;
+    // The music of a wave: at once when the run starts, else once the playing piece ends.
+    engine::Signal<std::int64_t, bool> wave_music;
     const std::string& cursor() const { return cursor_; }
 
     // CuePlayer: plays one of the rules' cues on the screen; the enemy row plays those it
@@ -149,6 +155,7 @@ private:
     RunLayout layout_;
     PresentationPtr presentation_ = std::make_shared<Presentation>();
     engine::AnimationSpeed& speed_ = presentation_->speed;
+    RunBackground* run_background_ = nullptr;
     // What the camera shakes: everything but the background, the flights and the flash.
     engine::Node* world_ = nullptr;
     EnemyRowView* enemy_row_ = nullptr;
