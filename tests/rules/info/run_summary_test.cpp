@@ -96,8 +96,8 @@ TEST(RunSummary, TheModeRowNamesTheSelectionInCapitals) {
         SummaryTexts texts;
     };
     const Case cases[] = {
-        {GAME_MODES::standard, "Dazed", {"Difficulty", "DAZED", "Dazed", "Wave", "Turn", "Packs"}},
-        {GAME_MODES::standard, "Existential", {"Difficulty", "EXISTENTIAL", "Existential", "Wave", "Turn", "Packs"}},
+        {GAME_MODES::standard, "Dazed", {"Difficulty:", "DAZED", "Dazed", "Wave", "Turn", "Packs"}},
+        {GAME_MODES::standard, "Existential", {"Difficulty:", "EXISTENTIAL", "Existential", "Wave", "Turn", "Packs"}},
         {GAME_MODES::challenge, "PocketEight", {"Challenge", "POCKET EIGHT", "PocketEight", "Wave", "Turn", "Packs"}},
         {GAME_MODES::daily, "Daily", {"Daily", "20123", "Calendar", "Wave", "Turn", "Packs"}},
     };

@@ -90,7 +90,7 @@ TEST_F(SummaryCardShot, ALiveRunAndItsSavedRecordShowTheSameRun) {
     card->setup_main(main);
     const auto expect_run = [&](const char* what) {
         SCOPED_TRACE(what);
-        EXPECT_EQ(card->label(0).text(), "Difficulty");
+        EXPECT_EQ(card->label(0).text(), "Difficulty:");
         EXPECT_EQ(card->value(0).text(), "DAZED");
         EXPECT_EQ(card->selection_picture().picture(), "Dazed");
         EXPECT_EQ(card->label(1).text(), "Wave");
