@@ -571,7 +571,8 @@ private:
 
 // ---- Jokers -------------------------------------------------------------------------------------
 
-// The run starts at wave 3 with two Jokers on opposite corners.
+// The run starts at wave 3 with two Jokers on opposite corners. The Joker's reference is made at
+// the start; a continued run brings it back with its saved spawnables, in their order.
 class Jokers final : public KindAbility {
 public:
     static constexpr KindDef kDef = challenge_rule_def("Jokers", {T::start_game, T::challenge});
@@ -584,10 +585,7 @@ public:
         for (const BoardIndex cell : {BoardIndex{0, 0}, BoardIndex{3, 3}})
             run->pieces().create_token_manual("Joker", cell);
         run->records().set_wave(kWaveBeforeFirst);
-        resetup(persistent);
-    }
-    void resetup(Token& persistent) override {
-        if (RunContext* run = persistent.run()) run->card_set().create_spawnable("Joker");
+        run->card_set().create_spawnable("Joker");
     }
 };
 
