@@ -792,9 +792,13 @@ TEST(ChallengeRules, MarketRulesChangeTheOfferedKindsAndTheBoughtCardKeepsIt) {
         EXPECT_EQ(cards[0].countdown, c.countdown);
         EXPECT_FALSE(cards[1].base_damage) << "a power is no kind";
         EXPECT_FALSE(cards[1].countdown);
+        // Bought as the market buys it.
         r.main().replace_card(cards[0]);
         const std::shared_ptr<Token> bought = r.main().get_token_reference(c.tier);
         ASSERT_EQ(bought->_token_name, c.kind);
+        r.run.persistents().persistent_check(std::vector<std::shared_ptr<Token>>{bought}, TAG_TYPES::card_selected);
+        const std::shared_ptr<Card> card = r.main().cards().get_card_info(c.tier);
+        EXPECT_EQ(card->token_face().description, bought->get_description()) << "the card tells it";
         if (c.base_damage) {
             EXPECT_EQ(bought->_token_ability->_damage, *c.base_damage);
         }
