@@ -21,6 +21,7 @@
 #include "rules/core/spawner.hpp"
 #include "rules/enemies/enemies_holder.hpp"
 #include "rules/enemies/enemy.hpp"
+#include "rules/enemies/enemy_catalogue.hpp"
 #include "rules/market/market.hpp"
 #include "tests/rules/run/wired_run.hpp"
 
@@ -673,6 +674,18 @@ TEST(ChallengeRules, BountyHunterMakesHalfTheNewcomersBountiesEachTougherOrWithO
         const Newcomer seen = arrive_and_leave(r, "Lizard", SPAWN_INDICATOR::special);
         EXPECT_TRUE(seen.abilities.empty());
         EXPECT_EQ(seen.health, 5);
+    }
+    // The sequence's last entry is as tough as it gets, and a health beyond it stays.
+    for (const std::int64_t top : {fibbonacci_sequence.back(), int_limit}) {
+        for (int i = 0; i < 20; ++i) {
+            SpawnOptions options;
+            options.custom_health = top;
+            options.abilities = false;
+            const std::shared_ptr<Enemy> enemy = r.main().enemies().spawn_enemy("Lizard", options);
+            ASSERT_TRUE(enemy);
+            EXPECT_EQ(enemy->_health, top);
+            r.main().enemies().remove_enemy(enemy);
+        }
     }
 }
 
