@@ -327,13 +327,15 @@ public:
 
     // The countdown offers show 1 of 1, which the bought card keeps; a card is wound to 1 as it
     // fills its tier.
-    std::any take_action(Token&, const std::any& misc) override {
+    std::any take_action(Token& persistent, const std::any& misc) override {
         if (const auto* offers = std::any_cast<MarketCards*>(&misc); offers && *offers)
             for (MarketOffer& offer : **offers)
                 if (!offer.empty() && !offer.is_power && kind_has_tag(offer.name, T::countdown)) offer.countdown = 1;
-        if (const auto* bought = std::any_cast<std::vector<std::shared_ptr<Token>>>(&misc))
+        if (const auto* bought = std::any_cast<std::vector<std::shared_ptr<Token>>>(&misc)) {
             for (const std::shared_ptr<Token>& card : *bought)
                 if (card && card->has_tag(T::countdown)) wind_to_one(*card);
+            if (RunContext* run = persistent.run()) run->card_set().refresh_descriptions();
+        }
         return {};
     }
 
@@ -571,7 +573,8 @@ private:
 
 // ---- Jokers -------------------------------------------------------------------------------------
 
-// The run starts at wave 3 with two Jokers on opposite corners.
+// The run starts at wave 3 with two Jokers on opposite corners. The Joker's reference is made at
+// the start; a continued run brings it back with its saved spawnables, in their order.
 class Jokers final : public KindAbility {
 public:
     static constexpr KindDef kDef = challenge_rule_def("Jokers", {T::start_game, T::challenge});
@@ -584,10 +587,7 @@ public:
         for (const BoardIndex cell : {BoardIndex{0, 0}, BoardIndex{3, 3}})
             run->pieces().create_token_manual("Joker", cell);
         run->records().set_wave(kWaveBeforeFirst);
-        resetup(persistent);
-    }
-    void resetup(Token& persistent) override {
-        if (RunContext* run = persistent.run()) run->card_set().create_spawnable("Joker");
+        run->card_set().create_spawnable("Joker");
     }
 };
 

@@ -74,14 +74,12 @@ public:
     static constexpr int kHighestTier = 8;
     Disguise() : KindAbility(kDef) {}
 
-    void start_game(Token& persistent) override { resetup(persistent); }
-    void resetup(Token& persistent) override {
+    // The references are made at the start; a continued run brings them back with its saved
+    // spawnables, in their order.
+    void start_game(Token& persistent) override {
         RunContext* run = persistent.run();
         if (!run) return;
-        const std::vector<std::string> kinds = run->enemy_row().mapped_kinds();
-        for (const std::string_view name : kKeptOut) run->records().add_to_market_blacklist(name);
-        for (const std::string& name : kinds) run->records().add_to_market_blacklist(name);
-        for (const std::string& name : kinds) {
+        for (const std::string& name : run->enemy_row().mapped_kinds()) {
             if (name == kNeverToken) continue;
             const std::shared_ptr<Token> reference = run->card_set().create_spawnable(name);
             if (!reference) continue;
@@ -89,6 +87,13 @@ public:
             reference->_is_spawnable = true;
         }
         run->card_set().create_spawnable(kFly);
+        resetup(persistent);
+    }
+    void resetup(Token& persistent) override {
+        RunContext* run = persistent.run();
+        if (!run) return;
+        for (const std::string_view name : kKeptOut) run->records().add_to_market_blacklist(name);
+        for (const std::string& name : run->enemy_row().mapped_kinds()) run->records().add_to_market_blacklist(name);
     }
 
     std::any take_action(Token& persistent, const std::any& misc) override {

@@ -142,21 +142,18 @@ public:
     static constexpr BoardIndex kDevilCell = {1, 1};
     GoodAndEvil() : KindAbility(kDef) {}
 
+    // The Angel card and the Devil's reference are made at the start; a continued run brings
+    // them back with its saved cards and spawnables.
     void start_game(Token& persistent) override {
         RunContext* run = persistent.run();
         if (!run) return;
+        run->card_set().set_card(kAngelTier, kAngel, false, true);
         run->card_set().create_spawnable(kDevil);
         run->pieces().create_token(Subject(kDevil), kDevilCell, true, true);
         resetup(persistent);
     }
     void resetup(Token& persistent) override {
-        RunContext* run = persistent.run();
-        if (!run) return;
-        run->records().add_blacklisted_tier(kAngelTier);
-        // A continued run's Angel keeps what its kind gained.
-        const std::shared_ptr<Token> card = run->get_token_reference(kAngelTier);
-        if (!card || card->_token_name != kAngel) run->card_set().set_card(kAngelTier, kAngel, false, true);
-        run->card_set().create_spawnable(kDevil);
+        if (RunContext* run = persistent.run()) run->records().add_blacklisted_tier(kAngelTier);
     }
 };
 

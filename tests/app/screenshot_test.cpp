@@ -381,3 +381,38 @@ TEST(GameBinary, ContinueShowsTheSavedRunAndIsRefusedWithoutOne) {
     EXPECT_NE(err.find("--continue takes the saved run's"), std::string::npos) << err;
     std::filesystem::remove_all(data);
 }
+
+// The stat eye switched on in the options shows the figures from the run's first frame: the
+// red attack figure under the spawner's piece, which a run with the eye off does not show.
+TEST(GameBinary, TheStatEyeKeptOnInTheOptionsShowsTheFigures) {
+    const auto l = tierfall::view::run::RunLayout::for_layout(tierfall::engine::Layout::Desktop);
+    const auto red_under_spawner = [&](bool eye_on) {
+        const std::filesystem::path data = shot_path(eye_on ? "eye-on-data" : "eye-off-data");
+        std::filesystem::remove_all(data);
+        std::filesystem::create_directories(data);
+        tierfall::OptionsConfig options;
+        options.eye_on = eye_on;
+        std::ofstream(data / "options") << tierfall::pack_options(options);
+        const std::filesystem::path png = shot_path(eye_on ? "eye_on.png" : "eye_off.png");
+        std::string err;
+        EXPECT_EQ(run(std::string("'") + TIERFALL_GAME_BINARY + "' --data '" + data.string() +
+                          "' --run --auto --seed EYE --screenshot '" + png.string() + "'",
+                      err),
+                  0)
+            << err;
+        SurfacePtr shot(IMG_Load(png.string().c_str()), &SDL_FreeSurface);
+        std::filesystem::remove_all(data);
+        if (!shot) return -1;
+        int red = 0;
+        const int x0 = static_cast<int>(l.spawner_slot.x - 70), y0 = static_cast<int>(l.spawner_slot.y + 30);
+        for (int y = y0; y < y0 + 50; ++y)
+            for (int x = x0; x < x0 + 140; ++x) {
+                const Rgb p = pixel(shot.get(), x, y);
+                if (p.r > 200 && p.g < 90 && p.b < 90) ++red;
+            }
+        return red;
+    };
+    const int off = red_under_spawner(false);
+    ASSERT_GE(off, 0);
+    EXPECT_GT(red_under_spawner(true), off + 20);
+}

@@ -58,6 +58,16 @@ struct Situation {
     std::vector<std::string> lines;
 };
 
+// A challenge run on the green board played through its first turn, to the second's start.
+std::vector<std::string> first_turn_of(const std::string& challenge, const std::string& seed) {
+    std::vector<std::string> lines = {R"({"op":"start","mode":"challenge","selection":")" + challenge +
+                                          R"(","seed":")" + seed + R"(","board":"GreenBoard"})",
+                                      R"({"op":"auto"})"};
+    for (int column = 0; column < 4; ++column)
+        lines.push_back(R"({"op":"place","cell":[)" + std::to_string(column) + ",2]}");
+    return lines;
+}
+
 // Played up to the moment of the save, each in a new driver of its own data folder.
 const Situation kSituations[] = {
     {"on the board at a turn's start, with an enemy in the row and a piece merged",
@@ -67,6 +77,11 @@ const Situation kSituations[] = {
       R"({"op":"place","cell":[2,1]})", R"({"op":"place","cell":[3,1]})"}},
     {"inside the market after a reroll",
      {R"({"op":"start","seed":"saved-2","board":"GreenBoard"})", R"({"op":"set","field":"rerolls","value":3})", R"({"op":"answer","choice":"reroll"})"}},
+    {"a Disguise run at its second turn's start, whose rule made the enemy kinds tokens and keeps them out of the market",
+     first_turn_of("Disguise", "saved-4")},
+    {"a GoodAndEvil run, with its Angel card and its Devil", first_turn_of("GoodAndEvil", "saved-5")},
+    {"a Jokers run, with its two Jokers", first_turn_of("Jokers", "saved-7")},
+    {"a MuscleCity run, whose kinds deal no base damage", first_turn_of("MuscleCity", "saved-6")},
     {"on a board drawn at random",
      {R"({"op":"start","seed":"saved-3","board":"Random"})", R"({"op":"auto"})",
       R"({"op":"place","cell":[2,2]})", R"({"op":"place","cell":[3,3]})", R"({"op":"place","cell":[0,3]})",

@@ -21,6 +21,7 @@
 #include "rules/core/spawner.hpp"
 #include "rules/enemies/enemies_holder.hpp"
 #include "rules/enemies/enemy.hpp"
+#include "rules/enemies/enemy_catalogue.hpp"
 #include "rules/market/market.hpp"
 #include "tests/rules/run/wired_run.hpp"
 
@@ -674,6 +675,18 @@ TEST(ChallengeRules, BountyHunterMakesHalfTheNewcomersBountiesEachTougherOrWithO
         EXPECT_TRUE(seen.abilities.empty());
         EXPECT_EQ(seen.health, 5);
     }
+    // The sequence's last entry is as tough as it gets, and a health beyond it stays.
+    for (const std::int64_t top : {fibbonacci_sequence.back(), int_limit}) {
+        for (int i = 0; i < 20; ++i) {
+            SpawnOptions options;
+            options.custom_health = top;
+            options.abilities = false;
+            const std::shared_ptr<Enemy> enemy = r.main().enemies().spawn_enemy("Lizard", options);
+            ASSERT_TRUE(enemy);
+            EXPECT_EQ(enemy->_health, top);
+            r.main().enemies().remove_enemy(enemy);
+        }
+    }
 }
 
 // The first enemy of the run's kinds killed in a turn becomes the spawner's next piece, a token
@@ -792,9 +805,13 @@ TEST(ChallengeRules, MarketRulesChangeTheOfferedKindsAndTheBoughtCardKeepsIt) {
         EXPECT_EQ(cards[0].countdown, c.countdown);
         EXPECT_FALSE(cards[1].base_damage) << "a power is no kind";
         EXPECT_FALSE(cards[1].countdown);
+        // Bought as the market buys it.
         r.main().replace_card(cards[0]);
         const std::shared_ptr<Token> bought = r.main().get_token_reference(c.tier);
         ASSERT_EQ(bought->_token_name, c.kind);
+        r.run.persistents().persistent_check(std::vector<std::shared_ptr<Token>>{bought}, TAG_TYPES::card_selected);
+        const std::shared_ptr<Card> card = r.main().cards().get_card_info(c.tier);
+        EXPECT_EQ(card->token_face().description, bought->get_description()) << "the card tells it";
         if (c.base_damage) {
             EXPECT_EQ(bought->_token_ability->_damage, *c.base_damage);
         }
