@@ -24,6 +24,11 @@ struct GameFlow::Played {
         screen = &tree.root().make_child<view::run::RunScreen>(
             media, layout, [&translations](std::string_view key) { return translations.translate(key); });
         screen->attach(run.main(), stage);
+        // The eye's tap switches it for this run and the next ones.
+        screen->eye().switched.connect(screen->connections(), [&player](bool on) {
+            player.options.eye_on = on;
+            if (player.store_options) player.store_options(player.options);
+        });
         panels = &tree.root().make_child<view::run::DecisionPanels>(media, layout, run, *screen, &manifest);
         focus = std::make_unique<view::run::RunFocus>(controller, run, *screen, *panels);
         tree.root().make_child<engine::FocusCursor>(controller);
@@ -37,8 +42,10 @@ struct GameFlow::Played {
         shown.options.screen_shake = options.screen_shake;
         shown.options.hit_numbers = options.hit_numbers;
         screen->set_screen_flash(options.screen_flash);
+        screen->set_background_shown(options.scrolling);
         media.panels().set_theme(options.dark_mode ? engine::Theme::Dark : engine::Theme::Light);
         screen->info().set_dark_mode(options.dark_mode);
+        screen->eye().set_toggled(options.eye_on);
         screen->change_theme(run.main().chosen_board, options.dark_mode, static_cast<int>(run.main().wave()));
     }
 
@@ -70,6 +77,11 @@ void GameFlow::connect_sounds(view::SoundSink::Play play) {
     if (played_) played_->screen->sounds().connect(sounds_);
 }
 
+void GameFlow::connect_wave_music(WaveMusic play) {
+    wave_music_ = std::move(play);
+    if (played_) played_->screen->wave_music.connect(played_->screen->connections(), wave_music_);
+}
+
 bool GameFlow::start(RunOptions options) {
     if (options.mode == GAME_MODES::load && !player_.saved.is_save) {
         console_line("flow: there is no saved run to continue");
@@ -86,6 +98,7 @@ bool GameFlow::start(RunOptions options) {
                                        player_);
     if (sounds_) played_->screen->sounds().connect(sounds_);
     played_->controller.move_system_pointer = move_system_pointer;
+    if (wave_music_) played_->screen->wave_music.connect(played_->screen->connections(), wave_music_);
     // Only a run of the mode `load` continues the saved run; every run after it starts anew.
     player_.saved = GameSave{};
     asked_ = Asked::none;

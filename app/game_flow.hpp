@@ -50,6 +50,9 @@ struct FlowPlayer {
     SavedRunSink* saved_runs = nullptr;  // null: the saved run is kept in memory only
     GameSave saved;
     OptionsConfig options;
+    // Where the options go when a run changes one of them (the eye's switch); none: they are
+    // kept for this session only.
+    std::function<void(const OptionsConfig&)> store_options;
 };
 
 // The texts the runs show, in the player's language.
@@ -71,6 +74,10 @@ public:
     std::function<void()> on_menu;
     // Where the sound effects of every run screen go, from now on.
     void connect_sounds(view::SoundSink::Play play);
+    // Where the music of every run screen's waves goes, from now on (the wave, and whether the
+    // track changes at once).
+    using WaveMusic = std::function<void(std::int64_t wave, bool instant)>;
+    void connect_wave_music(WaveMusic play);
     // Where the seed text goes when the player copies it (none: it is not copied).
     std::function<void(const std::string&)> copy_text;
     // Where the controller's focus steps move the system pointer (design pixels), for the runs
@@ -120,6 +127,7 @@ private:
     std::unique_ptr<Manifest> manifest_;
     std::unique_ptr<DescriptionLanguage> language_;
     view::SoundSink::Play sounds_;
+    WaveMusic wave_music_;
     std::unique_ptr<Played> played_;
     Asked asked_ = Asked::none;
     int runs_started_ = 0;

@@ -21,6 +21,7 @@
 #include "engine/focus.hpp"
 #include "engine/input.hpp"
 #include "engine/media.hpp"
+#include "engine/music.hpp"
 #include "engine/node.hpp"
 #include "engine/sound.hpp"
 #include "platform/paths.hpp"
@@ -403,7 +404,11 @@ int main(int argc, char** argv) {
         flow = std::make_unique<tierfall::app::GameFlow>(
             media, config.layout, run_texts(*assets / "i18n", player.options.language),
             tierfall::app::FlowPlayer{*player.progression, player.service.get(), player.saved_run.get(), player.saved,
-                                      player.options},
+                                      player.options,
+                                      [&player](const tierfall::OptionsConfig& changed) {
+                                          player.options = changed;
+                                          player.save_options();
+                                      }},
             options.auto_answer);
         // There are no menus yet: leaving the run for the menu ends the game.
         flow->on_menu = [&app] { app.request_quit(); };
@@ -457,6 +462,16 @@ int main(int argc, char** argv) {
         flow->connect_sounds([&sound](std::string_view effect, double pitch, double volume_db) {
             sound.play(effect, pitch, volume_db);
         });
+    // A run plays the music of its waves; without one, the intro leads into the menu's piece.
+    tierfall::engine::SoundMusic music_output(sound, *assets / "sound" / "music");
+    tierfall::engine::MusicPlayer music(music_output);
+    music_output.connect(music);
+    if (flow) {
+        flow->connect_wave_music([&music](std::int64_t wave, bool instant) { music.set_play_wave(wave, instant); });
+    } else {
+        music.play_intro();
+        music.set_play(tierfall::engine::music::kMaster);
+    }
 
     std::vector<SDL_Event> events;
     SystemPointer pointer;
@@ -472,6 +487,7 @@ int main(int argc, char** argv) {
             pointer.show(flow->controller(), flow->screen()->cursor(), input.pressed(tierfall::engine::Action::LeftClick),
                          static_cast<float>(app.letterbox().window_width));
         sound.update();
+        music.update(dt);
     };
     // An unchanged screen is not drawn again, and a changed one only where it changed; the
     // board preview never changes.

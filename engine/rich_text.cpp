@@ -320,6 +320,18 @@ RichLayout lay_out_rich_text(const std::vector<RichSpan>& spans, int max_width, 
 
 // ---- RichText ------------------------------------------------------------------------------------
 
+RichMetrics rich_metrics(Media& media, int size) {
+    RichMetrics metrics;
+    metrics.measure = [&media, size](std::string_view line, bool bold) {
+        return media.text().line_width(line, bold ? FontRole::Bold : FontRole::Regular, size);
+    };
+    metrics.line_height = media.text().line_height(FontRole::Regular, size);
+    metrics.has_picture = [&media](std::string_view name) {
+        return !media.emoji_table().emoji_for(std::string(name)).empty();
+    };
+    return metrics;
+}
+
 RichText::RichText(std::string name, Media& media, Rect box, int size, Color colour)
     : Node(std::move(name)), media_(media), box_(box), size_(size), colour_(colour) {}
 
@@ -343,16 +355,7 @@ void RichText::set_font_size(int size) {
 
 const RichLayout& RichText::layout() {
     if (dirty_ || font_generation_ != media_.fonts().generation()) {
-        Text& text = media_.text();
-        RichMetrics metrics;
-        metrics.measure = [&](std::string_view line, bool bold) {
-            return text.line_width(line, bold ? FontRole::Bold : FontRole::Regular, size_);
-        };
-        metrics.line_height = text.line_height(FontRole::Regular, size_);
-        metrics.has_picture = [this](std::string_view name) {
-            return !media_.emoji_table().emoji_for(std::string(name)).empty();
-        };
-        layout_ = lay_out_rich_text(spans_, static_cast<int>(std::floor(box_.w)), metrics);
+        layout_ = lay_out_rich_text(spans_, static_cast<int>(std::floor(box_.w)), rich_metrics(media_, size_));
         dirty_ = false;
         font_generation_ = media_.fonts().generation();
     }

@@ -79,6 +79,9 @@ struct RichMetrics {
 // centred in `max_width`, or in the widest line when there is no width.
 RichLayout lay_out_rich_text(const std::vector<RichSpan>& spans, int max_width, const RichMetrics& metrics);
 
+// The measures of the engine's regular and bold fonts at a size, with the emoji table's pictures.
+RichMetrics rich_metrics(Media& media, int size);
+
 // A node that draws a tagged text in its box: wrapped to the box's width, placed at the top of
 // the box or in its middle.
 class RichText : public Node {

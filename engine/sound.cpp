@@ -275,12 +275,21 @@ void Sound::music_callback(void* state_pointer, std::uint8_t* stream, int length
     const float gain = state->gain.load();
     const std::vector<float>* samples = state->samples.get();
     int frame = 0;
-    if (samples) {
-        for (; frame < frames && state->position < samples->size(); ++frame, ++state->position) {
-            const std::int16_t value = to_s16((*samples)[state->position] * gain);
-            for (int c = 0; c < state->channels; ++c) out[frame * state->channels + c] = value;
+    if (samples && !samples->empty()) {
+        while (frame < frames) {
+            for (; frame < frames && state->position < samples->size(); ++frame, ++state->position) {
+                const std::int16_t value = to_s16((*samples)[state->position] * gain);
+                for (int c = 0; c < state->channels; ++c) out[frame * state->channels + c] = value;
+            }
+            if (state->position < samples->size()) break;
+            if (!state->loop.load()) {
+                state->finished.store(true);
+                break;
+            }
+            state->position = 0;
         }
-        if (state->position >= samples->size()) state->finished.store(true);
+    } else if (samples) {
+        state->finished.store(true);
     }
     std::memset(out + frame * state->channels, 0,
                 static_cast<std::size_t>(frames - frame) * state->channels * sizeof(std::int16_t));

@@ -90,6 +90,9 @@ public:
     // Plays mono samples at sample_rate() on the Music bus from their start, replacing any
     // music playing. When they have played out, the finished callback is called from update().
     void play_music(std::shared_ptr<const std::vector<float>> samples);
+    // While set, the music goes on from its start when it has played out, without a gap and
+    // without a finished notification. Playing new music keeps the setting.
+    void set_music_looping(bool loop) { music_.loop.store(loop); }
     // Stops the music without a finished notification.
     void stop_music();
     bool music_playing() const;
@@ -109,6 +112,7 @@ private:
         int channels = 2;
         std::atomic<float> gain{1.0f};
         std::atomic<bool> finished{false};
+        std::atomic<bool> loop{false};
     };
     static void music_callback(void* state, std::uint8_t* stream, int length);
 

@@ -3,7 +3,8 @@
 // sample buffers (mono, floats in -1..1) and needs no audio device.
 //
 // A recipe is a list of voices mixed together. Each voice starts with a line "[voice]" and
-// sets keys, one "key = value" a line ('#' starts a comment):
+// sets keys, one "key = value" a line ('#' at the start of a line or after a blank starts a
+// comment):
 //   wave       sine | square | triangle | saw | noise
 //   frequency  Hz at the start; frequency_end Hz at the end (a pitch sweep, default: none)
 //   sweep      exponential | linear (how the pitch moves from start to end, default exponential)
@@ -22,6 +23,10 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace tierfall {
+class RandomGenerator;
+}
 
 namespace tierfall::engine {
 
@@ -68,6 +73,29 @@ inline constexpr double kMaxRecipeSeconds = 10.0;
 // Parses a recipe; false and `error` ("pop.sfx:4: ...") on a malformed line, an unknown key,
 // a value out of range, no voice at all, or a sound longer than kMaxRecipeSeconds.
 bool parse_recipe(std::string_view text, const std::string& name, Recipe& out, std::string& error);
+
+// The lines of a recipe text that say something: comments (from a '#' at the start or after a
+// blank to the end) and blanks at both ends cut, empty lines left out. A "key = value" line has its key and value apart.
+struct RecipeLine {
+    int number = 0;
+    std::string_view text;
+    std::string_view key;
+    std::string_view value;
+};
+std::vector<RecipeLine> recipe_lines(std::string_view text);
+// A whole finite number, nothing around it.
+bool parse_number(std::string_view text, double& out);
+// A gain of -80 to 12 dB.
+bool parse_volume(std::string_view value, double& out);
+// Sets one of a voice's keys (see the top of this file); false and `problem` for an unknown key
+// or a value out of range.
+bool set_voice_key(Voice& voice, std::string_view key, std::string_view value, std::string& problem);
+
+// Adds a voice into `mix` (samples at `sample_rate`) from its delay on. What lasts beyond the
+// end is cut, or with `wrap` goes on from the start (a looping piece of music).
+void mix_voice(const Voice& voice, int sample_rate, RandomGenerator& noise, std::vector<double>& mix, bool wrap);
+// The mix at a gain in dB, its peaks limited to -1..1.
+std::vector<float> limit_to_samples(const std::vector<double>& mix, double volume_db);
 
 // The samples of a recipe at a sample rate. Noise comes from a generator seeded by the
 // recipe's name, so the same recipe always gives the same samples. Peaks are limited to -1..1.

@@ -75,6 +75,7 @@ class LabelNode : public Node {
     Color colour() const { return colour_; }
     void set_colour(Color colour) { colour_ = colour; }
     const TextStyle& style() const { return style_; }
+    void set_style(const TextStyle& style) { style_ = style; }
     const Rect& box() const { return box_; }
     void set_box(Rect box) { box_ = box; }
     // A boxed text wider than its box is drawn in a smaller size that fits (down to half).

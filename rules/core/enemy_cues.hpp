@@ -143,9 +143,11 @@ struct HeartsCue {
     bool operator==(const HeartsCue&) const = default;
 };
 
-// The music switches to the piece of this wave.
+// The music switches to the piece of this wave: at once when a run starts or is restored, else
+// when the piece playing ends.
 struct WaveMusicCue {
     std::int64_t wave = 0;
+    bool instant = false;
     bool operator==(const WaveMusicCue&) const = default;
 };
 

@@ -114,7 +114,7 @@ void Main::resume_saved_run() {
     setup_emotions();
     links_.market.setup();
     cards_->set_pack_spawnables(played_packs_);
-    cue(WaveMusicCue{wave()});
+    cue(WaveMusicCue{wave(), true});
     if (in_market) {
         game_state = GAME_STATES::market;
         links_.market.restore(*in_market);
@@ -129,7 +129,7 @@ void Main::resume_saved_run() {
 void Main::start_new_run() {
     date = std::to_string(links_.clock.local_day());
     cue(MenuButtonsCue{false});
-    cue(WaveMusicCue{0});
+    cue(WaveMusicCue{0, true});
 
     switch (game_mode) {
         case GAME_MODES::challenge:

@@ -199,6 +199,7 @@ bool TokenAbility::acts_on_consumption(const Token&) const { return false; }
 bool TokenAbility::destroys_at_spawner(const Token&) const { return false; }
 Stat TokenAbility::temporary_damage_repeats(const Token&, const Token&) const { return 0; }
 bool TokenAbility::supplies_spawner(const Token&) const { return false; }
+bool TokenAbility::forbids_endless(const Token&) const { return false; }
 
 // ---- Stat pipelines --------------------------------------------------------------------------
 

@@ -94,7 +94,9 @@ json write(const MarketOffer& offer) {
             {"is_power", offer.is_power},
             {"old_tier", offer.old_tier},
             {"replacement", offer.replacement},
-            {"temporary_damage", offer.temporary_damage}};
+            {"temporary_damage", offer.temporary_damage},
+            {"base_damage", offer.base_damage ? json(*offer.base_damage) : json(nullptr)},
+            {"countdown", offer.countdown ? json(*offer.countdown) : json(nullptr)}};
 }
 
 json write(const MarketSave& value) {
@@ -254,6 +256,8 @@ void read(const json& j, MarketOffer& out, const std::string& where) {
     read(member(j, "old_tier", where), out.old_tier, where + ".old_tier");
     read(member(j, "replacement", where), out.replacement, where + ".replacement");
     read(member(j, "temporary_damage", where), out.temporary_damage, where + ".temporary_damage");
+    read(member(j, "base_damage", where), out.base_damage, where + ".base_damage");
+    read(member(j, "countdown", where), out.countdown, where + ".countdown");
     if (out.tier < 0 || out.tier > 9 || out.old_tier < 0 || out.old_tier > 9) refuse(where, "a tier outside 0 to 9");
 }
 

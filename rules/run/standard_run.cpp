@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "base/console.hpp"
+#include "rules/core/token_ability.hpp"
 #include "rules/persistents/challenge_catalogue.hpp"
 
 namespace tierfall {
@@ -78,7 +79,7 @@ void StandardRun::abandon() {
 
 bool StandardRun::endless_offered() const {
     return end_screen_.outcome() == EndScreen::Outcome::won && main_.difficulty() >= 2 &&
-           !main_.find_persistent("CocoCabana");
+           !main_.held_persistent_where(&TokenAbility::forbids_endless);
 }
 
 RunOptions StandardRun::retry_options(bool same_seed) const {

@@ -101,8 +101,8 @@ public:
     // as won with its endless score, any other as lost, ending a win streak) and the saved run is
     // cleared; the run waits for nothing any more. Once only.
     void abandon();
-    // Endless play is offered after a victory unless the difficulty is below 2 or "CocoCabana"
-    // is held.
+    // Endless play is offered after a victory unless the difficulty is below 2 or a persistent
+    // that forbids it is held.
     bool endless_offered() const;
     // The options of a new run of the same kind: the same mode, selection, day and hints, and
     // the same board unless it was drawn at random ("Random" draws again). The master seed is

@@ -1,6 +1,7 @@
 // A run played without a mouse: the keyboard's keys or a gamepad's buttons alone, pushed as SDL
 // events into the game's flow, step the focus through the market's cards and buttons, onto the
-// board and the deck button, buy a card, place the spawner's piece and open and close the deck, in the desktop and the phone layouts.
+// board and the deck button, buy a card, place the spawner's piece and open and close the deck
+// and the log, in the desktop and the phone layouts.
 #include <SDL.h>
 
 #include <gtest/gtest.h>
@@ -40,7 +41,7 @@ protected:
         Headless::SetUp();
         FlowTexts texts;
         texts.table.parse(tierfall::testing::read_asset("i18n/en.txt"));
-        flow = std::make_unique<GameFlow>(media, layout_, std::move(texts), FlowPlayer{progression, nullptr, nullptr, {}, {}});
+        flow = std::make_unique<GameFlow>(media, layout_, std::move(texts), FlowPlayer{progression, nullptr, nullptr, {}, {}, {}});
         flow->on_menu = [] {};
         input.set_mapping(engine::ViewMapping::identity(flow_design()));
         input.gamepad_connected(kPad);
@@ -151,6 +152,18 @@ TEST_P(ControllerPlay, PlacesTheSpawnersPieceAndOpensAndClosesTheDeck) {
     click();
     frames(60);
     EXPECT_FALSE(screen.deck().is_open());
+
+    // The log takes the directions to scroll, with the cursor hidden, and closes at a click.
+    ASSERT_TRUE(step_to(screen.layout().log_button));
+    click();
+    frames(30);
+    ASSERT_TRUE(screen.log_panel().is_open());
+    EXPECT_FALSE(flow->controller()->cursor_visible());
+    push(engine::Action::Up);
+    EXPECT_TRUE(screen.log_panel().is_open());
+    click();
+    frames(30);
+    EXPECT_FALSE(screen.log_panel().is_open());
 }
 
 INSTANTIATE_TEST_SUITE_P(LayoutsAndDevices, ControllerPlay,

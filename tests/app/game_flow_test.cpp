@@ -21,7 +21,7 @@ protected:
     void make_flow(bool auto_answer) {
         FlowTexts texts;
         texts.table.parse(tierfall::testing::read_asset("i18n/en.txt"));
-        flow = std::make_unique<GameFlow>(media, layout_, std::move(texts), FlowPlayer{progression, nullptr, nullptr, {}, {}}, auto_answer);
+        flow = std::make_unique<GameFlow>(media, layout_, std::move(texts), FlowPlayer{progression, nullptr, nullptr, {}, {}, {}}, auto_answer);
         flow->on_menu = [this] { ++menus; };
     }
     // Frames of the flow until its run waits for the player.

@@ -16,6 +16,7 @@
 
 #include "engine/sound.hpp"
 #include "engine/synth.hpp"
+#include "samples.hpp"
 #include "engine/tsv.hpp"
 #include "headless.hpp"
 
@@ -29,12 +30,16 @@ Recipe parse_or_fail(const std::string& text, const std::string& name = "test.sf
     return recipe;
 }
 
-int zero_crossings(const std::vector<float>& samples, std::size_t from, std::size_t to) {
-    int count = 0;
-    for (std::size_t i = from + 1; i < to && i < samples.size(); ++i) {
-        count += (samples[i - 1] < 0.0f) != (samples[i] < 0.0f);
+using testing::zero_crossings;
+
+// Delivers the music's notices until it has told its end (five seconds at most: the device
+// plays in real time).
+void update_until_finished(Sound& sound, const int& finished) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (finished == 0 && std::chrono::steady_clock::now() < deadline) {
+        sound.update();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    return count;
 }
 
 TEST(Envelope, RisesFallsHoldsAndReleases) {
@@ -203,11 +208,7 @@ TEST(Sound, PlaysEffectsAndTellsWhenTheMusicHasEnded) {
     sound.play_music(track);
     EXPECT_TRUE(sound.music_playing());
     // The device plays in real time: a twentieth of a second, with room to spare.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (finished == 0 && std::chrono::steady_clock::now() < deadline) {
-        sound.update();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    update_until_finished(sound, finished);
     EXPECT_EQ(finished, 1);
     EXPECT_FALSE(sound.music_playing());
     sound.update();
@@ -219,6 +220,26 @@ TEST(Sound, PlaysEffectsAndTellsWhenTheMusicHasEnded) {
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     sound.update();
     EXPECT_EQ(finished, 1);
+}
+
+TEST(Sound, LoopingMusicGoesOnUntilItIsToldToStopLooping) {
+    Sound sound;
+    ASSERT_TRUE(sound.open()) << "the tests run with SDL_AUDIODRIVER=dummy";
+    int finished = 0;
+    sound.set_music_finished([&] { ++finished; });
+    sound.set_music_looping(true);
+    sound.play_music(std::make_shared<std::vector<float>>(static_cast<std::size_t>(sound.sample_rate() / 50), 0.25f));
+    // Many times its length: still playing, never told finished.
+    for (int i = 0; i < 40; ++i) {
+        sound.update();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(sound.music_playing());
+    EXPECT_EQ(finished, 0);
+    sound.set_music_looping(false);
+    update_until_finished(sound, finished);
+    EXPECT_EQ(finished, 1);
+    EXPECT_FALSE(sound.music_playing());
 }
 
 // Seeking a device that is not there, the audio libraries under SDL would write lines of their

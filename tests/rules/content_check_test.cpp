@@ -88,13 +88,9 @@ struct NotBuilt {
     std::vector<std::string_view> names;  // sorted
 };
 
-// clang-format off
-const NotBuilt kNotBuiltYet[] = {
-    {Family::challenge, {
-        "BountyHunter", "Disguise", "GoodAndEvil", "MuscleCity", "TougherUpgrades",
-    }},
-};
-// clang-format on
+// Every catalogue name is built; a name that a catalogue gains before its kind is built waits
+// here, under its family, until it is.
+const std::vector<NotBuilt> kNotBuiltYet = {};
 
 // ---- What the catalogues list -------------------------------------------------------------------
 

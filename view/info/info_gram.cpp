@@ -39,12 +39,11 @@ InfoGram::InfoGram(engine::Media& media, engine::Layout layout, Translate transl
     panel_ = &make_child<engine::Node>("Panel");
     panel_->set_pivot(layout_.info_box.center());
     info_box_ = &panel_->make_child<engine::PanelNode>("InfoBox", media_, layout_.info_box, "Panel");
-    title_ = &panel_->make_child<engine::LabelNode>(
+    const int title_size = layout_.layout == engine::Layout::Phone ? 40 : 48;
+    title_ = &panel_->make_child<engine::AutoSizeLabel>(
         "Title", media_, layout_.title,
-        engine::TextStyle{engine::FontRole::Bold, layout_.layout == engine::Layout::Phone ? 40 : 48, 0,
-                          engine::TextAlign::Centre},
-        kDarkText);
-    title_->set_shrink_to_fit(true);
+        engine::TextStyle{engine::FontRole::Bold, title_size, 0, engine::TextAlign::Centre}, kDarkText,
+        engine::FontSizeBounds::down_to_half(title_size), false);
     picture_ = &panel_->make_child<engine::PictureNode>("Picture", media_, layout_.picture.size());
     picture_->set_position(layout_.picture.center());
     tier_ = &panel_->make_child<engine::LabelNode>(

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "engine/animation.hpp"
+#include "engine/auto_size.hpp"
 #include "engine/media.hpp"
 #include "engine/node.hpp"
 #include "engine/rich_text.hpp"
@@ -166,7 +167,7 @@ private:
     engine::ColorRect* dimmer_ = nullptr;
     engine::Node* panel_ = nullptr;
     engine::PanelNode* info_box_ = nullptr;
-    engine::LabelNode* title_ = nullptr;
+    engine::AutoSizeLabel* title_ = nullptr;
     engine::PictureNode* picture_ = nullptr;
     engine::RichText* description_ = nullptr;
     engine::LabelNode* tier_ = nullptr;

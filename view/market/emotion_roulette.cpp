@@ -18,10 +18,9 @@ EmotionRoulette::EmotionRoulette(engine::Media& media, const MarketLayout& scree
     : Node("EmotionRoulette"), market_(market), layout_(screen.roulette) {
     const MarketLayout::Roulette& layout = screen.roulette;
     panel_ = &make_child<PanelNode>("Panel", media, layout.panel, "Panel");
-    title_ = &make_child<LabelNode>(
-        "Title", media, layout.title,
-        engine::TextStyle{engine::FontRole::Display, 44, 0, engine::TextAlign::Centre}, kInk);
-    title_->set_shrink_to_fit(true);
+    title_ = &make_child<engine::AutoSizeLabel>(
+        "Title", media, layout.title, engine::TextStyle{engine::FontRole::Display, 44, 0, engine::TextAlign::Centre},
+        kInk, engine::FontSizeBounds::down_to_half(44), false);
     viewer_ = &make_child<PictureNode>("Viewer", media, layout.viewer.size());
     viewer_->set_position(layout.viewer.center());
     description_ = &make_child<LabelNode>(

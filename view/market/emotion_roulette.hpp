@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/auto_size.hpp"
 #include "engine/media.hpp"
 #include "engine/node.hpp"
 #include "rules/core/card.hpp"
@@ -73,7 +74,7 @@ class EmotionRoulette : public engine::Node {
     Market& market_;
     MarketLayout::Roulette layout_;
     PanelNode* panel_ = nullptr;
-    LabelNode* title_ = nullptr;
+    engine::AutoSizeLabel* title_ = nullptr;
     PictureNode* viewer_ = nullptr;
     LabelNode* description_ = nullptr;
     ButtonNode* take_ = nullptr;

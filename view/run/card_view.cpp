@@ -25,8 +25,10 @@ CardView::CardView(engine::Media& media, engine::AnimationSpeed& speed, Vec2 siz
     const float icon = std::min(size_.x, size_.y) * 0.34f;
     picture_ = &face_->make_child<engine::PictureNode>("Picture", media_, Vec2{icon, icon});
     picture_->set_position({size_.x / 2, 14 + icon / 2});
-    title_ = &face_->make_child<engine::LabelNode>("Title", media_, Rect{10, 18 + icon, size_.x - 20, 36},
-                                           TextStyle{FontRole::Display, 28, 0, TextAlign::Centre}, kInk);
+    // Long names ("FIRE EXTINGUISHER", "Creativity") take a smaller size rather than leave the card.
+    title_ = &face_->make_child<engine::AutoSizeLabel>("Title", media_, Rect{10, 18 + icon, size_.x - 20, 36},
+                                                       TextStyle{FontRole::Display, 28, 0, TextAlign::Centre}, kInk,
+                                                       engine::FontSizeBounds::down_to_half(28), false);
     tier_ = &face_->make_child<engine::LabelNode>("TierLabel", media_, Rect{14, 10, 60, 32},
                                           TextStyle{FontRole::Bold, 26}, kInk);
     description_ = &face_->make_child<engine::RichText>(
@@ -34,11 +36,9 @@ CardView::CardView(engine::Media& media, engine::AnimationSpeed& speed, Vec2 siz
     emblem_ = &face_->make_child<engine::Node>("PackEmblem");
     emblem_->set_position({size_.x - 112, size_.y - 42});
     emblem_->make_child<engine::PanelNode>("Panel", media_, Rect{0, 0, 100, 32}, "PanelNeutral");
-    emblem_text_ = &emblem_->make_child<engine::LabelNode>("Name", media_, Rect{4, 0, 92, 32},
-                                                   TextStyle{FontRole::Bold, 18, 0, TextAlign::Centre}, kInk);
-    // Long names ("FIRE EXTINGUISHER", "Creativity") take a smaller size rather than leave the card.
-    title_->set_shrink_to_fit(true);
-    emblem_text_->set_shrink_to_fit(true);
+    emblem_text_ = &emblem_->make_child<engine::AutoSizeLabel>("Name", media_, Rect{4, 0, 92, 32},
+                                                               TextStyle{FontRole::Bold, 18, 0, TextAlign::Centre},
+                                                               kInk, engine::FontSizeBounds::down_to_half(18), false);
     ingredients_ = &face_->make_child<engine::Node>("Ingredients");
     ingredients_->set_position({size_.x / 2, size_.y - 26});
     ingredient_ = &ingredients_->make_child<engine::PictureNode>("Ingredient", media_, Vec2{40, 40});

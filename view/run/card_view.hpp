@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/animation_speed.hpp"
+#include "engine/auto_size.hpp"
 #include "engine/media.hpp"
 #include "engine/node.hpp"
 #include "engine/rich_text.hpp"
@@ -74,14 +75,14 @@ private:
     engine::Node* face_ = nullptr;
     engine::PanelNode* back_ = nullptr;
     engine::PictureNode* picture_ = nullptr;
-    engine::LabelNode* title_ = nullptr;
+    engine::AutoSizeLabel* title_ = nullptr;
     engine::LabelNode* tier_ = nullptr;
     engine::RichText* description_ = nullptr;
     // One description for the card's life; each refresh sets the face's text into it.
     Description describer_;
     bool formatted_ = false;
     engine::Node* emblem_ = nullptr;
-    engine::LabelNode* emblem_text_ = nullptr;
+    engine::AutoSizeLabel* emblem_text_ = nullptr;
     engine::Node* ingredients_ = nullptr;
     engine::PictureNode* ingredient_ = nullptr;
     engine::PictureNode* consumable_ = nullptr;

@@ -82,7 +82,9 @@ void RunFocus::add_rects(const FocusEntry& entry, std::vector<engine::Rect>& rec
 
 std::vector<engine::Rect> RunFocus::build_interactables() const {
     std::vector<engine::Rect> rects;
-    // The view's own panels lie over everything the run's list holds.
+    // The view's own panels lie over everything the run's list holds. The open log takes the
+    // directions to scroll and closes at any click: the cursor waits hidden.
+    if (screen_.log_panel().is_open()) return rects;
     if (screen_.wave_bar().is_open()) {
         append(rects, screen_.wave_info().get_all_positions());
         return rects;
@@ -126,8 +128,9 @@ void RunFocus::input_event(const engine::InputEvent& event, double now) {
 
 RunFocus::Shown RunFocus::shown() const {
     const Main& main = run_.main();
-    return Shown{panels_.shown(), screen_.wave_bar().is_open(), screen_.deck().is_open(), screen_.info().is_open(),
-                 main.market_hiding(), main.game_state};
+    return Shown{panels_.shown(),       screen_.wave_bar().is_open(), screen_.deck().is_open(),
+                 screen_.info().is_open(), screen_.log_panel().is_open(), main.market_hiding(),
+                 main.game_state};
 }
 
 void RunFocus::follow(double now) {

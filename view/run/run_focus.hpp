@@ -46,7 +46,7 @@ private:
     // What the screen shows, as far as the focus list goes.
     struct Shown {
         std::optional<Decision> panel;
-        bool wave_info = false, deck = false, info = false, market_hidden = false;
+        bool wave_info = false, deck = false, info = false, log = false, market_hidden = false;
         GAME_STATES state = GAME_STATES::start;
         bool operator==(const Shown&) const = default;
     };

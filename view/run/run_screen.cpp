@@ -47,7 +47,8 @@ engine::Task<> play_and_mark(EnemyRowView* row, Cue cue, std::shared_ptr<bool> d
 }  // namespace
 
 RunScreen::RunScreen(engine::Media& media, engine::Layout layout, Hud::Translate translate)
-    : Node("RunScreen"), media_(media), layout_(RunLayout::for_layout(layout)) {
+    : Node("RunScreen"), media_(media), layout_(RunLayout::for_layout(layout)), translated_(static_cast<bool>(translate)) {
+    run_background_ = &make_child<RunBackground>(media_, layout);
     world_ = &make_child<engine::Node>("World");
     for (int i = 0; i < 4; ++i) {
         auto& place = world_->make_child<engine::ColorRect>("EnemyPlace" + std::to_string(i),
@@ -77,6 +78,9 @@ RunScreen::RunScreen(engine::Media& media, engine::Layout layout, Hud::Translate
     info_->set_z_index(20);
     info_->pop_sound.connect(connections(), [this] { presentation_->sounds.play(sfx::kPop); });
     hud_ = &world_->make_child<Hud>(media_, layout_, speed_, translate);
+    eye_ = &world_->make_child<StatEye>(media_, layout_, translate);
+    log_panel_ = &make_child<LogPanel>(media_, layout, translate);
+    log_panel_->closed.connect(connections(), [this] { presentation_->sounds.play(sfx::kPress); });
     deck_ = &world_->make_child<DeckView>(media_, layout_, speed_, translate);
     deck_->info().pop_sound.connect(connections(), [this] { presentation_->sounds.play(sfx::kPop); });
     // Outside the shaken world, over everything of the run and its panels.
@@ -122,6 +126,14 @@ void RunScreen::hide_wave_info() {
     wave_info_->close();
 }
 
+void RunScreen::show_figures(const std::shared_ptr<Token>& thing, bool show) {
+    const Handle<Token> handle(thing);
+    PieceView* view = piece_view(handle);
+    if (!view)
+        if (PersistentFigure* figure = persistents_->figure(handle)) view = &figure->piece();
+    if (view) view->show_eye(show ? thing->stat_eye_lines() : std::vector<EyeLine>{});
+}
+
 void RunScreen::set_tint(Color tint) {
     board_view_->set_tint(tint);
     spawner_panel_->set_color(tint);
@@ -142,6 +154,16 @@ void RunScreen::attach(Main& run, ViewStage& stage) {
     deck_->info().attach(run);
     hud_->end_events_pressed.connect(connections(), [this] {
         if (run_) run_->runner().press_end_events();
+    });
+    if (!translated_) {
+        const auto translate = [&run](std::string_view key) { return run.translate(key); };
+        log_panel_->set_translate(translate);
+        eye_->set_translate(translate);
+    }
+    eye_->attach(run, [this](const std::shared_ptr<Token>& thing, bool show) { show_figures(thing, show); });
+    hud_->log_pressed.connect(connections(), [this] {
+        const bool readable = run_->game_state == GAME_STATES::game || run_->game_state == GAME_STATES::finished;
+        if (readable && !run_->overlay) log_panel_->open(run_->log_entries());
     });
     change_theme(run.chosen_board, false, static_cast<int>(run.wave()));
     hud_->set_actions(run.timer);
@@ -298,6 +320,9 @@ GestureGate RunScreen::gate() const {
 void RunScreen::pointer_event(const engine::InputEvent& event, double now) {
     using Type = engine::InputEvent::Type;
     const bool click = event.action == engine::Action::LeftClick || event.action == engine::Action::SimulatedClick;
+    if (log_panel_->input(event)) return;
+    if (event.pressed(engine::Action::Eye)) eye_->press_action(now);
+    if (event.released(engine::Action::Eye)) eye_->release_action(now);
     if (event.type == Type::PointerMoved && wave_bar_.is_open()) {
         wave_info_->pointer_at(event.pointer);
         return;
@@ -321,6 +346,10 @@ void RunScreen::pointer_event(const engine::InputEvent& event, double now) {
         // The open info panel takes the press; its release closes it.
         if (info_->is_open()) return;
         if (deck_->press(event.pointer, now)) return;
+        if (eye_->over(event.pointer) && !deck_->is_open()) {
+            eye_->press_pointer(now);
+            return;
+        }
         if (hud_->over_end_events_button(event.pointer)) {
             hud_->end_events_pressed.emit();
             return;
@@ -353,6 +382,7 @@ void RunScreen::pointer_event(const engine::InputEvent& event, double now) {
         if (run_) at_once([&] { run_->release_item(); });
         return;
     }
+    if (eye_->release_pointer(now)) return;
     if (info_->is_open()) {
         info_->release(gate().overlay);
         recogniser_.cancel();
@@ -386,7 +416,7 @@ void RunScreen::pointer_event(const engine::InputEvent& event, double now) {
 }
 
 void RunScreen::process(double dt) {
-    if (run_) {
+    if (run_ && !log_panel_->is_open()) {
         chain_->update(dt);
         follow_run();
         // The run closed the information (its overlays closed, the market opened).
@@ -507,6 +537,7 @@ PlayingCue RunScreen::play(const Cue& cue) {
                 hud_->set_vignette(body.narrow);
                 return cue.wait ? after(body.narrow ? 0.4 : 0.5) : PlayingCue{};
             } else if constexpr (std::is_same_v<T, WaveDisplayCue>) {
+                if (run_) run_background_->set_sprites(run_->enemies().table, body.wave);
                 return after(hud_->show_wave(body.text, body.animate));
             } else if constexpr (std::is_same_v<T, WaveColourCue>) {
                 hud_->set_wave_colour(body.wave, body.dark_mode);
@@ -554,11 +585,14 @@ PlayingCue RunScreen::play(const Cue& cue) {
                                  std::is_same_v<T, CameraFlashCue>) {
                 // The enemy row plays these above.
                 return {};
-            } else if constexpr (std::is_same_v<T, WaveMusicCue> || std::is_same_v<T, EnemiesLeftCue> ||
+            } else if constexpr (std::is_same_v<T, WaveMusicCue>) {
+                wave_music.emit(body.wave, body.instant);
+                return {};
+            } else if constexpr (std::is_same_v<T, EnemiesLeftCue> ||
                                  std::is_same_v<T, TierIconPulseCue> || std::is_same_v<T, MenuButtonsCue> ||
                                  std::is_same_v<T, CloseModalsCue> || std::is_same_v<T, HideCursorCue> ||
                                  std::is_same_v<T, RunPauseCue>) {
-                // Nothing on this screen shows these yet: the music, the enemies-left label, the
+                // Nothing on this screen shows these yet: the enemies-left label, the
                 // tier icons' pulse, the menu buttons, the pause and the controller's cursor.
                 return {};
             } else {
