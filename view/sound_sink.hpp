@@ -37,11 +37,13 @@ inline constexpr std::string_view kReroll = "reroll";
 // A step of the emotion roulette, and its landing.
 inline constexpr std::string_view kRoll = "roll";
 inline constexpr std::string_view kRollEnd = "roll_end";
+// A letter of the start-up logo pops in.
+inline constexpr std::string_view kSplash = "splash";
 
 // Every effect above: each must have a recipe.
 inline constexpr std::array kAll = {kPop,   kBuff,     kDie,      kWhiff,    kPress,      kHeal,
                                     kDamage, kThrow,   kShoot,    kEnemyHit, kEnemyAct,   kEnemyMove,
-                                    kMarket, kReroll,  kRoll,     kRollEnd};
+                                    kMarket, kReroll,  kRoll,     kRollEnd,  kSplash};
 }  // namespace sfx
 
 class SoundSink {
