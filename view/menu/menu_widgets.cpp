@@ -7,12 +7,12 @@
 
 namespace tierfall::view::menu {
 
-std::string first_field(const info::Translate& translate, std::string_view key) {
+std::string first_field(const tierfall::info::Translate& translate, std::string_view key) {
     const std::vector<std::string> fields = split_fields(translate(key));
     return fields.empty() ? std::string(key) : fields.front();
 }
 
-std::string last_field(const info::Translate& translate, std::string_view key) {
+std::string last_field(const tierfall::info::Translate& translate, std::string_view key) {
     const std::vector<std::string> fields = split_fields(translate(key));
     return fields.empty() ? std::string(key) : fields.back();
 }
@@ -24,7 +24,7 @@ std::string with_x(std::string text, std::string_view value) {
     return text;
 }
 
-std::string title_text(std::string_view name) { return info::info_title(name, false); }
+std::string title_text(std::string_view name) { return tierfall::info::info_title(name, false); }
 
 bool is_direction(engine::Action action) {
     using engine::Action;

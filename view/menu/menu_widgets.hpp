@@ -37,7 +37,7 @@ struct MenuContext {
     PlayerProgression* progression = nullptr;
     // The saved run (its `is_save` false: none).
     const GameSave* saved = nullptr;
-    info::Translate translate;
+    tierfall::info::Translate translate;
     platform::Clipboard* clipboard = nullptr;
     // Today's local day number.
     std::int64_t today = 0;
@@ -49,8 +49,8 @@ struct MenuContext {
 };
 
 // The "|" fields of a key's translation: the first, and the last.
-std::string first_field(const info::Translate& translate, std::string_view key);
-std::string last_field(const info::Translate& translate, std::string_view key);
+std::string first_field(const tierfall::info::Translate& translate, std::string_view key);
+std::string last_field(const tierfall::info::Translate& translate, std::string_view key);
 // The text with every "{X}" replaced by `value`.
 std::string with_x(std::string text, std::string_view value);
 // A name as a title shows it: joined words split, each capitalised, then all in capitals.

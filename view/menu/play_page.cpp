@@ -376,7 +376,7 @@ void PlayPage::setup_summary() {
         return;
     }
     summary_text_->set_text(market::fill_in(text("LABEL_SAVED_RUN"),
-                                            {info::word_capitalised(saved->selection), std::to_string(saved->wave)}));
+                                            {tierfall::info::word_capitalised(saved->selection), std::to_string(saved->wave)}));
 }
 
 void PlayPage::setup_boards() {
@@ -401,13 +401,13 @@ void PlayPage::change_board(int selection) {
     context_.progression->set_last_board(name);
     if (name == "Random") {
         const std::vector<std::string> fields = split_fields(text("BOARD_RANDOMBOARD"));
-        board_title_->set_text(info::word_capitalised(fields.empty() ? name : fields.front()));
+        board_title_->set_text(tierfall::info::word_capitalised(fields.empty() ? name : fields.front()));
         board_description_->set_text(fields.size() > 1 ? fields[1] : std::string());
         board_picture_->set_picture("QuestionMark");
         board_emblem_->set_picture("QuestionMark");
     } else {
         const std::vector<std::string> fields = split_fields(text("BOARD_" + to_capitals(name)));
-        board_title_->set_text(info::word_capitalised(fields.empty() ? name : fields.front()));
+        board_title_->set_text(tierfall::info::word_capitalised(fields.empty() ? name : fields.front()));
         board_description_->set_text(fields.size() > 1 ? fields[1] : std::string());
         board_picture_->set_picture(name);
         for (const BoardEmblem& entry : board_manifest())

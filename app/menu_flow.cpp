@@ -1,0 +1,81 @@
+#include "app/menu_flow.hpp"
+
+#include <cstdio>
+#include <random>
+#include <string>
+
+namespace tierfall::app {
+
+MenuFlow::MenuFlow(engine::Media& media, engine::Layout layout, PlayerData& player, RunTexts texts,
+                   platform::Clipboard* clipboard)
+    : media_(media),
+      layout_(layout),
+      menu_layout_(view::menu::MenuLayout::for_layout(layout)),
+      player_(player),
+      texts_(std::move(texts)),
+      clipboard_(clipboard) {}
+
+void MenuFlow::open_splash() {
+    auto& splash = tree_.root().make_child<view::menu::Splash>(media_, menu_layout_, &sounds_);
+    splash.listen(splash.music, [this](std::string_view track, bool now) {
+        if (on_music) on_music(track, now);
+    });
+    splash.listen(splash.completed_signal, [this] { open_menu(); });
+    splash_ = splash.handle<view::menu::Splash>();
+    splash.start_up();
+}
+
+void MenuFlow::open_menu() {
+    if (view::menu::Menu* old = menu_.get()) old->queue_free();
+    view::menu::MenuContext context;
+    context.progression = player_.progression.get();
+    context.saved = &player_.saved;
+    context.translate = [this](std::string_view key) { return texts_.table.translate(key); };
+    context.clipboard = clipboard_;
+    context.today = std::stoll(local_day());
+    context.sounds = &sounds_;
+    context.service = player_.service.get();
+    auto& menu = tree_.root().make_child<view::menu::Menu>(media_, menu_layout_, context);
+    menu.listen(menu.run_requested, [this](RunOptions options) { asked_ = std::move(options); });
+    menu.listen(menu.quit_requested, [this] { quit_ = true; });
+    menu.listen(menu.music, [this](std::string_view track, bool now) {
+        if (on_music) on_music(track, now);
+    });
+    menu_ = menu.handle<view::menu::Menu>();
+}
+
+void MenuFlow::start_run(RunOptions options, bool answer_all) {
+    if (view::menu::Menu* menu = menu_.get()) menu->queue_free();
+    tree_.free_queued();
+    options.date = local_day();
+    options.entropy = std::random_device{}();
+    run_ = std::make_unique<RunSession>(media_, layout_, std::move(options), texts_, answer_all, player_);
+    switched_ = true;
+    if (on_run_started) on_run_started(*run_);
+}
+
+void MenuFlow::back_to_menu() {
+    run_.reset();
+    player_.reload_saved_run();
+    switched_ = true;
+    open_menu();
+}
+
+void MenuFlow::update(double dt, engine::Input& input, const std::vector<SDL_Event>& events, double now) {
+    if (run_) {
+        run_->update(dt, input, events, now);
+        if (!run_->started || run_->left()) back_to_menu();
+        return;
+    }
+    for (const SDL_Event& event : events)
+        for (const engine::InputEvent& meaning : input.handle(event)) tree_.dispatch_input(meaning);
+    tree_.process(dt);
+    tree_.free_queued();
+    if (asked_) {
+        RunOptions options = std::move(*asked_);
+        asked_.reset();
+        start_run(std::move(options));
+    }
+}
+
+}  // namespace tierfall::app
