@@ -16,6 +16,7 @@
 #include <system_error>
 #include <vector>
 
+#include "app/game_flow.hpp"
 #include "engine/app.hpp"
 #include "engine/input.hpp"
 #include "engine/media.hpp"
@@ -43,8 +44,9 @@ constexpr const char* kUsage =
     "                     --data it plays a new player's progression and keeps nothing\n"
     "  --run              (developer) start a run at once, without the menus; the market, the\n"
     "                     emotion roulette, the pack mulligan and the swap question show their\n"
-    "                     panels, the info panel shows each new persistent until a click, and the end\n"
-    "                     of the run takes its default answer\n"
+    "                     panels, the info panel shows each new persistent until a click; the end\n"
+    "                     of the run goes back to the menu, which (there being no menus yet) ends\n"
+    "                     the game\n"
     "  --mode MODE        the run's mode: standard (default), challenge or daily\n"
     "  --selection NAME   the difficulty (\"Dazed\" by default) or, in challenge mode, the challenge\n"
     "  --board NAME       the board (\"GreenBoard\" by default) or \"Random\"\n"
@@ -283,7 +285,7 @@ int main(int argc, char** argv) {
 
     if (options.screenshot) {
         // A run is shown once its start has settled (a few seconds of its time at most).
-        for (int frame = 0; flow && flow->run() && frame < 600 && !(frame > 30 && flow->run()->settled()); ++frame)
+        for (int frame = 0; flow && frame < 600 && !(frame > 30 && flow->settled()); ++frame)
             flow->update(1.0 / 60, input, {}, frame / 60.0);
         app.begin_frame();
         draw();
@@ -299,12 +301,9 @@ int main(int argc, char** argv) {
     sound.set_volume_db(tierfall::engine::Bus::Master, volume_db(player.options.master_volume));
     sound.set_volume_db(tierfall::engine::Bus::SFX, volume_db(player.options.sfx_volume));
     sound.set_volume_db(tierfall::engine::Bus::Music, volume_db(player.options.music_volume));
-    const auto play = [&sound](std::string_view effect, double pitch, double volume_db) {
+    flow->connect_sounds([&sound](std::string_view effect, double pitch, double volume_db) {
         sound.play(effect, pitch, volume_db);
-    };
-    flow->sounds().connect(play);
-    if (flow->run()) flow->run()->screen->sounds().connect(play);
-    flow->on_run_started = [play](tierfall::app::RunSession& run) { run.screen->sounds().connect(play); };
+    });
 
     std::vector<SDL_Event> events;
     double now = 0;

@@ -1,12 +1,10 @@
 #include "app/menu_flow.hpp"
 
-#include <cstdio>
-#include <random>
 #include <string>
 
 namespace tierfall::app {
 
-MenuFlow::MenuFlow(engine::Media& media, engine::Layout layout, PlayerData& player, RunTexts texts,
+MenuFlow::MenuFlow(engine::Media& media, engine::Layout layout, PlayerData& player, FlowTexts texts,
                    platform::Clipboard* clipboard)
     : media_(media),
       layout_(layout),
@@ -14,6 +12,12 @@ MenuFlow::MenuFlow(engine::Media& media, engine::Layout layout, PlayerData& play
       player_(player),
       texts_(std::move(texts)),
       clipboard_(clipboard) {}
+
+void MenuFlow::connect_sounds(view::SoundSink::Play play) {
+    play_ = play;
+    sounds_.connect(play);
+    if (game_) game_->connect_sounds(std::move(play));
+}
 
 void MenuFlow::open_splash() {
     auto& splash = tree_.root().make_child<view::menu::Splash>(media_, menu_layout_, &sounds_);
@@ -44,27 +48,31 @@ void MenuFlow::open_menu() {
     menu_ = menu.handle<view::menu::Menu>();
 }
 
-void MenuFlow::start_run(RunOptions options, bool answer_all) {
+bool MenuFlow::start_run(RunOptions options, bool answer_all) {
     if (view::menu::Menu* menu = menu_.get()) menu->queue_free();
     tree_.free_queued();
     options.date = local_day();
-    options.entropy = std::random_device{}();
-    run_ = std::make_unique<RunSession>(media_, layout_, std::move(options), texts_, answer_all, player_);
+    // Each run is played by a flow of its own, which continues the saved run as it is now.
+    game_ = std::make_unique<GameFlow>(media_, layout_, texts_, player_.flow_player(), answer_all);
+    game_->on_menu = [this] { left_ = true; };
+    if (play_) game_->connect_sounds(play_);
     switched_ = true;
-    if (on_run_started) on_run_started(*run_);
-}
-
-void MenuFlow::back_to_menu() {
-    run_.reset();
-    player_.reload_saved_run();
-    switched_ = true;
+    left_ = false;
+    if (game_->start(std::move(options))) return true;
+    game_.reset();
     open_menu();
+    return false;
 }
 
 void MenuFlow::update(double dt, engine::Input& input, const std::vector<SDL_Event>& events, double now) {
-    if (run_) {
-        run_->update(dt, input, events, now);
-        if (!run_->started || run_->left()) back_to_menu();
+    if (game_) {
+        game_->update(dt, input, events, now);
+        if (!left_) return;
+        // Back from the run: a new menu over the saved run as the run left it.
+        game_.reset();
+        player_.reload_saved_run();
+        switched_ = true;
+        open_menu();
         return;
     }
     for (const SDL_Event& event : events)

@@ -56,9 +56,9 @@ TranslationTable parsed(const std::filesystem::path& file, const std::optional<s
 
 }  // namespace
 
-RunTexts run_texts(const std::filesystem::path& i18n, const std::string& language) {
+FlowTexts run_texts(const std::filesystem::path& i18n, const std::string& language) {
     const std::filesystem::path english = i18n / "en.txt";
-    RunTexts texts{parsed(english, read_text(english))};
+    FlowTexts texts{parsed(english, read_text(english))};
     const auto locale = language_locale(language);
     if (!locale || *locale == "en") return texts;
     const std::filesystem::path file = i18n / (std::string(*locale) + ".txt");
@@ -81,6 +81,10 @@ void PlayerData::save_options() {
 
 void PlayerData::reload_saved_run() {
     if (saved_run) saved = saved_run->load(Manifest{});
+}
+
+FlowPlayer PlayerData::flow_player() const {
+    return FlowPlayer{*progression, service.get(), saved_run.get(), saved, options};
 }
 
 PlayerData player_data(const std::optional<std::filesystem::path>& folder) {

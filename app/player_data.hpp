@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "app/game_flow.hpp"
 #include "platform/storage/options_file.hpp"
 #include "platform/storage/platform_services.hpp"
 #include "platform/storage/progression_store.hpp"
@@ -27,11 +28,7 @@ std::string local_day();
 
 // The texts of the player's language (English fills what it lacks); English when the language
 // has no table yet. What cannot be read is said on the console, with what is shown instead.
-struct RunTexts {
-    TranslationTable table;
-    std::string locale = "en";
-};
-RunTexts run_texts(const std::filesystem::path& i18n, const std::string& language);
+FlowTexts run_texts(const std::filesystem::path& i18n, const std::string& language);
 
 // The player's progression: loaded from the data folder at start-up (joined with the local cloud
 // copy) and saved there at every change; a new player's in memory when there is no folder. The
@@ -49,6 +46,8 @@ struct PlayerData {
     void save_options();
     // The saved run as the file holds it now (a run may have changed it).
     void reload_saved_run();
+    // What the runs are played with.
+    FlowPlayer flow_player() const;
 };
 
 PlayerData player_data(const std::optional<std::filesystem::path>& folder);

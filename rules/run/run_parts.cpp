@@ -11,6 +11,7 @@
 #include "rules/info/run_end.hpp"
 #include "rules/market/persistents_holder.hpp"
 #include "rules/persistents/challenge.hpp"
+#include "rules/progression/unlock_rules.hpp"
 
 namespace tierfall {
 
@@ -95,31 +96,36 @@ bool RunHelper::check_first() {
 void EndScreen::game_over() {
     outcome_ = Outcome::lost;
     high_score_ = false;
+    furthest_wave_ = false;
     if (!run_) return;
     Main& run = *run_;
     if (run.is_endless()) {
         // The win was counted when wave 15 was beaten.
-        score_ = endless_score(run.wave(), run.rerolls(), run.difficulty());
-        progression_.add_recording(recording_of(run, true, score_));
+        end_ = endless_end(run);
+        progression_.add_recording(recording_of(run, true, end_.score));
     } else {
-        score_ = loss_score(run.wave());
-        progression_.complete_difficulty(run.current_unlockable, false, score_, std::nullopt);
-        progression_.add_recording(recording_of(run, false, score_));
+        end_ = loss_end(run);
+        progression_.complete_difficulty(run.current_unlockable, false, end_.score, std::nullopt);
+        progression_.add_recording(recording_of(run, false, end_.score));
         if (achievements_) achievements_->check_complete_achievement(false);
     }
+    // The enemy row raises the furthest wave at every enemy turn's end: a new record equals it.
+    const SavableUnlockable* unlock = get_unlock(progression_.record(), run.current_unlockable);
+    furthest_wave_ = unlock && run.wave() >= unlock->furthest_progress && run.wave() > 15;
     saver_.reset_save();
 }
 
 void EndScreen::victory() {
     outcome_ = Outcome::won;
     high_score_ = false;
+    furthest_wave_ = false;
     if (!run_) return;
     Main& run = *run_;
     if (achievements_) achievements_->check_complete_achievement(true);
-    score_ = victory_score(run.turn_count, run.health_lost, run.rerolls(), run.difficulty());
-    progression_.add_recording(recording_of(run, true, score_));
+    end_ = victory_end(run);
+    progression_.add_recording(recording_of(run, true, end_.score));
     if (!run.is_seeded) {
-        high_score_ = progression_.complete_difficulty(run.current_unlockable, true, score_, run.chosen_board);
+        high_score_ = progression_.complete_difficulty(run.current_unlockable, true, end_.score, run.chosen_board);
         if (achievements_) achievements_->check_completion_achievement(run.current_unlockable);
     }
     saver_.reset_save();
@@ -128,6 +134,16 @@ void EndScreen::victory() {
 void EndScreen::play_endless() {
     progression_.drop_newest_recording();
     reset();
+}
+
+void EndScreen::record_abandoned() {
+    if (!run_) return;
+    Main& run = *run_;
+    const bool endless = run.is_endless();
+    const std::int64_t score = endless ? endless_score(run.wave(), run.rerolls(), run.difficulty()) : loss_score(run.wave());
+    progression_.add_recording(recording_of(run, endless, score));
+    if (saver_.is_save() && !endless) progression_.end_winstreak(run.current_unlockable);
+    saver_.reset_save();
 }
 
 void InfoPanel::open(const Subject& item) {

@@ -12,6 +12,7 @@
 
 #include "rules/core/main_seams.hpp"
 #include "rules/core/translations.hpp"
+#include "rules/info/run_end.hpp"
 #include "rules/market/market.hpp"
 #include "rules/progression/achievements.hpp"
 #include "rules/progression/player_progression.hpp"
@@ -100,9 +101,16 @@ public:
     void reset() { outcome_ = Outcome::none; }
     // A won run played on: its history entry goes; the endless run is recorded when it ends.
     void play_endless();
-    // The run's score, and whether it set a new high score.
-    std::int64_t score() const { return score_; }
+    // A run abandoned for a new one: an endless run is recorded as won with its endless score,
+    // any other as lost with ten points a wave, and a win streak of its selection ends. Nothing
+    // is counted as a finished run. The saved run is cleared last.
+    void record_abandoned();
+    // The run's score with its breakdown, whether it set a new high score, and whether a lost
+    // run reached its selection's furthest wave past 15.
+    std::int64_t score() const { return end_.score; }
+    const std::vector<std::string>& breakdown() const { return end_.breakdown; }
     bool new_high_score() const { return high_score_; }
+    bool furthest_wave() const { return furthest_wave_; }
 
 private:
     PlayerProgression& progression_;
@@ -110,8 +118,9 @@ private:
     Main* run_ = nullptr;
     AchievementHunter* achievements_ = nullptr;
     Outcome outcome_ = Outcome::none;
-    std::int64_t score_ = 0;
+    RunEndScore end_;
     bool high_score_ = false;
+    bool furthest_wave_ = false;
 };
 
 // The run log: the last 30 lines, a line equal to the one before counted instead of repeated.

@@ -15,6 +15,9 @@
 #include "tests/engine/headless.hpp"
 #include "tests/temp_folder.hpp"
 #include "view/market/market_layout.hpp"
+#include "view/run/decision_panels.hpp"
+#include "view/run/paced_chain.hpp"
+#include "view/run/run_screen.hpp"
 #include "view/run/run_layout.hpp"
 
 namespace tierfall::app {
@@ -108,17 +111,17 @@ protected:
     // One step of a player who only places, merges and answers every panel with its plain
     // button, as it sees the run: false when the run is over.
     bool play_step() {
-        RunSession* session = flow->run();
-        if (!session) return false;
-        if (session->screen->chain()->busy() || session->panels->animating()) {
+        GameFlow* game = flow->game();
+        if (!game) return false;
+        if (game->screen()->chain()->busy() || game->panels()->animating()) {
             frames(1);
             return true;
         }
         const auto market = view::market::MarketLayout::for_layout(engine::Layout::Desktop);
-        const std::optional<RunPrompt> prompt = session->run.prompt();
+        const std::optional<RunPrompt> prompt = game->run()->prompt();
         ++steps;
         if (!prompt) {
-            place_or_merge(*session);
+            place_or_merge(*game->run());
         } else {
             switch (prompt->decision) {
                 case Decision::info_panel: click(engine::Vec2{960, 1000}); break;
@@ -137,9 +140,9 @@ protected:
         frames(2);
         return true;
     }
-    void place_or_merge(RunSession& session) {
+    void place_or_merge(StandardRun& run) {
         const auto board = view::run::RunLayout::for_layout(engine::Layout::Desktop);
-        const auto cells = session.run.main().board().cells();
+        const auto cells = run.main().board().cells();
         const auto at = [](std::size_t i) { return BoardIndex{static_cast<int>(i % 4), static_cast<int>(i / 4)}; };
         for (std::size_t i = 0; i < cells.size(); ++i)
             if (!cells[i]) {
@@ -174,17 +177,17 @@ TEST_F(PlayedFromTheMenu, TheMouseGoesFromTheSplashToALostRunAndBackToTheMenu) {
     frames(10);
     click(engine::Vec2{960, 540});
     ASSERT_TRUE(menu_ready());
-    EXPECT_FALSE(flow->run());
+    EXPECT_FALSE(flow->game());
     const auto layout = view::menu::MenuLayout::for_layout(engine::Layout::Desktop);
     click(layout.play_menu);
     frames(20);
     click(layout.play.play);
-    ASSERT_TRUE(flow->run()) << "Play starts the run";
-    EXPECT_EQ(flow->run()->run.options().selection, "Blushing");
-    EXPECT_EQ(flow->run()->run.options().board, "YellowBoard");
+    ASSERT_TRUE(flow->game()) << "Play starts the run";
+    EXPECT_EQ(flow->game()->run()->options().selection, "Blushing");
+    EXPECT_EQ(flow->game()->run()->options().board, "YellowBoard");
 
     for (int guard = 0; guard < 20000 && play_step(); ++guard) {}
-    ASSERT_FALSE(flow->run()) << "the run is over after " << steps << " steps";
+    ASSERT_FALSE(flow->game()) << "the run is over after " << steps << " steps";
     ASSERT_TRUE(menu_ready()) << "a new menu";
     const Metaprogression& record = player.progression->record();
     ASSERT_EQ(record.history.size(), 1u);
@@ -220,9 +223,9 @@ TEST_F(PlayedFromTheMenu, TheKeyboardAloneOrAPadAloneStartsARun) {
         press(pad, SDLK_DOWN, SDL_CONTROLLER_BUTTON_DPAD_DOWN);
         press(pad, SDLK_DOWN, SDL_CONTROLLER_BUTTON_DPAD_DOWN);
         press(pad, SDLK_RETURN, SDL_CONTROLLER_BUTTON_A);
-        ASSERT_TRUE(flow->run());
-        EXPECT_EQ(flow->run()->run.options().selection, "Chill");
-        EXPECT_EQ(flow->run()->run.options().mode, GAME_MODES::standard);
+        ASSERT_TRUE(flow->game());
+        EXPECT_EQ(flow->game()->run()->options().selection, "Chill");
+        EXPECT_EQ(flow->game()->run()->options().mode, GAME_MODES::standard);
     }
 }
 

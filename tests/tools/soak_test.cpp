@@ -55,11 +55,14 @@ ScenarioOptions options_for(int i) {
 // given, run i plays pack i (in turn) beside the packs drawn. Answers the bought cards whose kind
 // counts down or has uses.
 int soak(bool buying, const std::vector<std::string>& forced_packs = {}, int runs = soak_runs()) {
-    QuietConsole quiet;
+    std::vector<std::string> unknown;
+    const QuietConsole quiet([&unknown](std::string_view line) {
+        if (line.starts_with("Unknown persistent")) unknown.emplace_back(line);
+    });
     Manifest manifest;
     TranslationTable translations;
     NullStage stage;
-    int steps = 0, lost = 0, won = 0, stuck = 0, cut = 0, bought_cards = 0, counting_cards = 0;
+    int steps = 0, lost = 0, won = 0, stuck = 0, cut = 0, bought_cards = 0, counting_cards = 0, researches = 0;
     for (int i = 0; i < runs; ++i) {
         const ScenarioOptions options = options_for(i);
         auto run = make_scenario_run(manifest, translations, stage, options);
@@ -77,6 +80,7 @@ int soak(bool buying, const std::vector<std::string>& forced_packs = {}, int run
                 ++bought_cards;
                 if (card->has_tag(TAG_TYPES::countdown) || card->has_tag(TAG_TYPES::uses)) ++counting_cards;
             }
+        researches += static_cast<int>(run->main().get_persistents(TAG_TYPES::researched).size());
         // A run that waits for the player with nothing the player can do, or a decision that
         // refuses its own choice, is a fault of the rules (or of the player's candidates).
         EXPECT_NE(played.last, PlayerStep::stuck) << options.seed << " is stuck after step " << played.steps;
@@ -87,7 +91,12 @@ int soak(bool buying, const std::vector<std::string>& forced_packs = {}, int run
         else ++lost;
     }
     std::cout << runs << (buying ? " buying" : "") << " runs, " << steps << " steps: " << won << " won, " << lost << " lost, " << stuck
-              << " stuck with no action left, " << cut << " cut at " << kMaxSteps << " steps\n";
+              << " stuck with no action left, " << cut << " cut at " << kMaxSteps << " steps; " << researches
+              << " pack research held at the end\n";
+    // Every pack's research is built: none is ever asked for and found missing.
+    for (const std::string& line : unknown)
+        for (const std::string_view pack : Manifest::pack_names)
+            EXPECT_EQ(line.find('"' + std::string(pack) + '"'), std::string::npos) << line;
     if (buying) {
         EXPECT_GT(bought_cards, 0) << "no run bought a card";
     }

@@ -436,7 +436,7 @@ void PlayPage::press_seed() {
 void PlayPage::show_seed() {
     const bool seeded = !choice_.master_seed.empty();
     seed_->set_text(text(seeded ? "BUTTON_REMOVE_SEED" : "BUTTON_PASTE_SEED"));
-    seed_label_->set_text(seeded ? choice_.master_seed + " " + text("LABEL_SEED") : text("LABEL_RANDOMSEED"));
+    seed_label_->set_text(seeded ? choice_.master_seed + " " + text("LABEL_PASTED_SEED") : text("LABEL_RANDOMSEED"));
     seed_note_->set_text(text(seeded ? "LABEL_WINSTREAKS_DISABLED" : "LABEL_WINSTREAKS_ENABLED"));
 }
 
