@@ -31,6 +31,7 @@ void MenuFlow::open_splash() {
 
 void MenuFlow::open_menu() {
     if (view::menu::Menu* old = menu_.get()) old->queue_free();
+    media_.panels().set_theme(player_.options.dark_mode ? engine::Theme::Dark : engine::Theme::Light);
     view::menu::MenuContext context;
     context.progression = player_.progression.get();
     context.saved = &player_.saved;
