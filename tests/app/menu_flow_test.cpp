@@ -198,6 +198,37 @@ TEST_F(PlayedFromTheMenu, TheMouseGoesFromTheSplashToALostRunAndBackToTheMenu) {
     EXPECT_EQ(flow->menu()->play_page().mode(), GAME_MODES::standard);
 }
 
+// Leaving a run for the menu (the pause menu's way) keeps the saved run: the new menu offers it
+// on continue, and Play continues it where it stood.
+TEST_F(PlayedFromTheMenu, ARunLeftForTheMenuIsContinuedFromThePlayPage) {
+    frames(10);
+    click(engine::Vec2{960, 540});
+    ASSERT_TRUE(menu_ready());
+    const auto layout = view::menu::MenuLayout::for_layout(engine::Layout::Desktop);
+    click(layout.play_menu);
+    frames(20);
+    click(layout.play.play);
+    ASSERT_TRUE(flow->game());
+    // Through the first panels to the board, and a few pieces placed.
+    for (int guard = 0; guard < 2000 && steps < 40 && play_step(); ++guard) {}
+    ASSERT_TRUE(flow->game());
+    const std::int64_t turn = flow->game()->run()->main().turn_count;
+    flow->game()->menu();
+    frames(2);
+    ASSERT_FALSE(flow->game());
+    ASSERT_TRUE(menu_ready());
+    ASSERT_TRUE(player.saved.is_save);
+    EXPECT_EQ(flow->menu()->play_page().mode(), GAME_MODES::load);
+    click(layout.play_menu);
+    frames(20);
+    click(layout.play.play);
+    ASSERT_TRUE(flow->game());
+    EXPECT_EQ(flow->game()->run()->options().mode, GAME_MODES::load);
+    EXPECT_EQ(flow->game()->run()->main().turn_count, player.saved.turn);
+    EXPECT_LE(player.saved.turn, turn);
+    EXPECT_TRUE(player.progression->record().history.empty()) << "continuing records nothing";
+}
+
 TEST_F(PlayedFromTheMenu, TheKeyboardAloneOrAPadAloneStartsARun) {
     for (const bool pad : {false, true}) {
         SCOPED_TRACE(pad ? "gamepad" : "keyboard");
