@@ -265,8 +265,8 @@ int main(int argc, char** argv) {
     } else {
         flow = std::make_unique<tierfall::app::MenuFlow>(
             media, config.layout, player, tierfall::app::run_texts(*assets / "i18n", player.options.language),
-            &clipboard);
-        if (options.run) flow->start_run(*options.run, options.auto_answer);
+            &clipboard, options.auto_answer);
+        if (options.run) flow->start_run(*options.run);
         else flow->open_splash();
     }
     tierfall::engine::Input input;

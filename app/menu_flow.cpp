@@ -5,18 +5,20 @@
 namespace tierfall::app {
 
 MenuFlow::MenuFlow(engine::Media& media, engine::Layout layout, PlayerData& player, FlowTexts texts,
-                   platform::Clipboard* clipboard)
+                   platform::Clipboard* clipboard, bool answer_all)
     : media_(media),
       layout_(layout),
       menu_layout_(view::menu::MenuLayout::for_layout(layout)),
       player_(player),
       texts_(std::move(texts)),
-      clipboard_(clipboard) {}
+      clipboard_(clipboard),
+      game_(std::make_unique<GameFlow>(media, layout, texts_, player.flow_player(), answer_all)) {
+    game_->on_menu = [this] { left_ = true; };
+}
 
 void MenuFlow::connect_sounds(view::SoundSink::Play play) {
-    play_ = play;
     sounds_.connect(play);
-    if (game_) game_->connect_sounds(std::move(play));
+    game_->connect_sounds(std::move(play));
 }
 
 void MenuFlow::open_splash() {
@@ -40,6 +42,7 @@ void MenuFlow::open_menu() {
     context.today = std::stoll(local_day());
     context.sounds = &sounds_;
     context.service = player_.service.get();
+    context.manifest = &game_->manifest();
     auto& menu = tree_.root().make_child<view::menu::Menu>(media_, menu_layout_, context);
     menu.listen(menu.run_requested, [this](RunOptions options) { asked_ = std::move(options); });
     menu.listen(menu.quit_requested, [this] { quit_ = true; });
@@ -49,28 +52,25 @@ void MenuFlow::open_menu() {
     menu_ = menu.handle<view::menu::Menu>();
 }
 
-bool MenuFlow::start_run(RunOptions options, bool answer_all) {
+bool MenuFlow::start_run(RunOptions options) {
     if (view::menu::Menu* menu = menu_.get()) menu->queue_free();
     tree_.free_queued();
     options.date = local_day();
-    // Each run is played by a flow of its own, which continues the saved run as it is now.
-    game_ = std::make_unique<GameFlow>(media_, layout_, texts_, player_.flow_player(), answer_all);
-    game_->on_menu = [this] { left_ = true; };
-    if (play_) game_->connect_sounds(play_);
-    switched_ = true;
+    // Continue takes the saved run as the last run left it.
+    game_->set_saved(player_.saved);
     left_ = false;
-    if (game_->start(std::move(options))) return true;
-    game_.reset();
-    open_menu();
-    return false;
+    in_run_ = game_->start(std::move(options));
+    switched_ = true;
+    if (!in_run_) open_menu();
+    return in_run_;
 }
 
 void MenuFlow::update(double dt, engine::Input& input, const std::vector<SDL_Event>& events, double now) {
-    if (game_) {
+    if (in_run_) {
         game_->update(dt, input, events, now);
         if (!left_) return;
         // Back from the run: a new menu over the saved run as the run left it.
-        game_.reset();
+        in_run_ = false;
         player_.reload_saved_run();
         switched_ = true;
         open_menu();

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "platform/storage/clipboard.hpp"
+#include "rules/core/manifest.hpp"
+#include "rules/progression/unlock_rules.hpp"
 #include "tests/engine/headless.hpp"
 #include "tests/temp_folder.hpp"
 #include "view/market/market_layout.hpp"
@@ -181,10 +183,15 @@ TEST_F(PlayedFromTheMenu, TheMouseGoesFromTheSplashToALostRunAndBackToTheMenu) {
     const auto layout = view::menu::MenuLayout::for_layout(engine::Layout::Desktop);
     click(layout.play_menu);
     frames(20);
+    // A pasted seed makes the run the same at every test.
+    clipboard.set_text("lost from the menu\n");
+    click(layout.play.seed);
     click(layout.play.play);
     ASSERT_TRUE(flow->game()) << "Play starts the run";
+    EXPECT_EQ(flow->game()->run()->options().seed, "lost from the menu");
     EXPECT_EQ(flow->game()->run()->options().selection, "Blushing");
     EXPECT_EQ(flow->game()->run()->options().board, "YellowBoard");
+    EXPECT_FALSE(flow->game()->manifest().expanded()) << "no expansion before Science and Hobbies";
 
     for (int guard = 0; guard < 20000 && play_step(); ++guard) {}
     ASSERT_FALSE(flow->game()) << "the run is over after " << steps << " steps";
@@ -227,6 +234,23 @@ TEST_F(PlayedFromTheMenu, ARunLeftForTheMenuIsContinuedFromThePlayPage) {
     EXPECT_EQ(flow->game()->run()->main().turn_count, player.saved.turn);
     EXPECT_LE(player.saved.turn, turn);
     EXPECT_TRUE(player.progression->record().history.empty()) << "continuing records nothing";
+}
+
+TEST_F(PlayedFromTheMenu, TheMenuMergesTheExpansionOnceScienceAndHobbiesAreUnlocked) {
+    Metaprogression record = player.progression->record();
+    for (const std::string_view pack : {"Science", "Hobbies"}) record.unlocks.push_back(get_saveable_unlock(pack));
+    player.progression = std::make_unique<PlayerProgression>(record, nullptr);
+    flow = std::make_unique<MenuFlow>(media, engine::Layout::Desktop, player,
+                                      run_texts(std::filesystem::path(TIERFALL_ASSETS_DIR) / "i18n", "English"),
+                                      &clipboard);
+    flow->open_splash();
+    frames(10);
+    click(engine::Vec2{960, 540});
+    ASSERT_TRUE(menu_ready());
+    flow->menu()->start_run();
+    frames(1);
+    ASSERT_TRUE(flow->game());
+    EXPECT_TRUE(flow->game()->manifest().expanded());
 }
 
 TEST_F(PlayedFromTheMenu, TheKeyboardAloneOrAPadAloneStartsARun) {
