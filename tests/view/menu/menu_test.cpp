@@ -111,6 +111,18 @@ TEST_P(MenuTest, TheCameraGlidesToThePlayPageAndBack) {
     EXPECT_GT(count_drawn(shot.get(), centre_play, {250, 244, 230}), centre_play.w * centre_play.h / 2);
 }
 
+TEST_P(MenuTest, QuitAsksToEndTheGameAndTheHiddenButtonsTakeNoClick) {
+    Menu& m = open_menu();
+    int quits = 0;
+    m.listen(m.quit_requested, [&quits] { ++quits; });
+    for (const engine::Rect& hidden : {layout.collection, layout.options, layout.credits, layout.language})
+        EXPECT_FALSE(click(hidden));
+    EXPECT_EQ(m.current_focus(), Menu::Page::centre);
+    click(layout.quit);
+    EXPECT_EQ(quits, 1);
+    EXPECT_TRUE(requested.empty());
+}
+
 TEST_P(MenuTest, PlayAsksForTheChosenRunAndRemembersTheChoice) {
     Menu& m = open_menu();
     click(layout.play_menu);
