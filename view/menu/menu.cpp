@@ -1,7 +1,5 @@
 #include "view/menu/menu.hpp"
 
-#include <stdexcept>
-
 #include "engine/tween.hpp"
 #include "rules/core/manifest.hpp"
 #include "rules/progression/achievements.hpp"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <stdexcept>
 
 #include "base/utf8.hpp"
 #include "platform/storage/clipboard.hpp"
