@@ -137,6 +137,15 @@ TEST_P(ControllerPlay, PlacesTheSpawnersPieceAndOpensAndClosesTheDeck) {
     click();
     frames(600, true);
     EXPECT_TRUE(run.board().get_token(cell)) << "the spawner's piece was placed where the focus stood";
+    // A click on the piece opens its info panel, with the cursor hidden; the next click closes it.
+    ASSERT_TRUE(step_to(screen.layout().cell_rect(cell)));
+    click();
+    ASSERT_TRUE(screen.info().is_open());
+    EXPECT_FALSE(flow->controller()->cursor_visible());
+    click();
+    frames(30);
+    EXPECT_FALSE(screen.info().is_open());
+    EXPECT_TRUE(flow->controller()->cursor_visible());
 
     ASSERT_TRUE(step_to(screen.layout().deck_button));
     click();

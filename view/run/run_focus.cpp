@@ -83,8 +83,8 @@ void RunFocus::add_rects(const FocusEntry& entry, std::vector<engine::Rect>& rec
 std::vector<engine::Rect> RunFocus::build_interactables() const {
     std::vector<engine::Rect> rects;
     // The view's own panels lie over everything the run's list holds. The open log takes the
-    // directions to scroll and closes at any click: the cursor waits hidden.
-    if (screen_.log_panel().is_open()) return rects;
+    // directions to scroll, and it and the info panel close at any click: the cursor waits hidden.
+    if (screen_.log_panel().is_open() || screen_.info().is_open()) return rects;
     if (screen_.wave_bar().is_open()) {
         append(rects, screen_.wave_info().get_all_positions());
         return rects;
