@@ -23,6 +23,7 @@
 #include "engine/node.hpp"
 #include "engine/sound.hpp"
 #include "platform/paths.hpp"
+#include "platform/sdl_clipboard.hpp"
 #include "platform/storage/options_file.hpp"
 #include "platform/storage/platform_services.hpp"
 #include "platform/storage/progression_store.hpp"
@@ -50,9 +51,9 @@ constexpr const char* kUsage =
     "                     --data it plays a new player's progression and keeps nothing\n"
     "  --run              (developer) start a run at once, without the menus; the market, the\n"
     "                     emotion roulette, the pack mulligan and the swap question show their\n"
-    "                     panels, the info panel shows each new persistent until a click; the end\n"
-    "                     of the run goes back to the menu, which (there being no menus yet) ends\n"
-    "                     the game\n"
+    "                     panels, the info panel shows each new persistent until a click, the end\n"
+    "                     of the run its score and buttons, the menu button (or Escape) the pause\n"
+    "                     menu; going back to the menu (there being no menus yet) ends the game\n"
     "  --mode MODE        the run's mode: standard (default), challenge or daily\n"
     "  --selection NAME   the difficulty (\"Dazed\" by default) or, in challenge mode, the challenge\n"
     "  --board NAME       the board (\"GreenBoard\" by default) or \"Random\"\n"
@@ -61,7 +62,8 @@ constexpr const char* kUsage =
     "  --continue         (developer) continue the saved run on the run screen (exit 2 when there\n"
     "                     is none); a new run abandons the saved one\n"
     "  --auto             every decision of the run takes its default answer (skip the market,\n"
-    "                     take the emotion, play the packs, change at a swap question)\n"
+    "                     take the emotion, play the packs, change at a swap question, the menu\n"
+    "                     at the end)\n"
     "  --help             show this text\n";
 
 struct Options {
@@ -367,6 +369,7 @@ int main(int argc, char** argv) {
     // Declared after the app, so the device closes before SDL does; and before the run, whose
     // screen plays into it.
     tierfall::engine::Sound sound;
+    tierfall::platform::SdlClipboard clipboard;
     std::unique_ptr<tierfall::app::GameFlow> flow;
     std::optional<tierfall::view::BoardPreview> preview;
     if (options.run) {
@@ -378,6 +381,7 @@ int main(int argc, char** argv) {
             options.auto_answer);
         // There are no menus yet: leaving the run for the menu ends the game.
         flow->on_menu = [&app] { app.request_quit(); };
+        flow->clipboard = &clipboard;
         flow->start(*options.run);
     } else {
         preview.emplace(app.renderer(), media);
@@ -410,6 +414,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    if (!input.start_gamepads(error)) std::fprintf(stderr, "tierfall: gamepads cannot be used: %s\n", error.c_str());
     if (!sound.start(*assets / "sound", error)) std::fprintf(stderr, "tierfall: %s\n", error.c_str());
     sound.set_volume_db(tierfall::engine::Bus::Master, volume_db(player.options.master_volume));
     sound.set_volume_db(tierfall::engine::Bus::SFX, volume_db(player.options.sfx_volume));

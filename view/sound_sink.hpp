@@ -37,11 +37,14 @@ inline constexpr std::string_view kReroll = "reroll";
 // A step of the emotion roulette, and its landing.
 inline constexpr std::string_view kRoll = "roll";
 inline constexpr std::string_view kRollEnd = "roll_end";
+// The run is won or lost.
+inline constexpr std::string_view kWin = "win";
+inline constexpr std::string_view kLose = "lose";
 
 // Every effect above: each must have a recipe.
 inline constexpr std::array kAll = {kPop,   kBuff,     kDie,      kWhiff,    kPress,      kHeal,
                                     kDamage, kThrow,   kShoot,    kEnemyHit, kEnemyAct,   kEnemyMove,
-                                    kMarket, kReroll,  kRoll,     kRollEnd};
+                                    kMarket, kReroll,  kRoll,     kRollEnd,  kWin,        kLose};
 }  // namespace sfx
 
 class SoundSink {

@@ -93,6 +93,8 @@ public:
     void pointer_event(const engine::InputEvent& event, double now);
     engine::Signal<const GestureResult&> gesture;
     const std::string& cursor() const { return cursor_; }
+    // The run's menu buttons are enabled (off while a new run is being set up).
+    bool menu_enabled() const { return menu_enabled_; }
 
     // CuePlayer: plays one of the rules' cues on the screen; the enemy row plays those it
     // handles (the camera's among them).
@@ -163,6 +165,7 @@ private:
     GestureRecognizer recogniser_{*this};
     Handle<Token> hovered_drag_target_;
     std::string cursor_ = "pointer";
+    bool menu_enabled_ = false;
     engine::Color background_ = engine::Color::rgb8(32, 36, 48);
     Main* run_ = nullptr;
     ViewStage* stage_ = nullptr;
