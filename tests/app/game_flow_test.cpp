@@ -225,6 +225,8 @@ TEST_P(FlowOnScreen, TheEndOfALostAndOfAWonRunShowsItsScoreOverThePausedRun) {
     EXPECT_NE(lost.seed().text().find("ENDS"), std::string::npos);
     EXPECT_EQ(lost.icons().front(), "One");
     EXPECT_EQ(lost.icons().back(), "Question") << "no power was taken";
+    key(SDLK_ESCAPE);
+    EXPECT_FALSE(flow->pause_menu()->is_open()) << "the pause menu's keys wait while the end shows";
 
     const view::run::EndLayout& l = lost.places();
     engine::SurfacePtr shot = shoot();
@@ -292,6 +294,13 @@ TEST_P(FlowOnScreen, TheEndOfALostAndOfAWonRunShowsItsScoreOverThePausedRun) {
     EXPECT_TRUE(main().is_endless());
     EXPECT_FALSE(flow->tree()->paused());
     EXPECT_EQ(progression.record().history.size(), 1u) << "the victory's entry goes until the endless run ends";
+
+    // A victory from a drawn seed is counted: the first on its selection is a high score.
+    RunOptions drawn = options("");
+    drawn.selection = "Chill";
+    into_game(drawn);
+    main().victory();
+    EXPECT_EQ(ended().high_score_text(), "New high score!");
 }
 
 TEST_P(FlowOnScreen, ThePauseMenuPausesTheRunAndItsKeysOpenCloseAndChoose) {
@@ -349,6 +358,13 @@ TEST_P(FlowOnScreen, ThePauseMenuPausesTheRunAndItsKeysOpenCloseAndChoose) {
     key(SDLK_ESCAPE);
     ASSERT_TRUE(flow->pause_menu()->is_open());
     EXPECT_FALSE(flow->pause_menu()->retry().enabled());
+    // Nor from its end, which shows no seed.
+    key(SDLK_ESCAPE);
+    main().change_health(0);
+    view::run::EndGameScreen& end = ended();
+    ASSERT_TRUE(end.is_open());
+    EXPECT_FALSE(end.secondary().enabled());
+    EXPECT_FALSE(end.seed().visible_in_tree());
 }
 
 // A whole run by mouse: pieces placed on empty cells (or two alike merged when the board is full)

@@ -65,7 +65,6 @@ EndLayout EndLayout::for_layout(engine::Layout layout) {
 EndGameScreen::EndGameScreen(engine::Media& media, engine::Layout layout, StandardRun& run, RunScreen& screen,
                              Hud::Translate translate)
     : Node("EndGameScreen"),
-      media_(media),
       run_(run),
       screen_(screen),
       translate_(std::move(translate)),

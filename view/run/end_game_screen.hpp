@@ -79,7 +79,6 @@ private:
     void set_paused(bool paused);
     void play(std::string_view effect);
 
-    engine::Media& media_;
     StandardRun& run_;
     RunScreen& screen_;
     Hud::Translate translate_;
