@@ -80,7 +80,7 @@ void PauseMenu::set_paused(bool paused) {
     if (engine::SceneTree* shown_on = tree()) shown_on->set_paused(paused);
 }
 
-void PauseMenu::open() {
+void PauseMenu::open(std::optional<engine::Vec2> pointer) {
     if (open_ || left_) return;
     retry_->set_enabled(run_.game_mode != GAME_MODES::daily);
     open_ = true;
@@ -90,7 +90,7 @@ void PauseMenu::open() {
     focus_->set_visible(true);
     player_->play("Show");
     if (fill_summary) fill_summary(run_);
-    focus_->reset();
+    focus_->reset(pointer);
 }
 
 void PauseMenu::resume() {
@@ -120,7 +120,7 @@ bool PauseMenu::input(const engine::InputEvent& event) {
     const bool keys_blocked = end_open && end_open();
     if (!keys_blocked && event.released(engine::Action::Esc) && menu_button_->enabled()) {
         if (open_) resume();
-        else open();
+        else open(event.pointer);
         return true;
     }
     if (!keys_blocked && open_ && event.released(engine::Action::Back)) {
@@ -130,7 +130,7 @@ bool PauseMenu::input(const engine::InputEvent& event) {
     if (!open_) {
         // The menu button opens the menu on its press; the release is the menu's then.
         if (!keys_blocked && event.pressed(engine::Action::LeftClick) && menu_button_->hit(event.pointer)) {
-            open();
+            open(event.pointer);
             return true;
         }
         return false;

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "engine/animation.hpp"
 #include "engine/input.hpp"
@@ -54,7 +55,8 @@ public:
     market::ButtonNode& retry() { return *retry_; }
     const ButtonFocus& focus() const { return *focus_; }
 
-    void open();
+    // Opens it with the focus on the button nearest the pointer (the first without one).
+    void open(std::optional<engine::Vec2> pointer = std::nullopt);
     void resume();
     // Every input event; true when the menu took it (all of them while it is open).
     bool input(const engine::InputEvent& event) override;
