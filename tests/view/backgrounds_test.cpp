@@ -38,6 +38,25 @@ TEST(RunBackground, ScalesFiguresByKindAndCoversWideViews) {
         EXPECT_NEAR(RunBackground::phone_scale(view), scale, 1e-3) << view.x << "x" << view.y;
 }
 
+TEST(VignetteFrame, GrowsTheViewAndKeepsANarrowViewWideEnough) {
+    struct Case {
+        Vec2 view, centre;
+        engine::Rect frame;
+    };
+    const Case cases[] = {
+        {{600, 1000}, {300, 500}, {-67.5f, -25, 735, 1050}},
+        {{1920, 1080}, {960, 540}, {-48, -27, 2016, 1134}},
+        {{720, 1340}, {0, 0}, {-492.45f, -703.5f, 984.9f, 1407}},
+    };
+    for (const Case& c : cases) {
+        const engine::Rect frame = vignette_frame(c.view, c.centre);
+        EXPECT_NEAR(frame.x, c.frame.x, 0.01) << c.view.x;
+        EXPECT_NEAR(frame.y, c.frame.y, 0.01) << c.view.x;
+        EXPECT_NEAR(frame.w, c.frame.w, 0.01) << c.view.x;
+        EXPECT_NEAR(frame.h, c.frame.h, 0.01) << c.view.x;
+    }
+}
+
 // The wave's distinct kinds in the order they first come.
 std::vector<std::string> kinds_of(const WaveTable& table, int key) {
     std::vector<std::string> kinds;
