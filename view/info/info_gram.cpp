@@ -36,6 +36,9 @@ Color text_on(const Color& tint) {
 InfoGram::InfoGram(engine::Media& media, engine::Layout layout, Translate translate)
     : Node("InfoGram"), media_(media), layout_(InfoLayout::for_layout(layout)), translate_(std::move(translate)) {
     dimmer_ = &make_child<Screen>(layout_.design, kDim);
+    // The panel's animations fade it by this name.
+    dimmer_->set_name("Dimmer");
+
     panel_ = &make_child<engine::Node>("Panel");
     panel_->set_pivot(layout_.info_box.center());
     info_box_ = &panel_->make_child<engine::PanelNode>("InfoBox", media_, layout_.info_box, "Panel");
