@@ -16,6 +16,7 @@
 #include <system_error>
 #include <vector>
 
+#include "app/game_flow.hpp"
 #include "engine/app.hpp"
 #include "engine/input.hpp"
 #include "engine/media.hpp"
@@ -30,16 +31,12 @@
 #include "platform/storage/transfer_key.hpp"
 #include "rules/core/manifest.hpp"
 #include "rules/core/translations.hpp"
-#include "rules/info/description.hpp"
 #include "rules/persistents/board_ability.hpp"
 #include "rules/persistents/challenge_catalogue.hpp"
 #include "rules/progression/achievements.hpp"
 #include "rules/progression/player_progression.hpp"
 #include "rules/run/standard_run.hpp"
 #include "view/board_preview.hpp"
-#include "view/run/card_view.hpp"
-#include "view/run/decision_panels.hpp"
-#include "view/run/paced_chain.hpp"
 #include "view/run/run_screen.hpp"
 
 namespace {
@@ -54,8 +51,9 @@ constexpr const char* kUsage =
     "                     --data it plays a new player's progression and keeps nothing\n"
     "  --run              (developer) start a run at once, without the menus; the market, the\n"
     "                     emotion roulette, the pack mulligan and the swap question show their\n"
-    "                     panels, the info panel shows each new persistent until a click, and the end\n"
-    "                     of the run takes its default answer\n"
+    "                     panels, the info panel shows each new persistent until a click; the end\n"
+    "                     of the run goes back to the menu, which (there being no menus yet) ends\n"
+    "                     the game\n"
     "  --mode MODE        the run's mode: standard (default), challenge or daily\n"
     "  --selection NAME   the difficulty (\"Dazed\" by default) or, in challenge mode, the challenge\n"
     "  --board NAME       the board (\"GreenBoard\" by default) or \"Random\"\n"
@@ -239,14 +237,9 @@ tierfall::TranslationTable parsed(const std::filesystem::path& file, const std::
 
 // The texts of the player's language (English fills what it lacks); English when the language
 // has no table yet.
-struct RunTexts {
-    tierfall::TranslationTable table;
-    std::string locale = "en";
-};
-
-RunTexts run_texts(const std::filesystem::path& i18n, const std::string& language) {
+tierfall::app::FlowTexts run_texts(const std::filesystem::path& i18n, const std::string& language) {
     const std::filesystem::path english = i18n / "en.txt";
-    RunTexts texts{parsed(english, read_text(english))};
+    tierfall::app::FlowTexts texts{parsed(english, read_text(english))};
     const auto locale = tierfall::language_locale(language);
     if (!locale || *locale == "en") return texts;
     const std::filesystem::path file = i18n / (std::string(*locale) + ".txt");
@@ -325,71 +318,6 @@ void apply_window_options(tierfall::engine::App& app, PlayerData& player) {
     });
 }
 
-// A run started from the command line, shown on the run screen.
-struct DeveloperRun {
-    DeveloperRun(tierfall::engine::Media& media, tierfall::engine::Layout layout, tierfall::RunOptions options,
-                 RunTexts texts, bool answer_all, PlayerData& player)
-        : auto_answer(answer_all),
-          translations(std::move(texts.table)),
-          language(translations, texts.locale),
-          run(manifest, translations, stage, std::move(options), player.progression.get(), player.service.get(),
-              tierfall::RunSaving{player.saved_run.get(), player.saved}) {
-        language.set_locales();
-        screen = &tree.root().make_child<tierfall::view::run::RunScreen>(
-            media, layout, [this](std::string_view key) { return translations.translate(key); });
-        screen->attach(run.main(), stage);
-        apply_options(media, player.options);
-        panels = &tree.root().make_child<tierfall::view::run::DecisionPanels>(media, layout, run, *screen, &manifest);
-        tierfall::view::run::set_description_language(tree.root(), language);
-        started = run.start();
-    }
-
-    // What the run screen shows by the player's options.
-    void apply_options(tierfall::engine::Media& media, const tierfall::OptionsConfig& options) {
-        tierfall::view::Presentation& shown = screen->presentation();
-        shown.options.screen_shake = options.screen_shake;
-        shown.options.hit_numbers = options.hit_numbers;
-        screen->set_screen_flash(options.screen_flash);
-        screen->set_background_shown(options.scrolling);
-        media.panels().set_theme(options.dark_mode ? tierfall::engine::Theme::Dark : tierfall::engine::Theme::Light);
-        screen->info().set_dark_mode(options.dark_mode);
-        screen->change_theme(run.main().chosen_board, options.dark_mode, static_cast<int>(run.main().wave()));
-    }
-
-    // One frame: the pointer's events, then the run; the end of the run, which has no panel yet,
-    // takes its default answer once the chain has played (with --auto, every decision does; a
-    // swap question stands inside a chain and is answered at once).
-    void update(double dt, tierfall::engine::Input& input, const std::vector<SDL_Event>& events, double now) {
-        for (const SDL_Event& event : events)
-            for (const auto& meaning : input.handle(event)) panels->pointer_event(meaning, now);
-        const auto waiting_for = run.prompt();
-        const bool swap = waiting_for && waiting_for->decision == tierfall::Decision::swap;
-        const bool unpanelled =
-            waiting_for && (auto_answer || waiting_for->decision == tierfall::Decision::run_over);
-        if (unpanelled && (!screen->chain()->busy() || swap))
-            if (const auto answer = run.default_answer()) run.answer(*answer);
-        tree.process(dt);
-        tree.free_queued();
-    }
-    // The chain has played and the run waits for the board or for a panel that has come in.
-    bool settled() const {
-        return !screen->chain()->busy() && !panels->animating() &&
-               (!run.prompt() || (!auto_answer && (panels->shown() || screen->info().is_open())));
-    }
-
-    bool auto_answer = false;
-    bool started = false;
-    tierfall::Manifest manifest;
-    tierfall::TranslationTable translations;
-    // The keyword table of descriptions, in the language of `translations`.
-    tierfall::DescriptionLanguage language;
-    tierfall::view::run::ViewStage stage;
-    tierfall::StandardRun run;
-    tierfall::engine::SceneTree tree;
-    tierfall::view::run::RunScreen* screen = nullptr;
-    tierfall::view::run::DecisionPanels* panels = nullptr;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -440,14 +368,22 @@ int main(int argc, char** argv) {
     // Declared after the app, so the device closes before SDL does; and before the run, whose
     // screen plays into it.
     tierfall::engine::Sound sound;
-    std::unique_ptr<DeveloperRun> run;
+    std::unique_ptr<tierfall::app::GameFlow> flow;
     std::optional<tierfall::view::BoardPreview> preview;
     if (options.run) {
         options.run->date = local_day();
-        options.run->entropy = std::random_device{}();
-        run = std::make_unique<DeveloperRun>(media, config.layout, *options.run,
-                                             run_texts(*assets / "i18n", player.options.language), options.auto_answer,
-                                             player);
+        flow = std::make_unique<tierfall::app::GameFlow>(
+            media, config.layout, run_texts(*assets / "i18n", player.options.language),
+            tierfall::app::FlowPlayer{*player.progression, player.service.get(), player.saved_run.get(), player.saved,
+                                      player.options,
+                                      [&player](const tierfall::OptionsConfig& changed) {
+                                          player.options = changed;
+                                          player.save_options();
+                                      }},
+            options.auto_answer);
+        // There are no menus yet: leaving the run for the menu ends the game.
+        flow->on_menu = [&app] { app.request_quit(); };
+        flow->start(*options.run);
     } else {
         preview.emplace(app.renderer(), media);
     }
@@ -461,14 +397,14 @@ int main(int argc, char** argv) {
     map_input();
     app.add_resize_listener([&](SDL_Point) { map_input(); });
     const auto draw = [&] {
-        if (run) run->tree.draw(app.renderer());
+        if (flow) flow->tree()->draw(app.renderer());
         else preview->draw(app.design_width(), app.design_height());
     };
 
     if (options.screenshot) {
         // A run is shown once its start has settled (a few seconds of its time at most).
-        for (int frame = 0; run && frame < 600 && !(frame > 30 && run->settled()); ++frame)
-            run->update(1.0 / 60, input, {}, frame / 60.0);
+        for (int frame = 0; flow && frame < 600 && !(frame > 30 && flow->settled()); ++frame)
+            flow->update(1.0 / 60, input, {}, frame / 60.0);
         app.begin_frame();
         draw();
         app.end_frame();
@@ -483,17 +419,16 @@ int main(int argc, char** argv) {
     sound.set_volume_db(tierfall::engine::Bus::Master, volume_db(player.options.master_volume));
     sound.set_volume_db(tierfall::engine::Bus::SFX, volume_db(player.options.sfx_volume));
     sound.set_volume_db(tierfall::engine::Bus::Music, volume_db(player.options.music_volume));
-    if (run)
-        run->screen->sounds().connect([&sound](std::string_view effect, double pitch, double volume_db) {
+    if (flow)
+        flow->connect_sounds([&sound](std::string_view effect, double pitch, double volume_db) {
             sound.play(effect, pitch, volume_db);
         });
     // A run plays the music of its waves; without one, the intro leads into the menu's piece.
     tierfall::engine::SoundMusic music_output(sound, *assets / "sound" / "music");
     tierfall::engine::MusicPlayer music(music_output);
     music_output.connect(music);
-    if (run) {
-        run->screen->wave_music.connect(
-            [&music](std::int64_t wave, bool instant) { music.set_play_wave(wave, instant); });
+    if (flow) {
+        flow->connect_wave_music([&music](std::int64_t wave, bool instant) { music.set_play_wave(wave, instant); });
     } else {
         music.play_intro();
         music.set_play(tierfall::engine::music::kMaster);
@@ -506,17 +441,17 @@ int main(int argc, char** argv) {
     callbacks.update = [&](double dt) {
         now += dt;
         input.new_frame();
-        if (run) run->update(dt, input, events, now);
+        if (flow) flow->update(dt, input, events, now);
         events.clear();
         sound.update();
         music.update(dt);
     };
     // An unchanged screen is not drawn again, and a changed one only where it changed; the
     // board preview never changes.
-    callbacks.look = [&]() -> std::uint64_t { return run ? run->tree.look() : 1; };
-    callbacks.keep_frame = run != nullptr;
+    callbacks.look = [&]() -> std::uint64_t { return flow ? flow->tree()->look() : 1; };
+    callbacks.keep_frame = flow != nullptr;
     callbacks.draw = [&] {
-        if (run) run->tree.draw_changes(app.renderer(), app.frame_kept(), callbacks.background);
+        if (flow) flow->tree()->draw_changes(app.renderer(), app.frame_kept(), callbacks.background);
         else draw();
         media.end_frame();
     };

@@ -11,4 +11,11 @@ namespace tierfall {
 
 using LogFields = std::vector<std::pair<std::string, std::string>>;
 
+// One entry of the run log: its line and how many times in a row it happened.
+struct LogEntry {
+    std::string text;
+    int count = 1;
+    bool operator==(const LogEntry&) const = default;
+};
+
 }  // namespace tierfall

@@ -181,6 +181,8 @@ public:
     // A short tap on an item opens its info panel; while hinted, only if the helper allows it.
     void tap_item(const std::shared_ptr<Token>& item);
     bool info_panel_open() const { return links_.info.is_open(); }
+    // The run log's entries, oldest first.
+    const std::vector<LogEntry>& log_entries() const { return links_.log.entries(); }
     bool mulligan_open() const { return links_.mulligan.is_open(); }
     bool emotions_open() const { return links_.emotions.is_open(); }
     bool market_hiding() const { return links_.market.is_hiding(); }

@@ -216,6 +216,11 @@ public:
                        const Subject& target, std::int64_t amount) = 0;
     virtual void attack_log(std::string_view verb, std::int64_t damage, const Subject& source,
                             const std::string& target_text) = 0;
+    // The entries kept, oldest first, for the log panel.
+    virtual const std::vector<LogEntry>& entries() const {
+        static const std::vector<LogEntry> none;
+        return none;
+    }
 };
 
 // The machine's clock, which the rules never read themselves.

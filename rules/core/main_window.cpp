@@ -65,6 +65,10 @@ std::shared_ptr<Token> MainCards::create_spawnable(std::string_view name) {
     return run_.cards().create_spawnable(name);
 }
 
+void MainCards::refresh_descriptions() {
+    run_.cards().refresh_descriptions();
+}
+
 std::vector<std::shared_ptr<Token>> MainCards::spawnable_references() const {
     std::vector<std::shared_ptr<Token>> references;
     for (const auto& [name, reference] : run_.cards().spawnables()) references.push_back(reference);

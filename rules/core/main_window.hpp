@@ -46,6 +46,7 @@ public:
     void swap_cards(int tier_a, int tier_b) override;
     std::shared_ptr<Token> new_piece(int tier) override;
     std::shared_ptr<Token> create_spawnable(std::string_view name) override;
+    void refresh_descriptions() override;
     std::vector<std::shared_ptr<Token>> spawnable_references() const override;
     std::shared_ptr<Token> random_tier_9_reference() override;
     const Manifest* catalogue() const override;

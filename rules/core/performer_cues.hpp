@@ -23,6 +23,8 @@ struct FlightTarget {
     int tier_icon = 0;
     BoardIndex cell = BoardIndex::none();
     bool next_persistent_place = false;
+    // The health bar's hearts.
+    bool hearts = false;
     // A place of the enemy row, 0 the front; -1 for none.
     int enemy_place = -1;
     bool operator==(const FlightTarget&) const = default;
@@ -41,6 +43,7 @@ struct FlightCue {
         upgrade,
         downgrade,
         buff,
+        attack,      // a hit: bullets, as an attack shoots them
         projectile,  // an animate event's or an effect's projectile, named in `projectile`
     };
     Kind kind = Kind::projectile;

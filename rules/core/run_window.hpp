@@ -125,6 +125,8 @@ public:
         (void)name;
         return nullptr;
     }
+    // The set's cards describe their kinds again (after a change to a kind's stats).
+    virtual void refresh_descriptions() {}
     // The spawnable references in the order they were made.
     virtual std::vector<std::shared_ptr<Token>> spawnable_references() const { return {}; }
     // A random tier-9 reference of the run (drawn with the run's generator), or null.

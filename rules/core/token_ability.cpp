@@ -199,6 +199,7 @@ bool TokenAbility::acts_on_consumption(const Token&) const { return false; }
 bool TokenAbility::destroys_at_spawner(const Token&) const { return false; }
 Stat TokenAbility::temporary_damage_repeats(const Token&, const Token&) const { return 0; }
 bool TokenAbility::supplies_spawner(const Token&) const { return false; }
+bool TokenAbility::forbids_endless(const Token&) const { return false; }
 
 // ---- Stat pipelines --------------------------------------------------------------------------
 
@@ -412,8 +413,9 @@ std::array<std::string, 3> TokenAbility::get_extra_research_descriptions(Token& 
     for (int level = 3; level >= 1; --level) {
         // Bold is marked "[b]...[/b]" for the info panel's rich text.
         std::string text = "[b]";
-        text.append(tr(piece, kNames[level - 1])).append("[/b]: ").append(field(static_cast<std::size_t>(level)));
-        if (_power < level) text.append(" ").append(tr(piece, "UNDISCOVERED"));
+        text.append(tr(piece, kNames[level - 1])).append(":[/b] ").append(field(static_cast<std::size_t>(level)));
+        // The marker, appended as it is, greys the line's box in the info panel.
+        if (_power < level) text.append("UNDISCOVERED");
         lines[static_cast<std::size_t>(3 - level)] = std::move(text);
     }
     return lines;

@@ -189,6 +189,8 @@ public:
     // One time in three the spawner asks it for its next piece instead of drawing one: its
     // `take_action` answers with the piece (a std::shared_ptr<Token>), or nothing.
     virtual bool supplies_spawner(const Token& persistent) const;
+    // While it is held, a won run offers no endless play.
+    virtual bool forbids_endless(const Token& persistent) const;
 
     // ---- Stat pipelines ----------------------------------------------------------------------
 

@@ -114,6 +114,7 @@ void Main::replace_card(const MarketOffer& offer) {
         bought->setup({}, offer.name, offer.tier, offer.upgraded);
     }
     if (offer.temporary_damage > 0) bought->set_temporary_damage(bought->temporary_damage() + offer.temporary_damage);
+    apply_offer_changes(offer, *bought);
     replacements_.clear();
     cards_->replace_card(offer.tier, *bought, true);
 }

@@ -81,6 +81,14 @@ std::int64_t get_fibbonacci(std::int64_t index) {
     return fibbonacci_sequence[static_cast<std::size_t>(index)];
 }
 
+std::int64_t fibbonacci_steps_up(std::int64_t health, std::int64_t steps) {
+    const auto at = std::lower_bound(fibbonacci_sequence.begin() + 1, fibbonacci_sequence.end(), health);
+    std::int64_t index = at - fibbonacci_sequence.begin();
+    if (index >= static_cast<std::int64_t>(kFibonacciCount) || fibbonacci_sequence[static_cast<std::size_t>(index)] != health)
+        --index;
+    return get_fibbonacci(saturating_add(index, steps));
+}
+
 std::int64_t wave_cycle(std::int64_t wave) {
     return wave <= 0 ? 0 : (wave - 1) / 15;
 }

@@ -200,6 +200,9 @@ static_assert(fibbonacci_sequence[92] == 7540113804746346429);
 // The value at `index`: indexes of 94 or more give `int_limit`; negative indexes count back from
 // the end (-1 gives 2^63 - 2). Indexes below -94 read as the first position.
 std::int64_t get_fibbonacci(std::int64_t index);
+// The entry `steps` further along the sequence than `health`. A health between two entries
+// counts from the entry below it, so that the result is always above the health.
+std::int64_t fibbonacci_steps_up(std::int64_t health, std::int64_t steps);
 
 // What decides a new enemy's health and abilities.
 struct SpawnFacts {

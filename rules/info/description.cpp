@@ -243,9 +243,12 @@ std::string DescriptionLanguage::get_local_persistent_name(std::string_view name
     return first_field(prefix + to_capitals(name));
 }
 
+std::string enemy_name_key(std::string_view name) {
+    return name == "Mark" ? std::string("EFFECT_MARK") : "ENEMY_" + to_capitals(name);
+}
+
 std::string DescriptionLanguage::get_local_enemy_name(std::string_view name) const {
-    if (name == "Mark") return first_field("EFFECT_MARK");
-    return first_field("ENEMY_" + to_capitals(name));
+    return first_field(enemy_name_key(name));
 }
 
 // ---- Description ---------------------------------------------------------------------------------

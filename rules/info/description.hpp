@@ -33,6 +33,10 @@ inline constexpr std::array<Mark, 3> kMarks{Mark::damage, Mark::power, Mark::str
 std::string mark_tag(Mark mark);
 inline constexpr std::string_view kMarkEnd = "[/mark]";
 
+// The translation key of an enemy's display name: "ENEMY_<NAME>", or "EFFECT_MARK" for "Mark"
+// (a board effect that can end a run).
+std::string enemy_name_key(std::string_view name);
+
 class DescriptionLanguage {
 public:
     // The tokens a description may name, which the info panel then shows beside it.

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "rules/progression/metaprogression.hpp"
 
@@ -16,6 +18,24 @@ std::int64_t victory_score(std::int64_t turn_count, std::int64_t health_lost, st
 std::int64_t endless_score(std::int64_t wave, std::int64_t rerolls, int difficulty);
 // A loss: ten points a wave.
 std::int64_t loss_score(std::int64_t wave);
+
+// A difficulty's name: the eight names, then the last one with "+" and the number past 7.
+std::string difficulty_name(int difficulty);
+
+// What the end of a run shows: its score and the lines that make it up, translated, in the
+// order the end screen shows them.
+struct RunEndScore {
+    std::int64_t score = 0;
+    std::vector<std::string> breakdown;
+    bool operator==(const RunEndScore&) const = default;
+};
+// A won run: turns, hearts, rerolls, each with its points, and the difficulty's multiplier.
+RunEndScore victory_end(const Main& run);
+// An endless run that ends: its turn, what ended it, the waves survived with their points, the
+// rerolls and the multiplier.
+RunEndScore endless_end(const Main& run);
+// A lost run: its turn, wave, rerolls, difficulty and what ended it; no points.
+RunEndScore loss_end(const Main& run);
 
 // The run as the history keeps it: its selection, the set of tiers 1 to 8, its powers in the
 // record's power order, its board and its best hit.

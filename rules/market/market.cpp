@@ -25,7 +25,8 @@ bool contains(const std::vector<std::string>& names, std::string_view name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-// Whether a token kind carries a tag, read from a fresh ability of the kind.
+}  // namespace
+
 bool kind_has_tag(std::string_view name, TAG_TYPES tag) {
     std::shared_ptr<TokenAbility> ability = Registry<TokenKinds>::instance().find(name);
     if (!ability) return false;
@@ -33,7 +34,13 @@ bool kind_has_tag(std::string_view name, TAG_TYPES tag) {
     return ability->has_tag(tag);
 }
 
-}  // namespace
+void apply_offer_changes(const MarketOffer& offer, Token& piece) {
+    if (offer.base_damage && piece._token_ability) piece._token_ability->_damage = *offer.base_damage;
+    if (offer.countdown) {
+        piece._max_countdown = *offer.countdown;
+        piece._countdown = *offer.countdown;
+    }
+}
 
 double base_upgrade_chance(std::int64_t wave, bool orange_board, bool doubled) {
     if (wave <= 2) return 0;

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "rules/core/main_seams.hpp"
+#include "rules/core/tags.hpp"
 #include "rules/core/manifest.hpp"
 #include "rules/market/emotions.hpp"
 #include "rules/market/market_run_seam.hpp"
@@ -27,6 +28,7 @@
 namespace tierfall {
 
 class PersistentsHolder;
+class Token;
 
 enum class MarketModifiers : std::uint8_t {
     NO_POWERS,
@@ -51,11 +53,21 @@ struct MarketOffer {
     bool replacement = false;
     // The next market's damage bonus on an attacker.
     std::int64_t temporary_damage = 0;
+    // What a rule made of the offered kind, which the bought card keeps: its base damage, and
+    // its countdown (the maximum as well). None: the kind's own.
+    std::optional<std::int64_t> base_damage = std::nullopt;
+    std::optional<std::int64_t> countdown = std::nullopt;
 
     bool empty() const { return name.empty(); }
     bool operator==(const MarketOffer&) const = default;
 };
 using MarketCards = std::array<MarketOffer, 3>;
+
+// Whether a token kind carries a tag, read from a fresh ability of the kind (an offer is a name).
+bool kind_has_tag(std::string_view name, TAG_TYPES tag);
+// The offered kind as a rule made it: the base damage and the countdown on the piece that shows
+// or fills the card.
+void apply_offer_changes(const MarketOffer& offer, Token& piece);
 
 enum class MarketPhase : std::uint8_t { closed, emotion, powers, tokens };
 

@@ -48,6 +48,8 @@ enum class Choice : std::uint8_t {
     // The end of the run: play on after a victory, or back to the menu.
     endless,
     menu,
+    // The end of a lost run: a new run of the same kind (not offered in the daily mode).
+    retry,
 };
 
 struct PromptChoice {

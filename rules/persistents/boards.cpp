@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <any>
 #include <array>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,6 +29,7 @@
 #include "rules/core/run_context.hpp"
 #include "rules/core/token.hpp"
 #include "rules/persistents/board_ability.hpp"
+#include "rules/tokens/appear_events.hpp"
 #include "rules/tokens/kind_helpers.hpp"
 
 namespace tierfall {
@@ -256,20 +258,8 @@ private:
     }
 
     static void turn_lowest_into_tier_9(Token& persistent, RunContext& run) {
-        const std::shared_ptr<Token> into = run.card_set().random_tier_9_reference();
-        if (!into) return;
-        std::vector<std::shared_ptr<Token>> pieces;
-        for (const std::shared_ptr<Token>& piece : run.board_cells())
-            if (piece) pieces.push_back(piece);
-        run.random().shuffle(pieces);
-        std::shared_ptr<Token> lowest;
-        for (const std::shared_ptr<Token>& piece : pieces)
-            if (piece->_tier > 0 && (!lowest || piece->_tier < lowest->_tier)) lowest = piece;
-        if (!lowest) return;
-        EventPtr transform = make_event(SOURCE_TYPES::destroyed, TYPES::transform);
-        transform->_primary = lowest->as_subject();
-        transform->_secondary = into->as_subject();
-        persistent.add_events({std::move(transform)}, InsertAt::front());
+        if (EventPtr transform = lowest_into_tier_9(run, std::numeric_limits<int>::max()))
+            persistent.add_events({std::move(transform)}, InsertAt::front());
     }
 };
 
@@ -340,18 +330,9 @@ public:
     void damage_check(Token& persistent, StatCheck& check) override {
         RunContext* run = persistent.run();
         if (!run || !persistent._active) return;
-        const TAG_TYPES tag = check.stat == StatKind::damage  ? T::damage_check
-                              : check.stat == StatKind::power ? T::power_check
-                                                              : T::multistrike_check;
-        if (tag == T::multistrike_check) return;
-        const int repeats = _upgraded ? 2 : 1;
-        for (const std::shared_ptr<Token>& cell : run->board_cells()) {
-            if (!cell || !cell->_active || !cell->has_tag(tag) || !cell->_token_ability ||
-                !cell->_token_ability->_upgraded)
-                continue;
-            const std::shared_ptr<Token> checker = cell;
-            for (int i = 0; i < repeats; ++i) checker->damage_check(check);
-        }
+        repeat_board_checks(*run, check, _upgraded ? 2 : 1, [](const Token& piece) {
+            return piece._active && piece._token_ability && piece._token_ability->_upgraded;
+        });
     }
 };
 

@@ -13,12 +13,14 @@
 #include "rules/core/event.hpp"
 #include "rules/core/kind_def.hpp"
 #include "rules/core/run_context.hpp"
+#include "rules/core/stage.hpp"
 #include "rules/core/token.hpp"
 #include "rules/core/token_ability.hpp"
 #include "rules/enemies/enemies_holder.hpp"
 #include "rules/enemies/enemy.hpp"
 #include "rules/persistents/again.hpp"
 #include "rules/persistents/challenge.hpp"
+#include "rules/market/market.hpp"
 
 namespace tierfall {
 namespace {
@@ -38,14 +40,36 @@ std::shared_ptr<Token> triggered_piece(RunContext& run, const EventPtr& event) {
 
 bool is_trigger_of(const EventPtr& event, TRIGGER_TYPES type) { return event->_payload.trigger_type() == type; }
 
-// ---- GeneticSplicing ----------------------------------------------------------------------------
+// The rule hits the hearts: its hit flies to the health bar (the run waits for it to land with
+// `wait`), and the heart is lost to the rule.
+void cost_a_heart(RunContext& run, Token& persistent, bool wait) {
+    FlightCue hit;
+    hit.kind = FlightCue::Kind::attack;
+    hit.source = persistent.as_subject();
+    FlightTarget hearts;
+    hearts.hearts = true;
+    hit.targets.push_back(hearts);
+    run.stage().play(Cue{std::move(hit), wait});
+    run.enemy_row().set_last_enemy(persistent.get_local_name());
+    run.records().change_hearts(run.records().hearts() - 1);
+}
 
-// Its challenge adds the nightmares; the rule itself does nothing.
-class GeneticSplicing final : public KindAbility {
-public:
-    static constexpr KindDef kDef = challenge_rule_def("GeneticSplicing", {T::start_game, T::challenge});
-    GeneticSplicing() : KindAbility(kDef) {}
+// ---- Rules of no rule of their own --------------------------------------------------------------
+
+// GeneticSplicing's challenge adds the nightmares; TougherUpgrades plays at its difficulty. The
+// rule persistents themselves do nothing.
+constexpr KindDef kPlainRules[] = {
+    challenge_rule_def("GeneticSplicing", {T::start_game, T::challenge}),
+    challenge_rule_def("TougherUpgrades", {T::challenge}),
 };
+
+template <std::size_t Row>
+class PlainRule final : public KindAbility {
+public:
+    PlainRule() : KindAbility(kPlainRules[Row]) {}
+};
+using GeneticSplicing = PlainRule<0>;
+using TougherUpgrades = PlainRule<1>;
 
 // ---- CocoCabana ---------------------------------------------------------------------------------
 
@@ -56,6 +80,7 @@ public:
     static constexpr int kActions = 3;
     CocoCabana() : KindAbility(kDef) {}
 
+    bool forbids_endless(const Token&) const override { return true; }
     void start_game(Token& persistent) override { resetup(persistent); }
     void resetup(Token& persistent) override {
         RunContext* run = persistent.run();
@@ -91,7 +116,7 @@ public:
             records.change_hearts(records.hearts() + 1);
         } else if ((*dead)->_health < 0) {
             persistent.show_text(run->translate("TEXT_DAMAGE"));
-            records.change_hearts(records.hearts() - 1);
+            cost_a_heart(*run, persistent, true);
         }
         return {};
     }
@@ -230,6 +255,7 @@ public:
                 const std::shared_ptr<Token> card = run->get_token_reference(tier);
                 if (card->_token_ability) card->_token_ability->_damage += kFull - hearts;
                 persistent.show_text(replace_all(run->translate("TEXT_LEVEL_PLUS"), "{X}", std::to_string(tier)));
+                run->card_set().refresh_descriptions();
             }
         }
         records.set_hearts(hearts - 1);
@@ -299,11 +325,17 @@ public:
         run->pieces().create_token_manual("MobilePhone", {0, 0}, kPhoneTier);
     }
 
-    // The offers are names until bought; a bought card is wound to 1 as it fills its tier.
-    std::any take_action(Token&, const std::any& misc) override {
-        if (const auto* bought = std::any_cast<std::vector<std::shared_ptr<Token>>>(&misc))
+    // The countdown offers show 1 of 1, which the bought card keeps; a card is wound to 1 as it
+    // fills its tier.
+    std::any take_action(Token& persistent, const std::any& misc) override {
+        if (const auto* offers = std::any_cast<MarketCards*>(&misc); offers && *offers)
+            for (MarketOffer& offer : **offers)
+                if (!offer.empty() && !offer.is_power && kind_has_tag(offer.name, T::countdown)) offer.countdown = 1;
+        if (const auto* bought = std::any_cast<std::vector<std::shared_ptr<Token>>>(&misc)) {
             for (const std::shared_ptr<Token>& card : *bought)
                 if (card && card->has_tag(T::countdown)) wind_to_one(*card);
+            if (RunContext* run = persistent.run()) run->card_set().refresh_descriptions();
+        }
         return {};
     }
 
@@ -362,7 +394,8 @@ public:
         }
         show(persistent, kFull);
         persistent.show_text(run->translate("TEXT_DAMAGE"));
-        run->records().change_hearts(run->records().hearts() - 1);
+        // The chain goes on while the hit flies.
+        cost_a_heart(*run, persistent, false);
     }
 
 private:
@@ -540,7 +573,8 @@ private:
 
 // ---- Jokers -------------------------------------------------------------------------------------
 
-// The run starts at wave 3 with two Jokers on opposite corners.
+// The run starts at wave 3 with two Jokers on opposite corners. The Joker's reference is made at
+// the start; a continued run brings it back with its saved spawnables, in their order.
 class Jokers final : public KindAbility {
 public:
     static constexpr KindDef kDef = challenge_rule_def("Jokers", {T::start_game, T::challenge});
@@ -553,10 +587,7 @@ public:
         for (const BoardIndex cell : {BoardIndex{0, 0}, BoardIndex{3, 3}})
             run->pieces().create_token_manual("Joker", cell);
         run->records().set_wave(kWaveBeforeFirst);
-        resetup(persistent);
-    }
-    void resetup(Token& persistent) override {
-        if (RunContext* run = persistent.run()) run->card_set().create_spawnable("Joker");
+        run->card_set().create_spawnable("Joker");
     }
 };
 
@@ -564,6 +595,7 @@ public:
 }  // namespace tierfall
 
 REGISTER_CHALLENGE_RULE("GeneticSplicing", tierfall::GeneticSplicing)
+REGISTER_CHALLENGE_RULE("TougherUpgrades", tierfall::TougherUpgrades)
 REGISTER_CHALLENGE_RULE("CocoCabana", tierfall::CocoCabana)
 REGISTER_CHALLENGE_RULE("Bullseye", tierfall::Bullseye)
 REGISTER_CHALLENGE_RULE("FeastOrFamine", tierfall::FeastOrFamine)

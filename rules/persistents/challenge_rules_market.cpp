@@ -14,6 +14,7 @@
 #include "rules/core/token_ability.hpp"
 #include "rules/market/market.hpp"
 #include "rules/persistents/challenge.hpp"
+#include "rules/persistents/emotion_ability.hpp"
 
 namespace tierfall {
 namespace {
@@ -122,10 +123,66 @@ public:
         std::vector<std::string> powers = catalogue->get_trinkets_by_pack({*pack});
         if (powers.empty()) return {};
         run->random().shuffle(powers);
-        if (const std::shared_ptr<Token> power = run->add_persistent(powers.front())) {
-            if (power->has_tag(T::attain) && power->_token_ability) power->_token_ability->take_action(*power, {});
-        }
+        gain_power(*run, powers.front(), false, true);
         persistent._extra_data[key] = Value(true);
+        return {};
+    }
+};
+
+// ---- GoodAndEvil --------------------------------------------------------------------------------
+
+// A Devil starts on the board and the tier-7 card is an Angel, which the market never replaces:
+// it offers no tier 7.
+class GoodAndEvil final : public KindAbility {
+public:
+    static constexpr KindDef kDef = challenge_rule_def("GoodAndEvil", {T::challenge, T::start_game});
+    static constexpr int kAngelTier = 7;
+    static constexpr std::string_view kAngel = "Angel";
+    static constexpr std::string_view kDevil = "Devil";
+    static constexpr BoardIndex kDevilCell = {1, 1};
+    GoodAndEvil() : KindAbility(kDef) {}
+
+    // The Angel card and the Devil's reference are made at the start; a continued run brings
+    // them back with its saved cards and spawnables.
+    void start_game(Token& persistent) override {
+        RunContext* run = persistent.run();
+        if (!run) return;
+        run->card_set().set_card(kAngelTier, kAngel, false, true);
+        run->card_set().create_spawnable(kDevil);
+        run->pieces().create_token(Subject(kDevil), kDevilCell, true, true);
+        resetup(persistent);
+    }
+    void resetup(Token& persistent) override {
+        if (RunContext* run = persistent.run()) run->records().add_blacklisted_tier(kAngelTier);
+    }
+};
+
+// ---- MuscleCity ---------------------------------------------------------------------------------
+
+// No kind deals base damage, the set's nor the market's: only buffs make the tokens hit. The run
+// starts with a Horse.
+class MuscleCity final : public KindAbility {
+public:
+    static constexpr KindDef kDef = challenge_rule_def("MuscleCity", {T::challenge, T::market, T::start_game});
+    static constexpr int kHorseTier = 3;
+    MuscleCity() : KindAbility(kDef) {}
+
+    void start_game(Token& persistent) override {
+        RunContext* run = persistent.run();
+        if (!run) return;
+        run->card_set().set_card(kHorseTier, "Horse");
+        // A piece of the card, sharing its kind.
+        run->pieces().create_token(Subject(std::int64_t{kHorseTier}), {0, 0}, true, true);
+        for (const std::shared_ptr<Token>& card : run->card_set().set_tokens())
+            if (card && card->_token_ability) card->_token_ability->_damage = 0;
+        run->card_set().refresh_descriptions();
+    }
+
+    std::any take_action(Token&, const std::any& misc) override {
+        const auto* cards = std::any_cast<MarketCards*>(&misc);
+        if (!cards || !*cards) return {};
+        for (MarketOffer& offer : **cards)
+            if (!offer.empty() && !offer.is_power) offer.base_damage = 0;
         return {};
     }
 };
@@ -133,6 +190,8 @@ public:
 }  // namespace
 }  // namespace tierfall
 
+REGISTER_CHALLENGE_RULE("GoodAndEvil", tierfall::GoodAndEvil)
+REGISTER_CHALLENGE_RULE("MuscleCity", tierfall::MuscleCity)
 REGISTER_CHALLENGE_RULE("PocketEight", tierfall::PocketEight)
 REGISTER_CHALLENGE_RULE("SelectiveOrdering", tierfall::SelectiveOrdering)
 REGISTER_CHALLENGE_RULE("GoldenTicket", tierfall::GoldenTicket)

@@ -26,21 +26,6 @@ namespace {
 using T = TAG_TYPES;
 using Arrival = std::pair<std::shared_ptr<Enemy>, SPAWN_INDICATOR>;
 
-// The index of the first entry of the health sequence at or above `health`.
-std::int64_t sequence_index(std::int64_t health) {
-    const auto at = std::lower_bound(fibbonacci_sequence.begin() + 1, fibbonacci_sequence.end(), health);
-    return at - fibbonacci_sequence.begin();
-}
-
-// The entry `steps` further along the sequence than `health`. A health between two entries
-// counts from the entry below it, so that the result is always above the health.
-std::int64_t health_steps_up(std::int64_t health, std::int64_t steps) {
-    std::int64_t index = sequence_index(health);
-    if (index >= static_cast<std::int64_t>(kFibonacciCount) || fibbonacci_sequence[static_cast<std::size_t>(index)] != health)
-        --index;
-    return get_fibbonacci(sat_add(index, steps));
-}
-
 // A nightmare that changes each new enemy as it arrives.
 class ArrivalNightmare : public KindAbility {
 public:
@@ -114,7 +99,7 @@ public:
 private:
     void arrive(Token&, Enemy& enemy, SPAWN_INDICATOR indicator) override {
         if (enemy._is_boss || enemy._health >= int_limit || indicator == SPAWN_INDICATOR::special) return;
-        const std::int64_t health = enemy._health <= 1 ? 2 : health_steps_up(enemy._health, 1);
+        const std::int64_t health = enemy._health <= 1 ? 2 : fibbonacci_steps_up(enemy._health, 1);
         enemy._starting_health = health;
         enemy.change_health(health);
     }
@@ -129,7 +114,7 @@ public:
 private:
     void arrive(Token& persistent, Enemy& enemy, SPAWN_INDICATOR) override {
         if (!persistent._active || !enemy._is_boss) return;
-        enemy.change_health(health_steps_up(enemy._health, 3));
+        enemy.change_health(fibbonacci_steps_up(enemy._health, 3));
         persistent.activate(false);
     }
 };

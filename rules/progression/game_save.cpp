@@ -94,7 +94,9 @@ json write(const MarketOffer& offer) {
             {"is_power", offer.is_power},
             {"old_tier", offer.old_tier},
             {"replacement", offer.replacement},
-            {"temporary_damage", offer.temporary_damage}};
+            {"temporary_damage", offer.temporary_damage},
+            {"base_damage", offer.base_damage ? json(*offer.base_damage) : json(nullptr)},
+            {"countdown", offer.countdown ? json(*offer.countdown) : json(nullptr)}};
 }
 
 json write(const MarketSave& value) {
@@ -246,6 +248,17 @@ void read(const json& j, GameHistory& out, const std::string& where) {
          where + ".strawberries_and_bananas");
 }
 
+// A field that saved runs written before it existed lack: missing, it reads as none.
+template <typename T>
+void read_added(const json& object, const char* key, std::optional<T>& out, const std::string& where) {
+    const auto found = object.find(key);
+    if (found == object.end()) {
+        out.reset();
+        return;
+    }
+    read(*found, out, where + "." + key);
+}
+
 void read(const json& j, MarketOffer& out, const std::string& where) {
     read(member(j, "name", where), out.name, where + ".name");
     read(member(j, "tier", where), out.tier, where + ".tier");
@@ -254,6 +267,9 @@ void read(const json& j, MarketOffer& out, const std::string& where) {
     read(member(j, "old_tier", where), out.old_tier, where + ".old_tier");
     read(member(j, "replacement", where), out.replacement, where + ".replacement");
     read(member(j, "temporary_damage", where), out.temporary_damage, where + ".temporary_damage");
+    // Offers saved before a rule could change them have neither field: they read as unchanged.
+    read_added(j, "base_damage", out.base_damage, where);
+    read_added(j, "countdown", out.countdown, where);
     if (out.tier < 0 || out.tier > 9 || out.old_tier < 0 || out.old_tier > 9) refuse(where, "a tier outside 0 to 9");
 }
 

@@ -98,6 +98,13 @@ void PlayerProgression::drop_newest_recording() {
     save_progression();
 }
 
+void PlayerProgression::end_winstreak(std::string_view selection) {
+    SavableUnlockable* unlock = record_.find_unlock(selection);
+    if (!unlock) return;
+    unlock->winstreak = 0;
+    save_progression();
+}
+
 void PlayerProgression::import_record(const Metaprogression& incoming) {
     record_ = merge(record_, incoming);
     save_progression();

@@ -56,6 +56,9 @@ public:
     void add_recording(Recording recording);
     // The newest history entry goes again (a won run played on in endless mode).
     void drop_newest_recording();
+    // The selection's win streak ends (a run abandoned for a new one), and the record is saved;
+    // nothing changes for a selection without a record.
+    void end_winstreak(std::string_view selection);
     // Unlocks what has become due (and saves when something was).
     void check_unlockables();
     // A record brought in by a transfer string joins the one in memory (never lowering

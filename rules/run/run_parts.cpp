@@ -11,6 +11,7 @@
 #include "rules/info/run_end.hpp"
 #include "rules/market/persistents_holder.hpp"
 #include "rules/persistents/challenge.hpp"
+#include "rules/progression/unlock_rules.hpp"
 
 namespace tierfall {
 
@@ -18,11 +19,6 @@ namespace {
 
 bool contains(const std::vector<std::string>& names, std::string_view name) {
     return std::find(names.begin(), names.end(), name) != names.end();
-}
-
-std::string fill(std::string text, const LogFields& fields) {
-    for (const auto& [placeholder, value] : fields) text = replace_all(std::move(text), placeholder, value);
-    return text;
 }
 
 }  // namespace
@@ -95,31 +91,36 @@ bool RunHelper::check_first() {
 void EndScreen::game_over() {
     outcome_ = Outcome::lost;
     high_score_ = false;
+    furthest_wave_ = false;
     if (!run_) return;
     Main& run = *run_;
     if (run.is_endless()) {
         // The win was counted when wave 15 was beaten.
-        score_ = endless_score(run.wave(), run.rerolls(), run.difficulty());
-        progression_.add_recording(recording_of(run, true, score_));
+        end_ = endless_end(run);
+        progression_.add_recording(recording_of(run, true, end_.score));
     } else {
-        score_ = loss_score(run.wave());
-        progression_.complete_difficulty(run.current_unlockable, false, score_, std::nullopt);
-        progression_.add_recording(recording_of(run, false, score_));
+        end_ = loss_end(run);
+        progression_.complete_difficulty(run.current_unlockable, false, end_.score, std::nullopt);
+        progression_.add_recording(recording_of(run, false, end_.score));
         if (achievements_) achievements_->check_complete_achievement(false);
     }
+    // The enemy row raises the furthest wave at every enemy turn's end: a new record equals it.
+    const SavableUnlockable* unlock = get_unlock(progression_.record(), run.current_unlockable);
+    furthest_wave_ = unlock && run.wave() >= unlock->furthest_progress && run.wave() > 15;
     saver_.reset_save();
 }
 
 void EndScreen::victory() {
     outcome_ = Outcome::won;
     high_score_ = false;
+    furthest_wave_ = false;
     if (!run_) return;
     Main& run = *run_;
     if (achievements_) achievements_->check_complete_achievement(true);
-    score_ = victory_score(run.turn_count, run.health_lost, run.rerolls(), run.difficulty());
-    progression_.add_recording(recording_of(run, true, score_));
+    end_ = victory_end(run);
+    progression_.add_recording(recording_of(run, true, end_.score));
     if (!run.is_seeded) {
-        high_score_ = progression_.complete_difficulty(run.current_unlockable, true, score_, run.chosen_board);
+        high_score_ = progression_.complete_difficulty(run.current_unlockable, true, end_.score, run.chosen_board);
         if (achievements_) achievements_->check_completion_achievement(run.current_unlockable);
     }
     saver_.reset_save();
@@ -128,6 +129,16 @@ void EndScreen::victory() {
 void EndScreen::play_endless() {
     progression_.drop_newest_recording();
     reset();
+}
+
+void EndScreen::record_abandoned() {
+    if (!run_) return;
+    Main& run = *run_;
+    const bool endless = run.is_endless();
+    const std::int64_t score = endless ? endless_score(run.wave(), run.rerolls(), run.difficulty()) : loss_score(run.wave());
+    progression_.add_recording(recording_of(run, endless, score));
+    if (saver_.is_save() && !endless) progression_.end_winstreak(run.current_unlockable);
+    saver_.reset_save();
 }
 
 void InfoPanel::open(const Subject& item) {
@@ -144,15 +155,6 @@ void InfoPanel::close(bool force) {
 
 // ---- RunLog --------------------------------------------------------------------------------------
 
-void RunLog::add_log(std::string line) {
-    if (!lines_.empty() && lines_.back().text == line) {
-        ++lines_.back().count;
-        return;
-    }
-    lines_.push_back({std::move(line), 1});
-    if (lines_.size() > kLines) lines_.erase(lines_.begin());
-}
-
 std::string RunLog::name_of(const Subject& subject) const {
     if (const std::string* text = subject.name()) return *text;
     if (const std::shared_ptr<Enemy> enemy = subject.enemy().lock()) return enemy->_local_name;
@@ -161,46 +163,25 @@ std::string RunLog::name_of(const Subject& subject) const {
     return {};
 }
 
-std::string RunLog::verb(std::string_view name) const {
-    return translations_.translate("LOG_VERB_" + to_capitals(name));
+void RunLog::log(std::string_view format, LogFields fields) { add_log(formats_.line(format, fields)); }
+
+void RunLog::general_log(std::string_view verb, const Subject& source, const Subject& target) {
+    add_log(formats_.general(verb, name_of(source), name_of(target)));
 }
 
-void RunLog::add_formatted(std::string_view key, const LogFields& fields) {
-    add_log(fill(translations_.translate(key), fields));
-}
-
-void RunLog::log(std::string_view format, LogFields fields) { add_formatted(format, fields); }
-
-void RunLog::general_log(std::string_view verb_name, const Subject& source, const Subject& target) {
-    const std::string source_name = name_of(source);
-    add_formatted("LOG_FORMAT_GENERAL", {{"{SRC}", source_name},
-                                          {"{VERB}", verb(verb_name)},
-                                          {"{DST}", target.is_none() ? source_name : name_of(target)}});
-}
-
-void RunLog::value_log(std::string_view verb_name, std::int64_t amount, const Subject& source,
+void RunLog::value_log(std::string_view verb, std::int64_t amount, const Subject& source,
                        const Subject& target, bool everywhere, bool future) {
-    const std::string_view key = future ? "LOG_FORMAT_FUTURE" : everywhere ? "LOG_FORMAT_EVERYWHERE" : "LOG_FORMAT_VALUE";
-    add_formatted(key, {{"{SRC}", name_of(source)},
-                        {"{VERB}", verb(verb_name)},
-                        {"{DST}", name_of(target)},
-                        {"{PWR}", std::to_string(amount)}});
+    add_log(formats_.value(verb, amount, name_of(source), name_of(target), everywhere, future));
 }
 
 void RunLog::x_log(std::string_view key, std::string_view x, const Subject& source, const Subject& target,
                    std::int64_t amount) {
-    add_formatted(key, {{"{SRC}", name_of(source)},
-                        {"{X}", std::string(x)},
-                        {"{DST}", name_of(target)},
-                        {"{PWR}", std::to_string(amount)}});
+    add_log(formats_.x(key, x, name_of(source), name_of(target), amount));
 }
 
-void RunLog::attack_log(std::string_view verb_name, std::int64_t damage, const Subject& source,
+void RunLog::attack_log(std::string_view verb, std::int64_t damage, const Subject& source,
                         const std::string& target_text) {
-    add_formatted("LOG_FORMAT_ATTACKED", {{"{SRC}", name_of(source)},
-                                           {"{VERB}", verb(verb_name)},
-                                           {"{DMG}", std::to_string(damage)},
-                                           {"{DST}", target_text}});
+    add_log(formats_.attack(verb, damage, name_of(source), target_text));
 }
 
 // ---- FixedClock ----------------------------------------------------------------------------------

@@ -12,6 +12,8 @@
 
 #include "rules/core/main_seams.hpp"
 #include "rules/core/translations.hpp"
+#include "rules/info/run_end.hpp"
+#include "rules/info/run_log_lines.hpp"
 #include "rules/market/market.hpp"
 #include "rules/progression/achievements.hpp"
 #include "rules/progression/player_progression.hpp"
@@ -100,9 +102,16 @@ public:
     void reset() { outcome_ = Outcome::none; }
     // A won run played on: its history entry goes; the endless run is recorded when it ends.
     void play_endless();
-    // The run's score, and whether it set a new high score.
-    std::int64_t score() const { return score_; }
+    // A run abandoned for a new one: an endless run is recorded as won with its endless score,
+    // any other as lost with ten points a wave, and a win streak of its selection ends. Nothing
+    // is counted as a finished run. The saved run is cleared last.
+    void record_abandoned();
+    // The run's score with its breakdown, whether it set a new high score, and whether a lost
+    // run reached its selection's furthest wave past 15.
+    std::int64_t score() const { return end_.score; }
+    const std::vector<std::string>& breakdown() const { return end_.breakdown; }
     bool new_high_score() const { return high_score_; }
+    bool furthest_wave() const { return furthest_wave_; }
 
 private:
     PlayerProgression& progression_;
@@ -110,24 +119,23 @@ private:
     Main* run_ = nullptr;
     AchievementHunter* achievements_ = nullptr;
     Outcome outcome_ = Outcome::none;
-    std::int64_t score_ = 0;
+    RunEndScore end_;
     bool high_score_ = false;
+    bool furthest_wave_ = false;
 };
 
 // The run log: the last 30 lines, a line equal to the one before counted instead of repeated.
 class RunLog final : public RunLogSeam {
 public:
-    static constexpr std::size_t kLines = 30;
-    struct Line {
-        std::string text;
-        int count = 1;
-        bool operator==(const Line&) const = default;
-    };
+    static constexpr std::size_t kLines = LogEntries::kMost;
+    using Line = LogEntry;
 
-    RunLog(const TranslationTable& translations) : translations_(translations) {}
+    RunLog(const TranslationTable& translations) : formats_(translations) {}
     void link(Main& run) { run_ = &run; }
 
-    void add_log(std::string line) override;
+    void add_log(std::string line) override { entries_.add(std::move(line)); }
+    // The line joins the log after the next one.
+    void add_log_queue(std::string line) { entries_.hold_back(std::move(line)); }
     void log(std::string_view format, LogFields fields) override;
     void general_log(std::string_view verb, const Subject& source, const Subject& target) override;
     void value_log(std::string_view verb, std::int64_t amount, const Subject& source, const Subject& target,
@@ -136,17 +144,16 @@ public:
                std::int64_t amount) override;
     void attack_log(std::string_view verb, std::int64_t damage, const Subject& source,
                     const std::string& target_text) override;
-    const std::vector<Line>& lines() const { return lines_; }
+    const std::vector<Line>& lines() const { return entries_.entries(); }
+    const std::vector<LogEntry>& entries() const override { return entries_.entries(); }
 
 private:
     // A piece's, persistent's or enemy's display name; a text as it stands.
     std::string name_of(const Subject& subject) const;
-    std::string verb(std::string_view name) const;
-    void add_formatted(std::string_view key, const LogFields& fields);
 
-    const TranslationTable& translations_;
+    LogFormats formats_;
     Main* run_ = nullptr;
-    std::vector<Line> lines_;
+    LogEntries entries_;
 };
 
 // The day a run stands on, given from outside (the rules read no clock): `date` is the local

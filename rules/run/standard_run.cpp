@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "base/console.hpp"
+#include "rules/core/token_ability.hpp"
 #include "rules/persistents/challenge_catalogue.hpp"
 
 namespace tierfall {
@@ -66,12 +67,33 @@ bool StandardRun::start() {
     return true;
 }
 
+bool StandardRun::retry_offered() const {
+    return end_screen_.outcome() == EndScreen::Outcome::lost && main_.game_mode != GAME_MODES::daily;
+}
+
+void StandardRun::abandon() {
+    if (left_) return;
+    left_ = true;
+    end_screen_.record_abandoned();
+}
+
 bool StandardRun::endless_offered() const {
     return end_screen_.outcome() == EndScreen::Outcome::won && main_.difficulty() >= 2 &&
-           !main_.find_persistent("CocoCabana");
+           !main_.held_persistent_where(&TokenAbility::forbids_endless);
+}
+
+RunOptions StandardRun::retry_options(bool same_seed) const {
+    RunOptions again = options_;
+    again.mode = main_.game_mode;
+    again.selection = main_.current_unlockable;
+    again.board = main_.random_board ? "Random" : main_.chosen_board;
+    again.seed = same_seed && main_.is_seeded ? main_.master_seed : std::string();
+    again.entropy = 0;
+    return again;
 }
 
 std::optional<RunPrompt> StandardRun::prompt() const {
+    if (left_) return std::nullopt;
     if (std::optional<Prompt> swap = main_.swap().prompt()) return swap;
     switch (main_.pending()) {
         case RunPending::info_panel:
@@ -81,8 +103,8 @@ std::optional<RunPrompt> StandardRun::prompt() const {
         case RunPending::market:
             return market_->prompt();
         case RunPending::run_over: {
-            if (left_) return std::nullopt;
             RunPrompt over{Decision::run_over, {}};
+            if (retry_offered()) over.choices.push_back({Choice::retry});
             if (endless_offered()) over.choices.push_back({Choice::endless});
             over.choices.push_back({Choice::menu});
             return over;
@@ -118,6 +140,10 @@ bool StandardRun::answer(const RunAnswer& choice) {
             if (choice.choice == Choice::endless) {
                 end_screen_.play_endless();
                 main_.endless();
+            } else if (choice.choice == Choice::retry) {
+                // The new run is started by whoever shows this one (`retry_options`).
+                left_ = true;
+                saver_.reset_save();
             } else {
                 // The menu checks what the run has made due.
                 left_ = true;

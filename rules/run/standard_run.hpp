@@ -92,11 +92,23 @@ public:
     bool answer(const RunAnswer& choice);
     // The default answer of the pending decision: close the panel, play without swapping, skip
     // the market (show it first when hidden; one that cannot be skipped takes its first card),
-    // take the emotion, change at a swap question, back to the menu at the end.
+    // take the emotion, change at a swap question, back to the menu at the end. A retry at the
+    // end leaves the run waiting for nothing; the new run is the caller's to start.
     std::optional<RunAnswer> default_answer() const;
-    // Endless play is offered after a victory unless the difficulty is below 2 or "CocoCabana"
-    // is held.
+    // A new run of the same kind is offered after a loss, except in the daily mode.
+    bool retry_offered() const;
+    // The player gives the run up for a new one of the same kind: it is recorded (an endless run
+    // as won with its endless score, any other as lost, ending a win streak) and the saved run is
+    // cleared; the run waits for nothing any more. Once only.
+    void abandon();
+    // Endless play is offered after a victory unless the difficulty is below 2 or a persistent
+    // that forbids it is held.
     bool endless_offered() const;
+    // The options of a new run of the same kind: the same mode, selection, day and hints, and
+    // the same board unless it was drawn at random ("Random" draws again). The master seed is
+    // kept only when `same_seed` and the run was started from a given seed; else a new one is
+    // drawn from the entropy, which the caller gives.
+    RunOptions retry_options(bool same_seed) const;
 
 private:
     MainLinks wire(Main& run);

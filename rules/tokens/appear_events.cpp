@@ -114,11 +114,12 @@ EventPtr future_event(Stat amount, SOURCE_TYPES source_type) {
 }
 
 std::vector<EventPtr> trigger_all_of(const std::vector<std::shared_ptr<Token>>& chosen, TRIGGER_TYPES hook,
-                                     bool upgraded, std::string projectile) {
+                                     bool upgraded, std::string projectile, SOURCE_TYPES source_type) {
     if (chosen.empty()) return {};
     std::vector<EventPtr> events{throw_event(std::move(projectile), subjects_of(chosen))};
     for (const std::shared_ptr<Token>& target : chosen)
-        for (int i = 0; i < (upgraded ? 2 : 1); ++i) events.push_back(trigger_event(target->as_subject(), hook, false));
+        for (int i = 0; i < (upgraded ? 2 : 1); ++i)
+            events.push_back(trigger_event(target->as_subject(), hook, false, source_type));
     return events;
 }
 
@@ -155,6 +156,23 @@ EventPtr card_change_event(std::int64_t tier, std::string kind, bool upgraded, b
 
 EventPtr medal_change(const Token& card, std::string medal) {
     return card_change_event(card._tier, std::move(medal), false, true, SOURCE_TYPES::passive);
+}
+
+EventPtr lowest_into_tier_9(RunContext& run, int highest_tier) {
+    const std::shared_ptr<Token> into = run.card_set().random_tier_9_reference();
+    if (!into) return nullptr;
+    std::vector<std::shared_ptr<Token>> pieces;
+    for (const std::shared_ptr<Token>& piece : run.board_cells())
+        if (piece) pieces.push_back(piece);
+    run.random().shuffle(pieces);
+    std::shared_ptr<Token> lowest;
+    for (const std::shared_ptr<Token>& piece : pieces)
+        if (piece->_tier > 0 && piece->_tier <= highest_tier && (!lowest || piece->_tier < lowest->_tier)) lowest = piece;
+    if (!lowest) return nullptr;
+    EventPtr transform = make_event(SOURCE_TYPES::destroyed, TYPES::transform);
+    transform->_primary = lowest->as_subject();
+    transform->_secondary = into->as_subject();
+    return transform;
 }
 
 std::vector<Subject> subjects_of(const std::vector<std::shared_ptr<Token>>& pieces) {

@@ -87,7 +87,8 @@ EventPtr future_event(Stat amount, SOURCE_TYPES source_type = SOURCE_TYPES::appe
 // Throws a "Trigger" (or the projectile given) at the chosen and sets off one hook of each,
 // without further animation: once, twice when upgraded. Nothing for none chosen.
 std::vector<EventPtr> trigger_all_of(const std::vector<std::shared_ptr<Token>>& chosen, TRIGGER_TYPES hook,
-                                     bool upgraded, std::string projectile = "Trigger");
+                                     bool upgraded, std::string projectile = "Trigger",
+                                     SOURCE_TYPES source_type = SOURCE_TYPES::appear);
 // A buff of the stat on every token of the tier group of the tier (see `tier_group`).
 void buff_group(std::vector<EventPtr>& events, RunContext& run, int tier, BUFF_TYPES buff_type, Stat amount,
                 SOURCE_TYPES source_type = SOURCE_TYPES::appear);
@@ -103,6 +104,11 @@ EventPtr card_change_event(std::int64_t tier, std::string kind, bool upgraded, b
                            SOURCE_TYPES source_type = SOURCE_TYPES::appear);
 // The change of the card's tier to another medal, not upgraded.
 EventPtr medal_change(const Token& card, std::string medal);
+
+// A random tier-9 reference of the run, then the board's pieces in an order drawn with the run's
+// generator, and the first of them of the lowest tier (1 to `highest_tier`): its transformation
+// into that reference (source type `destroyed`). None without either.
+EventPtr lowest_into_tier_9(RunContext& run, int highest_tier);
 
 // The subjects of the pieces, in order.
 std::vector<Subject> subjects_of(const std::vector<std::shared_ptr<Token>>& pieces);

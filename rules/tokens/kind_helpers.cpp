@@ -78,6 +78,17 @@ void apply_corner_rule(TokenAbility& kind, Token& piece, CornerRule rule, RuleCe
         kind.add_event(piece, {make_trigger(piece, TRIGGER_TYPES::exhaust, SOURCE_TYPES::appear)});
 }
 
+void repeat_board_checks(RunContext& run, StatCheck& check, int repeats, bool (*chosen)(const Token& piece)) {
+    if (check.stat == StatKind::multistrike) return;
+    const TAG_TYPES tag = check.is_damage() ? TAG_TYPES::damage_check : TAG_TYPES::power_check;
+    for (const std::shared_ptr<Token>& cell : run.board_cells()) {
+        if (!cell || !cell->has_tag(tag) || !chosen(*cell)) continue;
+        // Keep the checking piece alive for the length of its hooks.
+        const std::shared_ptr<Token> checker = cell;
+        for (int i = 0; i < repeats; ++i) checker->damage_check(check);
+    }
+}
+
 std::vector<std::shared_ptr<Token>> tier_group(RunContext& run, int tier) {
     std::vector<std::shared_ptr<Token>> group;
     if (std::shared_ptr<Token> card = run.get_token_reference(tier)) group.push_back(std::move(card));

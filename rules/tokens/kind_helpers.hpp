@@ -20,6 +20,7 @@ namespace tierfall {
 class RunContext;
 class Token;
 class TokenAbility;
+struct StatCheck;
 
 // The pieces in the four cells next to `cell`, in the order right, left, below, above. Pieces
 // whose kind is a consumable or an ingredient are left out unless `with_consumables`.
@@ -48,6 +49,11 @@ enum class CornerRule : std::uint8_t { keep_exhausted, wake };
 enum class RuleCells : std::uint8_t { corners, centres };
 void apply_corner_rule(TokenAbility& kind, Token& piece, CornerRule rule,
                        RuleCells cells = RuleCells::corners);
+
+// A damage or power check passed once more, `repeats` times, through the checks of every board
+// piece tagged for that stat which `chosen` picks (reading order). Multistrike checks are not
+// repeated.
+void repeat_board_checks(RunContext& run, StatCheck& check, int repeats, bool (*chosen)(const Token& piece));
 
 // The tier group of a tier: the token of the tier's card, then the spawner's piece when it is of
 // that tier, then the board's pieces of that tier in reading order (consumables included).

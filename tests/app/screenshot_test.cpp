@@ -19,6 +19,7 @@
 
 #include <unistd.h>
 
+#include "rules/persistents/challenge_catalogue.hpp"
 #include "rules/progression/options_config.hpp"
 #include "view/board_preview.hpp"
 #include "view/market/market_layout.hpp"
@@ -70,10 +71,11 @@ double colourful_share(SDL_Surface* s, const SDL_Rect& box) {
 // Runs a shell command line built only from paths this test controls; returns the exit code
 // and what it wrote to standard error.
 int run(const std::string& command, std::string& err) {
-    // Tests of this file run in parallel processes: each gets its own file.
-    const std::string err_file = ::testing::TempDir() + "tierfall_stderr_" +
-                                 ::testing::UnitTest::GetInstance()->current_test_info()->name() +
-                                 ".txt";
+    // Tests of this file run in parallel processes (and other checkouts' tests beside them): each
+    // gets its own file in its own folder.
+    const std::string err_file =
+        shot_path(std::string("stderr_") + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt")
+            .string();
     const int status = std::system((command + " 2>" + err_file).c_str());
     err.clear();
     if (FILE* f = std::fopen(err_file.c_str(), "r")) {
@@ -160,6 +162,25 @@ TEST(GameBinary, TheRunFlagStartsARunOnTheGivenBoard) {
     std::string err;
     EXPECT_EQ(run(std::string("'") + TIERFALL_GAME_BINARY + "' --run --mode wild", err), 2);
     EXPECT_NE(err.find("unknown mode"), std::string::npos) << err;
+}
+
+// Every challenge starts from the command line and draws its run screen, with no content name
+// the game does not know on the console.
+TEST(GameBinary, EveryChallengeStartsFromTheCommandLine) {
+    for (const tierfall::ChallengeRow& row : tierfall::challenge_rows) {
+        const std::string name(row.name);
+        SCOPED_TRACE(name);
+        const std::filesystem::path png = shot_path("challenge_" + name + ".png");
+        std::filesystem::remove(png);
+        std::string err;
+        EXPECT_EQ(run(std::string("'") + TIERFALL_GAME_BINARY + "' --run --auto --mode challenge --selection " + name +
+                          " --seed FLAG --screenshot '" + png.string() + "'",
+                      err),
+                  0)
+            << err;
+        EXPECT_TRUE(std::filesystem::exists(png));
+        EXPECT_EQ(err.find("Unknown"), std::string::npos) << err;
+    }
 }
 
 // A screenshot that cannot be written is reported and the game exits 1; a write cut short (here
@@ -360,4 +381,39 @@ TEST(GameBinary, ContinueShowsTheSavedRunAndIsRefusedWithoutOne) {
     EXPECT_EQ(run(game + " --continue --seed 3", err), 2);
     EXPECT_NE(err.find("--continue takes the saved run's"), std::string::npos) << err;
     std::filesystem::remove_all(data);
+}
+
+// The stat eye switched on in the options shows the figures from the run's first frame: the
+// red attack figure under the spawner's piece, which a run with the eye off does not show.
+TEST(GameBinary, TheStatEyeKeptOnInTheOptionsShowsTheFigures) {
+    const auto l = tierfall::view::run::RunLayout::for_layout(tierfall::engine::Layout::Desktop);
+    const auto red_under_spawner = [&](bool eye_on) {
+        const std::filesystem::path data = shot_path(eye_on ? "eye-on-data" : "eye-off-data");
+        std::filesystem::remove_all(data);
+        std::filesystem::create_directories(data);
+        tierfall::OptionsConfig options;
+        options.eye_on = eye_on;
+        std::ofstream(data / "options") << tierfall::pack_options(options);
+        const std::filesystem::path png = shot_path(eye_on ? "eye_on.png" : "eye_off.png");
+        std::string err;
+        EXPECT_EQ(run(std::string("'") + TIERFALL_GAME_BINARY + "' --data '" + data.string() +
+                          "' --run --auto --seed EYE --screenshot '" + png.string() + "'",
+                      err),
+                  0)
+            << err;
+        SurfacePtr shot(IMG_Load(png.string().c_str()), &SDL_FreeSurface);
+        std::filesystem::remove_all(data);
+        if (!shot) return -1;
+        int red = 0;
+        const int x0 = static_cast<int>(l.spawner_slot.x - 70), y0 = static_cast<int>(l.spawner_slot.y + 30);
+        for (int y = y0; y < y0 + 50; ++y)
+            for (int x = x0; x < x0 + 140; ++x) {
+                const Rgb p = pixel(shot.get(), x, y);
+                if (p.r > 200 && p.g < 90 && p.b < 90) ++red;
+            }
+        return red;
+    };
+    const int off = red_under_spawner(false);
+    ASSERT_GE(off, 0);
+    EXPECT_GT(red_under_spawner(true), off + 20);
 }

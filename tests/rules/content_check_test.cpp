@@ -88,17 +88,9 @@ struct NotBuilt {
     std::vector<std::string_view> names;  // sorted
 };
 
-// clang-format off
-const NotBuilt kNotBuiltYet[] = {
-    {Family::challenge, {
-        "BountyHunter", "Disguise", "GoodAndEvil", "MuscleCity", "TougherUpgrades",
-    }},
-    {Family::research, {
-        "City", "Creativity", "Drinks", "Enemies", "Food", "Fruit", "Halloween", "Hobbies", "Home",
-        "Nature", "Science", "Sports",
-    }},
-};
-// clang-format on
+// Every catalogue name is built; a name that a catalogue gains before its kind is built waits
+// here, under its family, until it is.
+const std::vector<NotBuilt> kNotBuiltYet = {};
 
 // ---- What the catalogues list -------------------------------------------------------------------
 
@@ -253,6 +245,10 @@ TEST_F(ContentCheck, EveryPersistentReadsInEnglishAndHasItsPicture) {
             expect_entry(persistent->translation_key());
             expect_filled(persistent->get_local_name());
             expect_filled(persistent->get_description());
+            // A research's entry holds its name and its three discoveries, each read in a line.
+            if (!persistent->has_tag(TAG_TYPES::researched)) continue;
+            EXPECT_EQ(table.fields(persistent->translation_key()).size(), 4u);
+            for (const std::string& line : persistent->get_extra_descriptions()) expect_filled(line);
         }
     }
 }

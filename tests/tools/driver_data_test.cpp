@@ -55,14 +55,18 @@ constexpr const char* kLostRun[] = {
     R"({"op":"start","selection":"Chill","board":"YellowBoard","seed":"77"})",
     R"({"op":"auto"})",
     R"({"op":"set","field":"health","value":0})",
+    R"({"op":"state"})",
     R"({"op":"progression"})",
 };
 
 TEST_F(DriverData, ALostRunIsInThePlayersFileAndAnotherProcessReadsIt) {
     const std::vector<json> first = play({std::begin(kLostRun), std::end(kLostRun)});
-    ASSERT_EQ(first.size(), 4u);
+    ASSERT_EQ(first.size(), 5u);
     for (const json& reply : first) EXPECT_EQ(reply["ok"], true) << reply.dump();
-    EXPECT_EQ(first[3]["progression"]["runs"], 1);
+    EXPECT_EQ(first[4]["progression"]["runs"], 1);
+    const json& over = first[3]["prompt"];
+    ASSERT_EQ(over["kind"], "run_over") << over.dump();
+    EXPECT_EQ(over["breakdown"].size(), 5u) << "turn, wave, rerolls, difficulty, what ended it";
 
     std::ifstream in(folder / "data" / "user_metaprogression");
     std::ostringstream bytes;
@@ -76,6 +80,7 @@ TEST_F(DriverData, ALostRunIsInThePlayersFileAndAnotherProcessReadsIt) {
     EXPECT_EQ(lost.challenge, "Chill");
     EXPECT_FALSE(lost.victory);
     EXPECT_EQ(lost.score, lost.wave * 10);
+    EXPECT_EQ(lost.score, over["score"].get<std::int64_t>()) << "the score the end screen shows";
     EXPECT_EQ(lost.tokens.size(), 8u);
     EXPECT_EQ(lost.board, "YellowBoard");
 

@@ -6,11 +6,14 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "base/console.hpp"
 #include "rules/core/translations.hpp"
 #include "rules/enemies/enemy.hpp"
 #include "rules/market/persistents_holder.hpp"
+#include "rules/persistents/challenge_catalogue.hpp"
 #include "rules/run/run_parts.hpp"
 #include "tests/assets.hpp"
 
@@ -42,6 +45,30 @@ protected:
 private:
     ConsoleSink previous_;
 };
+
+// Every challenge starts at its difficulty with its rule beside the board, and no name of a rule
+// is unknown to the game.
+TEST_F(DriverTest, EveryChallengeStartsWithItsRuleAtItsDifficulty) {
+    std::vector<std::string> unknown;
+    const ConsoleSink quiet = set_console_sink([&](std::string_view line) {
+        if (line.starts_with("Unknown")) unknown.emplace_back(line);
+    });
+    for (const ChallengeRow& row : challenge_rows) {
+        SCOPED_TRACE(row.name);
+        ok(R"({"op":"start","mode":"challenge","selection":")" + std::string(row.name) + R"(","seed":"every"})");
+        ok(R"({"op":"auto"})");
+        const json state = ok(R"({"op":"state"})");
+        EXPECT_EQ(state["difficulty"], row.difficulty);
+        // Behind the nightmares its set-up adds, before every other persistent.
+        const auto at = static_cast<std::size_t>(row.nightmares);
+        ASSERT_GT(state["persistents"].size(), at);
+        EXPECT_EQ(state["persistents"][at]["name"], row.name);
+    }
+    set_console_sink(quiet);
+    for (const std::string& line : unknown)
+        for (const ChallengeRow& row : challenge_rows)
+            EXPECT_EQ(line.find('"' + std::string(row.name) + '"'), std::string::npos) << line;
+}
 
 TEST_F(DriverTest, BadLinesAreRefusedWithAReasonAndTheDriverGoesOn) {
     EXPECT_EQ(send(R"({"op":"state"})")["error"], "no run: start one first");

@@ -7,12 +7,19 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <memory>
+#include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "base/console.hpp"
+#include "rules/core/extra_data.hpp"
+#include "rules/core/manifest.hpp"
+#include "rules/core/main.hpp"
+#include "rules/core/token.hpp"
 #include "rules/progression/services.hpp"
 #include "tests/rules/console_capture.hpp"
 #include "tests/temp_folder.hpp"
@@ -51,6 +58,16 @@ struct Situation {
     std::vector<std::string> lines;
 };
 
+// A challenge run on the green board played through its first turn, to the second's start.
+std::vector<std::string> first_turn_of(const std::string& challenge, const std::string& seed) {
+    std::vector<std::string> lines = {R"({"op":"start","mode":"challenge","selection":")" + challenge +
+                                          R"(","seed":")" + seed + R"(","board":"GreenBoard"})",
+                                      R"({"op":"auto"})"};
+    for (int column = 0; column < 4; ++column)
+        lines.push_back(R"({"op":"place","cell":[)" + std::to_string(column) + ",2]}");
+    return lines;
+}
+
 // Played up to the moment of the save, each in a new driver of its own data folder.
 const Situation kSituations[] = {
     {"on the board at a turn's start, with an enemy in the row and a piece merged",
@@ -60,6 +77,11 @@ const Situation kSituations[] = {
       R"({"op":"place","cell":[2,1]})", R"({"op":"place","cell":[3,1]})"}},
     {"inside the market after a reroll",
      {R"({"op":"start","seed":"saved-2","board":"GreenBoard"})", R"({"op":"set","field":"rerolls","value":3})", R"({"op":"answer","choice":"reroll"})"}},
+    {"a Disguise run at its second turn's start, whose rule made the enemy kinds tokens and keeps them out of the market",
+     first_turn_of("Disguise", "saved-4")},
+    {"a GoodAndEvil run, with its Angel card and its Devil", first_turn_of("GoodAndEvil", "saved-5")},
+    {"a Jokers run, with its two Jokers", first_turn_of("Jokers", "saved-7")},
+    {"a MuscleCity run, whose kinds deal no base damage", first_turn_of("MuscleCity", "saved-6")},
     {"on a board drawn at random",
      {R"({"op":"start","seed":"saved-3","board":"Random"})", R"({"op":"auto"})",
       R"({"op":"place","cell":[2,2]})", R"({"op":"place","cell":[3,3]})", R"({"op":"place","cell":[0,3]})",
@@ -108,6 +130,39 @@ TEST_F(SavedRun, AMarketContinuesWithItsOffersAndNoRerollRefunded) {
     for (const std::string& line : kSituations[1].lines) ok(straight, line);
     ok(straight, R"({"op":"answer","choice":"reroll"})");
     EXPECT_EQ(ok(straight, R"({"op":"state"})")["prompt"]["offers"], rolled_after_continue);
+}
+
+// ShootingStar keeps the tiers it has paid a power for as whole-number keys: a continued run
+// holds the same keys, whole numbers still, so a tier paid before the save pays nothing after it.
+TEST_F(SavedRun, ShootingStarsPaidTiersSurviveASaveAndAContinue) {
+    ScenarioDriver driver(folder);
+    ok(driver, R"({"op":"start","mode":"challenge","selection":"ShootingStar","seed":"star","board":"GreenBoard"})");
+    const auto paid = [&driver] {
+        const std::shared_ptr<Token> rule = driver.run()->main().find_persistent("ShootingStar");
+        return rule ? rule->_extra_data : ExtraData{};
+    };
+    // Through the run's first questions to its first market, where an offer of a pack with
+    // powers is bought.
+    json state = ok(driver, R"({"op":"state"})");
+    for (int guard = 0; guard < 8 && state["prompt"]["kind"] != "market"; ++guard) {
+        ASSERT_FALSE(state["prompt"].is_null());
+        ok(driver, R"({"op":"answer","choice":)" + state["prompt"]["choices"].back().dump() + "}");
+        state = ok(driver, R"({"op":"state"})");
+    }
+    ASSERT_EQ(state["prompt"]["kind"], "market");
+    const Manifest manifest;
+    const json& offers = state["prompt"]["offers"];
+    for (std::size_t i = 0; i < offers.size() && paid().empty(); ++i) {
+        const std::optional<std::string> pack = manifest.get_pack_for_token(offers[i]["name"].get<std::string>());
+        if (pack && !manifest.get_trinkets_by_pack({*pack}).empty())
+            ok(driver, R"({"op":"answer","choice":{"pick":)" + std::to_string(i) + "}}");
+    }
+    const ExtraData before = paid();
+    ASSERT_FALSE(before.empty());
+    for (const auto& [key, value] : before) EXPECT_TRUE(std::holds_alternative<std::int64_t>(key));
+    ok(driver, R"({"op":"save"})");
+    ok(driver, R"({"op":"start","mode":"load"})");
+    EXPECT_EQ(paid(), before);
 }
 
 TEST_F(SavedRun, TheRunsEndAndANewRunEmptyTheSavedRun) {

@@ -37,6 +37,34 @@ using QuietConsole = ScopedConsoleSink;
 
 constexpr int kMaxSteps = 4000;
 
+// The console lines that start with `prefix`, kept while it lives (the others dropped), and
+// what the runs are made with.
+struct ReadConsole {
+    explicit ReadConsole(std::string prefix)
+        : previous(set_console_sink([this, wanted = std::move(prefix)](std::string_view line) {
+              if (line.starts_with(wanted)) lines.emplace_back(line);
+          })) {}
+    ~ReadConsole() { set_console_sink(previous); }
+    ReadConsole(const ReadConsole&) = delete;
+    ReadConsole& operator=(const ReadConsole&) = delete;
+
+    std::vector<std::string> lines;
+    Manifest manifest;
+    TranslationTable translations;
+    NullStage stage;
+    ConsoleSink previous;
+};
+
+// Plays the run at random with the invariants checked after every step; what breaks fails the
+// test, naming the run.
+PlayedRun play_checked(ScenarioRun& run, RandomPlayer& player, int max_steps, const std::string& name) {
+    PlayedRun played;
+    EXPECT_NO_THROW(played = play_run(run, player, max_steps)) << name;
+    EXPECT_TRUE(played.broken.empty()) << name << " after step " << played.steps << ": "
+                                       << (played.broken.empty() ? "" : played.broken.front());
+    return played;
+}
+
 ScenarioOptions options_for(int i) {
     ScenarioOptions options;
     constexpr GAME_MODES kModes[] = {GAME_MODES::standard, GAME_MODES::challenge, GAME_MODES::daily};
@@ -55,11 +83,14 @@ ScenarioOptions options_for(int i) {
 // given, run i plays pack i (in turn) beside the packs drawn. Answers the bought cards whose kind
 // counts down or has uses.
 int soak(bool buying, const std::vector<std::string>& forced_packs = {}, int runs = soak_runs()) {
-    QuietConsole quiet;
+    std::vector<std::string> unknown;
+    const QuietConsole quiet([&unknown](std::string_view line) {
+        if (line.starts_with("Unknown persistent")) unknown.emplace_back(line);
+    });
     Manifest manifest;
     TranslationTable translations;
     NullStage stage;
-    int steps = 0, lost = 0, won = 0, stuck = 0, cut = 0, bought_cards = 0, counting_cards = 0;
+    int steps = 0, lost = 0, won = 0, stuck = 0, cut = 0, bought_cards = 0, counting_cards = 0, researches = 0;
     for (int i = 0; i < runs; ++i) {
         const ScenarioOptions options = options_for(i);
         auto run = make_scenario_run(manifest, translations, stage, options);
@@ -77,6 +108,7 @@ int soak(bool buying, const std::vector<std::string>& forced_packs = {}, int run
                 ++bought_cards;
                 if (card->has_tag(TAG_TYPES::countdown) || card->has_tag(TAG_TYPES::uses)) ++counting_cards;
             }
+        researches += static_cast<int>(run->main().get_persistents(TAG_TYPES::researched).size());
         // A run that waits for the player with nothing the player can do, or a decision that
         // refuses its own choice, is a fault of the rules (or of the player's candidates).
         EXPECT_NE(played.last, PlayerStep::stuck) << options.seed << " is stuck after step " << played.steps;
@@ -87,7 +119,12 @@ int soak(bool buying, const std::vector<std::string>& forced_packs = {}, int run
         else ++lost;
     }
     std::cout << runs << (buying ? " buying" : "") << " runs, " << steps << " steps: " << won << " won, " << lost << " lost, " << stuck
-              << " stuck with no action left, " << cut << " cut at " << kMaxSteps << " steps\n";
+              << " stuck with no action left, " << cut << " cut at " << kMaxSteps << " steps; " << researches
+              << " pack research held at the end\n";
+    // Every pack's research is built: none is ever asked for and found missing.
+    for (const std::string& line : unknown)
+        for (const std::string_view pack : Manifest::pack_names)
+            EXPECT_EQ(line.find('"' + std::string(pack) + '"'), std::string::npos) << line;
     if (buying) {
         EXPECT_GT(bought_cards, 0) << "no run bought a card";
     }
@@ -229,60 +266,70 @@ TEST(Soak, RunsOfTheMergeAndAbsorbPacksKeepTheirInvariants) {
 // One standard run at each difficulty, the hardest too, with the console read: every enemy
 // ability is built, so none may ever be asked for and found missing.
 TEST(Soak, EveryDifficultyIsPlayedWithEveryEnemyAbilityFound) {
-    std::vector<std::string> missing;
-    const ConsoleSink previous = set_console_sink([&](std::string_view line) {
-        if (line.starts_with("Unknown enemy ability")) missing.emplace_back(line);
-    });
-    Manifest manifest;
-    TranslationTable translations;
-    NullStage stage;
+    ReadConsole missing("Unknown enemy ability");
     for (std::size_t d = 0; d < kDifficulties.size(); ++d) {
         ScenarioOptions options;
         options.selection = std::string(kDifficulties[d]);
         options.seed = "soak-difficulty-" + std::to_string(d);
-        auto run = make_scenario_run(manifest, translations, stage, options);
+        auto run = make_scenario_run(missing.manifest, missing.translations, missing.stage, options);
         RandomPlayer player(d);
-        PlayedRun played;
-        EXPECT_NO_THROW(played = play_run(*run, player, kMaxSteps)) << options.seed;
+        play_checked(*run, player, kMaxSteps, options.selection);
         EXPECT_EQ(run->main().difficulty(), static_cast<int>(d)) << options.selection;
-        EXPECT_TRUE(played.broken.empty()) << options.selection << " after step " << played.steps << ": "
-                                           << (played.broken.empty() ? "" : played.broken.front());
     }
-    set_console_sink(previous);
-    EXPECT_TRUE(missing.empty()) << missing.front();
+    EXPECT_TRUE(missing.lines.empty()) << missing.lines.front();
+}
+
+// One run of every challenge, buying in every market, with the invariants checked after every
+// step and the console read: the rule and every kind, persistent or enemy ability it brings are
+// found by their names.
+TEST(Soak, EveryChallengeIsPlayedWithItsRuleAndWhatItBringsFound) {
+    ReadConsole unknown("Unknown");
+    int steps = 0;
+    std::int64_t waves = 0;
+    for (std::size_t i = 0; i < challenge_rows.size(); ++i) {
+        ScenarioOptions options;
+        options.mode = GAME_MODES::challenge;
+        options.selection = std::string(challenge_rows[i].name);
+        options.seed = "soak-challenge-" + std::to_string(i);
+        auto run = make_scenario_run(unknown.manifest, unknown.translations, unknown.stage, options);
+        RandomPlayer player(i, RandomPlayer::Answers::at_random, Shopping::buys);
+        const PlayedRun played = play_checked(*run, player, kMaxSteps / 4, options.selection);
+        EXPECT_NE(played.last, PlayerStep::stuck) << options.selection << " is stuck after step " << played.steps;
+        EXPECT_TRUE(run->main().find_persistent(options.selection)) << options.selection;
+        steps += played.steps;
+        waves += run->main().wave();
+    }
+    std::cout << challenge_rows.size() << " challenge runs, " << steps << " steps, " << waves << " waves reached\n";
+    EXPECT_GT(waves, static_cast<std::int64_t>(challenge_rows.size())) << "the runs should play past their first waves";
+    // The rules' own names and the kinds and enemy abilities they bring by name.
+    std::vector<std::string> names = {"TickingTimeBomb", "Bounty", "Candy", "Devil", "Angel", "Horse",
+                                      "Clown", "Joker", "MobilePhone"};
+    for (const ChallengeRow& row : challenge_rows) names.emplace_back(row.name);
+    for (const std::string& line : unknown.lines)
+        for (const std::string& name : names) EXPECT_EQ(line.find('"' + name + '"'), std::string::npos) << line;
 }
 
 // Runs that reach the payout before wave 8: the emotions taken before wave 3 (and, on the
 // magenta board, the one it starts with) pay out, and no emotion is asked for and found missing.
 TEST(Soak, EmotionsAreTakenAndPaidOutWithTheirAbilitiesFound) {
-    std::vector<std::string> unknown;
-    const ConsoleSink previous = set_console_sink([&](std::string_view line) {
-        if (line.starts_with("Unknown persistent")) unknown.emplace_back(line);
-    });
-    Manifest manifest;
-    TranslationTable translations;
-    NullStage stage;
+    ReadConsole unknown("Unknown persistent");
     int taken = 0, paid = 0;
     for (int i = 0; i < soak_runs(); ++i) {
         ScenarioOptions options;
         options.selection = "Chill";
         options.seed = "soak-emotions-" + std::to_string(i);
         options.board = i % 2 ? "MagentaBoard" : "GreenBoard";
-        auto run = make_scenario_run(manifest, translations, stage, options);
+        auto run = make_scenario_run(unknown.manifest, unknown.translations, unknown.stage, options);
         RandomPlayer player(static_cast<std::uint64_t>(i), RandomPlayer::Answers::at_random, Shopping::buys);
-        PlayedRun played;
-        EXPECT_NO_THROW(played = play_run(*run, player, kMaxSteps)) << options.seed;
-        EXPECT_TRUE(played.broken.empty()) << options.seed << " after step " << played.steps << ": "
-                                           << (played.broken.empty() ? "" : played.broken.front());
+        play_checked(*run, player, kMaxSteps, options.seed);
         const auto held = run->main().get_persistents(TAG_TYPES::emotion);
         taken += static_cast<int>(held.size());
         if (run->main().wave() > 8) paid += static_cast<int>(held.size());
     }
-    set_console_sink(previous);
     std::cout << soak_runs() << " runs: " << taken << " emotions taken, " << paid << " paid out\n";
     EXPECT_GT(taken, 0) << "no run took an emotion";
     for (const Unlockable& emotion : emotions())
-        for (const std::string& line : unknown)
+        for (const std::string& line : unknown.lines)
             EXPECT_EQ(line.find('"' + std::string(emotion.name) + '"'), std::string::npos) << line;
 }
 

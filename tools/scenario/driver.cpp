@@ -280,6 +280,10 @@ json run_prompt(const ScenarioRun& played) {
             offers.push_back({{"name", offer.name}, {"tier", offer.tier}, {"upgraded", offer.upgraded}});
         reply["offers"] = std::move(offers);
     }
+    if (prompt->kind == "run_over") {
+        reply["score"] = prompt->score;
+        reply["breakdown"] = prompt->breakdown;
+    }
     return reply;
 }
 

@@ -34,9 +34,14 @@ public:
     std::optional<RunPromptView> prompt() const override {
         const std::optional<RunPrompt> pending = run_.prompt();
         if (!pending) return std::nullopt;
-        RunPromptView view{kind_name(pending->decision), {}, {}};
+        RunPromptView view;
+        view.kind = kind_name(pending->decision);
         if (pending->decision == Decision::token_market || pending->decision == Decision::power_market)
             view.offers.assign(run_.market().cards().begin(), run_.market().cards().end());
+        if (pending->decision == Decision::run_over) {
+            view.score = run_.end_screen().score();
+            view.breakdown = run_.end_screen().breakdown();
+        }
         for (const RunAnswer& choice : pending->choices) {
             if (pending->decision == Decision::mulligan && choice.choice == Choice::pick_pack) {
                 // A pack is offered for a swap while none has been swapped and it may leave.
@@ -136,6 +141,8 @@ private:
             case Choice::close: return RunChoice{K::close};
             case Choice::endless: return RunChoice{K::endless};
             case Choice::menu: return RunChoice{K::menu};
+            // The driver plays one run: a new one is its own "start".
+            case Choice::retry:
             case Choice::choose:
             case Choice::hide:
             case Choice::show:

@@ -71,6 +71,9 @@ struct RunPromptView {
     std::vector<RunChoice> choices;
     // A market's three cards on offer (empty places included).
     std::vector<MarketOffer> offers;
+    // The end of the run: its score and the lines that make it up, as the end screen shows them.
+    std::int64_t score = 0;
+    std::vector<std::string> breakdown;
     bool allows(const RunChoice& choice) const;
 };
 

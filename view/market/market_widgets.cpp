@@ -37,8 +37,9 @@ void MarketCards::show_offers() {
                 card.setup_persistent(offer.name, offer.upgraded);
             } else if (!offer.empty()) {
                 card.setup(offer.name, offer.tier, offer.upgraded);
-                if (offer.temporary_damage > 0 && card.token) {
-                    card.token->set_temporary_damage(offer.temporary_damage);
+                if (card.token) {
+                    if (offer.temporary_damage > 0) card.token->set_temporary_damage(offer.temporary_damage);
+                    apply_offer_changes(offer, *card.token);
                     card.refresh_description();
                 }
             }

@@ -17,6 +17,7 @@ std::optional<Vec2> end_of(const FlightTarget& target, const RunLayout& layout, 
     if (target.tier_icon > 0) return layout.tier_icon(target.tier_icon).center();
     if (target.cell.on_board()) return layout.cell_centre(target.cell);
     if (target.next_persistent_place) return next_persistent_place;
+    if (target.hearts) return layout.health_bar.center();
     if (target.enemy_place >= 0 && target.enemy_place < static_cast<int>(layout.enemy_places.size()))
         return layout.enemy_places[static_cast<std::size_t>(target.enemy_place)].center();
     return locate(target.object);
@@ -35,6 +36,7 @@ Task<> fly(Animator& animator, const FlightCue& flight, Vec2 from, Vec2 to) {
         case Kind::upgrade: return animator.upgrade_animation(from, to);
         case Kind::downgrade: return animator.downgrade_animation(from, to);
         case Kind::buff: return animator.buff_animation(from, to);
+        case Kind::attack: return animator.attack_animation(from, to, 1);
         case Kind::projectile: break;
     }
     return animator.throw_projectile(flight.projectile, from, to, flight.emoji, flight.gentle);

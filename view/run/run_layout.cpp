@@ -26,6 +26,8 @@ RunLayout desktop() {
     l.event_counter = {1260, 640, 190, 50};
     l.end_events_button = {1250, 700, 220, 70};
     l.log_button = {1780, 40, 100, 64};
+    l.eye_button = {1660, 40, 100, 64};
+    l.stats_panel = {1500, 400, 240, 470};
     l.deck_button = {40, 900, 600, 140};
     l.deck_panel = {160, 170, 1600, 700};
     for (int i = 0; i < 8; ++i)
@@ -50,6 +52,8 @@ RunLayout phone() {
     l.event_counter = {190, 1100, 200, 50};
     l.end_events_button = {420, 1090, 270, 70};
     l.log_button = {620, 20, 80, 64};
+    l.eye_button = {40, 1262, 100, 70};
+    l.stats_panel = {618, 420, 98, 470};
     l.deck_button = {190, 1190, 510, 130};
     l.deck_panel = {20, 130, 680, 1080};
     for (int i = 0; i < 8; ++i)

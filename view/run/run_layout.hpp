@@ -36,6 +36,9 @@ struct RunLayout {
     engine::Rect event_counter;
     engine::Rect end_events_button;
     engine::Rect log_button;
+    // The stat eye's button and its statistics panel beside the board.
+    engine::Rect eye_button;
+    engine::Rect stats_panel;
     // The deck button with the eight tier icons, and the open deck's panel and cards.
     engine::Rect deck_button;
     engine::Rect deck_panel;

@@ -47,7 +47,7 @@ engine::Task<> play_and_mark(EnemyRowView* row, Cue cue, std::shared_ptr<bool> d
 }  // namespace
 
 RunScreen::RunScreen(engine::Media& media, engine::Layout layout, Hud::Translate translate)
-    : Node("RunScreen"), media_(media), layout_(RunLayout::for_layout(layout)) {
+    : Node("RunScreen"), media_(media), layout_(RunLayout::for_layout(layout)), translated_(static_cast<bool>(translate)) {
     run_background_ = &make_child<RunBackground>(media_, layout);
     world_ = &make_child<engine::Node>("World");
     for (int i = 0; i < 4; ++i) {
@@ -78,6 +78,9 @@ RunScreen::RunScreen(engine::Media& media, engine::Layout layout, Hud::Translate
     info_->set_z_index(20);
     info_->pop_sound.connect(connections(), [this] { presentation_->sounds.play(sfx::kPop); });
     hud_ = &world_->make_child<Hud>(media_, layout_, speed_, translate);
+    eye_ = &world_->make_child<StatEye>(media_, layout_, translate);
+    log_panel_ = &make_child<LogPanel>(media_, layout, translate);
+    log_panel_->closed.connect(connections(), [this] { presentation_->sounds.play(sfx::kPress); });
     deck_ = &world_->make_child<DeckView>(media_, layout_, speed_, translate);
     deck_->info().pop_sound.connect(connections(), [this] { presentation_->sounds.play(sfx::kPop); });
     // Outside the shaken world, over everything of the run and its panels.
@@ -123,6 +126,14 @@ void RunScreen::hide_wave_info() {
     wave_info_->close();
 }
 
+void RunScreen::show_figures(const std::shared_ptr<Token>& thing, bool show) {
+    const Handle<Token> handle(thing);
+    PieceView* view = piece_view(handle);
+    if (!view)
+        if (PersistentFigure* figure = persistents_->figure(handle)) view = &figure->piece();
+    if (view) view->show_eye(show ? thing->stat_eye_lines() : std::vector<EyeLine>{});
+}
+
 void RunScreen::set_tint(Color tint) {
     board_view_->set_tint(tint);
     spawner_panel_->set_color(tint);
@@ -143,6 +154,16 @@ void RunScreen::attach(Main& run, ViewStage& stage) {
     deck_->info().attach(run);
     hud_->end_events_pressed.connect(connections(), [this] {
         if (run_) run_->runner().press_end_events();
+    });
+    if (!translated_) {
+        const auto translate = [&run](std::string_view key) { return run.translate(key); };
+        log_panel_->set_translate(translate);
+        eye_->set_translate(translate);
+    }
+    eye_->attach(run, [this](const std::shared_ptr<Token>& thing, bool show) { show_figures(thing, show); });
+    hud_->log_pressed.connect(connections(), [this] {
+        const bool readable = run_->game_state == GAME_STATES::game || run_->game_state == GAME_STATES::finished;
+        if (readable && !run_->overlay) log_panel_->open(run_->log_entries());
     });
     change_theme(run.chosen_board, false, static_cast<int>(run.wave()));
     hud_->set_actions(run.timer);
@@ -299,6 +320,9 @@ GestureGate RunScreen::gate() const {
 void RunScreen::pointer_event(const engine::InputEvent& event, double now) {
     using Type = engine::InputEvent::Type;
     const bool click = event.action == engine::Action::LeftClick || event.action == engine::Action::SimulatedClick;
+    if (log_panel_->input(event)) return;
+    if (event.pressed(engine::Action::Eye)) eye_->press_action(now);
+    if (event.released(engine::Action::Eye)) eye_->release_action(now);
     if (event.type == Type::PointerMoved && wave_bar_.is_open()) {
         wave_info_->pointer_at(event.pointer);
         return;
@@ -322,6 +346,10 @@ void RunScreen::pointer_event(const engine::InputEvent& event, double now) {
         // The open info panel takes the press; its release closes it.
         if (info_->is_open()) return;
         if (deck_->press(event.pointer, now)) return;
+        if (eye_->over(event.pointer) && !deck_->is_open()) {
+            eye_->press_pointer(now);
+            return;
+        }
         if (hud_->over_end_events_button(event.pointer)) {
             hud_->end_events_pressed.emit();
             return;
@@ -354,6 +382,7 @@ void RunScreen::pointer_event(const engine::InputEvent& event, double now) {
         if (run_) at_once([&] { run_->release_item(); });
         return;
     }
+    if (eye_->release_pointer(now)) return;
     if (info_->is_open()) {
         info_->release(gate().overlay);
         recogniser_.cancel();
@@ -387,7 +416,7 @@ void RunScreen::pointer_event(const engine::InputEvent& event, double now) {
 }
 
 void RunScreen::process(double dt) {
-    if (run_) {
+    if (run_ && !log_panel_->is_open()) {
         chain_->update(dt);
         follow_run();
         // The run closed the information (its overlays closed, the market opened).

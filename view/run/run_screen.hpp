@@ -28,10 +28,12 @@
 #include "view/run/deck_view.hpp"
 #include "view/run/gestures.hpp"
 #include "view/run/hud.hpp"
+#include "view/run/log_panel.hpp"
 #include "view/run/paced_chain.hpp"
 #include "view/run/persistents_view.hpp"
 #include "view/run/piece_view.hpp"
 #include "view/run/run_layout.hpp"
+#include "view/run/stat_eye.hpp"
 #include "view/run/wave_bar.hpp"
 #include "view/backgrounds.hpp"
 #include "view/enemies/enemy_row_view.hpp"
@@ -65,6 +67,12 @@ public:
     // The run's info panel; attached to a run, it opens for a tap on a piece, a persistent or an
     // enemy, and the next release closes it. While it is open the board takes no press.
     info::InfoGram& info() { return *info_; }
+    // The run log's panel; attached to a run, the log button opens it in the game and once the
+    // run is over (with no overlay up). While it is open the run's chain waits.
+    LogPanel& log_panel() { return *log_panel_; }
+    // The stat eye: the "eye" action and a pointer tap on its button reach it; attached to a
+    // run, it shows the run's pieces' and persistents' figures and the run's statistics.
+    StatEye& eye() { return *eye_; }
 
     // The board's and the spawner's tint by the board (see `board_tint`), and the wave bar's
     // colour for the wave.
@@ -129,6 +137,8 @@ private:
     // Where a piece, an enemy or the spawner stands on the screen.
     std::optional<engine::Vec2> subject_position(const Subject& subject) const;
     void set_tint(engine::Color tint);
+    // A thing's stat eye figures, on its piece view or its persistent's figure.
+    void show_figures(const std::shared_ptr<Token>& thing, bool show);
     void show_wave_info();
     void hide_wave_info();
     // What a finished gesture asks of the attached run.
@@ -161,6 +171,10 @@ private:
     WaveInfo* wave_info_ = nullptr;
     WaveBar wave_bar_{layout_.layout};
     info::InfoGram* info_ = nullptr;
+    LogPanel* log_panel_ = nullptr;
+    // Made without a language, the log's and the eye's words are the attached run's.
+    bool translated_ = false;
+    StatEye* eye_ = nullptr;
     // The enemy pressed for a tap.
     Handle<Enemy> pressed_enemy_;
     std::weak_ptr<Board> board_;

@@ -7,9 +7,11 @@
 #include <any>
 #include <functional>
 #include <map>
-#include <set>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "rules/core/board.hpp"
@@ -19,6 +21,8 @@
 #include "rules/core/spawner.hpp"
 #include "rules/enemies/enemies_holder.hpp"
 #include "rules/enemies/enemy.hpp"
+#include "rules/enemies/enemy_catalogue.hpp"
+#include "rules/market/market.hpp"
 #include "tests/rules/run/wired_run.hpp"
 
 namespace tierfall::testing {
@@ -239,6 +243,11 @@ TEST(ChallengeRules, BerserkCostsAHeartAtEachWavesEndAndFeedsAnAttackerTheMissin
         Stat after = 0;
         for (int tier = 1; tier <= 8; ++tier) after += r.main().get_token_reference(tier)->_token_ability->_damage;
         EXPECT_EQ(after - before, c.gained);
+        // The cards tell the new damage.
+        for (int tier = 1; tier <= 8; ++tier) {
+            const std::shared_ptr<Card> card = r.main().cards().get_card_info(tier);
+            EXPECT_EQ(card->token_face().description, card->token->get_description()) << tier;
+        }
         EXPECT_EQ(r.main().health(), c.hearts - 1);
         EXPECT_FALSE(r.main().is_finished()) << "the lost heart ends no run";
         EXPECT_EQ(r.main().health_lost, lost) << "nor counts as lost";
@@ -380,9 +389,18 @@ TEST(ChallengeRules, ShootingStarPaysAPowerForTheFirstTokenOfEachTier) {
             return pack && !r.manifest.get_trinkets_by_pack({*pack}).empty();
         }();
         const bool pays = has_powers && !paid.contains(offer.tier);
+        r.stage.clear();
         buy_first(r);
         SCOPED_TRACE(offer.name);
         EXPECT_EQ(r.persistent_names().size(), held + (pays ? 1 : 0));
+        if (pays) {
+            // The new power acts as it arrives.
+            const Token* power = r.run.persistents().persistents().back().get();
+            const std::vector<PieceAnimationCue> played = r.stage.of_kind<PieceAnimationCue>();
+            EXPECT_TRUE(std::ranges::any_of(played, [&](const PieceAnimationCue& cue) {
+                return cue.piece.same_as(power) && cue.name == "Morph";
+            }));
+        }
         EXPECT_EQ(rule->_extra_data.contains(std::int64_t{offer.tier}), pays || paid.contains(offer.tier));
         if (pays) paid.insert(offer.tier);
     }
@@ -570,6 +588,283 @@ TEST(ChallengeRules, EveryBuiltChallengePlaysItsFirstWavesWithoutAnUnknownName) 
             for (const char* kind : {"TickingTimeBomb", "Cricket", "Hockey", "Tennis"})
                 EXPECT_EQ(line.find(kind), std::string::npos) << line;
         }
+    }
+}
+
+}  // namespace
+}  // namespace tierfall::testing
+
+namespace tierfall::testing {
+namespace {
+
+// The names of an enemy's abilities, in order.
+std::vector<std::string> ability_names(const Enemy& enemy) {
+    std::vector<std::string> names;
+    for (const Enemy::NodePtr& node : enemy._abilities) names.push_back(node->name());
+    return names;
+}
+
+// An enemy of 5 health and no abilities of its kind arrives and leaves again; what it came with.
+struct Newcomer {
+    std::vector<std::string> abilities;
+    std::int64_t health = 0;
+};
+Newcomer arrive_and_leave(RuleRun& r, const std::string& kind, SPAWN_INDICATOR indicator) {
+    SpawnOptions options;
+    options.custom_health = 5;
+    options.abilities = false;
+    options.spawn_indicator = indicator;
+    const std::shared_ptr<Enemy> enemy = r.main().enemies().spawn_enemy(kind, options);
+    EXPECT_TRUE(enemy) << kind;
+    if (!enemy) return {};
+    Newcomer seen{ability_names(*enemy), enemy->_health};
+    EXPECT_EQ(enemy->_starting_health, enemy->_health);
+    r.main().enemies().remove_enemy(enemy);
+    return seen;
+}
+
+TEST(ChallengeRules, DisguiseGivesCandyToEveryNewcomerButBossesAndFlies) {
+    struct Case {
+        const char* kind;
+        SPAWN_INDICATOR indicator;
+        std::vector<std::string> abilities;
+    };
+    const Case cases[] = {
+        {"Lizard", SPAWN_INDICATOR::normal, {"Candy"}},
+        {"Lizard", SPAWN_INDICATOR::special, {"Candy"}},
+        {"Fly", SPAWN_INDICATOR::normal, {}},
+        {"Lizard", SPAWN_INDICATOR::boss, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + std::to_string(static_cast<int>(c.indicator)));
+        RuleRun r("Disguise");
+        const Newcomer seen = arrive_and_leave(r, c.kind, c.indicator);
+        EXPECT_EQ(seen.abilities, c.abilities);
+        EXPECT_EQ(seen.health, 5);
+    }
+}
+
+// Half the newcomers carry a bounty; of those, half are a step further along the health
+// sequence (5 becomes 8), the others gain one ability of the run's pool. Special arrivals are
+// left alone.
+TEST(ChallengeRules, BountyHunterMakesHalfTheNewcomersBountiesEachTougherOrWithOneAbilityMore) {
+    RuleRun r("BountyHunter");
+    const std::vector<std::string> pool = r.main().enemy_row().discovered_abilities();
+    int plain = 0, tougher = 0, gifted = 0;
+    for (int i = 0; i < 60; ++i) {
+        const Newcomer seen = arrive_and_leave(r, "Lizard", SPAWN_INDICATOR::normal);
+        if (seen.abilities.empty()) {
+            EXPECT_EQ(seen.health, 5);
+            ++plain;
+        } else if (seen.abilities == std::vector<std::string>{"Bounty"}) {
+            EXPECT_EQ(seen.health, 8);
+            ++tougher;
+        } else {
+            ASSERT_EQ(seen.abilities.size(), 2u);
+            EXPECT_EQ(seen.abilities[0], "Bounty");
+            EXPECT_NE(std::ranges::find(pool, seen.abilities[1]), pool.end()) << seen.abilities[1];
+            EXPECT_EQ(seen.health, 5);
+            ++gifted;
+        }
+    }
+    EXPECT_GT(plain, 15);
+    EXPECT_GT(tougher, 5);
+    EXPECT_GT(gifted, 5);
+    for (int i = 0; i < 20; ++i) {
+        const Newcomer seen = arrive_and_leave(r, "Lizard", SPAWN_INDICATOR::special);
+        EXPECT_TRUE(seen.abilities.empty());
+        EXPECT_EQ(seen.health, 5);
+    }
+    // The sequence's last entry is as tough as it gets, and a health beyond it stays.
+    for (const std::int64_t top : {fibbonacci_sequence.back(), int_limit}) {
+        for (int i = 0; i < 20; ++i) {
+            SpawnOptions options;
+            options.custom_health = top;
+            options.abilities = false;
+            const std::shared_ptr<Enemy> enemy = r.main().enemies().spawn_enemy("Lizard", options);
+            ASSERT_TRUE(enemy);
+            EXPECT_EQ(enemy->_health, top);
+            r.main().enemies().remove_enemy(enemy);
+        }
+    }
+}
+
+// The first enemy of the run's kinds killed in a turn becomes the spawner's next piece, a token
+// of its tier in the enemies pack; later kills in the turn, and kinds that are no token, convert
+// nothing. The next turn converts again.
+TEST(ChallengeRules, DisguiseTurnsTheFirstKillOfATurnIntoTheNextPiece) {
+    WiredRun r(challenge_run("Disguise"), english());
+    r.start_to_game();
+    const std::shared_ptr<Token> rule = r.main().find_persistent("Disguise");
+    ASSERT_TRUE(rule);
+    const std::vector<std::string> kinds = r.main().enemy_row().mapped_kinds();
+    ASSERT_EQ(kinds.size(), 12u);
+    const std::vector<std::string>& blacklist = r.run.market().market_blacklist;
+    for (const std::string& kind : kinds) {
+        SCOPED_TRACE(kind);
+        EXPECT_NE(std::ranges::find(blacklist, kind), blacklist.end());
+        if (kind == "Eternity") continue;
+        const std::shared_ptr<Token> reference = r.main().get_spawnable_reference(kind);
+        int expected = 8;
+        for (const TokenEntry& entry : r.manifest.enemies_pack())
+            if (entry.name == kind) expected = std::min(entry.tier, 8);
+        EXPECT_EQ(reference->_tier, expected);
+        EXPECT_TRUE(reference->_is_spawnable);
+    }
+    for (const char* power : {"Paleontology", "RedDragon", "OnlineOrder"})
+        EXPECT_NE(std::ranges::find(blacklist, power), blacklist.end()) << power;
+
+    const auto kill = [&](const std::string& kind) {
+        r.wait_in_spawner("Violin", 2);
+        SpawnOptions options;
+        options.custom_health = 3;
+        const std::shared_ptr<Enemy> enemy = r.main().enemies().spawn_enemy(kind, options);
+        EXPECT_TRUE(enemy) << kind;
+        r.main().enemies().remove_enemy(enemy);
+        enemy->_health = 0;
+        r.run.persistents().persistent_check(std::any(enemy), TAG_TYPES::die_enemy);
+        r.main().run_event_list_out();
+        return r.main().spawner().token ? r.main().spawner().token->_token_name : std::string();
+    };
+    const std::string& first = kinds.front();
+    EXPECT_EQ(kill("Dazed"), "Violin") << "a boss of a difficulty is no token";
+    EXPECT_EQ(kill(first), first);
+    EXPECT_EQ(r.main().spawner().token->_tier, r.main().get_spawnable_reference(first)->_tier);
+    EXPECT_FALSE(rule->_active);
+    EXPECT_EQ(kill(first), "Violin") << "once a turn";
+    r.main().add_event({make_event(SOURCE_TYPES::comp, TYPES::turn_start)}, InsertAt::end());
+    r.main().runner().run_out();
+    EXPECT_EQ(kill("Fly"), "Fly");
+}
+
+TEST(ChallengeRules, TheSetCardRulesStartWithTheirPiecesAndKeepTheirCards) {
+    struct Case {
+        const char* challenge;
+        int tier;
+        const char* card;
+        BoardIndex cell;
+        const char* piece;
+        bool no_base_damage;
+        bool tier_never_offered;
+    };
+    const Case cases[] = {
+        {"GoodAndEvil", 7, "Angel", {1, 1}, "Devil", false, true},
+        {"MuscleCity", 3, "Horse", {0, 0}, "Horse", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.challenge);
+        WiredRun r(challenge_run(c.challenge), english());
+        r.run.start();
+        r.answer_defaults(Decision::token_market);
+        EXPECT_EQ(r.main().get_token_reference(c.tier)->_token_name, c.card);
+        EXPECT_EQ(r.board_names()[static_cast<std::size_t>(c.cell.row * 4 + c.cell.column)], c.piece);
+        // The first market, and those that follow while the run lasts (tokens without base
+        // damage lose soon).
+        for (int market = 0; market < 3; ++market) {
+            if (market > 0 && !to_next_token_market(r)) break;
+            ASSERT_EQ(r.run.prompt()->decision, Decision::token_market);
+            for (const MarketOffer& offer : r.run.market().cards()) {
+                if (c.tier_never_offered) {
+                    EXPECT_NE(offer.tier, c.tier) << offer.name;
+                }
+                if (c.no_base_damage) {
+                    EXPECT_EQ(offer.base_damage, std::optional<std::int64_t>(0)) << offer.name;
+                }
+            }
+            buy_first(r);
+            if (c.tier_never_offered) {
+                EXPECT_EQ(r.main().get_token_reference(c.tier)->_token_name, c.card) << "the card stays";
+            }
+            for (int tier = 1; tier <= 8 && c.no_base_damage; ++tier)
+                EXPECT_EQ(r.main().get_token_reference(tier)->_token_ability->_damage, 0) << tier;
+        }
+    }
+}
+
+// What a rule makes of the offered kinds shows on the offer and comes with the bought card.
+TEST(ChallengeRules, MarketRulesChangeTheOfferedKindsAndTheBoughtCardKeepsIt) {
+    struct Case {
+        const char* rule;
+        const char* kind;  // "Camera" counts down, "Sword" attacks
+        int tier;
+        std::optional<std::int64_t> base_damage;
+        std::optional<std::int64_t> countdown;
+    };
+    const Case cases[] = {
+        {"TickingTime", "Camera", 2, std::nullopt, 1},
+        {"TickingTime", "Violin", 2, std::nullopt, std::nullopt},
+        {"MuscleCity", "Sword", 2, 0, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.rule) + " " + c.kind);
+        RuleRun r(c.rule);
+        MarketCards cards{MarketOffer{.name = c.kind, .tier = c.tier},
+                          MarketOffer{.name = "Sixes", .is_power = true}, MarketOffer{}};
+        r.run.persistents().persistent_check(std::any(&cards), TAG_TYPES::market);
+        EXPECT_EQ(cards[0].base_damage, c.base_damage);
+        EXPECT_EQ(cards[0].countdown, c.countdown);
+        EXPECT_FALSE(cards[1].base_damage) << "a power is no kind";
+        EXPECT_FALSE(cards[1].countdown);
+        // Bought as the market buys it.
+        r.main().replace_card(cards[0]);
+        const std::shared_ptr<Token> bought = r.main().get_token_reference(c.tier);
+        ASSERT_EQ(bought->_token_name, c.kind);
+        r.run.persistents().persistent_check(std::vector<std::shared_ptr<Token>>{bought}, TAG_TYPES::card_selected);
+        const std::shared_ptr<Card> card = r.main().cards().get_card_info(c.tier);
+        EXPECT_EQ(card->token_face().description, bought->get_description()) << "the card tells it";
+        if (c.base_damage) {
+            EXPECT_EQ(bought->_token_ability->_damage, *c.base_damage);
+        }
+        if (c.countdown) {
+            EXPECT_EQ(bought->_countdown, *c.countdown);
+            EXPECT_EQ(bought->_max_countdown, *c.countdown);
+        }
+    }
+}
+
+TEST(ChallengeRules, CocoCabanaOffersNoEndlessPlayAfterAVictory) {
+    for (const char* challenge : {"CocoCabana", "RushHour"}) {
+        SCOPED_TRACE(challenge);
+        WiredRun r(challenge_run(challenge), english());
+        r.start_to_game();
+        r.main().victory();
+        ASSERT_TRUE(r.run.prompt());
+        EXPECT_EQ(r.run.prompt()->allows({Choice::endless, -1}), std::string(challenge) != "CocoCabana");
+    }
+}
+
+// A heart lost to a rule flies from the rule to the health bar as a hit: Bullseye's overkill
+// waits for it, the bomb's does not hold up the chain.
+TEST(ChallengeRules, AHeartLostToARuleFliesFromItToTheHealthBar) {
+    struct Case {
+        const char* rule;
+        bool waits;
+    };
+    for (const Case c : {Case{"Bullseye", true}, Case{"TickingTimeBomb", false}}) {
+        SCOPED_TRACE(c.rule);
+        RuleRun r(c.rule);
+        r.stage.clear();
+        const int hearts = r.main().health();
+        if (std::string(c.rule) == "Bullseye") {
+            const std::shared_ptr<Enemy> enemy = r.arrive();
+            ASSERT_TRUE(enemy);
+            enemy->_health = -3;
+            r.run.persistents().persistent_check(std::any(enemy), TAG_TYPES::die_enemy);
+        } else {
+            r.main().timer = 2;
+            for (int i = 0; i < 8; ++i) r.main().tokens().create_token_manual("One", {i % 4, i / 4}, 1);
+        }
+        EXPECT_EQ(r.main().health(), hearts - 1);
+        std::vector<Cue> hits;
+        for (const Cue& cue : r.stage.cues())
+            if (const auto* flight = std::get_if<FlightCue>(&cue.body); flight && flight->kind == FlightCue::Kind::attack)
+                hits.push_back(cue);
+        ASSERT_EQ(hits.size(), 1u);
+        const FlightCue& hit = std::get<FlightCue>(hits[0].body);
+        EXPECT_EQ(hit.source, r.held->as_subject());
+        ASSERT_EQ(hit.targets.size(), 1u);
+        EXPECT_TRUE(hit.targets[0].hearts);
+        EXPECT_EQ(hits[0].wait, c.waits);
     }
 }
 

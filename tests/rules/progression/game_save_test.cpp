@@ -117,5 +117,23 @@ TEST(GameSave, ADamagedRecordIsRefusedWithTheReason) {
     EXPECT_FALSE(unpack_game_save("{\"format\":1,").record);
 }
 
+// A market saved before offers could carry what a rule made of their kind still reads, with
+// the offers unchanged.
+TEST(GameSave, AnOfferSavedBeforeItCarriedARulesChangesStillReads) {
+    GameSave save = late_run();
+    save.market.cards[0].countdown = 3;
+    save.market.cards[0].base_damage = 0;
+    json earlier = json::parse(pack_game_save(save));
+    for (json& offer : earlier["market"]["cards"]) {
+        offer.erase("countdown");
+        offer.erase("base_damage");
+    }
+    const ReadGameSave read = unpack_game_save(earlier.dump());
+    ASSERT_TRUE(read.record) << read.error;
+    EXPECT_EQ(read.record->market.cards[0].countdown, std::nullopt);
+    EXPECT_EQ(read.record->market.cards[0].base_damage, std::nullopt);
+    EXPECT_EQ(read.record->market.cards[0].name, "Apple");
+}
+
 }  // namespace
 }  // namespace tierfall

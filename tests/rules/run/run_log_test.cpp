@@ -16,14 +16,17 @@
 #include "rules/core/board.hpp"
 #include "rules/core/token.hpp"
 #include "rules/enemies/enemies_holder.hpp"
+#include "tests/rules/run/english_line.hpp"
 #include "tests/rules/run/wired_run.hpp"
 
 namespace tierfall {
 namespace {
 
 using testing::english;
+using testing::expect_reads_as_english;
 using testing::seeded;
 using testing::WiredRun;
+using testing::ConsoleCapture;
 
 namespace fs = std::filesystem;
 
@@ -53,16 +56,8 @@ constexpr std::string_view kLogVerbs[] = {
     "attack",     "awake",       "buff",     "countdown", "create",
     "destroy",    "exhaust",     "improve",  "infect",    "leveled_down",
     "leveled_up", "multistrike", "practice", "protect",   "research",
+    "heal",
 };
-
-// What a player should never read in a log line: a placeholder left open, or a key shown in
-// place of its text (capitals joined by "_", as "LOG_FULL" or "EFFECT_MARK").
-void expect_reads_as_english(const std::string& line) {
-    EXPECT_FALSE(line.empty());
-    EXPECT_EQ(line.find('{'), std::string::npos) << line;
-    EXPECT_EQ(line.find('}'), std::string::npos) << line;
-    EXPECT_FALSE(std::regex_search(line, std::regex("[A-Z0-9]+_[A-Z0-9_]+"))) << line;
-}
 
 TEST(RunLogTexts, EveryLineTheRulesCanWriteHasItsEnglishEntry) {
     const TranslationTable table = english();
@@ -157,6 +152,29 @@ TEST(RunLogTexts, TheEnemyRowAndTheBoardEffectsWriteFilledLines) {
         for (const std::string& line : expected) EXPECT_TRUE(reader.seen.contains(line)) << line;
         for (const std::string& line : reader.seen) expect_reads_as_english(line);
     }
+}
+
+// The log is the run's in memory only: a continued run does not take the lines of the run that
+// was saved.
+TEST(RunLogTexts, AContinuedRunOpensWithAnEmptyLog) {
+    WiredRun first(seeded("Logged"), english());
+    first.start_to_game();
+    for (int step = 0; step < 12 && !first.run.prompt(); ++step) ASSERT_TRUE(first.play_one());
+    first.run.saver().save_current_game(false);
+    const GameSave saved = first.run.saver().game_save();
+    ASSERT_TRUE(saved.is_save);
+    ASSERT_GE(first.run.log().lines().size(), 3u);
+
+    RunOptions continuing = seeded("Logged");
+    continuing.mode = GAME_MODES::load;
+    ConsoleCapture console;
+    Manifest manifest;
+    const TranslationTable table = english();
+    RecordingStage stage;
+    StandardRun second(manifest, table, stage, continuing, nullptr, nullptr, RunSaving{nullptr, saved});
+    EXPECT_TRUE(second.log().lines().empty());
+    second.start();
+    for (const RunLog::Line& line : second.log().lines()) EXPECT_NE(line.text, "Turn 1 begins");
 }
 
 }  // namespace

@@ -183,7 +183,7 @@ TEST(StandardRun, EnteringTheMarketEarnsRerollsByWaveAndHeals) {
     EXPECT_EQ(r.main().rerolls(), 1);
 }
 
-TEST(StandardRun, TheEndOfTheRunWaitsForTheMenuOrEndlessPlay) {
+TEST(StandardRun, TheEndOfTheRunWaitsForTheMenuEndlessPlayOrARetry) {
     WiredRun r;
     r.start_to_game();
     r.main().victory();
@@ -197,9 +197,24 @@ TEST(StandardRun, TheEndOfTheRunWaitsForTheMenuOrEndlessPlay) {
     WiredRun lost;
     lost.start_to_game();
     lost.main().change_health(0);
-    EXPECT_EQ(lost.run.prompt(), (RunPrompt{Decision::run_over, {{Choice::menu, -1}}}));
+    EXPECT_EQ(lost.run.prompt(), (RunPrompt{Decision::run_over, {{Choice::retry, -1}, {Choice::menu, -1}}}));
+    EXPECT_FALSE(lost.run.answer({Choice::endless, -1}));
     ASSERT_TRUE(lost.run.answer({Choice::menu, -1}));
     EXPECT_FALSE(lost.run.prompt());
+
+    // A daily run is never retried; a retry leaves the run waiting for nothing.
+    RunOptions daily = seeded();
+    daily.mode = GAME_MODES::daily;
+    daily.selection = "Daily";
+    WiredRun lost_daily(daily);
+    lost_daily.start_to_game();
+    lost_daily.main().change_health(0);
+    EXPECT_EQ(lost_daily.run.prompt(), (RunPrompt{Decision::run_over, {{Choice::menu, -1}}}));
+    WiredRun retried;
+    retried.start_to_game();
+    retried.main().change_health(0);
+    ASSERT_TRUE(retried.run.answer({Choice::retry, -1}));
+    EXPECT_FALSE(retried.run.prompt());
 }
 
 TEST(StandardRun, HintsStartTheFirstRunGuideOnceOnEasyDifficulties) {

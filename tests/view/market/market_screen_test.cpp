@@ -401,6 +401,24 @@ TEST_P(MarketScreenTest, ClicksThroughTwoMarketsMatchTheSameChoicesGivenDirectly
     EXPECT_EQ(run.waves_begun, 2);
 }
 
+// What a rule made of an offered kind shows on its card: its countdown, in the description too,
+// and its base damage.
+TEST_P(MarketScreenTest, AnOfferShowsWhatARuleMadeOfItsKind) {
+    run.translations["TOKEN_CAMERA"] = "Camera|Countdown {CDN}";
+    MarketScreen& s = open_market();
+    run.offer({"Camera", "Sword", "Bell"});
+    s.refresh();
+    EXPECT_NE(s.cards().card(0).token_face().description.find("Countdown 3"), std::string::npos);
+    run.market.cards()[0].countdown = 1;
+    run.market.cards()[1].base_damage = 0;
+    s.refresh();
+    const Card& camera = s.cards().card(0);
+    EXPECT_EQ(camera.token->_countdown, 1);
+    EXPECT_EQ(camera.token->_max_countdown, 1);
+    EXPECT_NE(camera.token_face().description.find("Countdown 1"), std::string::npos) << camera.token_face().description;
+    EXPECT_EQ(s.cards().card(1).token->_token_ability->_damage, 0);
+}
+
 // The screen comes in (slowly before the first wave), lets rerolled offers go before the new
 // ones come and goes with its close; each animation ends at rest, and a click during one answers.
 TEST_P(MarketScreenTest, AnimationsComeToRestAndClicksDuringThemAnswer) {

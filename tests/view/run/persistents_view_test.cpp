@@ -169,7 +169,8 @@ TEST_P(PersistentsOnScreen, SkipsTheDeadKeepsAPayingEmotionAndFliesTheNextWhereI
 }
 
 // A power's projectile starts where the power stands; a newcomer's flight lands where it will
-// stand, and a flight to a place of the enemy row at that place.
+// stand, a flight to a place of the enemy row at that place, and one to the hearts on the health
+// bar.
 TEST_P(PersistentsOnScreen, FlightsStartAtAPersistentAndLandOnTheNextPlace) {
     FlightTarget cell;
     cell.cell = BoardIndex{1, 1};
@@ -178,7 +179,9 @@ TEST_P(PersistentsOnScreen, FlightsStartAtAPersistentAndLandOnTheNextPlace) {
     // A free place of the enemy row, where an enemy's copy will stand.
     FlightTarget place;
     place.enemy_place = 2;
-    for (const FlightTarget& target : {cell, newcomer, place}) {
+    FlightTarget hearts;
+    hearts.hearts = true;
+    for (const FlightTarget& target : {cell, newcomer, place, hearts}) {
         Row row(media, layout_);
         const auto held = row.make("Angry");
         row.show();
@@ -202,6 +205,7 @@ TEST_P(PersistentsOnScreen, FlightsStartAtAPersistentAndLandOnTheNextPlace) {
         }
         EXPECT_TRUE(played.done());
         const engine::Vec2 end = target.next_persistent_place ? next
+                                 : target.hearts          ? row.screen->layout().health_bar.center()
                                  : target.enemy_place >= 0
                                      ? row.screen->layout().enemy_places[static_cast<std::size_t>(target.enemy_place)].center()
                                      : row.screen->layout().cell_centre(target.cell);

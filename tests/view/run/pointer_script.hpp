@@ -41,6 +41,23 @@ struct PointerScript {
         }
         frames(1);
     }
+    // A key pressed (or released) on the keyboard, with the pointer where it was last seen.
+    void key(SDL_Keycode key, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.keysym.sym = key;
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        input.new_frame();
+        for (const auto& event : input.handle(e)) {
+            if (deliver) deliver(event, now);
+            else screen.pointer_event(event, now);
+        }
+        frames(1);
+    }
+    void press_key(SDL_Keycode k) {
+        key(k, true);
+        key(k, false);
+    }
     // Press at `from`, move in steps to `to`, release there.
     void drag(engine::Vec2 from, engine::Vec2 to, int steps = 6) {
         send(SDL_MOUSEBUTTONDOWN, from);
