@@ -6,6 +6,7 @@
 
 #include "engine/tween.hpp"
 #include "rules/core/token.hpp"
+#include "view/backgrounds.hpp"
 #include "view/run/style.hpp"
 #include "view/run/theme.hpp"
 
@@ -130,7 +131,9 @@ Hud::Hud(engine::Media& media, const RunLayout& layout, engine::AnimationSpeed& 
     auto& log = make_child<engine::PictureNode>("LogIcon", media_, Vec2{layout_.log_button.h - 16, layout_.log_button.h - 16});
     log.set_picture("Log");
     log.set_position(layout_.log_button.center());
-    vignette_ = &make_child<Vignette>(layout_.design);
+    const engine::Rect frame = vignette_frame(layout_.design, layout_.design * 0.5f);
+    vignette_ = &make_child<Vignette>(frame.size());
+    vignette_->set_position(frame.position());
     vignette_->set_z_index(8);
     set_actions(4);
     set_turn(1);
