@@ -198,11 +198,8 @@ void Board::set_place_picture(std::string icon) {
     cue(PlacePreviewCue{std::move(icon)});
 }
 
-BoardTokensSave Board::save_board() const {
-    BoardTokensSave saved;
-    for (const auto& piece : grid_map_)
-        if (piece) saved.push_back(piece->save_token(false));
-    return saved;
+void Board::save_board(BoardTokensSave& saved) const {
+    refill_records(saved, grid_map_, [](const Token& piece, TokenSave& record) { piece.save_token(record, false); });
 }
 
 void Board::load_board(const BoardTokensSave& saved) {
