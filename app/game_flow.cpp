@@ -13,6 +13,7 @@
 #include "view/run/end_game_screen.hpp"
 #include "view/run/paced_chain.hpp"
 #include "view/run/pause_menu.hpp"
+#include "view/run/run_focus.hpp"
 #include "view/run/run_screen.hpp"
 
 namespace tierfall::app {
@@ -36,6 +37,8 @@ struct GameFlow::Played {
         pause = &tree.root().make_child<view::run::PauseMenu>(media, layout, run.main(), translate);
         end = &tree.root().make_child<view::run::EndGameScreen>(media, layout, run, *screen, translate);
         pause->end_open = [this] { return end->is_open(); };
+        focus = std::make_unique<view::run::RunFocus>(controller, run, *screen, *panels);
+        tree.root().make_child<engine::FocusCursor>(controller);
         view::run::set_description_language(tree.root(), language);
         show_options(media, player.options);
     }
@@ -45,7 +48,7 @@ struct GameFlow::Played {
     void input(const engine::InputEvent& event, double now) {
         pause->set_menu_enabled(screen->menu_enabled());
         if (end->input(event) || pause->input(event)) return;
-        panels->pointer_event(event, now);
+        focus->input_event(event, now);
     }
 
     // What the run screen shows by the player's options.
@@ -63,11 +66,14 @@ struct GameFlow::Played {
 
     view::run::ViewStage stage;
     StandardRun run;
+    // Before the tree, whose cursor shows it.
+    engine::Controller controller;
     engine::SceneTree tree;
     view::run::RunScreen* screen = nullptr;
     view::run::DecisionPanels* panels = nullptr;
     view::run::PauseMenu* pause = nullptr;
     view::run::EndGameScreen* end = nullptr;
+    std::unique_ptr<view::run::RunFocus> focus;
 };
 
 GameFlow::GameFlow(engine::Media& media, engine::Layout layout, FlowTexts texts, FlowPlayer player, bool auto_answer)
@@ -110,6 +116,7 @@ bool GameFlow::start(RunOptions options) {
     played_ = std::make_unique<Played>(media_, layout_, *manifest_, texts_.table, *language_, std::move(options),
                                        player_);
     if (sounds_) played_->screen->sounds().connect(sounds_);
+    played_->controller.move_system_pointer = move_system_pointer;
     if (wave_music_) played_->screen->wave_music.connect(played_->screen->connections(), wave_music_);
     view::run::EndGameScreen& end = *played_->end;
     end.on_retry = [this] { retry(); };
@@ -181,6 +188,7 @@ void GameFlow::update(double dt, engine::Input& input, const std::vector<SDL_Eve
     }
     played.tree.process(dt);
     played.tree.free_queued();
+    played.focus->follow(now);
 }
 
 bool GameFlow::settled() const {
@@ -196,6 +204,7 @@ view::run::RunScreen* GameFlow::screen() const { return played_ ? played_->scree
 view::run::DecisionPanels* GameFlow::panels() const { return played_ ? played_->panels : nullptr; }
 view::run::EndGameScreen* GameFlow::end_screen() const { return played_ ? played_->end : nullptr; }
 view::run::PauseMenu* GameFlow::pause_menu() const { return played_ ? played_->pause : nullptr; }
+engine::Controller* GameFlow::controller() const { return played_ ? &played_->controller : nullptr; }
 engine::SceneTree* GameFlow::tree() const { return played_ ? &played_->tree : nullptr; }
 
 }  // namespace tierfall::app

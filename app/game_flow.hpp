@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/app.hpp"
+#include "engine/focus.hpp"
 #include "engine/input.hpp"
 #include "engine/media.hpp"
 #include "engine/node.hpp"
@@ -86,6 +87,9 @@ public:
     void connect_wave_music(WaveMusic play);
     // Where the seed goes when the player copies it (null: it is not copied); it outlives the flow.
     platform::Clipboard* clipboard = nullptr;
+    // Where the controller's focus steps move the system pointer (design pixels), for the runs
+    // started from now on.
+    std::function<void(engine::Vec2)> move_system_pointer;
 
     // Starts a run now, in place of the one before: false (a console line says why, the run
     // before stays) when the options are refused or there is no saved run to continue. Options
@@ -113,6 +117,8 @@ public:
     view::run::DecisionPanels* panels() const;
     view::run::EndGameScreen* end_screen() const;
     view::run::PauseMenu* pause_menu() const;
+    // The pad and keyboard focus over the run's screens.
+    engine::Controller* controller() const;
     engine::SceneTree* tree() const;
     // The catalogue every run reads; the menu merges its expansion in.
     Manifest& manifest() { return *manifest_; }

@@ -18,6 +18,7 @@
 
 #include "app/game_flow.hpp"
 #include "engine/app.hpp"
+#include "engine/focus.hpp"
 #include "engine/input.hpp"
 #include "engine/media.hpp"
 #include "engine/music.hpp"
@@ -192,6 +193,34 @@ int parse_arguments(int argc, char** argv, Options& options) {
 // A linear volume (0 to 1) in decibels; 0 is silence.
 double volume_db(double linear) { return linear <= 0.0 ? -80.0 : 20.0 * std::log10(linear); }
 
+// The system's pointer by the look the run asks for (the game ships no pointer images: the
+// system's arrow, open hand and move cursor stand for them); hidden in controller mode.
+class SystemPointer {
+public:
+    ~SystemPointer() {
+        for (SDL_Cursor* c : cursors_)
+            if (c) SDL_FreeCursor(c);
+    }
+    void show(const tierfall::engine::Controller* controller, std::string_view key, bool left_held, float width) {
+        const bool hidden = controller && controller->is_controller_mode();
+        if (hidden != hidden_) SDL_ShowCursor(hidden ? SDL_DISABLE : SDL_ENABLE);
+        hidden_ = hidden;
+        const tierfall::engine::PointerLook look = tierfall::engine::pointer_look(key, left_held, width);
+        const std::string_view image = look.image;
+        const std::size_t kind = image.starts_with("open") ? 1 : image == "grabbed" ? 2 : 0;
+        if (kind == shown_) return;
+        constexpr SDL_SystemCursor kSystem[] = {SDL_SYSTEM_CURSOR_ARROW, SDL_SYSTEM_CURSOR_HAND, SDL_SYSTEM_CURSOR_SIZEALL};
+        if (!cursors_[kind]) cursors_[kind] = SDL_CreateSystemCursor(kSystem[kind]);
+        if (cursors_[kind]) SDL_SetCursor(cursors_[kind]);
+        shown_ = kind;
+    }
+
+private:
+    SDL_Cursor* cursors_[3] = {};
+    std::size_t shown_ = 0;
+    bool hidden_ = false;
+};
+
 // Full screen, or the window at its last size, by the options; the size the window is given
 // while not in full screen is kept in them.
 void apply_window_options(tierfall::engine::App& app, tierfall::app::PlayerData& player) {
@@ -270,6 +299,15 @@ int main(int argc, char** argv) {
             media, config.layout, player, tierfall::app::run_texts(*assets / "i18n", player.options.language),
             &clipboard, options.auto_answer);
     }
+    if (flow)
+        flow->move_system_pointer([&app](tierfall::engine::Vec2 design) {
+            const auto& box = app.letterbox();
+            const auto to = tierfall::engine::ViewMapping::letterbox(
+                                {static_cast<float>(box.design_width), static_cast<float>(box.design_height)},
+                                {static_cast<float>(box.window_width), static_cast<float>(box.window_height)})
+                                .to_window(design);
+            SDL_WarpMouseInWindow(app.window(), static_cast<int>(to.x), static_cast<int>(to.y));
+        });
     // The first screen: the run the command line asks for, or the splash and then the menu.
     const auto open_first_screen = [&] {
         if (options.run) flow->start_run(*options.run);
@@ -284,6 +322,8 @@ int main(int argc, char** argv) {
     };
     map_input();
     app.add_resize_listener([&](SDL_Point) { map_input(); });
+    if (!config.headless && !input.start_gamepads(error))
+        std::fprintf(stderr, "tierfall: gamepads cannot be used: %s\n", error.c_str());
     const auto draw = [&] {
         if (flow) flow->tree().draw(app.renderer());
         else preview->draw(app.design_width(), app.design_height());
@@ -321,6 +361,7 @@ int main(int argc, char** argv) {
     open_first_screen();
 
     std::vector<SDL_Event> events;
+    SystemPointer pointer;
     double now = 0;
     tierfall::engine::App::Callbacks callbacks;
     callbacks.event = [&](const SDL_Event& event) { events.push_back(event); };
@@ -329,6 +370,14 @@ int main(int argc, char** argv) {
         input.new_frame();
         flow->update(dt, input, events, now);
         events.clear();
+        if (!options.phone) {
+            // The menu keeps the system's arrow; a run shows the pointer its screen asks for.
+            tierfall::app::GameFlow* game = flow->game();
+            const bool in_run = game && game->screen();
+            pointer.show(in_run ? game->controller() : nullptr, in_run ? game->screen()->cursor() : std::string_view{},
+                         input.pressed(tierfall::engine::Action::LeftClick),
+                         static_cast<float>(app.letterbox().window_width));
+        }
         sound.update();
         music.update(dt);
         if (flow->quit_requested()) app.request_quit();

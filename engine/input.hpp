@@ -66,6 +66,8 @@ struct InputEvent {
     Action action = Action::LeftClick;  // for Pressed and Released
     InputSource source = InputSource::Mouse;
     Vec2 pointer;  // the pointer in design pixels when the event happened
+    // A left click the controller made at its cursor (from "simulated_click").
+    bool simulated = false;
 
     bool pressed(Action a) const { return type == Type::Pressed && action == a; }
     bool released(Action a) const { return type == Type::Released && action == a; }

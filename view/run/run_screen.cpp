@@ -354,7 +354,7 @@ void RunScreen::pointer_event(const engine::InputEvent& event, double now) {
             hud_->end_events_pressed.emit();
             return;
         }
-        recogniser_.press(event.pointer, now, event.action == engine::Action::SimulatedClick);
+        recogniser_.press(event.pointer, now, event.simulated || event.action == engine::Action::SimulatedClick);
         pressed_enemy_ = {};
         const GestureGate g = gate();
         if (recogniser_.pressed_item()) {
