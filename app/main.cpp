@@ -33,6 +33,7 @@
 #include "rules/persistents/challenge_catalogue.hpp"
 #include "rules/run/standard_run.hpp"
 #include "view/board_preview.hpp"
+#include "view/run/run_screen.hpp"
 
 namespace {
 
