@@ -58,7 +58,7 @@ std::string selection_picture(const Main& run) {
 }  // namespace
 
 EndLayout EndLayout::for_layout(engine::Layout layout) {
-    if (layout == engine::Layout::Phone) return end_layout({720, 1340}, {20, 150, 680, 900}, {180, 1200, 360, 84});
+    if (layout == engine::Layout::Phone) return end_layout({720, 1340}, {20, 150, 680, 900}, {200, 1080, 320, 84});
     return end_layout({1920, 1080}, {560, 60, 800, 900}, {1520, 960, 360, 84});
 }
 
