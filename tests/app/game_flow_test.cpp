@@ -264,6 +264,11 @@ TEST_P(FlowOnScreen, TheEndOfALostAndOfAWonRunShowsItsScoreOverThePausedRun) {
     frames(30);
     EXPECT_GT(popup_corner(), 700);
     flow->clipboard = nullptr;
+    // The menu answers at its press.
+    mouse(SDL_MOUSEBUTTONDOWN, l.menu.center());
+    frames(1);
+    EXPECT_EQ(menus, 1);
+    EXPECT_TRUE(flow->left());
 
     // A won run: after the long flash, its own title, its points and endless play offered.
     into_game(options("WINS"));

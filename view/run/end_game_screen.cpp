@@ -58,7 +58,7 @@ std::string selection_picture(const Main& run) {
 }  // namespace
 
 EndLayout EndLayout::for_layout(engine::Layout layout) {
-    if (layout == engine::Layout::Phone) return end_layout({720, 1340}, {20, 150, 680, 900}, {180, 1200, 360, 84});
+    if (layout == engine::Layout::Phone) return end_layout({720, 1340}, {20, 150, 680, 900}, {200, 1080, 320, 84});
     return end_layout({1920, 1080}, {560, 60, 800, 900}, {1520, 960, 360, 84});
 }
 
@@ -230,6 +230,8 @@ void EndGameScreen::set_hiding(bool hiding) {
 }
 
 void EndGameScreen::press(market::ButtonNode& button) {
+    // The end has been answered; the run takes the answer at its next frame.
+    if (answered_) return;
     play(sfx::kPress);
     if (&button == show_board_) {
         set_hiding(!hiding_);
@@ -260,6 +262,11 @@ bool EndGameScreen::input(const engine::InputEvent& event) {
                               ? show_board_->hit(event.pointer)
                               : event.action != engine::Action::LeftClick || show_board_->hit(event.pointer);
         if (!ours) return false;
+    }
+    // The menu button answers at its press, the others at their release.
+    if (!hiding_ && event.pressed(engine::Action::LeftClick) && menu_->hit(event.pointer)) {
+        press(*menu_);
+        return true;
     }
     if (market::ButtonNode* pressed = focus_->take(event)) press(*pressed);
     return true;
