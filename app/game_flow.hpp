@@ -102,6 +102,11 @@ public:
     view::run::RunScreen* screen() const;
     view::run::DecisionPanels* panels() const;
     engine::SceneTree* tree() const;
+    // The catalogue every run reads; the menu merges its expansion in.
+    Manifest& manifest() { return *manifest_; }
+    // The saved run that a later run of the mode `load` continues (the menu reads it anew each
+    // time the player comes back to it).
+    void set_saved(GameSave saved) { player_.saved = std::move(saved); }
     // Runs started so far (the first is 1), so that the app can tell a new one.
     int runs_started() const { return runs_started_; }
     // The player left the run for the menu and no run has started since.

@@ -23,21 +23,15 @@
 #include "engine/music.hpp"
 #include "engine/node.hpp"
 #include "engine/sound.hpp"
+#include "app/menu_flow.hpp"
+#include "app/player_data.hpp"
 #include "platform/paths.hpp"
-#include "platform/storage/options_file.hpp"
-#include "platform/storage/platform_services.hpp"
-#include "platform/storage/progression_store.hpp"
-#include "platform/storage/saved_run_file.hpp"
+#include "platform/sdl_clipboard.hpp"
 #include "platform/storage/transfer_key.hpp"
-#include "rules/core/manifest.hpp"
-#include "rules/core/translations.hpp"
 #include "rules/persistents/board_ability.hpp"
 #include "rules/persistents/challenge_catalogue.hpp"
-#include "rules/progression/achievements.hpp"
-#include "rules/progression/player_progression.hpp"
 #include "rules/run/standard_run.hpp"
 #include "view/board_preview.hpp"
-#include "view/run/run_screen.hpp"
 
 namespace {
 
@@ -47,13 +41,13 @@ constexpr const char* kUsage =
     "  --data DIR         keep the player's data (progression, saved run, options, achievements) in\n"
     "                     DIR instead of ~/.local/share/Tierfall\n"
     "  --phone            lay the screens out for a phone (720x1340) instead of a desktop\n"
-    "  --screenshot FILE  render one frame without a display into a PNG file and exit; without\n"
-    "                     --data it plays a new player's progression and keeps nothing\n"
+    "  --screenshot FILE  render one frame without a display into a PNG file and exit (without a\n"
+    "                     run: a board); without --data it plays a new player's progression and\n"
+    "                     keeps nothing\n"
     "  --run              (developer) start a run at once, without the menus; the market, the\n"
     "                     emotion roulette, the pack mulligan and the swap question show their\n"
     "                     panels, the info panel shows each new persistent until a click; the end\n"
-    "                     of the run goes back to the menu, which (there being no menus yet) ends\n"
-    "                     the game\n"
+    "                     of the run goes back to the menu\n"
     "  --mode MODE        the run's mode: standard (default), challenge or daily\n"
     "  --selection NAME   the difficulty (\"Dazed\" by default) or, in challenge mode, the challenge\n"
     "  --board NAME       the board (\"GreenBoard\" by default) or \"Random\"\n"
@@ -193,116 +187,12 @@ int parse_arguments(int argc, char** argv, Options& options) {
     return 0;
 }
 
-// The whole text of a file, or none.
-std::optional<std::string> read_text(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// The local day number (days since 1970-01-01 in local time).
-std::string local_day() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return std::to_string((static_cast<long long>(now) + local.tm_gmtoff) / 86400);
-}
-
-// The table read from `file`; what cannot be read of it is said, with what is shown
-// instead.
-tierfall::TranslationTable parsed(const std::filesystem::path& file, const std::optional<std::string>& text) {
-    tierfall::TranslationTable table;
-    if (!text) {
-        std::fprintf(stderr, "tierfall: the English texts were not found (%s); keys are shown instead\n",
-                     file.c_str());
-        return table;
-    }
-    std::vector<tierfall::TranslationTable::ParseError> errors;
-    table.parse(*text, &errors);
-    if (table.size() == 0) {
-        std::fprintf(stderr, "tierfall: %s holds no English texts; keys are shown instead\n", file.c_str());
-        return table;
-    }
-    constexpr std::size_t kShown = 3;
-    for (std::size_t i = 0; i < errors.size() && i < kShown; ++i)
-        std::fprintf(stderr, "tierfall: %s:%d: %s\n", file.c_str(), errors[i].line, errors[i].reason.c_str());
-    if (errors.size() > kShown)
-        std::fprintf(stderr, "tierfall: %s: %zu more lines could not be read\n", file.c_str(), errors.size() - kShown);
-    if (!errors.empty())
-        std::fprintf(stderr, "tierfall: texts missing from %s show their keys instead\n", file.c_str());
-    return table;
-}
-
-// The texts of the player's language (English fills what it lacks); English when the language
-// has no table yet.
-tierfall::app::FlowTexts run_texts(const std::filesystem::path& i18n, const std::string& language) {
-    const std::filesystem::path english = i18n / "en.txt";
-    tierfall::app::FlowTexts texts{parsed(english, read_text(english))};
-    const auto locale = tierfall::language_locale(language);
-    if (!locale || *locale == "en") return texts;
-    const std::filesystem::path file = i18n / (std::string(*locale) + ".txt");
-    const std::optional<std::string> text = read_text(file);
-    if (!text) {
-        std::fprintf(stderr, "tierfall: there are no %s texts yet (%s); English is shown\n", language.c_str(),
-                     file.c_str());
-        return texts;
-    }
-    tierfall::TranslationTable local;
-    local.parse(*text);
-    local.fill_from(texts.table);
-    return {std::move(local), std::string(*locale)};
-}
-
-// The player's progression: loaded from the data folder at start-up (joined with the local cloud
-// copy) and saved there at every change; a new player's in memory when there is no folder. The
-// saved run and the options live in the same folder; both files are written back at once, so
-// they exist from the first start.
-struct PlayerData {
-    std::unique_ptr<tierfall::PlatformService> service;
-    std::unique_ptr<tierfall::platform::StoredProgression> store;
-    std::unique_ptr<tierfall::PlayerProgression> progression;
-    std::unique_ptr<tierfall::platform::SavedRunFile> saved_run;
-    tierfall::GameSave saved;
-    std::unique_ptr<tierfall::platform::OptionsFile> options_file;
-    tierfall::OptionsConfig options;
-
-    void save_options() {
-        progression->set_options(options);
-        if (options_file) options_file->save(options);
-    }
-};
-
-PlayerData player_data(const std::optional<std::filesystem::path>& folder) {
-    PlayerData data;
-    if (!folder) {
-        data.progression = std::make_unique<tierfall::PlayerProgression>();
-        return data;
-    }
-    std::error_code ec;
-    std::filesystem::create_directories(*folder, ec);
-    data.service = tierfall::platform::make_platform_service(tierfall::platform::PlatformFeatures::this_machine(), folder);
-    data.store = std::make_unique<tierfall::platform::StoredProgression>(*folder, data.service.get());
-    data.progression = std::make_unique<tierfall::PlayerProgression>(data.store->load_data(), data.store.get());
-    // What the menu does when it first opens.
-    data.progression->check_unlockables();
-    tierfall::AchievementHunter(*data.progression, data.service.get()).check_unlock_achievement();
-    data.saved_run = std::make_unique<tierfall::platform::SavedRunFile>(*folder);
-    data.saved = data.saved_run->load(tierfall::Manifest{});
-    data.saved_run->store(data.saved);
-    data.options_file = std::make_unique<tierfall::platform::OptionsFile>(*folder);
-    data.options = data.options_file->load();
-    data.save_options();
-    return data;
-}
-
 // A linear volume (0 to 1) in decibels; 0 is silence.
 double volume_db(double linear) { return linear <= 0.0 ? -80.0 : 20.0 * std::log10(linear); }
 
 // Full screen, or the window at its last size, by the options; the size the window is given
 // while not in full screen is kept in them.
-void apply_window_options(tierfall::engine::App& app, PlayerData& player) {
+void apply_window_options(tierfall::engine::App& app, tierfall::app::PlayerData& player) {
     const tierfall::OptionsConfig& options = player.options;
     if (!options.full_screen && options.window_width > 0 && options.window_height > 0)
         app.set_window_size(options.window_width, options.window_height);
@@ -358,35 +248,31 @@ int main(int argc, char** argv) {
     if (!data_folder && !options.screenshot) data_folder = tierfall::platform::user_data_dir();
     if (!data_folder && !options.screenshot)
         std::fputs("tierfall: there is no data folder; the progression is not kept\n", stderr);
-    PlayerData player = player_data(data_folder);
+    tierfall::app::PlayerData player = tierfall::app::player_data(data_folder);
     if (options.continue_run && !player.saved.is_save) {
         std::fputs("tierfall: there is no saved run to continue\n", stderr);
         return 2;
     }
     if (!config.headless && !options.phone) apply_window_options(app, player);
 
-    // Declared after the app, so the device closes before SDL does; and before the run, whose
-    // screen plays into it.
+    // Declared after the app, so the device closes before SDL does; and before the screens,
+    // which play into it.
     tierfall::engine::Sound sound;
-    std::unique_ptr<tierfall::app::GameFlow> flow;
+    tierfall::platform::SdlClipboard clipboard;
+    std::unique_ptr<tierfall::app::MenuFlow> flow;
     std::optional<tierfall::view::BoardPreview> preview;
-    if (options.run) {
-        options.run->date = local_day();
-        flow = std::make_unique<tierfall::app::GameFlow>(
-            media, config.layout, run_texts(*assets / "i18n", player.options.language),
-            tierfall::app::FlowPlayer{*player.progression, player.service.get(), player.saved_run.get(), player.saved,
-                                      player.options,
-                                      [&player](const tierfall::OptionsConfig& changed) {
-                                          player.options = changed;
-                                          player.save_options();
-                                      }},
-            options.auto_answer);
-        // There are no menus yet: leaving the run for the menu ends the game.
-        flow->on_menu = [&app] { app.request_quit(); };
-        flow->start(*options.run);
-    } else {
+    if (options.screenshot && !options.run) {
         preview.emplace(app.renderer(), media);
+    } else {
+        flow = std::make_unique<tierfall::app::MenuFlow>(
+            media, config.layout, player, tierfall::app::run_texts(*assets / "i18n", player.options.language),
+            &clipboard, options.auto_answer);
     }
+    // The first screen: the run the command line asks for, or the splash and then the menu.
+    const auto open_first_screen = [&] {
+        if (options.run) flow->start_run(*options.run);
+        else flow->open_splash();
+    };
     tierfall::engine::Input input;
     const auto map_input = [&] {
         const auto& box = app.letterbox();
@@ -397,11 +283,12 @@ int main(int argc, char** argv) {
     map_input();
     app.add_resize_listener([&](SDL_Point) { map_input(); });
     const auto draw = [&] {
-        if (flow) flow->tree()->draw(app.renderer());
+        if (flow) flow->tree().draw(app.renderer());
         else preview->draw(app.design_width(), app.design_height());
     };
 
     if (options.screenshot) {
+        if (flow) open_first_screen();
         // A run is shown once its start has settled (a few seconds of its time at most).
         for (int frame = 0; flow && frame < 600 && !(frame > 30 && flow->settled()); ++frame)
             flow->update(1.0 / 60, input, {}, frame / 60.0);
@@ -419,20 +306,16 @@ int main(int argc, char** argv) {
     sound.set_volume_db(tierfall::engine::Bus::Master, volume_db(player.options.master_volume));
     sound.set_volume_db(tierfall::engine::Bus::SFX, volume_db(player.options.sfx_volume));
     sound.set_volume_db(tierfall::engine::Bus::Music, volume_db(player.options.music_volume));
-    if (flow)
-        flow->connect_sounds([&sound](std::string_view effect, double pitch, double volume_db) {
-            sound.play(effect, pitch, volume_db);
-        });
-    // A run plays the music of its waves; without one, the intro leads into the menu's piece.
+    flow->connect_sounds([&sound](std::string_view effect, double pitch, double volume_db) {
+        sound.play(effect, pitch, volume_db);
+    });
+    // The splash and the menu ask for their pieces, a run plays the music of its waves.
     tierfall::engine::SoundMusic music_output(sound, *assets / "sound" / "music");
     tierfall::engine::MusicPlayer music(music_output);
     music_output.connect(music);
-    if (flow) {
-        flow->connect_wave_music([&music](std::int64_t wave, bool instant) { music.set_play_wave(wave, instant); });
-    } else {
-        music.play_intro();
-        music.set_play(tierfall::engine::music::kMaster);
-    }
+    flow->on_music = [&music](std::string_view track, bool now) { music.set_play(track, now); };
+    flow->connect_wave_music([&music](std::int64_t wave, bool instant) { music.set_play_wave(wave, instant); });
+    open_first_screen();
 
     std::vector<SDL_Event> events;
     double now = 0;
@@ -441,18 +324,24 @@ int main(int argc, char** argv) {
     callbacks.update = [&](double dt) {
         now += dt;
         input.new_frame();
-        if (flow) flow->update(dt, input, events, now);
+        flow->update(dt, input, events, now);
         events.clear();
         sound.update();
         music.update(dt);
+        if (flow->quit_requested()) app.request_quit();
     };
-    // An unchanged screen is not drawn again, and a changed one only where it changed; the
-    // board preview never changes.
-    callbacks.look = [&]() -> std::uint64_t { return flow ? flow->tree()->look() : 1; };
-    callbacks.keep_frame = flow != nullptr;
+    // An unchanged screen is not drawn again, and a changed one only where it changed; another
+    // screen is drawn whole.
+    callbacks.look = [&]() -> std::uint64_t { return flow->tree().look(); };
+    callbacks.keep_frame = true;
     callbacks.draw = [&] {
-        if (flow) flow->tree()->draw_changes(app.renderer(), app.frame_kept(), callbacks.background);
-        else draw();
+        const bool kept = app.frame_kept() && !flow->take_switched();
+        if (!kept) {
+            const SDL_Color clear = callbacks.background;
+            SDL_SetRenderDrawColor(app.renderer(), clear.r, clear.g, clear.b, 255);
+            SDL_RenderClear(app.renderer());
+        }
+        flow->tree().draw_changes(app.renderer(), kept, callbacks.background);
         media.end_frame();
     };
     app.run(callbacks);

@@ -39,11 +39,14 @@ inline constexpr std::string_view kRoll = "roll";
 inline constexpr std::string_view kRollEnd = "roll_end";
 // The screen changes under the transition's fade.
 inline constexpr std::string_view kSwoosh = "swoosh";
+// A letter of the start-up logo pops in.
+inline constexpr std::string_view kSplash = "splash";
 
 // Every effect above: each must have a recipe.
 inline constexpr std::array kAll = {kPop,   kBuff,     kDie,      kWhiff,    kPress,      kHeal,
                                     kDamage, kThrow,   kShoot,    kEnemyHit, kEnemyAct,   kEnemyMove,
-                                    kMarket, kReroll,  kRoll,     kRollEnd,  kSwoosh};
+                                    kMarket, kReroll,  kRoll,     kRollEnd,  kSwoosh,
+                                    kSplash};
 }  // namespace sfx
 
 class SoundSink {

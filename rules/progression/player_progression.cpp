@@ -4,6 +4,7 @@
 
 #include "base/saturating.hpp"
 #include "rules/core/manifest.hpp"
+#include "rules/info/abandoned_run.hpp"
 #include "rules/progression/services.hpp"
 #include "rules/progression/unlock_rules.hpp"
 
@@ -107,6 +108,29 @@ void PlayerProgression::end_winstreak(std::string_view selection) {
 
 void PlayerProgression::import_record(const Metaprogression& incoming) {
     record_ = merge(record_, incoming);
+    save_progression();
+}
+
+void PlayerProgression::mark_unlock_shown(std::string_view name) {
+    handle_just_unlocked(record_, name);
+    save_progression();
+}
+
+void PlayerProgression::remember_choice(std::int64_t game_mode, std::optional<std::int64_t> difficulty,
+                                        std::optional<std::int64_t> challenge) {
+    record_.last_gamemode = game_mode;
+    if (difficulty) record_.last_difficulty = *difficulty;
+    if (challenge) record_.last_challenge = *challenge;
+    save_progression();
+}
+
+void PlayerProgression::set_last_daily(std::int64_t day) {
+    record_.last_daily = day;
+    save_progression();
+}
+
+void PlayerProgression::abandon_saved_run(const GameSave& save) {
+    tierfall::abandon_saved_run(record_, save);
     save_progression();
 }
 

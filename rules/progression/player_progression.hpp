@@ -18,6 +18,7 @@
 namespace tierfall {
 
 class ProgressionSink;
+struct GameSave;
 
 class PlayerProgression final : public ProgressionSeam {
 public:
@@ -64,6 +65,20 @@ public:
     // A record brought in by a transfer string joins the one in memory (never lowering
     // anything, and keeping the statistics counted since the last save), which is saved at once.
     void import_record(const Metaprogression& incoming);
+
+    // ---- The menu's changes ----------------------------------------------------------------------
+    // A name the menu has shown leaves the just-unlocked list (and saves).
+    void mark_unlock_shown(std::string_view name);
+    // The play page's last choice: the mode (its position in the run's modes), and the position
+    // chosen in standard or challenge mode; saves.
+    void remember_choice(std::int64_t game_mode, std::optional<std::int64_t> difficulty,
+                         std::optional<std::int64_t> challenge);
+    // In memory; it goes with the next save.
+    void set_last_board(std::string board) { record_.last_board = std::move(board); }
+    // The day a daily run was last started (saves).
+    void set_last_daily(std::int64_t day);
+    // A saved run given up for a new one is recorded (and saved).
+    void abandon_saved_run(const GameSave& save);
 
     // ---- The player's options that the run reads ------------------------------------------------
     const OptionsConfig& options() const { return options_; }

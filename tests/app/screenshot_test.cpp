@@ -71,8 +71,8 @@ double colourful_share(SDL_Surface* s, const SDL_Rect& box) {
 // Runs a shell command line built only from paths this test controls; returns the exit code
 // and what it wrote to standard error.
 int run(const std::string& command, std::string& err) {
-    // Tests of this file run in parallel processes (and other checkouts' tests beside them): each
-    // gets its own file in its own folder.
+    // Tests of this file run in parallel processes, and other checkouts' runs of them share the
+    // temporary folder: each gets its own file in this program's own folder.
     const std::string err_file =
         shot_path(std::string("stderr_") + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt")
             .string();

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,15 @@ protected:
         SurfacePtr surface = app.read_frame(error);
         EXPECT_TRUE(surface) << error;
         return surface;
+    }
+
+    // What has been drawn so far, kept as a PNG in the working folder (the build's test folder)
+    // under the layout's name followed by `file`.
+    SurfacePtr keep_frame(const std::string& file) {
+        std::string error;
+        const std::string name = std::string(layout_ == Layout::Phone ? "phone_" : "desktop_") + file;
+        EXPECT_TRUE(app.save_screenshot(std::filesystem::current_path() / name, error)) << error;
+        return frame();
     }
 
     Layout layout_ = Layout::Desktop;

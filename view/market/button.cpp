@@ -28,8 +28,13 @@ void ButtonNode::set_picture(std::string picture) {
 
 void ButtonNode::set_enabled(bool enabled) {
     enabled_ = enabled;
-    panel_->set_style(enabled ? kStyle : kDisabledStyle);
+    panel_->set_style(enabled ? style_ : kDisabledStyle);
     label_->set_modulate(enabled ? engine::Color{} : engine::Color{1, 1, 1, 0.5f});
+}
+
+void ButtonNode::set_style(std::string style) {
+    style_ = std::move(style);
+    if (enabled_) panel_->set_style(style_);
 }
 
 std::string fill_in(std::string text, std::initializer_list<std::string_view> arguments) {

@@ -32,6 +32,8 @@ class ButtonNode : public engine::Node {
     const std::string& picture() const { return picture_->picture(); }
     bool enabled() const { return enabled_; }
     void set_enabled(bool enabled);
+    // The panel's style while enabled (kStyle unless set).
+    void set_style(std::string style);
     // Whether a click at this canvas point presses the button.
     bool hit(engine::Vec2 point) const {
         return enabled_ && visible_in_tree() && rect_.contains(point);
@@ -43,6 +45,7 @@ class ButtonNode : public engine::Node {
     LabelNode* label_ = nullptr;
     PictureNode* picture_ = nullptr;
     bool enabled_ = true;
+    std::string style_ = kStyle;
 };
 
 // The text with "{1}", "{2}" ... replaced by the arguments in order.

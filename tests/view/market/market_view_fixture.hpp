@@ -68,10 +68,7 @@ class MarketViewTest : public engine::testing::Headless,
     // Runs `frames` frames of 1/60 s and keeps the last as a PNG named after the layout.
     engine::SurfacePtr shoot(const std::string& file, int frames = 30) {
         draw_frames(frames);
-        std::string error;
-        const auto name = std::string(phone() ? "phone_" : "desktop_") + file;
-        EXPECT_TRUE(app.save_screenshot(std::filesystem::current_path() / name, error)) << error;
-        return frame();
+        return keep_frame(file);
     }
     void draw_frames(int frames) {
         for (int i = 0; i < frames; ++i) {

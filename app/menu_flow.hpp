@@ -1,0 +1,93 @@
+// The screens a player goes through: the start-up splash, the main menu, the runs its Play
+// button starts (played by the game's flow, with its retries and endless play), and a new menu
+// each time the player leaves a run for it (which checks the unlocks again). A run started from
+// the command line skips the splash and the menu; leaving it opens the menu too.
+//
+// The menu and the splash share one scene tree; the runs have theirs. One game flow plays every
+// run, with the one catalogue that the menu prepares.
+#pragma once
+
+#include <SDL.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "app/game_flow.hpp"
+#include "app/player_data.hpp"
+#include "base/handle.hpp"
+#include "engine/app.hpp"
+#include "engine/input.hpp"
+#include "engine/media.hpp"
+#include "engine/node.hpp"
+#include "view/menu/menu.hpp"
+#include "view/menu/splash.hpp"
+#include "view/sound_sink.hpp"
+
+namespace tierfall::platform {
+class Clipboard;
+}
+
+namespace tierfall::app {
+
+class MenuFlow {
+public:
+    // Everything given outlives the flow; the clipboard may be null (nothing to paste).
+    // `answer_all` gives every decision of every run its default answer.
+    MenuFlow(engine::Media& media, engine::Layout layout, PlayerData& player, FlowTexts texts,
+             platform::Clipboard* clipboard, bool answer_all = false);
+
+    // The splash, then the menu.
+    void open_splash();
+    // A run at once. False (and the menu opens) when the run cannot start.
+    bool start_run(RunOptions options);
+
+    // One frame: the events go to the run or to the menu, then it runs; a run asked for by the
+    // menu starts, and a run the player leaves gives way to a new menu.
+    void update(double dt, engine::Input& input, const std::vector<SDL_Event>& events, double now);
+    // The run's start has played (true on the menu).
+    bool settled() const { return !in_run_ || game_->settled(); }
+
+    // The tree on screen.
+    engine::SceneTree& tree() { return in_run_ ? *game_->tree() : tree_; }
+    // True once after the tree on screen changed (that frame is drawn whole).
+    bool take_switched() { return std::exchange(switched_, false); }
+    bool quit_requested() const { return quit_; }
+
+    // The flow of the run being played, or null on the menu.
+    GameFlow* game() { return in_run_ ? game_.get() : nullptr; }
+    view::menu::Menu* menu() { return menu_.get(); }
+    view::menu::Splash* splash() { return splash_.get(); }
+
+    // Where the sound effects of the splash, the menu and every run go.
+    void connect_sounds(view::SoundSink::Play play);
+    // Where the music of every run's waves goes.
+    void connect_wave_music(GameFlow::WaveMusic play) { game_->connect_wave_music(std::move(play)); }
+    // The splash's and the menu's music: a track, now (true) or when the playing one ends.
+    std::function<void(std::string_view, bool)> on_music;
+
+private:
+    void open_menu();
+
+    engine::Media& media_;
+    engine::Layout layout_;
+    view::menu::MenuLayout menu_layout_;
+    PlayerData& player_;
+    FlowTexts texts_;
+    platform::Clipboard* clipboard_ = nullptr;
+    view::SoundSink sounds_;
+    engine::SceneTree tree_;
+    Handle<view::menu::Splash> splash_;
+    Handle<view::menu::Menu> menu_;
+    std::unique_ptr<GameFlow> game_;
+    std::optional<RunOptions> asked_;
+    bool in_run_ = false;
+    bool left_ = false;
+    bool switched_ = false;
+    bool quit_ = false;
+};
+
+}  // namespace tierfall::app

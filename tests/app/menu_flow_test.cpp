@@ -1,0 +1,288 @@
+// The game from its first start, played by synthetic input alone: an empty data folder, the
+// splash, the menu, a run started from the play page, the run lost, and the menu again. The
+// mouse plays the whole way; the keyboard alone and a gamepad's events alone reach the run
+// from the splash (the run screen takes the pointer only).
+#include "app/menu_flow.hpp"
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/storage/clipboard.hpp"
+#include "rules/core/manifest.hpp"
+#include "rules/progression/unlock_rules.hpp"
+#include "tests/engine/headless.hpp"
+#include "tests/temp_folder.hpp"
+#include "view/market/market_layout.hpp"
+#include "view/run/decision_panels.hpp"
+#include "view/run/paced_chain.hpp"
+#include "view/run/run_screen.hpp"
+#include "view/run/run_layout.hpp"
+
+namespace tierfall::app {
+namespace {
+
+constexpr double kFrame = 1.0 / 30;
+constexpr SDL_JoystickID kPad = 7;
+
+class PlayedFromTheMenu : public engine::testing::Headless {
+protected:
+    void SetUp() override {
+        Headless::SetUp();
+        char name[] = "/tmp/tierfall-flow-XXXXXX";
+        ASSERT_NE(::mkdtemp(name), nullptr);
+        folder = name;
+        player = player_data(folder);
+        // The fastest animations, as a player may choose them.
+        player.options.animation_speed = kAnimationSpeeds.back();
+        player.save_options();
+        flow = std::make_unique<MenuFlow>(media, engine::Layout::Desktop, player,
+                                          run_texts(std::filesystem::path(TIERFALL_ASSETS_DIR) / "i18n", "English"),
+                                          &clipboard);
+        input.set_mapping(engine::ViewMapping::identity({1920, 1080}));
+        input.gamepad_connected(kPad);
+        flow->open_splash();
+    }
+    void TearDown() override {
+        flow.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            input.new_frame();
+            flow->update(kFrame, input, events, now);
+            events.clear();
+            now += kFrame;
+        }
+    }
+    void mouse(Uint32 type, engine::Vec2 at) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = static_cast<int>(at.x);
+            e.motion.y = static_cast<int>(at.y);
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = static_cast<int>(at.x);
+            e.button.y = static_cast<int>(at.y);
+        }
+        events.push_back(e);
+        frames(1);
+    }
+    void click(engine::Vec2 at) {
+        mouse(SDL_MOUSEBUTTONDOWN, at);
+        mouse(SDL_MOUSEBUTTONUP, at);
+    }
+    void click(const engine::Rect& rect) { click(rect.center()); }
+    void drag(engine::Vec2 from, engine::Vec2 to) {
+        mouse(SDL_MOUSEBUTTONDOWN, from);
+        for (int i = 1; i <= 4; ++i) mouse(SDL_MOUSEMOTION, from + (to - from) * (static_cast<float>(i) / 4));
+        mouse(SDL_MOUSEBUTTONUP, to);
+    }
+    // A key or the pad's button pressed and released.
+    void press(bool pad, SDL_Keycode key, SDL_GameControllerButton button) {
+        for (const bool down : {true, false}) {
+            SDL_Event e{};
+            if (pad) {
+                e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+                e.cbutton.which = kPad;
+                e.cbutton.button = static_cast<Uint8>(button);
+            } else {
+                e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+                e.key.keysym.sym = key;
+            }
+            events.push_back(e);
+            frames(1);
+        }
+    }
+    // Frames until the menu has done its start (its showers closed by clicks).
+    bool menu_ready() {
+        for (int guard = 0; guard < 600; ++guard) {
+            if (flow->menu() && flow->menu()->ready()) return true;
+            if (flow->menu() && flow->menu()->shower().is_open()) click(engine::Vec2{20, 20});
+            frames(1);
+        }
+        return false;
+    }
+
+    // One step of a player who only places, merges and answers every panel with its plain
+    // button, as it sees the run: false when the run is over.
+    bool play_step() {
+        GameFlow* game = flow->game();
+        if (!game) return false;
+        if (game->screen()->chain()->busy() || game->panels()->animating()) {
+            frames(1);
+            return true;
+        }
+        const auto market = view::market::MarketLayout::for_layout(engine::Layout::Desktop);
+        const std::optional<RunPrompt> prompt = game->run()->prompt();
+        ++steps;
+        if (!prompt) {
+            place_or_merge(*game->run());
+        } else {
+            switch (prompt->decision) {
+                case Decision::info_panel: click(engine::Vec2{960, 1000}); break;
+                case Decision::mulligan: click(market.mulligan.play); break;
+                case Decision::token_market:
+                case Decision::power_market:
+                    // A market that cannot be skipped takes its first card.
+                    if (++skips % 2) click(market.skip);
+                    else click(market.cards[0]), frames(2), click(market.choose);
+                    break;
+                case Decision::emotion: click(market.roulette.take); break;
+                case Decision::swap: click(market.swap.keep); break;
+                case Decision::run_over: frames(1); break;
+            }
+        }
+        frames(2);
+        return true;
+    }
+    void place_or_merge(StandardRun& run) {
+        const auto board = view::run::RunLayout::for_layout(engine::Layout::Desktop);
+        const auto cells = run.main().board().cells();
+        const auto at = [](std::size_t i) { return BoardIndex{static_cast<int>(i % 4), static_cast<int>(i / 4)}; };
+        for (std::size_t i = 0; i < cells.size(); ++i)
+            if (!cells[i]) {
+                click(board.cell_centre(at(i)));
+                return;
+            }
+        // A full board: merge two equal pieces, or, failing that, try another pair each time.
+        std::vector<std::pair<std::size_t, std::size_t>> pairs;
+        for (std::size_t i = 0; i < cells.size(); ++i)
+            for (std::size_t j = 0; j < cells.size(); ++j)
+                if (i != j) pairs.push_back({i, j});
+        std::stable_partition(pairs.begin(), pairs.end(), [&](const auto& p) {
+            return cells[p.first]->_token_name == cells[p.second]->_token_name &&
+                   cells[p.first]->_tier == cells[p.second]->_tier;
+        });
+        const auto& [from, to] = pairs[static_cast<std::size_t>(tries++) % pairs.size()];
+        drag(board.cell_centre(at(from)), board.cell_centre(at(to)));
+    }
+
+    std::filesystem::path folder;
+    PlayerData player;
+    platform::MemoryClipboard clipboard;
+    engine::Input input;
+    std::unique_ptr<MenuFlow> flow;
+    std::vector<SDL_Event> events;
+    double now = 0;
+    int steps = 0, skips = 0, tries = 0;
+};
+
+TEST_F(PlayedFromTheMenu, TheMouseGoesFromTheSplashToALostRunAndBackToTheMenu) {
+    ASSERT_TRUE(flow->splash());
+    frames(10);
+    click(engine::Vec2{960, 540});
+    ASSERT_TRUE(menu_ready());
+    EXPECT_FALSE(flow->game());
+    const auto layout = view::menu::MenuLayout::for_layout(engine::Layout::Desktop);
+    click(layout.play_menu);
+    frames(20);
+    // A pasted seed makes the run the same at every test.
+    clipboard.set_text("lost from the menu\n");
+    click(layout.play.seed);
+    click(layout.play.play);
+    ASSERT_TRUE(flow->game()) << "Play starts the run";
+    EXPECT_EQ(flow->game()->run()->options().seed, "lost from the menu");
+    EXPECT_EQ(flow->game()->run()->options().selection, "Blushing");
+    EXPECT_EQ(flow->game()->run()->options().board, "YellowBoard");
+    EXPECT_FALSE(flow->game()->manifest().expanded()) << "no expansion before Science and Hobbies";
+
+    for (int guard = 0; guard < 20000 && play_step(); ++guard) {}
+    ASSERT_FALSE(flow->game()) << "the run is over after " << steps << " steps";
+    ASSERT_TRUE(menu_ready()) << "a new menu";
+    const Metaprogression& record = player.progression->record();
+    ASSERT_EQ(record.history.size(), 1u);
+    EXPECT_FALSE(record.history.front().victory);
+    EXPECT_EQ(record.stat("Total Losses"), 1);
+    EXPECT_EQ(record.runs, 1);
+    EXPECT_FALSE(player.saved.is_save) << "the lost run is not offered for continuing";
+    EXPECT_EQ(flow->menu()->play_page().mode(), GAME_MODES::standard);
+}
+
+// Leaving a run for the menu (the pause menu's way) keeps the saved run: the new menu offers it
+// on continue, and Play continues it where it stood.
+TEST_F(PlayedFromTheMenu, ARunLeftForTheMenuIsContinuedFromThePlayPage) {
+    frames(10);
+    click(engine::Vec2{960, 540});
+    ASSERT_TRUE(menu_ready());
+    const auto layout = view::menu::MenuLayout::for_layout(engine::Layout::Desktop);
+    click(layout.play_menu);
+    frames(20);
+    click(layout.play.play);
+    ASSERT_TRUE(flow->game());
+    // Through the first panels to the board, and a few pieces placed.
+    for (int guard = 0; guard < 2000 && steps < 40 && play_step(); ++guard) {}
+    ASSERT_TRUE(flow->game());
+    const std::int64_t turn = flow->game()->run()->main().turn_count;
+    flow->game()->menu();
+    frames(2);
+    ASSERT_FALSE(flow->game());
+    ASSERT_TRUE(menu_ready());
+    ASSERT_TRUE(player.saved.is_save);
+    EXPECT_EQ(flow->menu()->play_page().mode(), GAME_MODES::load);
+    click(layout.play_menu);
+    frames(20);
+    click(layout.play.play);
+    ASSERT_TRUE(flow->game());
+    EXPECT_EQ(flow->game()->run()->options().mode, GAME_MODES::load);
+    EXPECT_EQ(flow->game()->run()->main().turn_count, player.saved.turn);
+    EXPECT_LE(player.saved.turn, turn);
+    EXPECT_TRUE(player.progression->record().history.empty()) << "continuing records nothing";
+}
+
+TEST_F(PlayedFromTheMenu, TheMenuMergesTheExpansionOnceScienceAndHobbiesAreUnlocked) {
+    Metaprogression record = player.progression->record();
+    for (const std::string_view pack : {"Science", "Hobbies"}) record.unlocks.push_back(get_saveable_unlock(pack));
+    player.progression = std::make_unique<PlayerProgression>(record, nullptr);
+    flow = std::make_unique<MenuFlow>(media, engine::Layout::Desktop, player,
+                                      run_texts(std::filesystem::path(TIERFALL_ASSETS_DIR) / "i18n", "English"),
+                                      &clipboard);
+    flow->open_splash();
+    frames(10);
+    click(engine::Vec2{960, 540});
+    ASSERT_TRUE(menu_ready());
+    flow->menu()->start_run();
+    frames(1);
+    ASSERT_TRUE(flow->game());
+    EXPECT_TRUE(flow->game()->manifest().expanded());
+}
+
+TEST_F(PlayedFromTheMenu, TheKeyboardAloneOrAPadAloneStartsARun) {
+    for (const bool pad : {false, true}) {
+        SCOPED_TRACE(pad ? "gamepad" : "keyboard");
+        if (pad) {
+            // Back from the first run's screen, on a menu made anew.
+            flow = std::make_unique<MenuFlow>(media, engine::Layout::Desktop, player,
+                                              run_texts(std::filesystem::path(TIERFALL_ASSETS_DIR) / "i18n", "English"),
+                                              &clipboard);
+            flow->open_splash();
+        }
+        frames(10);
+        press(pad, SDLK_RETURN, SDL_CONTROLLER_BUTTON_A);
+        ASSERT_TRUE(menu_ready());
+        press(pad, SDLK_DOWN, SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+        press(pad, SDLK_RETURN, SDL_CONTROLLER_BUTTON_A);
+        frames(20);
+        EXPECT_EQ(flow->menu()->current_focus(), view::menu::Menu::Page::play);
+        // Up from Play past the board chooser to the selector, where left picks the first difficulty.
+        press(pad, SDLK_UP, SDL_CONTROLLER_BUTTON_DPAD_UP);
+        press(pad, SDLK_UP, SDL_CONTROLLER_BUTTON_DPAD_UP);
+        press(pad, SDLK_LEFT, SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+        EXPECT_EQ(flow->menu()->choice.chosen_selection_name, "Chill");
+        press(pad, SDLK_DOWN, SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+        press(pad, SDLK_DOWN, SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+        press(pad, SDLK_RETURN, SDL_CONTROLLER_BUTTON_A);
+        ASSERT_TRUE(flow->game());
+        EXPECT_EQ(flow->game()->run()->options().selection, "Chill");
+        EXPECT_EQ(flow->game()->run()->options().mode, GAME_MODES::standard);
+    }
+}
+
+}  // namespace
+}  // namespace tierfall::app
