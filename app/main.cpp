@@ -299,9 +299,7 @@ int main(int argc, char** argv) {
         flow = std::make_unique<tierfall::app::MenuFlow>(
             media, config.layout, player, tierfall::app::run_texts(*assets / "i18n", player.options.language),
             &clipboard, options.auto_answer);
-    }
-    if (flow)
-        flow->move_system_pointer([&app](tierfall::engine::Vec2 design) {
+        flow->connect_pointer([&app](tierfall::engine::Vec2 design) {
             const auto& box = app.letterbox();
             const auto to = tierfall::engine::ViewMapping::letterbox(
                                 {static_cast<float>(box.design_width), static_cast<float>(box.design_height)},
@@ -309,6 +307,7 @@ int main(int argc, char** argv) {
                                 .to_window(design);
             SDL_WarpMouseInWindow(app.window(), static_cast<int>(to.x), static_cast<int>(to.y));
         });
+    }
     // The first screen: the run the command line asks for, or the splash and then the menu.
     const auto open_first_screen = [&] {
         if (options.run) flow->start_run(*options.run);
@@ -372,10 +371,9 @@ int main(int argc, char** argv) {
         flow->update(dt, input, events, now);
         events.clear();
         if (!options.phone) {
-            // The menu keeps the system's arrow; a run shows the pointer its screen asks for.
-            tierfall::app::GameFlow* game = flow->game();
+            const tierfall::app::GameFlow* game = flow->game();
             const bool in_run = game && game->screen();
-            pointer.show(in_run ? game->controller() : nullptr, in_run ? game->screen()->cursor() : std::string_view{},
+            pointer.show(in_run ? game->controller() : nullptr, in_run ? game->screen()->cursor() : "pointer",
                          input.pressed(tierfall::engine::Action::LeftClick),
                          static_cast<float>(app.letterbox().window_width));
         }

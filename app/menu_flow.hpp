@@ -64,10 +64,10 @@ public:
 
     // Where the sound effects of the splash, the menu and every run go.
     void connect_sounds(view::SoundSink::Play play);
+    // Where the pad and keyboard focus of every run moves the system pointer (design pixels).
+    void connect_pointer(std::function<void(engine::Vec2)> move) { game_->move_system_pointer = std::move(move); }
     // Where the music of every run's waves goes.
     void connect_wave_music(GameFlow::WaveMusic play) { game_->connect_wave_music(std::move(play)); }
-    // Where the controller's focus steps move the system pointer (design pixels).
-    void move_system_pointer(std::function<void(engine::Vec2)> move) { game_->move_system_pointer = std::move(move); }
     // The splash's and the menu's music: a track, now (true) or when the playing one ends.
     std::function<void(std::string_view, bool)> on_music;
 

@@ -17,22 +17,6 @@ Vec2 normalised(Vec2 v) {
     return l > 0 ? Vec2{v.x / l, v.y / l} : Vec2{};
 }
 
-std::optional<Vec2> direction_of(const InputEvent& event) {
-    if (event.type != InputEvent::Type::Pressed) return std::nullopt;
-    switch (event.action) {
-        case Action::Right:
-            return Vec2{1, 0};
-        case Action::Left:
-            return Vec2{-1, 0};
-        case Action::Down:
-            return Vec2{0, 1};
-        case Action::Up:
-            return Vec2{0, -1};
-        default:
-            return std::nullopt;
-    }
-}
-
 }  // namespace
 
 // --- Holder ---
@@ -81,7 +65,7 @@ std::vector<InputEvent> Controller::controller_input(FocusHolder& holder, const 
         return out;
     }
     out.push_back(at_pointer(event));
-    if (const auto direction = direction_of(event)) {
+    if (const auto direction = event.type == InputEvent::Type::Pressed ? focus_direction(event.action) : std::nullopt) {
         set_mouse_mode(false);
         const std::optional<Rect> before = focus_;
         const Vec2 pointer_before = pointer_;
@@ -108,24 +92,28 @@ Vec2 closest_point(const Rect& rect, Vec2 p, const Growth& size_override) {
     return Vec2{std::clamp(p.x, grown.x, grown.x + grown.w), std::clamp(p.y, grown.y, grown.y + grown.h)};
 }
 
-std::optional<Rect> focus_step(const std::vector<Rect>& interactables, const std::optional<Rect>& focus,
-                               std::optional<Vec2> direction, const Growth& size_override) {
+namespace {
+
+// The position in the list a step from the focus (none: from the first listed) lands on.
+std::optional<std::size_t> step_from(const std::vector<Rect>& interactables, const std::optional<Rect>& from,
+                                     std::optional<Vec2> direction, const Growth& size_override) {
     if (interactables.empty()) return std::nullopt;
-    const Rect from = focus.value_or(interactables.front());
-    const Vec2 c = from.center();
-    const Rect* best = nullptr;
+    const Rect focus = from.value_or(interactables.front());
+    const Vec2 c = focus.center();
+    std::optional<std::size_t> best;
     float best_score = std::numeric_limits<float>::infinity();
-    const Rect* fallback = &interactables.front();
-    float fallback_distance = distance(c, fallback->center());
+    std::size_t fallback = 0;
+    float fallback_distance = distance(c, interactables.front().center());
     const std::optional<Vec2> push = direction ? std::optional<Vec2>(normalised(*direction)) : std::nullopt;
-    for (const Rect& rect : interactables) {
+    for (std::size_t i = 0; i < interactables.size(); ++i) {
+        const Rect& rect = interactables[i];
         const Vec2 p = closest_point(rect, c, size_override);
         const float d = distance(c, p);
         if (d < fallback_distance) {
-            fallback = &rect;
+            fallback = i;
             fallback_distance = d;
         }
-        if (rect == from) continue;
+        if (rect == focus) continue;
         const Vec2 v = p - c;
         float score = v.length();
         if (push) {
@@ -134,11 +122,42 @@ std::optional<Rect> focus_step(const std::vector<Rect>& interactables, const std
             score += (1 - along) * Controller::kAngleWeight;
         }
         if (score < best_score) {
-            best = &rect;
+            best = i;
             best_score = score;
         }
     }
-    return best ? *best : *fallback;
+    return best.value_or(fallback);
+}
+
+}  // namespace
+
+std::optional<Rect> focus_step(const std::vector<Rect>& interactables, const std::optional<Rect>& focus,
+                               std::optional<Vec2> direction, const Growth& size_override) {
+    const auto at = step_from(interactables, focus, direction, size_override);
+    if (!at) return std::nullopt;
+    return interactables[*at];
+}
+
+std::optional<std::size_t> focus_step_index(const std::vector<Rect>& interactables, std::optional<std::size_t> from,
+                                            std::optional<Vec2> direction) {
+    std::optional<Rect> focus;
+    if (from && *from < interactables.size()) focus = interactables[*from];
+    return step_from(interactables, focus, direction, {});
+}
+
+std::optional<Vec2> focus_direction(Action action) {
+    switch (action) {
+        case Action::Right:
+            return Vec2{1, 0};
+        case Action::Left:
+            return Vec2{-1, 0};
+        case Action::Down:
+            return Vec2{0, 1};
+        case Action::Up:
+            return Vec2{0, -1};
+        default:
+            return std::nullopt;
+    }
 }
 
 Vec2 Controller::rect_closest_point(const Rect& rect, Vec2 p) const { return closest_point(rect, p, size_override); }

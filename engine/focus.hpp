@@ -144,6 +144,13 @@ private:
 std::optional<Rect> focus_step(const std::vector<Rect>& interactables, const std::optional<Rect>& focus,
                                std::optional<Vec2> direction,
                                const std::vector<std::pair<Vec2, Vec2>>& size_override = {});
+// The same step by position in the list: where a step from the item at `from` (none: from the
+// first) lands.
+std::optional<std::size_t> focus_step_index(const std::vector<Rect>& interactables, std::optional<std::size_t> from,
+                                            std::optional<Vec2> direction);
+// The step of a direction action: right (1,0), left (-1,0), down (0,1), up (0,-1); none for the
+// other actions.
+std::optional<Vec2> focus_direction(Action action);
 // The point of the rectangle, grown by its `size_override` entry, closest to p.
 Vec2 closest_point(const Rect& rect, Vec2 p, const std::vector<std::pair<Vec2, Vec2>>& size_override = {});
 

@@ -86,6 +86,11 @@ TEST(Focus, AStepGoesToTheBestRectangleInItsDirection) {
         EXPECT_EQ(controller.controller_focus(), c.want) << c.what;
         EXPECT_EQ(controller.cursor_position(), c.want.center()) << c.what;
     }
+    // The same step by position, for screens with a focus mark of their own.
+    EXPECT_EQ(focus_step_index(g, 4, kRight), 5u);
+    EXPECT_EQ(focus_step_index(g, std::nullopt, kDown), 3u) << "from the first";
+    EXPECT_EQ(focus_step_index(g, 2, kRight), 2u) << "nothing that way: it stays";
+    EXPECT_EQ(focus_step_index({}, 0, kUp), std::nullopt);
 }
 
 TEST(Focus, ACutRowKeepsItsCentreAndAnEmptyListKeepsTheFocus) {

@@ -1,5 +1,7 @@
 #include "view/menu/menu_widgets.hpp"
 
+#include "engine/focus.hpp"
+
 #include <cmath>
 #include <limits>
 
@@ -26,34 +28,13 @@ std::string with_x(std::string text, std::string_view value) {
 
 std::string title_text(std::string_view name) { return tierfall::info::info_title(name, false); }
 
-bool is_direction(engine::Action action) {
-    using engine::Action;
-    return action == Action::Up || action == Action::Down || action == Action::Left || action == Action::Right;
-}
+bool is_direction(engine::Action action) { return engine::focus_direction(action).has_value(); }
 
 std::optional<std::size_t> step_focus(const std::vector<FocusItem>& items, std::size_t from,
                                       engine::Action direction) {
-    if (from >= items.size()) return items.empty() ? std::nullopt : std::optional<std::size_t>(0);
-    const engine::Vec2 start = items[from].rect.center();
-    std::optional<std::size_t> best;
-    float best_cost = std::numeric_limits<float>::max();
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (i == from) continue;
-        const engine::Vec2 at = items[i].rect.center();
-        const float dx = at.x - start.x, dy = at.y - start.y;
-        float ahead = 0, aside = 0;
-        switch (direction) {
-            case engine::Action::Right: ahead = dx, aside = dy; break;
-            case engine::Action::Left: ahead = -dx, aside = dy; break;
-            case engine::Action::Down: ahead = dy, aside = dx; break;
-            case engine::Action::Up: ahead = -dy, aside = dx; break;
-            default: return std::nullopt;
-        }
-        if (ahead <= 1) continue;
-        const float cost = ahead + 2 * std::abs(aside);
-        if (cost < best_cost) best_cost = cost, best = i;
-    }
-    return best;
+    std::vector<engine::Rect> rects;
+    for (const FocusItem& item : items) rects.push_back(item.rect);
+    return engine::focus_step_index(rects, from, engine::focus_direction(direction));
 }
 
 void FocusFrame::draw(engine::DrawContext& ctx) {

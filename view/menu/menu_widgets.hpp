@@ -62,8 +62,8 @@ struct FocusItem {
     std::function<void()> press;
 };
 
-// The item a step in a direction goes to from `from`: the nearest whose centre lies that way,
-// a step straight ahead counting less than one to the side; none when none lies that way.
+// The item a step in a direction goes to from `from`, by the controller's focus step (it stays
+// when nothing lies that way); none for no items.
 std::optional<std::size_t> step_focus(const std::vector<FocusItem>& items, std::size_t from,
                                       engine::Action direction);
 bool is_direction(engine::Action action);
