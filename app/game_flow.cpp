@@ -15,6 +15,7 @@
 #include "view/run/pause_menu.hpp"
 #include "view/run/run_focus.hpp"
 #include "view/run/run_screen.hpp"
+#include "view/run/summary_card.hpp"
 
 namespace tierfall::app {
 
@@ -37,6 +38,10 @@ struct GameFlow::Played {
         pause = &tree.root().make_child<view::run::PauseMenu>(media, layout, run.main(), translate);
         end = &tree.root().make_child<view::run::EndGameScreen>(media, layout, run, *screen, translate);
         pause->end_open = [this] { return end->is_open(); };
+        // The pause menu shows the run's summary as it stands when it opens.
+        view::run::SummaryCard& summary = pause->summary_slot().make_child<view::run::SummaryCard>(media, translate);
+        summary.fit_into(pause->places().summary);
+        pause->fill_summary = [this, &summary](const Main&) { summary.setup_main(run.main()); };
         focus = std::make_unique<view::run::RunFocus>(controller, run, *screen, *panels);
         tree.root().make_child<engine::FocusCursor>(controller);
         view::run::set_description_language(tree.root(), language);

@@ -21,6 +21,7 @@
 #include "view/run/end_game_screen.hpp"
 #include "view/run/paced_chain.hpp"
 #include "view/run/pause_menu.hpp"
+#include "view/run/summary_card.hpp"
 #include "view/run/run_screen.hpp"
 
 namespace tierfall::app {
@@ -329,7 +330,12 @@ TEST_P(FlowOnScreen, ThePauseMenuPausesTheRunAndItsKeysOpenCloseAndChoose) {
         EXPECT_GT(count_colourful(shot.get(), box(button, 6)), static_cast<int>(button.w * button.h / 3));
     EXPECT_LT(count_colourful(shot.get(), box(l.options, 6)), 50);
     EXPECT_GT(drawn_on_white(shot.get(), l.title), 300);
-    EXPECT_NE(pause.summary_slot().parent(), nullptr) << "the run summary's place";
+    // The run's summary card stands in its place, filled from the run as it opened.
+    ASSERT_FALSE(pause.summary_slot().children().empty());
+    const auto* summary = dynamic_cast<const view::run::SummaryCard*>(pause.summary_slot().children().front().get());
+    ASSERT_NE(summary, nullptr);
+    EXPECT_EQ(summary->value(1).text(), std::to_string(flow->run()->main().wave()));
+    EXPECT_GT(count_colourful(shot.get(), box(l.summary, 6)), static_cast<int>(l.summary.w * l.summary.h / 20));
 
     key(SDLK_BACKSPACE);
     EXPECT_FALSE(pause.is_open());

@@ -156,11 +156,8 @@ PlayPage::PlayPage(engine::Media& media, const MenuLayout& layout, const MenuCon
     summary_place_ = &make_child<engine::Node>("RunSummary");
     summary_place_->make_child<engine::PanelNode>("Panel", media, r.selector, "PanelBlack");
     summary_ = &summary_place_->make_child<run::SummaryCard>(media, context_.translate);
-    const engine::Vec2 card = run::SummaryCard::kSize;
     constexpr float kFrame = 12;
-    const float fit = std::min((s.w - 2 * kFrame) / card.x, (s.h - 2 * kFrame) / card.y);
-    summary_->set_scale({fit, fit});
-    summary_->set_position({s.x + (s.w - card.x * fit) / 2, s.y + (s.h - card.y * fit) / 2});
+    summary_->fit_into({s.x + kFrame, s.y + kFrame, s.w - 2 * kFrame, s.h - 2 * kFrame});
 
     daily_ = &make_child<engine::Node>("Daily");
     daily_->make_child<engine::PanelNode>("Panel", media, r.selector, "PanelYellow");

@@ -24,9 +24,11 @@ PauseLayout pause_layout(engine::Vec2 design, Rect menu_button, Rect panel, floa
     const float top = l.summary.y + summary_height + 20;
     const Rect button{panel.x + panel.w / 2 - 200, top, 400, 76};
     l.back = button;
-    l.options = {button.x, top + 90, button.w, button.h};
-    l.menu = {button.x, top + 180, button.w, button.h};
-    l.retry = {button.x, top + 270, button.w, button.h};
+    // There is no options screen yet: its button (hidden) keeps the last place, and the shown
+    // ones stand together.
+    l.menu = {button.x, top + 90, button.w, button.h};
+    l.retry = {button.x, top + 180, button.w, button.h};
+    l.options = {button.x, top + 270, button.w, button.h};
     return l;
 }
 
