@@ -4,14 +4,18 @@
 #include <utility>
 
 #include "base/console.hpp"
+#include "platform/storage/clipboard.hpp"
 #include "rules/core/manifest.hpp"
 #include "rules/info/description.hpp"
 #include "rules/progression/player_progression.hpp"
 #include "view/run/card_view.hpp"
 #include "view/run/decision_panels.hpp"
+#include "view/run/end_game_screen.hpp"
 #include "view/run/paced_chain.hpp"
+#include "view/run/pause_menu.hpp"
 #include "view/run/run_focus.hpp"
 #include "view/run/run_screen.hpp"
+#include "view/run/summary_card.hpp"
 
 namespace tierfall::app {
 
@@ -30,10 +34,26 @@ struct GameFlow::Played {
             if (player.store_options) player.store_options(player.options);
         });
         panels = &tree.root().make_child<view::run::DecisionPanels>(media, layout, run, *screen, &manifest);
+        const auto translate = [&translations](std::string_view key) { return translations.translate(key); };
+        pause = &tree.root().make_child<view::run::PauseMenu>(media, layout, run.main(), translate);
+        end = &tree.root().make_child<view::run::EndGameScreen>(media, layout, run, *screen, translate);
+        pause->end_open = [this] { return end->is_open(); };
+        // The pause menu shows the run's summary as it stands when it opens.
+        view::run::SummaryCard& summary = pause->summary_slot().make_child<view::run::SummaryCard>(media, translate);
+        summary.fit_into(pause->places().summary);
+        pause->fill_summary = [this, &summary](const Main&) { summary.setup_main(run.main()); };
         focus = std::make_unique<view::run::RunFocus>(controller, run, *screen, *panels);
         tree.root().make_child<engine::FocusCursor>(controller);
         view::run::set_description_language(tree.root(), language);
         show_options(media, player.options);
+    }
+
+    // An input event goes to the end of the run, the pause menu, then the decision panels and
+    // the run screen under them, until one takes it.
+    void input(const engine::InputEvent& event, double now) {
+        pause->set_menu_enabled(screen->menu_enabled());
+        if (end->input(event) || pause->input(event)) return;
+        focus->input_event(event, now);
     }
 
     // What the run screen shows by the player's options.
@@ -56,6 +76,8 @@ struct GameFlow::Played {
     engine::SceneTree tree;
     view::run::RunScreen* screen = nullptr;
     view::run::DecisionPanels* panels = nullptr;
+    view::run::PauseMenu* pause = nullptr;
+    view::run::EndGameScreen* end = nullptr;
     std::unique_ptr<view::run::RunFocus> focus;
 };
 
@@ -83,6 +105,8 @@ void GameFlow::connect_wave_music(WaveMusic play) {
 }
 
 bool GameFlow::start(RunOptions options) {
+    // The saved run as the run before left it (saved at its last turn start or market).
+    if (played_) player_.saved = played_->run.saver().game_save();
     if (options.mode == GAME_MODES::load && !player_.saved.is_save) {
         console_line("flow: there is no saved run to continue");
         return false;
@@ -99,8 +123,16 @@ bool GameFlow::start(RunOptions options) {
     if (sounds_) played_->screen->sounds().connect(sounds_);
     played_->controller.move_system_pointer = move_system_pointer;
     if (wave_music_) played_->screen->wave_music.connect(played_->screen->connections(), wave_music_);
-    // Only a run of the mode `load` continues the saved run; every run after it starts anew.
-    player_.saved = GameSave{};
+    view::run::EndGameScreen& end = *played_->end;
+    end.on_retry = [this] { retry(); };
+    end.on_endless = [this] { endless(); };
+    end.on_menu = [this] { menu(); };
+    end.copy_text = [this](const std::string& text) {
+        if (clipboard && !clipboard->set_text(text)) console_line("flow: the seed could not be copied");
+    };
+    view::run::PauseMenu& pause = *played_->pause;
+    pause.on_menu = [this] { menu(); };
+    pause.on_retry = [this] { give_up(); };
     asked_ = Asked::none;
     left_ = false;
     ++runs_started_;
@@ -108,6 +140,7 @@ bool GameFlow::start(RunOptions options) {
 }
 
 void GameFlow::retry(bool same_seed) { asked_ = same_seed ? Asked::retry_same_seed : Asked::retry; }
+void GameFlow::give_up() { asked_ = Asked::abandon; }
 void GameFlow::endless() { asked_ = Asked::endless; }
 void GameFlow::menu() { asked_ = Asked::menu; }
 
@@ -120,7 +153,14 @@ void GameFlow::take_asked() {
     switch (asked) {
         case Asked::retry:
         case Asked::retry_same_seed:
+            // The end of a lost run clears its saved run as it leaves.
+            if (over) run.answer({Choice::retry});
             start(run.retry_options(asked == Asked::retry_same_seed));
+            return;
+        case Asked::abandon:
+            // Given up from the pause menu: recorded, and a run from a given seed plays it again.
+            run.abandon();
+            start(run.retry_options(true));
             return;
         case Asked::endless:
             if (over) run.answer({Choice::endless});
@@ -141,15 +181,14 @@ void GameFlow::update(double dt, engine::Input& input, const std::vector<SDL_Eve
     if (!played_ || left_) return;
     Played& played = *played_;
     for (const SDL_Event& event : events)
-        for (const auto& meaning : input.handle(event)) played.focus->input_event(meaning, now);
-    // A decision without a panel of its own takes its default answer once the chain has played
-    // (with `auto_answer`, every decision does; a swap question stands inside a chain and is
-    // answered at once). The end of a run leaves for the menu.
+        for (const auto& meaning : input.handle(event)) played.input(meaning, now);
+    // With `auto_answer` every decision takes its default answer once the chain has played (a
+    // swap question stands inside a chain and is answered at once); the end of a run leaves for
+    // the menu.
     const std::optional<RunPrompt> waiting_for = played.run.prompt();
     const bool swap = waiting_for && waiting_for->decision == Decision::swap;
-    const bool over = waiting_for && waiting_for->decision == Decision::run_over;
-    if (waiting_for && (auto_answer_ || over) && (!played.screen->chain()->busy() || swap)) {
-        if (over) menu();
+    if (auto_answer_ && waiting_for && !played.tree.paused() && (!played.screen->chain()->busy() || swap)) {
+        if (waiting_for->decision == Decision::run_over) menu();
         else if (const auto answer = played.run.default_answer()) played.run.answer(*answer);
     }
     played.tree.process(dt);
@@ -160,14 +199,16 @@ void GameFlow::update(double dt, engine::Input& input, const std::vector<SDL_Eve
 bool GameFlow::settled() const {
     if (!played_) return true;
     const Played& played = *played_;
+    const bool shown = played.panels->shown() || played.screen->info().is_open() || played.end->is_open();
     return !played.screen->chain()->busy() && !played.panels->animating() &&
-           (!played.run.prompt() ||
-            (!auto_answer_ && (played.panels->shown() || played.screen->info().is_open())));
+           (!played.run.prompt() || (!auto_answer_ && shown));
 }
 
 StandardRun* GameFlow::run() const { return played_ ? &played_->run : nullptr; }
 view::run::RunScreen* GameFlow::screen() const { return played_ ? played_->screen : nullptr; }
 view::run::DecisionPanels* GameFlow::panels() const { return played_ ? played_->panels : nullptr; }
+view::run::EndGameScreen* GameFlow::end_screen() const { return played_ ? played_->end : nullptr; }
+view::run::PauseMenu* GameFlow::pause_menu() const { return played_ ? played_->pause : nullptr; }
 engine::Controller* GameFlow::controller() const { return played_ ? &played_->controller : nullptr; }
 engine::SceneTree* GameFlow::tree() const { return played_ ? &played_->tree : nullptr; }
 

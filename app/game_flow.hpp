@@ -34,8 +34,13 @@ class Manifest;
 class PlatformService;
 class PlayerProgression;
 class SavedRunSink;
+namespace platform {
+class Clipboard;
+}
 namespace view::run {
 class DecisionPanels;
+class EndGameScreen;
+class PauseMenu;
 class RunScreen;
 }  // namespace view::run
 }  // namespace tierfall
@@ -43,7 +48,8 @@ class RunScreen;
 namespace tierfall::app {
 
 // What every run of the flow is played with. The progression, the service and the sink outlive
-// the flow; `saved` is the saved run at start-up, which a run of the mode `load` continues.
+// the flow; `saved` is the saved run at start-up, which a run of the mode `load` continues (after
+// a run, the saved run that run left).
 struct FlowPlayer {
     PlayerProgression& progression;
     PlatformService* service = nullptr;  // null: achievements are decided but not reported
@@ -64,7 +70,8 @@ struct FlowTexts {
 class GameFlow {
 public:
     // `auto_answer`: every decision of a run takes its default answer (the end of a run too,
-    // which then leaves for the menu).
+    // which then leaves for the menu). Without it, the end of a run shows its screen, whose
+    // buttons retry, play on or leave; the pause menu's buttons leave or give the run up.
     GameFlow(engine::Media& media, engine::Layout layout, FlowTexts texts, FlowPlayer player, bool auto_answer = false);
     GameFlow(const GameFlow&) = delete;
     GameFlow& operator=(const GameFlow&) = delete;
@@ -78,8 +85,8 @@ public:
     // track changes at once).
     using WaveMusic = std::function<void(std::int64_t wave, bool instant)>;
     void connect_wave_music(WaveMusic play);
-    // Where the seed text goes when the player copies it (none: it is not copied).
-    std::function<void(const std::string&)> copy_text;
+    // Where the seed goes when the player copies it (null: it is not copied); it outlives the flow.
+    platform::Clipboard* clipboard = nullptr;
     // Where the controller's focus steps move the system pointer (design pixels), for the runs
     // started from now on.
     std::function<void(engine::Vec2)> move_system_pointer;
@@ -93,6 +100,9 @@ public:
     // `same_seed` keeps the master seed of a run started from a given one. Endless: the won run
     // plays on. Menu: the run is left through `on_menu`.
     void retry(bool same_seed = false);
+    // The pause menu's retry: the run is recorded as given up (see StandardRun's `abandon`) and
+    // a new one of its kind starts, from the same seed when the run was started from a given one.
+    void give_up();
     void endless();
     void menu();
 
@@ -105,6 +115,8 @@ public:
     StandardRun* run() const;
     view::run::RunScreen* screen() const;
     view::run::DecisionPanels* panels() const;
+    view::run::EndGameScreen* end_screen() const;
+    view::run::PauseMenu* pause_menu() const;
     // The pad and keyboard focus over the run's screens.
     engine::Controller* controller() const;
     engine::SceneTree* tree() const;
@@ -120,7 +132,8 @@ public:
 
 private:
     struct Played;
-    enum class Asked : std::uint8_t { none, retry, retry_same_seed, endless, menu };
+    // `abandon`: the pause menu's retry, which records the run it gives up.
+    enum class Asked : std::uint8_t { none, retry, retry_same_seed, abandon, endless, menu };
     void take_asked();
 
     engine::Media& media_;

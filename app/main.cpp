@@ -48,8 +48,9 @@ constexpr const char* kUsage =
     "                     keeps nothing\n"
     "  --run              (developer) start a run at once, without the menus; the market, the\n"
     "                     emotion roulette, the pack mulligan and the swap question show their\n"
-    "                     panels, the info panel shows each new persistent until a click; the end\n"
-    "                     of the run goes back to the menu\n"
+    "                     panels, the info panel shows each new persistent until a click, the end\n"
+    "                     of the run its score and buttons, the menu button (or Escape) the pause\n"
+    "                     menu; leaving the run opens the menu\n"
     "  --mode MODE        the run's mode: standard (default), challenge or daily\n"
     "  --selection NAME   the difficulty (\"Dazed\" by default) or, in challenge mode, the challenge\n"
     "  --board NAME       the board (\"GreenBoard\" by default) or \"Random\"\n"
@@ -58,7 +59,8 @@ constexpr const char* kUsage =
     "  --continue         (developer) continue the saved run on the run screen (exit 2 when there\n"
     "                     is none); a new run abandons the saved one\n"
     "  --auto             every decision of the run takes its default answer (skip the market,\n"
-    "                     take the emotion, play the packs, change at a swap question)\n"
+    "                     take the emotion, play the packs, change at a swap question, the menu\n"
+    "                     at the end)\n"
     "  --help             show this text\n";
 
 struct Options {
@@ -342,6 +344,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    if (!input.start_gamepads(error)) std::fprintf(stderr, "tierfall: gamepads cannot be used: %s\n", error.c_str());
     if (!sound.start(*assets / "sound", error)) std::fprintf(stderr, "tierfall: %s\n", error.c_str());
     sound.set_volume_db(tierfall::engine::Bus::Master, volume_db(player.options.master_volume));
     sound.set_volume_db(tierfall::engine::Bus::SFX, volume_db(player.options.sfx_volume));

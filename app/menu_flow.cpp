@@ -14,6 +14,7 @@ MenuFlow::MenuFlow(engine::Media& media, engine::Layout layout, PlayerData& play
       clipboard_(clipboard),
       game_(std::make_unique<GameFlow>(media, layout, texts_, player.flow_player(), answer_all)) {
     game_->on_menu = [this] { left_ = true; };
+    game_->clipboard = clipboard;
 }
 
 void MenuFlow::connect_sounds(view::SoundSink::Play play) {

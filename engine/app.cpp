@@ -40,6 +40,7 @@ double FrameClock::tick(std::uint64_t counter) {
 
 App::~App() {
     frame_.reset();
+    forget_fill_tiles(renderer_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     if (image_started_) IMG_Quit();
@@ -139,6 +140,7 @@ bool App::init(const AppConfig& config, std::string& error) {
     SDL_RendererInfo info;
     SDL_GetRendererInfo(renderer_, &info);
     vsync_active_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    if (info.flags & SDL_RENDERER_SOFTWARE) keep_fill_tiles(renderer_);
     SDL_DisplayMode mode;
     if (SDL_GetDesktopDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_)), &mode) == 0 &&
         mode.refresh_rate >= 30 && mode.refresh_rate <= 360)

@@ -102,6 +102,7 @@ public:
     void set_max_font_size(int size);
     int font_size() const { return rich_->font_size(); }
     RichText& rich_text() { return *rich_; }
+    const RichText& rich_text() const { return *rich_; }
 
 private:
     void update();

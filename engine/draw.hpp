@@ -44,4 +44,10 @@ bool draw_texture(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* 
 // renderer fills opaque rectangles far faster unblended). The draw blend mode is restored.
 bool fill_rect(SDL_Renderer* renderer, const SDL_FRect& rect, SDL_Color colour);
 
+// A software renderer given here fills translucent rectangles by copying opaque tiles of their
+// colour at one alpha, which it blends several times faster than it fills. The tiles belong to
+// the renderer: forget it before it is destroyed.
+void keep_fill_tiles(SDL_Renderer* renderer);
+void forget_fill_tiles(SDL_Renderer* renderer);
+
 }  // namespace tierfall::engine

@@ -1,6 +1,8 @@
 // Emoji pictures: content names map to emoji through assets/art/emoji.tsv, and each emoji is
 // drawn from Noto Color Emoji once per size class into a shared texture atlas, in colour or as
-// a dark silhouette (for things not yet discovered).
+// a dark silhouette (for things not yet discovered). A picture that keeps being shown at one
+// size and turn is also drawn at exactly that size and turn, so that it is copied pixel for
+// pixel rather than scaled or turned by the renderer every frame.
 #pragma once
 
 #include <SDL.h>
@@ -14,7 +16,9 @@
 #include <vector>
 
 #include "engine/draw.hpp"
+#include "engine/draw_context.hpp"
 #include "engine/fonts.hpp"
+#include "engine/image.hpp"
 
 namespace tierfall::engine {
 
@@ -90,15 +94,35 @@ public:
     bool draw(const std::string& emoji, const SDL_FRect& box, PictureForm form = PictureForm::Colour,
               const DrawOptions& options = {});
 
+    // Turns are kept in steps of this many degrees (half a pixel at most at a picture's corner).
+    static constexpr double kTurnStep = 0.5;
+    // The pages of pictures at their shown size; when they are full (a picture that keeps
+    // growing or spinning fills them), those pictures are all dropped and made again as they are
+    // shown.
+    static constexpr std::size_t kMostShownPages = 8;
+
+    // Draws an emoji into a square given in local coordinates through a node's context: made
+    // at its shown size and turn when the square is neither skewed nor mirrored nor larger than
+    // the largest size class, else from its size class, scaled and turned by the renderer.
+    // False when the emoji has no picture.
+    bool draw(const DrawContext& ctx, const std::string& emoji, const Rect& square, PictureForm form);
+
     struct Stats {
         std::size_t pictures = 0;  // entries in the atlas
         std::size_t pages = 0;
-        std::size_t renders = 0;   // emoji drawn from the font so far
+        std::size_t renders = 0;   // pictures made from the font's so far
+        std::size_t shown = 0;     // pictures kept at their shown size and turn
     };
     Stats stats() const;
 
 private:
     bool add_page();
+    // The emoji drawn from the font into a square of `size`, in its form; empty when the font
+    // lacks it or cannot be opened.
+    RgbaImage render(const std::string& emoji, int size, PictureForm form);
+    // The picture at exactly `pixels` and `turn` steps, made on first use.
+    std::optional<Picture> shown(const std::string& emoji, int pixels, int turn, PictureForm form);
+    std::optional<Picture> place_shown(const RgbaImage& image);
 
     SDL_Renderer* renderer_;
     Fonts& fonts_;
@@ -109,6 +133,11 @@ private:
     std::vector<Page> pages_;
     std::map<std::tuple<std::string, int, PictureForm>, std::optional<Picture>> entries_;
     std::size_t renders_ = 0;
+    using ShownKey = std::tuple<std::string, int, int, PictureForm>;
+    std::vector<Page> shown_pages_;
+    std::size_t shown_page_ = 0;
+    std::map<ShownKey, std::optional<Picture>> shown_;
+    std::map<std::string, RgbaImage> strikes_;
 };
 
 }  // namespace tierfall::engine

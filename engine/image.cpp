@@ -114,6 +114,53 @@ RgbaImage fit_into_square(const RgbaImage& image, int size) {
     return square;
 }
 
+RgbaImage turn_image(const RgbaImage& image, double radians) {
+    if (image.empty()) return RgbaImage{};
+    const double cs = std::cos(radians);
+    const double sn = std::sin(radians);
+    const int side = static_cast<int>(std::ceil(image.width * std::fabs(cs) + image.height * std::fabs(sn) - 1e-6));
+    const int other = static_cast<int>(std::ceil(image.width * std::fabs(sn) + image.height * std::fabs(cs) - 1e-6));
+    const int size = std::max({side, other, 1});
+    RgbaImage out(size, size);
+    // Premultiplied, with a transparent border of one pixel so that every sample has its four
+    // neighbours.
+    const int pw = image.width + 2;
+    const int ph = image.height + 2;
+    std::vector<float> pre(static_cast<std::size_t>(pw) * ph * 4, 0.0f);
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            const std::uint8_t* p = image.at(x, y);
+            float* q = &pre[(static_cast<std::size_t>(y + 1) * pw + x + 1) * 4];
+            const float a = p[3];
+            q[0] = p[0] * a, q[1] = p[1] * a, q[2] = p[2] * a, q[3] = a;
+        }
+    }
+    const float fcs = static_cast<float>(cs), fsn = static_cast<float>(sn);
+    const float in_cx = image.width / 2.0f + 0.5f, in_cy = image.height / 2.0f + 0.5f;  // in the bordered image
+    const float out_c = size / 2.0f;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            // Back from the turned pixel's centre to the source, in pixel-centre coordinates.
+            const float dx = static_cast<float>(x) + 0.5f - out_c, dy = static_cast<float>(y) + 0.5f - out_c;
+            const float u = fcs * dx + fsn * dy + in_cx;
+            const float v = -fsn * dx + fcs * dy + in_cy;
+            if (u < 0 || v < 0 || u >= static_cast<float>(pw - 1) || v >= static_cast<float>(ph - 1)) continue;
+            const int u0 = static_cast<int>(u), v0 = static_cast<int>(v);
+            const float fu = u - static_cast<float>(u0), fv = v - static_cast<float>(v0);
+            const float* a = &pre[(static_cast<std::size_t>(v0) * pw + u0) * 4];
+            const float* b = a + static_cast<std::size_t>(pw) * 4;
+            float acc[4];
+            for (int c = 0; c < 4; ++c)
+                acc[c] = (a[c] * (1 - fu) + a[c + 4] * fu) * (1 - fv) + (b[c] * (1 - fu) + b[c + 4] * fu) * fv;
+            if (acc[3] < 0.5f) continue;  // stays transparent black
+            std::uint8_t* q = out.at(x, y);
+            for (int c = 0; c < 3; ++c) q[c] = static_cast<std::uint8_t>(std::clamp(acc[c] / acc[3] + 0.5f, 0.0f, 255.0f));
+            q[3] = static_cast<std::uint8_t>(std::clamp(acc[3] + 0.5f, 0.0f, 255.0f));
+        }
+    }
+    return out;
+}
+
 RgbaImage silhouette(const RgbaImage& image, SDL_Color tint) {
     RgbaImage out = image;
     for (std::size_t i = 0; i < out.pixels.size(); i += 4) {

@@ -35,6 +35,9 @@ struct RgbaImage {
 RgbaImage resize_image(const RgbaImage& image, int w, int h);
 // Scales to fit a `size` x `size` square keeping the aspect ratio, centred on transparency.
 RgbaImage fit_into_square(const RgbaImage& image, int size);
+// Turned clockwise (screen y grows downward) about its centre by `radians`, sampled
+// bilinearly in premultiplied alpha, into the smallest square that holds the turned image.
+RgbaImage turn_image(const RgbaImage& image, double radians);
 // The same outline in one flat colour: the colour of `tint`, the image's alpha times tint's.
 RgbaImage silhouette(const RgbaImage& image, SDL_Color tint);
 

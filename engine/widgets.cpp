@@ -32,15 +32,7 @@ void PictureNode::draw(DrawContext& ctx) {
         if (!picture_.empty()) draw_stand_in(ctx, side);
         return;
     }
-    // The atlas entry whose size class covers the square in drawable pixels, so a picture stays
-    // sharp however far it is scaled up.
-    const int pixels = static_cast<int>(std::ceil(side * drawn_scale(ctx)));
-    if (pixels <= 0) return;
-    const auto entry =
-        media_.emoji().picture(emoji_, EmojiAtlas::size_class(pixels),
-                               dark_ ? PictureForm::Silhouette : PictureForm::Colour);
-    if (!entry) return;
-    ctx.draw_texture(entry->texture, &entry->source, centred(Vec2{side, side}));
+    media_.emoji().draw(ctx, emoji_, centred(Vec2{side, side}), dark_ ? PictureForm::Silhouette : PictureForm::Colour);
 }
 
 void PictureNode::add_look(LookHash& look) const {

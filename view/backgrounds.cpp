@@ -155,6 +155,12 @@ std::vector<MenuBackgroundColumn*> MenuBackground::columns() const {
     return out;
 }
 
+engine::Rect vignette_frame(Vec2 view, Vec2 centre) {
+    const Vec2 grown = view * 1.05f;
+    const Vec2 size{std::max(grown.x, 0.7f * grown.y), grown.y};
+    return engine::Rect{centre.x - size.x / 2, centre.y - size.y / 2, size.x, size.y};
+}
+
 std::vector<std::string> menu_background_tokens(const Metaprogression& record, const Manifest& manifest) {
     return manifest.get_tokens_by_packs(get_unlocked_packs(record));
 }

@@ -92,6 +92,10 @@ public:
     std::vector<MenuBackgroundColumn*> columns() const;
 };
 
+// Where the vignette's frame lies: 1.05 times the visible view, at least 0.7 times as wide as it
+// is high (a narrow view keeps dark sides), centred on the camera's centre.
+engine::Rect vignette_frame(engine::Vec2 view, engine::Vec2 centre);
+
 // The tokens of every unlocked pack, as the menu background shows them.
 std::vector<std::string> menu_background_tokens(const Metaprogression& record, const Manifest& manifest);
 

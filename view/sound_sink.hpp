@@ -41,12 +41,15 @@ inline constexpr std::string_view kRollEnd = "roll_end";
 inline constexpr std::string_view kSwoosh = "swoosh";
 // A letter of the start-up logo pops in.
 inline constexpr std::string_view kSplash = "splash";
+// The run is won or lost.
+inline constexpr std::string_view kWin = "win";
+inline constexpr std::string_view kLose = "lose";
 
 // Every effect above: each must have a recipe.
 inline constexpr std::array kAll = {kPop,   kBuff,     kDie,      kWhiff,    kPress,      kHeal,
                                     kDamage, kThrow,   kShoot,    kEnemyHit, kEnemyAct,   kEnemyMove,
                                     kMarket, kReroll,  kRoll,     kRollEnd,  kSwoosh,
-                                    kSplash};
+                                    kSplash, kWin,     kLose};
 }  // namespace sfx
 
 class SoundSink {

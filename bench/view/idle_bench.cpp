@@ -1,7 +1,7 @@
 // What a screen that shows nothing new costs: a seeded standard run on the run screen with its
 // panels, left alone on its board (every decision taking its default answer) or on its first
-// market, for a second of the frame loop at the screen's rate. Reported as CPU seconds per
-// second, with the share of frames drawn. Its argument 1 draws every frame, as the loop did
+// market, for a second of the frame loop at the screen's rate after half a second of it.
+// Reported as CPU seconds per second, with the share of frames drawn. Its argument 1 draws every frame, as the loop did
 // before unchanged frames were skipped.
 #include <benchmark/benchmark.h>
 
@@ -75,11 +75,19 @@ void idle(benchmark::State& state, bool on_board) {
         callbacks.look = [&] { return shown.tree.look(); };
         callbacks.keep_frame = true;
     }
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    // Half a second of the loop first, uncounted: the first frames draw every picture and text
+    // of the screen for the first time.
+    for (const Uint64 warm = SDL_GetPerformanceCounter();
+         static_cast<double>(SDL_GetPerformanceCounter() - warm) / frequency < 0.5;) {
+        const Uint64 started = SDL_GetPerformanceCounter();
+        app.step(callbacks);
+        if (!every_frame) app.pace(started);
+    }
     double cpu = 0;
     double wall = 0;
     double frames = 0;
     double drawn = 0;
-    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     for (auto _ : state) {
         const double cpu_start = bench::cpu_seconds();
         const Uint64 wall_start = SDL_GetPerformanceCounter();

@@ -178,9 +178,12 @@ void Board::collect_listeners(ListenerList& out) const {
     for (const auto& piece : grid_map_) {
         if (!piece || !piece->_token_ability) continue;
         const TokenAbility& kind = *piece->_token_ability;
-        if (kind.has_tag(TAG_TYPES::passive) || kind.has_tag(TAG_TYPES::end_passive) ||
-            (kind.has_tag(TAG_TYPES::countdown) && kind._active))
-            out.push_back(piece);
+        // One pass over the kind's tags: this runs for every queued event.
+        const auto listens = [&kind](TAG_TYPES tag) {
+            return tag == TAG_TYPES::passive || tag == TAG_TYPES::end_passive ||
+                   (tag == TAG_TYPES::countdown && kind._active);
+        };
+        if (std::any_of(kind._tags.begin(), kind._tags.end(), listens)) out.push_back(piece);
     }
 }
 
@@ -198,11 +201,8 @@ void Board::set_place_picture(std::string icon) {
     cue(PlacePreviewCue{std::move(icon)});
 }
 
-BoardTokensSave Board::save_board() const {
-    BoardTokensSave saved;
-    for (const auto& piece : grid_map_)
-        if (piece) saved.push_back(piece->save_token(false));
-    return saved;
+void Board::save_board(BoardTokensSave& saved) const {
+    refill_records(saved, grid_map_, [](const Token& piece, TokenSave& record) { piece.save_token(record, false); });
 }
 
 void Board::load_board(const BoardTokensSave& saved) {

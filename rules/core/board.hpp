@@ -185,7 +185,13 @@ public:
     void set_place_picture(std::string icon);
 
     // The record of every piece, consumables included, in reading order; each carries its cell.
-    BoardTokensSave save_board() const;
+    BoardTokensSave save_board() const {
+        BoardTokensSave saved;
+        save_board(saved);
+        return saved;
+    }
+    // The same records written over `saved`: a record already there keeps its storage.
+    void save_board(BoardTokensSave& saved) const;
     // Makes a fresh piece for each record, in order, which loads itself (finding its kind's
     // reference, so the tier cards and references must be loaded first) and is placed on its
     // recorded cell with no trigger and no appear event, resting there at once. A record whose

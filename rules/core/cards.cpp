@@ -281,13 +281,15 @@ void Cards::close_deck() {
 
 // ---- Saving ------------------------------------------------------------------------------------
 
-CardsSave Cards::save_cards() const {
-    CardsSave saved;
+void Cards::save_cards(CardsSave& saved) const {
     for (int tier = kLowestTier; tier <= kHighestTier; ++tier) {
         const auto& card = card_tiers_[static_cast<std::size_t>(tier)];
-        if (card && card->token) saved.emplace(tier, card->token->save_token(true));
+        if (card && card->token)
+            card->token->save_token(saved[tier], true);
+        else
+            saved.erase(tier);
     }
-    return saved;
+    std::erase_if(saved, [](const auto& entry) { return !is_tier(entry.first); });
 }
 
 void Cards::load_cards(const CardsSave& saved) {
@@ -311,20 +313,21 @@ void Cards::load_cards(const CardsSave& saved) {
     }
 }
 
-SpawnablesSave Cards::save_spawnables() const {
-    SpawnablesSave saved;
-    for (const auto& [name, reference] : spawnables_) saved.emplace_back(name, reference->save_token(true));
-    return saved;
+void Cards::save_spawnables(SpawnablesSave& saved) const {
+    saved.resize(spawnables_.size());
+    for (std::size_t i = 0; i < spawnables_.size(); ++i) {
+        const auto& [name, reference] = spawnables_[i];
+        saved[i].first = name;
+        reference->save_token(saved[i].second, true);
+    }
 }
 
 void Cards::load_spawnables(const SpawnablesSave& saved) {
     for (const auto& [name, record] : saved) create_spawnable(name)->load_token(record, true);
 }
 
-Tier9sSave Cards::save_tier_9s() const {
-    Tier9sSave saved;
-    for (const auto& reference : tier_9s_) saved.push_back(reference->save_token(true));
-    return saved;
+void Cards::save_tier_9s(Tier9sSave& saved) const {
+    refill_records(saved, tier_9s_, [](const Token& reference, TokenSave& record) { reference.save_token(record, true); });
 }
 
 void Cards::load_tier_9s(const Tier9sSave& saved) {

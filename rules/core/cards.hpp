@@ -180,14 +180,31 @@ public:
 
     // Each record holds the reference's ability too. Load the cards, then the spawnables, then
     // the tier-9 references, and only then the pieces that use them.
-    CardsSave save_cards() const;
+    CardsSave save_cards() const {
+        CardsSave saved;
+        save_cards(saved);
+        return saved;
+    }
+    // The same records written over `saved` (and those below, for the spawnables and the
+    // tier-9 references): a record already there keeps its storage.
+    void save_cards(CardsSave& saved) const;
     // Each saved tier's card token loads its record (a new ability of the saved kind) and the
     // card shows it at that tier. A tier the record lacks keeps its card, or takes its basic
     // kind when it had none, with a console line; a tier outside 1 to 8 is left out.
     void load_cards(const CardsSave& saved);
-    SpawnablesSave save_spawnables() const;
+    SpawnablesSave save_spawnables() const {
+        SpawnablesSave saved;
+        save_spawnables(saved);
+        return saved;
+    }
+    void save_spawnables(SpawnablesSave& saved) const;
     void load_spawnables(const SpawnablesSave& saved);
-    Tier9sSave save_tier_9s() const;
+    Tier9sSave save_tier_9s() const {
+        Tier9sSave saved;
+        save_tier_9s(saved);
+        return saved;
+    }
+    void save_tier_9s(Tier9sSave& saved) const;
     void load_tier_9s(const Tier9sSave& saved);
 
     // As a holder of the hidden references: they never go anywhere.

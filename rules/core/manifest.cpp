@@ -1,9 +1,10 @@
 #include "rules/core/manifest.hpp"
 
 #include <algorithm>
-#include <set>
 #include <span>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <utility>
 
 #include "base/console.hpp"
@@ -455,10 +456,10 @@ std::vector<std::string> Manifest::get_trinkets_by_pack(const PackList& packs,
     return names;
 }
 
-TierGroups Manifest::group_tiers(const std::vector<TokenEntry>& entries) {
+TierGroups Manifest::group_tiers(std::vector<TokenEntry> entries) {
     TierGroups groups;
-    for (const TokenEntry& entry : entries) {
-        if (!groups.add(entry)) {
+    for (TokenEntry& entry : entries) {
+        if (!groups.add(std::move(entry))) {
             console_line("Manifest::group_tiers: \"" + entry.name + "\" has tier " +
                          std::to_string(entry.tier) + ", outside 1 to 9; left out");
         }
@@ -471,7 +472,12 @@ namespace {
 // The token tables of the packs merged in order; a name met again keeps its first entry.
 std::vector<TokenEntry> merge_tokens(const std::vector<const Manifest::Pack*>& packs) {
     std::vector<TokenEntry> merged;
-    std::set<std::string, std::less<>> seen;  // membership only; `merged` keeps the order
+    std::size_t entries = 0;
+    for (const Manifest::Pack* pack : packs) entries += pack->tokens.size();
+    merged.reserve(entries);
+    // Membership only (the names stay in the packs); `merged` keeps the order.
+    std::unordered_set<std::string_view> seen;
+    seen.reserve(entries);
     for (const Manifest::Pack* pack : packs) {
         for (const TokenEntry& entry : pack->tokens) {
             if (seen.insert(entry.name).second) merged.push_back(entry);

@@ -153,7 +153,7 @@ public:
 
     // Groups the entries by tier, keeping their order inside each tier. An entry with a tier
     // outside 1 to 9 is left out (with a console line).
-    static TierGroups group_tiers(const std::vector<TokenEntry>& entries);
+    static TierGroups group_tiers(std::vector<TokenEntry> entries);
     // The packs' token tables merged in list order (a name already present keeps its first
     // entry), grouped by tier: the market's offer pools and the tier-9 references of a run.
     TierGroups get_manifest(const PackList& packs) const;

@@ -92,9 +92,13 @@ bool Spawner::shows_warning() const {
                         enemy_tokens.end();
 }
 
-std::optional<TokenSave> Spawner::save_spawner() const {
-    if (!token) return std::nullopt;
-    return token->save_token();
+void Spawner::save_spawner(std::optional<TokenSave>& saved) const {
+    if (!token) {
+        saved.reset();
+        return;
+    }
+    if (!saved) saved.emplace();
+    token->save_token(*saved);
 }
 
 void Spawner::load_spawner(const TokenSave& saved) {

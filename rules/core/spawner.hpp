@@ -76,7 +76,13 @@ class Spawner final : public TokenHolder, public std::enable_shared_from_this<Sp
     bool shows_warning() const;
 
     // The record of the waiting piece; none while the spawner is empty.
-    std::optional<TokenSave> save_spawner() const;
+    std::optional<TokenSave> save_spawner() const {
+        std::optional<TokenSave> saved;
+        save_spawner(saved);
+        return saved;
+    }
+    // The same record written over `saved`: a record already there keeps its storage.
+    void save_spawner(std::optional<TokenSave>& saved) const;
     // A fresh piece loads the record (finding its kind's reference, so the references must be
     // loaded first), rests at the spawner's spot and becomes the waiting piece.
     void load_spawner(const TokenSave& saved);

@@ -558,6 +558,11 @@ std::vector<EyeLine> Token::stat_eye_lines() {
 
 TokenSave Token::save_token(bool parent) const {
     TokenSave save;
+    save_token(save, parent);
+    return save;
+}
+
+void Token::save_token(TokenSave& save, bool parent) const {
     save.dead = dead;
     save._tier = _tier;
     save._active = _active;
@@ -576,9 +581,18 @@ TokenSave Token::save_token(bool parent) const {
     save._is_spawnable = _is_spawnable;
     save._extra_base_targets = _extra_base_targets;
     save._extra_data = _extra_data;
-    if (parent && _token_ability) save._token_ability = _token_ability->save_token_ability();
-    if (_sub_token) save._sub_token = DeepPtr<TokenSave>(_sub_token->save_token(false));
-    return save;
+    if (parent && _token_ability) {
+        if (!save._token_ability) save._token_ability.emplace();
+        _token_ability->save_token_ability(*save._token_ability);
+    } else {
+        save._token_ability.reset();
+    }
+    if (_sub_token) {
+        if (!save._sub_token) save._sub_token = DeepPtr<TokenSave>(TokenSave{});
+        _sub_token->save_token(*save._sub_token, false);
+    } else {
+        save._sub_token = nullptr;
+    }
 }
 
 std::shared_ptr<Token> Token::find_parent_token() {

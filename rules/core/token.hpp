@@ -252,6 +252,9 @@ public:
 
     // A parent (a reference token, a persistent) also stores its ability.
     TokenSave save_token(bool parent = false) const;
+    // The same record written over `save`, whose lists, texts and maps keep their storage: the
+    // run's snapshot is refilled so at every turn.
+    void save_token(TokenSave& save, bool parent = false) const;
     // A parent makes its ability from the record; any other piece relinks to its kind's
     // reference (`find_parent_token`), so the references must be loaded first. A record that
     // gives the kind a listener tag (passive, end_passive, countdown) which neither of its

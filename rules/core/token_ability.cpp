@@ -424,11 +424,9 @@ std::array<std::string, 3> TokenAbility::get_extra_research_descriptions(Token& 
 // ---- Saving ----------------------------------------------------------------------------------
 
 namespace {
-std::vector<int> tag_positions(const TagList& tags) {
-    std::vector<int> positions;
-    positions.reserve(tags.size());
-    for (TAG_TYPES tag : tags) positions.push_back(tag_position(tag));
-    return positions;
+void tag_positions(const TagList& tags, std::vector<int>& positions) {
+    positions.resize(tags.size());
+    for (std::size_t i = 0; i < tags.size(); ++i) positions[i] = tag_position(tags[i]);
 }
 
 TagList tags_at(const std::vector<int>& positions) {
@@ -446,19 +444,23 @@ TagList tags_at(const std::vector<int>& positions) {
 
 TokenAbilitySave TokenAbility::save_token_ability() const {
     TokenAbilitySave save;
+    save_token_ability(save);
+    return save;
+}
+
+void TokenAbility::save_token_ability(TokenAbilitySave& save) const {
     save._damage = _damage;
     save._power = _power;
     save._extra_damage = _extra_damage;
     save._extra_power = _extra_power;
     save._targets = _targets;
     save._multistrike = _multistrike;
-    save._tags = tag_positions(_tags);
+    tag_positions(_tags, save._tags);
     save._extra_data = _extra_data;
     save._upgraded = _upgraded;
     save._doubled = _doubled;
     save._added_text = _added_text;
-    save._added_tags = tag_positions(_added_tags);
-    return save;
+    tag_positions(_added_tags, save._added_tags);
 }
 
 void TokenAbility::load_token_ability(const TokenAbilitySave& save) {

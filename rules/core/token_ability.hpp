@@ -220,6 +220,8 @@ public:
     // ---- Saving ------------------------------------------------------------------------------
 
     TokenAbilitySave save_token_ability() const;
+    // The same record written over `save`, whose lists, texts and maps keep their storage.
+    void save_token_ability(TokenAbilitySave& save) const;
     // Restores the saved fields exactly; `initialize` is not called and `_active` is true.
     // Positions that name no tag are left out.
     void load_token_ability(const TokenAbilitySave& save);

@@ -49,6 +49,20 @@ private:
     std::unique_ptr<T> ptr_;
 };
 
+// Writes one record per present item (a null item is passed over) over `records`, in order: a
+// record already there keeps the storage of its lists, texts and maps, and records beyond the
+// items are dropped. `write(item, record)` fills a whole record.
+template <typename Record, typename Items, typename Write>
+void refill_records(std::vector<Record>& records, const Items& items, Write&& write) {
+    std::size_t used = 0;
+    for (const auto& item : items) {
+        if (!item) continue;
+        if (used == records.size()) records.emplace_back();
+        write(*item, records[used++]);
+    }
+    records.erase(records.begin() + static_cast<std::ptrdiff_t>(used), records.end());
+}
+
 struct TokenAbilitySave {
     Stat _damage = 1;
     Stat _power = 0;

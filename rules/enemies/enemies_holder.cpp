@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/console.hpp"
+#include "rules/core/token_save.hpp"
 #include "rules/enemies/enemy_catalogue.hpp"
 
 namespace tierfall {
@@ -466,11 +467,8 @@ void EnemiesHolder::check_victory() {
 
 // ---- Saved form -----------------------------------------------------------------------------
 
-std::vector<EnemySave> EnemiesHolder::save_enemies() const {
-    std::vector<EnemySave> saves;
-    for (const auto& enemy : _enemies)
-        if (enemy) saves.push_back(enemy->save_enemy());
-    return saves;
+void EnemiesHolder::save_enemies(std::vector<EnemySave>& saves) const {
+    refill_records(saves, _enemies, [](const Enemy& enemy, EnemySave& record) { enemy.save_enemy(record); });
 }
 
 void EnemiesHolder::load_enemies(const std::vector<EnemySave>& saves) {

@@ -146,7 +146,13 @@ public:
     // ---- Saved form -----------------------------------------------------------------------
 
     // The occupied places, front to back.
-    std::vector<EnemySave> save_enemies() const;
+    std::vector<EnemySave> save_enemies() const {
+        std::vector<EnemySave> saves;
+        save_enemies(saves);
+        return saves;
+    }
+    // The same records written over `saves`: a record already there keeps its storage.
+    void save_enemies(std::vector<EnemySave>& saves) const;
     // Each record into the first empty place; everyone stands at their place at once.
     void load_enemies(const std::vector<EnemySave>& saves);
 

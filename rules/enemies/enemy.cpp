@@ -279,17 +279,28 @@ void Enemy::runaway() {
 
 EnemySave Enemy::save_enemy() const {
     EnemySave save;
+    save_enemy(save);
+    return save;
+}
+
+void Enemy::save_enemy(EnemySave& save) const {
     save._name = _name;
     save._health = _health;
     save._starting_health = _starting_health;
     save._is_boss = _is_boss;
     save._enemy_info = _enemy_info;
-    for (const NodePtr& node : _abilities) {
-        save._abilities.push_back(node->name());
-        if (!node->active()) save._disabled_abilities.push_back(node->name());
+    save._abilities.resize(_abilities.size());
+    std::size_t disabled = 0;
+    for (std::size_t i = 0; i < _abilities.size(); ++i) {
+        const NodePtr& node = _abilities[i];
+        save._abilities[i] = node->name();
+        if (node->active()) continue;
+        if (disabled == save._disabled_abilities.size()) save._disabled_abilities.emplace_back();
+        save._disabled_abilities[disabled++] = node->name();
     }
-    if (const NodePtr infection = find_ability("Infection")) save._infection = infection->power();
-    return save;
+    save._disabled_abilities.resize(disabled);
+    const NodePtr infection = find_ability("Infection");
+    save._infection = infection ? infection->power() : 0;
 }
 
 void Enemy::load_enemy(const EnemySave& save) {

@@ -102,6 +102,8 @@ public:
     // ---- Saved form -----------------------------------------------------------------------
 
     EnemySave save_enemy() const;
+    // The same record written over `save`: its texts and lists keep their storage.
+    void save_enemy(EnemySave& save) const;
     // Restores the per-enemy state first (abilities may read it when they are set up), then sets
     // the enemy up from the record, switches off the abilities that were off and restores the
     // infection.

@@ -97,16 +97,17 @@ MarketOffer Market::get_random_card(std::optional<int> force_tier,
         return std::find(blacklisted_tiers.begin(), blacklisted_tiers.end(), tier) !=
                blacklisted_tiers.end();
     };
-    std::vector<TokenEntry> pool;
+    // The entries stay in the market's table: the pool shuffles their places only.
+    std::vector<const TokenEntry*> pool;
+    const auto add = [&pool](const std::vector<TokenEntry>& entries) {
+        for (const TokenEntry& entry : entries) pool.push_back(&entry);
+    };
     if (force_tier && (always || !tier_blacklisted(*force_tier))) {
-        pool = manifest_.tier(*force_tier);
+        add(manifest_.tier(*force_tier));
     } else {
         const int highest = seam_.wave() <= kLastLowWave ? kLowTiers : kSetTiers;
-        for (int tier = TierGroups::kLowestTier; tier <= highest; ++tier) {
-            if (tier_blacklisted(tier)) continue;
-            const auto& entries = manifest_.tier(tier);
-            pool.insert(pool.end(), entries.begin(), entries.end());
-        }
+        for (int tier = TierGroups::kLowestTier; tier <= highest; ++tier)
+            if (!tier_blacklisted(tier)) add(manifest_.tier(tier));
     }
     if (pool.empty()) {
         console_line("The market has no token to offer");
@@ -115,10 +116,10 @@ MarketOffer Market::get_random_card(std::optional<int> force_tier,
     std::vector<std::string> blacklist = get_blacklist();
     blacklist.insert(blacklist.end(), added_blacklist.begin(), added_blacklist.end());
     seam_.random().shuffle(pool);
-    const auto found = std::find_if(pool.begin(), pool.end(), [&](const TokenEntry& entry) {
-        return !contains(blacklist, entry.name);
+    const auto found = std::find_if(pool.begin(), pool.end(), [&](const TokenEntry* entry) {
+        return !contains(blacklist, entry->name);
     });
-    const TokenEntry& entry = found != pool.end() ? *found : pool.back();
+    const TokenEntry& entry = found != pool.end() ? **found : *pool.back();
     return MarketOffer{.name = entry.name, .tier = entry.tier};
 }
 

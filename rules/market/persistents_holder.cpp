@@ -200,18 +200,13 @@ void PersistentsHolder::collect_listeners(ListenerGroup group, ListenerList& out
 
 // ---- Saving ------------------------------------------------------------------------------------
 
-std::vector<TokenSave> PersistentsHolder::save_persistents() const {
-    std::vector<TokenSave> saves;
-    saves.reserve(persistents_.size());
-    for (const auto& persistent : persistents_) saves.push_back(persistent->save_token(true));
-    return saves;
+void PersistentsHolder::save_persistents(std::vector<TokenSave>& saves) const {
+    refill_records(saves, persistents_, [](const Token& persistent, TokenSave& record) { persistent.save_token(record, true); });
 }
 
-std::vector<TokenSave> PersistentsHolder::save_daily() const {
-    std::vector<TokenSave> saves;
-    for (const auto& modifier : seam_.daily_modifiers())
-        if (modifier) saves.push_back(modifier->save_token(true));
-    return saves;
+void PersistentsHolder::save_daily(std::vector<TokenSave>& saves) const {
+    refill_records(saves, seam_.daily_modifiers(),
+                   [](const Token& modifier, TokenSave& record) { modifier.save_token(record, true); });
 }
 
 void PersistentsHolder::load_persistents(const std::vector<TokenSave>& saves) {

@@ -145,9 +145,20 @@ public:
     // ---- Saving ------------------------------------------------------------------------------
 
     // Each held persistent as a parent piece, in order.
-    std::vector<TokenSave> save_persistents() const;
+    std::vector<TokenSave> save_persistents() const {
+        std::vector<TokenSave> saves;
+        save_persistents(saves);
+        return saves;
+    }
     // The two day's modifiers [good, bad] while the daily mode is active; else none.
-    std::vector<TokenSave> save_daily() const;
+    std::vector<TokenSave> save_daily() const {
+        std::vector<TokenSave> saves;
+        save_daily(saves);
+        return saves;
+    }
+    // The same records written over `saves`: a record already there keeps its storage.
+    void save_persistents(std::vector<TokenSave>& saves) const;
+    void save_daily(std::vector<TokenSave>& saves) const;
     // Creates each saved persistent by name, in order, and restores it over the new one.
     void load_persistents(const std::vector<TokenSave>& saves);
 

@@ -68,10 +68,11 @@ void AchievementHunter::check_event_achievement(const EventPtr& event) {
             break;
         case TYPES::upgrade:
         case TYPES::select: {
-            const auto set = set_of(run);
-            const bool all_upgraded = set.size() == 8 && std::all_of(set.begin(), set.end(), [](const auto& card) {
-                                          return card->_token_ability && card->_token_ability->_upgraded;
-                                      });
+            bool all_upgraded = true;
+            for (int tier = 1; tier <= 8 && all_upgraded; ++tier) {
+                const std::shared_ptr<Token> card = run.get_token_reference(tier);
+                all_upgraded = card && card->_token_ability && card->_token_ability->_upgraded;
+            }
             if (all_upgraded) {
                 unlock_achievement("all_star_team");
                 unlock_emotion("Proud");
@@ -79,9 +80,10 @@ void AchievementHunter::check_event_achievement(const EventPtr& event) {
             break;
         }
         case TYPES::create: {
-            const PieceList board = run.board().get_ordered_tokens(true, false);
-            const auto meals = std::count_if(board.begin(), board.end(),
-                                             [](const auto& piece) { return piece->has_tag(TAG_TYPES::consumeable); });
+            const auto cells = run.board().cells();
+            const auto meals = std::count_if(cells.begin(), cells.end(), [](const std::shared_ptr<Token>& piece) {
+                return piece && piece->has_tag(TAG_TYPES::consumeable);
+            });
             if (meals >= 8) unlock_achievement("master_chef");
             break;
         }
@@ -90,18 +92,17 @@ void AchievementHunter::check_event_achievement(const EventPtr& event) {
                 if (waiting->get_damage() >= 50) unlock_achievement("getting_creative");
                 if (waiting->_tier == 8) unlock_emotion("Hehe");
             }
-            const auto persistents = run.get_persistents(std::nullopt);
-            if (!persistents.empty()) {
-                Stat sports = 0;
-                for (const auto& persistent : run.get_persistents(TAG_TYPES::practiced)) sports += persistent->_countdown;
-                if (sports == 30) unlock_achievement("goat");
-            }
+            Stat sports = 0;
+            for (const auto& persistent : run.get_persistents(TAG_TYPES::practiced)) sports += persistent->_countdown;
+            if (sports == 30) unlock_achievement("goat");
             // At most sixteen pieces: small lists of names beat sets of copied strings here.
             std::vector<std::string_view> kinds, enemy_kinds;
             std::vector<const std::string*> packs;
             bool packless = false;
             const auto add_once = [](auto& list, auto value) {
-                if (std::find(list.begin(), list.end(), value) == list.end()) list.push_back(value);
+                if (std::find(list.begin(), list.end(), value) != list.end()) return false;
+                list.push_back(value);
+                return true;
             };
             for (const std::shared_ptr<Token>& piece : run.board().cells()) {
                 if (!piece) continue;
@@ -110,7 +111,8 @@ void AchievementHunter::check_event_achievement(const EventPtr& event) {
                     unlock_emotion("Nervous");
                 }
                 const std::string_view name = piece->_token_name;
-                add_once(kinds, name);
+                // Whether a name is an enemy's, and its pack, are asked once per kind.
+                if (!add_once(kinds, name)) continue;
                 if (is_enemy(name)) add_once(enemy_kinds, name);
                 if (const std::string* pack = run.manifest().find_pack_for_token(name))
                     add_once(packs, pack);

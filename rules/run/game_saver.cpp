@@ -107,7 +107,10 @@ void GameSaver::save_current_game(bool in_market) {
     if (!run_ || run_->health() <= 0) return;
     Main& run = *run_;
     EnemiesHolder& row = run.enemies();
-    GameSave save;
+    // Written over the last snapshot, field by field: most of a run is as it was a turn ago, and
+    // its records keep their storage. Every field is written here, so nothing of an older
+    // snapshot (or of the record the run was continued from) is left behind.
+    GameSave& save = save_;
     save.game_history = run.history();
     save.turn = run.turn_count;
     save.packs = run.played_packs();
@@ -125,28 +128,32 @@ void GameSaver::save_current_game(bool in_market) {
     save.rerolls = run.rerolls();
     save.deck = run.spawner().deck;
     save.discard = run.spawner().discard;
-    save.cards = run.cards().save_cards();
-    save.spawnables = run.cards().save_spawnables();
-    save.tier_9s = run.cards().save_tier_9s();
-    save.persistents = holder_->save_persistents();
-    if (std::vector<TokenSave> daily = holder_->save_daily(); !daily.empty()) save.daily = std::move(daily);
-    save.tokens = run.board().save_board();
+    run.cards().save_cards(save.cards);
+    run.cards().save_spawnables(save.spawnables);
+    run.cards().save_tier_9s(save.tier_9s);
+    holder_->save_persistents(save.persistents);
+    if (!save.daily) save.daily.emplace();
+    holder_->save_daily(*save.daily);
+    if (save.daily->empty()) save.daily.reset();
+    run.board().save_board(save.tokens);
     save.effects = run.board().save_effects();
-    save.spawner = run.spawner().save_spawner();
+    run.spawner().save_spawner(save.spawner);
     save.board = run.chosen_board;
     save.random_board = run.random_board;
     save.heat = row.heat;
-    save.enemies = row.save_enemies();
-    if (row.mapped) save.mapping.assign(row.mapping.pairs().begin(), row.mapping.pairs().end());
+    row.save_enemies(save.enemies);
+    if (row.mapped)
+        save.mapping.assign(row.mapping.pairs().begin(), row.mapping.pairs().end());
+    else
+        save.mapping.clear();
     save.master_seed = run.master_seed;
     save.mvp = run.mvp;
     save.challenge = run.current_unlockable;
     save.in_market = in_market;
-    if (in_market) save.market = market_->save();
+    save.market = in_market ? market_->save() : MarketSave{};
     save.is_seeded = run.is_seeded;
     save.endgame = run.endgame;
     save.date = run.date;
-    save_ = std::move(save);
     store();
 }
 

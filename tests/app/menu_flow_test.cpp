@@ -20,6 +20,7 @@
 #include "view/run/decision_panels.hpp"
 #include "view/run/paced_chain.hpp"
 #include "view/run/run_screen.hpp"
+#include "view/run/end_game_screen.hpp"
 #include "view/run/run_layout.hpp"
 
 namespace tierfall::app {
@@ -136,7 +137,13 @@ protected:
                     break;
                 case Decision::emotion: click(market.roulette.take); break;
                 case Decision::swap: click(market.swap.keep); break;
-                case Decision::run_over: frames(1); break;
+                case Decision::run_over:
+                    // The end screen's Menu button, once the screen is up.
+                    if (view::run::EndGameScreen* end = game->end_screen(); end && end->is_open())
+                        click(end->places().menu);
+                    else
+                        frames(1);
+                    break;
             }
         }
         frames(2);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -88,60 +89,62 @@ constexpr const char* kLong =
 TEST_F(AutoSize, ALongTextFitsItsBoxAndAShortOneKeepsTheLargestSize) {
     const Rect box{0, 0, 300, 120};
     const TextStyle style{FontRole::Regular, 30};
-    AutoSizeLabel label("Label", media, box, style);
-    label.set_text("Hi");
-    EXPECT_EQ(label.font_size(), FontSizeBounds::kDefaultMax);
-    label.set_text(kLong);
-    const int fitted = label.font_size();
+    auto label = std::make_shared<AutoSizeLabel>("Label", media, box, style);
+    label->set_text("Hi");
+    EXPECT_EQ(label->font_size(), FontSizeBounds::kDefaultMax);
+    label->set_text(kLong);
+    const int fitted = label->font_size();
     EXPECT_LT(fitted, 30);
     EXPECT_LE(media.text().layout(kLong, TextStyle{FontRole::Regular, fitted, 300}).height, 120);
     // One size larger does not fit: the fit is the largest.
     EXPECT_GT(media.text().layout(kLong, TextStyle{FontRole::Regular, fitted + 1, 300}).height, 120);
     // A larger box refits at once.
-    label.set_box(Rect{0, 0, 600, 240});
-    EXPECT_GT(label.font_size(), fitted);
+    label->set_box(Rect{0, 0, 600, 240});
+    EXPECT_GT(label->font_size(), fitted);
     // The label draws wrapped to its box.
-    EXPECT_EQ(label.label().style().wrap_width, 600);
+    EXPECT_EQ(label->label().style().wrap_width, 600);
 }
 
 TEST_F(AutoSize, AMultiLineTextThatFitsAtNoSizeStepsBelowTheLeastUntilEveryLineShows) {
-    AutoSizeLabel label("Label", media, Rect{0, 0, 200, 30}, TextStyle{FontRole::Regular, 20});
-    label.set_text(kLong);
-    EXPECT_LT(label.font_size(), FontSizeBounds::kDefaultMin);
-    EXPECT_GE(label.font_size(), 1);
-    EXPECT_LE(media.text().layout(kLong, TextStyle{FontRole::Regular, label.font_size(), 200}).height, 30);
+    auto label =
+        std::make_shared<AutoSizeLabel>("Label", media, Rect{0, 0, 200, 30}, TextStyle{FontRole::Regular, 20});
+    label->set_text(kLong);
+    EXPECT_LT(label->font_size(), FontSizeBounds::kDefaultMin);
+    EXPECT_GE(label->font_size(), 1);
+    EXPECT_LE(media.text().layout(kLong, TextStyle{FontRole::Regular, label->font_size(), 200}).height, 30);
 }
 
 TEST_F(AutoSize, AOneLineTextAsWideAsItsBoxDoesNotFit) {
     const std::string text = "FIRE EXTINGUISHER";
     const int width = media.text().line_width(text, FontRole::Display, 20);
     ASSERT_GT(width, 0);
-    AutoSizeLabel label("Label", media, Rect{0, 0, static_cast<float>(width), 40}, TextStyle{FontRole::Display, 20},
-                        Color{}, FontSizeBounds{8, 20}, false);
-    label.set_text(text);
-    EXPECT_LT(label.font_size(), 20);
-    EXPECT_LT(media.text().line_width(text, FontRole::Display, label.font_size()), width);
-    label.set_box(Rect{0, 0, static_cast<float>(width + 1), 40});
-    EXPECT_EQ(label.font_size(), 20);
+    auto label = std::make_shared<AutoSizeLabel>("Label", media, Rect{0, 0, static_cast<float>(width), 40},
+                                                 TextStyle{FontRole::Display, 20}, Color{}, FontSizeBounds{8, 20},
+                                                 false);
+    label->set_text(text);
+    EXPECT_LT(label->font_size(), 20);
+    EXPECT_LT(media.text().line_width(text, FontRole::Display, label->font_size()), width);
+    label->set_box(Rect{0, 0, static_cast<float>(width + 1), 40});
+    EXPECT_EQ(label->font_size(), 20);
     // Bounds refit too: a lower greatest size is taken at once.
-    label.set_max_font_size(12);
-    EXPECT_EQ(label.font_size(), 12);
+    label->set_max_font_size(12);
+    EXPECT_EQ(label->font_size(), 12);
 }
 
 TEST_F(AutoSize, ARichTextIsMeasuredWithoutItsTags) {
     const Rect box{0, 0, 400, 90};
-    AutoSizeRichLabel tagged("Rich", media, box);
-    AutoSizeRichLabel plain("Plain", media, box);
-    tagged.set_text("[center][color=#ff4400]Destroyed[/color]: every [b]Whiskey[/b] gains damage.[/center]");
-    plain.set_text("Destroyed: every Whiskey gains damage.");
-    EXPECT_LT(tagged.font_size(), FontSizeBounds::kDefaultMax);
+    auto tagged = std::make_shared<AutoSizeRichLabel>("Rich", media, box);
+    auto plain = std::make_shared<AutoSizeRichLabel>("Plain", media, box);
+    tagged->set_text("[center][color=#ff4400]Destroyed[/color]: every [b]Whiskey[/b] gains damage.[/center]");
+    plain->set_text("Destroyed: every Whiskey gains damage.");
+    EXPECT_LT(tagged->font_size(), FontSizeBounds::kDefaultMax);
     // The bold word may be a little wider than the plain one: never more than a size or two.
-    EXPECT_NEAR(tagged.font_size(), plain.font_size(), 2);
-    EXPECT_LE(tagged.rich_text().measure().y, box.h - 1);
-    tagged.set_text("Hi");
-    EXPECT_EQ(tagged.font_size(), FontSizeBounds::kDefaultMax);
-    tagged.set_min_font_size(60);
-    EXPECT_EQ(tagged.min_font_size(), 56);
+    EXPECT_NEAR(tagged->font_size(), plain->font_size(), 2);
+    EXPECT_LE(tagged->rich_text().measure().y, box.h - 1);
+    tagged->set_text("Hi");
+    EXPECT_EQ(tagged->font_size(), FontSizeBounds::kDefaultMax);
+    tagged->set_min_font_size(60);
+    EXPECT_EQ(tagged->min_font_size(), 56);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/music.hpp"
+#include "engine/sound.hpp"
 #include "engine/tsv.hpp"
 #include "samples.hpp"
 #include "tests/rules/console_capture.hpp"
@@ -308,6 +309,29 @@ TEST(MusicLibrary, MakesAPieceOnceAndRefusesAMissingOne) {
     ahead.prepare_all();
     EXPECT_EQ(*ahead.samples(music::kIntro), *intro);
     for (const std::string_view track : music::kAll) EXPECT_NE(ahead.samples(track), nullptr) << track;
+}
+
+}  // namespace
+}  // namespace tierfall::engine
+
+namespace tierfall::engine {
+namespace {
+
+TEST(SoundMusic, PlaysThePlayersPiecesOnTheDevicesMusicStream) {
+    Sound sound;
+    ASSERT_TRUE(sound.open()) << "the tests run with SDL_AUDIODRIVER=dummy";
+    SoundMusic output(sound, std::filesystem::path(TIERFALL_ASSETS_DIR) / "sound" / "music");
+    MusicPlayer player(output);
+    output.connect(player);
+    player.play_intro();
+    EXPECT_TRUE(sound.music_playing());
+    player.set_play_wave(1, true);
+    EXPECT_TRUE(sound.music_playing());
+    EXPECT_EQ(player.current(), music::kPeaceful);
+    player.stop();
+    EXPECT_FALSE(sound.music_playing());
+    player.play();
+    EXPECT_TRUE(sound.music_playing());
 }
 
 }  // namespace

@@ -5,7 +5,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <numbers>
+#include <tuple>
 
+#include "engine/draw_context.hpp"
 #include "engine/emoji.hpp"
 #include "engine/image.hpp"
 #include "engine/node.hpp"
@@ -90,6 +93,39 @@ TEST(Image, ASilhouetteKeepsTheOutlineInOneColour) {
     EXPECT_EQ(dark.at(1, 0)[3], 0);
 }
 
+// Quarter turns move every pixel whole: clockwise on the screen, the top-left corner goes to the
+// top-right.
+TEST(PixelWork, TurnsAnImageClockwiseAboutItsCentre) {
+    constexpr int n = 3;
+    RgbaImage image(n, n);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            std::uint8_t* p = image.at(x, y);
+            p[0] = static_cast<std::uint8_t>(20 + 60 * x), p[1] = static_cast<std::uint8_t>(20 + 60 * y), p[3] = 255;
+        }
+    for (int quarter = 0; quarter < 4; ++quarter) {
+        const RgbaImage turned = turn_image(image, quarter * std::numbers::pi / 2);
+        ASSERT_EQ(turned.width, n) << quarter;
+        ASSERT_EQ(turned.height, n) << quarter;
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                // Back by the quarter turns: one clockwise turn shows (y, n - 1 - x) at (x, y).
+                int sx = x, sy = y;
+                for (int k = 0; k < quarter; ++k) std::tie(sx, sy) = std::make_pair(sy, n - 1 - sx);
+                const std::uint8_t* got = turned.at(x, y);
+                const std::uint8_t* want = image.at(sx, sy);
+                EXPECT_NEAR(got[0], want[0], 1) << quarter << " at " << x << "," << y;
+                EXPECT_NEAR(got[1], want[1], 1) << quarter << " at " << x << "," << y;
+                EXPECT_NEAR(got[3], 255, 1) << quarter << " at " << x << "," << y;
+            }
+    }
+    // An eighth turn needs a larger square, whose corners stay transparent.
+    const RgbaImage eighth = turn_image(image, std::numbers::pi / 4);
+    EXPECT_EQ(eighth.width, 5);
+    EXPECT_EQ(eighth.at(0, 0)[3], 0);
+    EXPECT_GT(eighth.at(2, 2)[3], 250);
+}
+
 TEST(EmojiAtlas, SizeClassesRoundUp) {
     const std::pair<int, int> cases[] = {{0, 8}, {1, 8}, {16, 16}, {17, 24}, {90, 96}, {112, 112}, {129, 136}, {900, 256}};
     for (auto [pixels, size] : cases) EXPECT_EQ(EmojiAtlas::size_class(pixels), size) << pixels;
@@ -163,6 +199,64 @@ TEST_F(PictureTest, EachSizeClassIsRenderedOnce) {
     EXPECT_EQ(atlas.stats().renders, 3u);
     EXPECT_EQ(atlas.stats().pictures, 3u);
     EXPECT_EQ(atlas.stats().pages, 1u);
+}
+
+// A picture shown at a size between size classes, or turned, is copied from a picture made at
+// that very size and turn, once: it covers the same pixels in the same colours as the renderer's
+// scaled and turned copy of its size class.
+TEST_F(PictureTest, APictureIsMadeAtTheSizeAndTurnItIsShown) {
+    struct Case {
+        const char* name;
+        float side;
+        float radians;
+    };
+    const Case cases[] = {{"Key", 94, 0.0f}, {"Key", 150, 0.6f}, {"Apple", 61, -1.2f}};
+    SDL_Renderer* renderer = app.renderer();
+    const SDL_Rect around{250, 150, 300, 300};
+    const auto cleared = [&] {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.side) + " " + std::to_string(c.radians));
+        const Transform2D at = Transform2D::translation({400, 300}) * Transform2D::rotation(c.radians);
+        const std::string emoji = media.emoji_table().emoji_for(c.name);
+        const Rect square = centred(Vec2{c.side, c.side});
+        // The size class's picture, scaled and turned by the renderer.
+        cleared();
+        const auto entry = media.emoji().picture(emoji, EmojiAtlas::size_class(static_cast<int>(c.side)), PictureForm::Colour);
+        ASSERT_TRUE(entry);
+        DrawContext{renderer, at, Color{}}.draw_texture(entry->texture, &entry->source, square);
+        SurfacePtr scaled = frame();
+
+        SceneTree tree;
+        auto& node = tree.root().make_child<PictureNode>("Picture", media, c.name, c.side);
+        node.set_position({400, 300});
+        node.set_rotation(c.radians);
+        const std::size_t before = media.emoji().stats().shown;
+        const std::size_t renders = media.emoji().stats().renders;
+        for (int i = 0; i < 3; ++i) {
+            cleared();
+            tree.draw(renderer);
+        }
+        SurfacePtr shown = frame();
+        EXPECT_EQ(media.emoji().stats().shown, before + 1);
+        EXPECT_EQ(media.emoji().stats().renders, renders + 1);
+        ASSERT_TRUE(scaled && shown);
+
+        int covered = 0, covered_shown = 0, differing = 0;
+        for (int y = around.y; y < around.y + around.h; ++y)
+            for (int x = around.x; x < around.x + around.w; ++x) {
+                const auto a = pixel(scaled.get(), x, y);
+                const auto b = pixel(shown.get(), x, y);
+                covered += a.r + a.g + a.b > 60;
+                covered_shown += b.r + b.g + b.b > 60;
+                differing += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 150;
+            }
+        EXPECT_GT(covered, static_cast<int>(c.side * c.side / 8));
+        EXPECT_NEAR(covered_shown, covered, covered / 20);
+        EXPECT_LT(differing, covered / 10);
+    }
 }
 
 TEST_F(PictureTest, PngFilesLoadOnceAndMissingOnesSaySoOnce) {

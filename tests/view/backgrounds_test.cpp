@@ -1,10 +1,11 @@
-// The run and menu backgrounds and the modal dimmer: what they show, how they scroll, and their
-// pixels drawn headless in both layouts.
+// The run and menu backgrounds, the modal dimmer and the title: what they show, how they scroll,
+// and their pixels drawn headless in both layouts.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "tests/engine/headless.hpp"
 #include "view/backgrounds.hpp"
 #include "view/dimmer.hpp"
+#include "view/title.hpp"
 
 namespace tierfall::view {
 namespace {
@@ -36,6 +38,25 @@ TEST(RunBackground, ScalesFiguresByKindAndCoversWideViews) {
     };
     for (const auto& [view, scale] : views)
         EXPECT_NEAR(RunBackground::phone_scale(view), scale, 1e-3) << view.x << "x" << view.y;
+}
+
+TEST(VignetteFrame, GrowsTheViewAndKeepsANarrowViewWideEnough) {
+    struct Case {
+        Vec2 view, centre;
+        engine::Rect frame;
+    };
+    const Case cases[] = {
+        {{600, 1000}, {300, 500}, {-67.5f, -25, 735, 1050}},
+        {{1920, 1080}, {960, 540}, {-48, -27, 2016, 1134}},
+        {{720, 1340}, {0, 0}, {-492.45f, -703.5f, 984.9f, 1407}},
+    };
+    for (const Case& c : cases) {
+        const engine::Rect frame = vignette_frame(c.view, c.centre);
+        EXPECT_NEAR(frame.x, c.frame.x, 0.01) << c.view.x;
+        EXPECT_NEAR(frame.y, c.frame.y, 0.01) << c.view.x;
+        EXPECT_NEAR(frame.w, c.frame.w, 0.01) << c.view.x;
+        EXPECT_NEAR(frame.h, c.frame.h, 0.01) << c.view.x;
+    }
 }
 
 // The wave's distinct kinds in the order they first come.
@@ -91,7 +112,7 @@ TEST_P(Backgrounds, TheRunBackgroundShowsTheFiguresOfTheWavesEntry) {
     EXPECT_EQ(background.group(2).front()->picture(), "Snail");
     EXPECT_EQ(background.group(3).front()->picture(), kinds[2]);
 
-    // The figures are drawn faintly over the whole screen and drift down.
+    // The figures are drawn faintly over the whole screen and drift down->
     auto before = shot();
     ASSERT_TRUE(before);
     int marked = 0, cells = 0;
@@ -187,14 +208,14 @@ class MenuBackgrounds : public engine::testing::Headless {};
 TEST_F(MenuBackgrounds, AColumnFillsTheViewHeightAndWrapsAround) {
     const std::vector<std::string> tokens = {"Apple", "One", "Duck", "Shell", "Fish"};
     RandomGenerator random(3);
-    MenuBackgroundColumn down(media, 1080, tokens, random);
-    MenuBackgroundColumn up(media, 1080, tokens, random, true);
+    auto down = std::make_shared<MenuBackgroundColumn>(media, 1080, tokens, random);
+    auto up = std::make_shared<MenuBackgroundColumn>(media, 1080, tokens, random, true);
     // Offsets 0 to 980, repeating every 1120 pixels.
-    ASSERT_EQ(down.icons().size(), 8u);
-    EXPECT_FLOAT_EQ(down.repeat(), 1120);
+    ASSERT_EQ(down->icons().size(), 8u);
+    EXPECT_FLOAT_EQ(down->repeat(), 1120);
     std::multiset<std::string> shown;
     int blank = 0;
-    for (engine::Node* icon : down.icons()) {
+    for (engine::Node* icon : down->icons()) {
         const auto* picture = icon->find_as<engine::PictureNode>("Icon");
         ASSERT_NE(picture, nullptr);
         if (picture->picture().empty()) ++blank;
@@ -205,17 +226,17 @@ TEST_F(MenuBackgrounds, AColumnFillsTheViewHeightAndWrapsAround) {
     EXPECT_EQ(blank, 3);
     // 80 pixels a second, down or up; an icon leaving one end comes back at the other.
     const std::pair<MenuBackgroundColumn*, std::vector<float>> cases[] = {
-        {&down, {80, 220, 360, 500, 640, 780, 920, -60}},
-        {&up, {-80, 60, 200, 340, 480, 620, 760, 900}},
+        {down.get(), {80, 220, 360, 500, 640, 780, 920, -60}},
+        {up.get(), {-80, 60, 200, 340, 480, 620, 760, 900}},
     };
     for (const auto& [column, ys] : cases) {
         column->process(1.0);
         for (std::size_t i = 0; i < ys.size(); ++i)
             EXPECT_NEAR(column->icons()[i]->position().y, ys[i], 1e-3) << column->reverse() << " " << i;
     }
-    for (int i = 0; i < 14; ++i) down.process(1.0);
-    EXPECT_GE(down.scroll(), 0.0f);
-    EXPECT_LT(down.scroll(), down.repeat());
+    for (int i = 0; i < 14; ++i) down->process(1.0);
+    EXPECT_GE(down->scroll(), 0.0f);
+    EXPECT_LT(down->scroll(), down->repeat());
 }
 
 TEST_F(MenuBackgrounds, ColumnsStandSideBySideEachWithItsOwnShuffle) {
@@ -229,8 +250,8 @@ TEST_F(MenuBackgrounds, ColumnsStandSideBySideEachWithItsOwnShuffle) {
     EXPECT_NE(std::find(tokens.begin(), tokens.end(), "Mermaid"), tokens.end());
 
     RandomGenerator random(11);
-    MenuBackground background(media, Vec2{1920, 1080}, tokens, random);
-    const auto columns = background.columns();
+    auto background = std::make_shared<MenuBackground>(media, Vec2{1920, 1080}, tokens, random);
+    const auto columns = background->columns();
     ASSERT_EQ(columns.size(), 14u);
     std::set<std::string> tops;
     for (std::size_t i = 0; i < columns.size(); ++i) {
@@ -239,6 +260,21 @@ TEST_F(MenuBackgrounds, ColumnsStandSideBySideEachWithItsOwnShuffle) {
         tops.insert(columns[i]->icons().front()->find_as<engine::PictureNode>("Icon")->picture());
     }
     EXPECT_GT(tops.size(), 3u);
+}
+
+TEST_F(MenuBackgrounds, ATitleTakesItsDefaultsAndKeepsItsTextOnOneLineOfItsBox) {
+    const engine::TextStyle style{engine::FontRole::Display, 48, 0, engine::TextAlign::Centre};
+    auto plain = std::make_shared<Title>(media, engine::Rect{0, 0, 300, 60}, style, Vec2{340, 30}, 50);
+    auto named =
+        std::make_shared<Title>(media, engine::Rect{0, 0, 300, 60}, style, Vec2{340, 30}, 50, "Collection", "Book");
+    EXPECT_TRUE(plain->label().text().empty());
+    EXPECT_TRUE(plain->icon().picture().empty());
+    EXPECT_EQ(named->label().text(), "Collection");
+    EXPECT_EQ(named->icon().picture(), "Book");
+    EXPECT_EQ(named->label().font_size(), 48);
+    named->label().set_text("A title far too long for the box it was given");
+    EXPECT_LT(named->label().font_size(), 48);
+    EXPECT_LT(media.text().line_width(named->label().text(), engine::FontRole::Display, named->label().font_size()), 300);
 }
 
 }  // namespace

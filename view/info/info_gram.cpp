@@ -35,7 +35,10 @@ Color text_on(const Color& tint) {
 
 InfoGram::InfoGram(engine::Media& media, engine::Layout layout, Translate translate)
     : Node("InfoGram"), media_(media), layout_(InfoLayout::for_layout(layout)), translate_(std::move(translate)) {
-    dimmer_ = &make_child<engine::ColorRect>("Dimmer", layout_.design, kDim);
+    dimmer_ = &make_child<Screen>(layout_.design, kDim);
+    // The panel's animations fade it by this name.
+    dimmer_->set_name("Dimmer");
+
     panel_ = &make_child<engine::Node>("Panel");
     panel_->set_pivot(layout_.info_box.center());
     info_box_ = &panel_->make_child<engine::PanelNode>("InfoBox", media_, layout_.info_box, "Panel");
@@ -163,7 +166,7 @@ void InfoGram::show_full(View view) {
     selected_.reset();
     if (!run_starting()) pop_sound.emit();
     set_visible(true);
-    dimmer_->set_visible(true);
+    dimmer_->open(panel_);
     panel_->set_visible(true);
     info_box_->set_visible(true);
     description_->set_visible(true);
@@ -234,7 +237,7 @@ void InfoGram::close(bool force) {
     if (!force && !(open_ && !animating())) return;
     if (!open_) {
         set_visible(false);
-        dimmer_->set_visible(false);
+        dimmer_->close();
         view_ = View::none;
         return;
     }
@@ -250,7 +253,7 @@ engine::Task<> InfoGram::finish_close() {
     // Opened again while it disappeared: it stays.
     if (open_) co_return;
     set_visible(false);
-    dimmer_->set_visible(false);
+    dimmer_->close();
     view_ = View::none;
     close_signal.emit();
 }
@@ -282,7 +285,7 @@ void InfoGram::open_market(const std::shared_ptr<Token>& thing) {
     view_ = View::market;
     fill_thing(*thing, false);
     set_visible(true);
-    dimmer_->set_visible(false);
+    dimmer_->close();
     panel_->set_visible(false);
     set_definition_boxes(true, data::kMarketDefinitionBoxes);
     player_->stop();
@@ -304,7 +307,7 @@ void InfoGram::open_enemy_info(const std::vector<std::string>& enemies) {
     view_ = View::enemy_preview;
     definitions_ = *preview;
     set_visible(true);
-    dimmer_->set_visible(false);
+    dimmer_->close();
     panel_->set_visible(false);
     set_definition_boxes(true, data::kDefinitionBoxes);
     player_->stop();

@@ -31,6 +31,7 @@
 #include "engine/widgets.hpp"
 #include "rules/core/main_seams.hpp"
 #include "rules/info/info_definitions.hpp"
+#include "view/dimmer.hpp"
 #include "view/info/info_layout.hpp"
 
 namespace tierfall {
@@ -115,7 +116,7 @@ public:
     // The label that draws a definition box's text, in box order (hidden boxes included).
     const engine::RichText& box_label(std::size_t box) const { return *boxes_.at(box).label; }
     const std::string& picture() const { return picture_->picture(); }
-    bool dimmed() const { return dimmer_->visible(); }
+    bool dimmed() const { return dimmer_->is_open(); }
     bool info_box_shown() const { return panel_->visible(); }
     bool pack_shown() const { return pack_->visible(); }
     bool tier_shown() const { return tier_->visible(); }
@@ -164,7 +165,7 @@ private:
     std::vector<std::string> definitions_;
     std::vector<tierfall::info::DefinitionBox> shown_boxes_;
 
-    engine::ColorRect* dimmer_ = nullptr;
+    Screen* dimmer_ = nullptr;
     engine::Node* panel_ = nullptr;
     engine::PanelNode* info_box_ = nullptr;
     engine::AutoSizeLabel* title_ = nullptr;

@@ -16,10 +16,13 @@ InfoLayout desktop() {
     l.description = {290, 520, 760, 360};
     for (std::size_t i = 0; i < l.boxes.size(); ++i)
         l.boxes[i] = {1130.0f, 170.0f + 125.0f * static_cast<float>(i), 560, 115};
-    // Right of the market's three cards.
+    // Left of the market's three cards and above its reroll button: the right of them holds the
+    // set card that a tapped offer would replace.
     for (std::size_t i = 0; i < l.market_boxes.size(); ++i)
-        l.market_boxes[i] = {1645.0f, 120.0f + 150.0f * static_cast<float>(i), 265, 140};
-    l.preview_boxes = l.market_boxes;
+        l.market_boxes[i] = {15.0f, 120.0f + 150.0f * static_cast<float>(i), 265, 140};
+    // Right of the wave information's panels.
+    for (std::size_t i = 0; i < l.preview_boxes.size(); ++i)
+        l.preview_boxes[i] = {1645.0f, 120.0f + 150.0f * static_cast<float>(i), 265, 140};
     return l;
 }
 
@@ -35,9 +38,10 @@ InfoLayout phone() {
     l.description = {40, 400, 640, 310};
     for (std::size_t i = 0; i < l.boxes.size(); ++i)
         l.boxes[i] = {20.0f, 745.0f + 95.0f * static_cast<float>(i), 680, 88};
-    // Under the market's three cards.
+    // Under the market's choose button, beside the set card that a tapped offer would replace
+    // and above the reroll and skip buttons; the market layout shows boxes from the second on.
     for (std::size_t i = 0; i < l.market_boxes.size(); ++i)
-        l.market_boxes[i] = {20.0f, 560.0f + 95.0f * static_cast<float>(i), 680, 88};
+        l.market_boxes[i] = {20.0f, 592.0f + 98.0f * static_cast<float>(i), 425, 88};
     // Two columns under the wave information's panels.
     for (std::size_t i = 0; i < l.preview_boxes.size(); ++i)
         l.preview_boxes[i] = {20.0f + 345.0f * static_cast<float>(i % 2), 1025.0f + 105.0f * static_cast<float>(i / 2),

@@ -56,7 +56,8 @@ MarketLayout phone() {
     l.title_icon = {36, 104, 60, 60};
     for (int i = 0; i < 3; ++i) l.cards[i] = {15.0f + 235.0f * i, 200, 220, 340};
     l.choose = {190, 570, 340, 110};
-    l.replacement = {225, 710, 270, 300};
+    // Right of the info panel's keyword boxes.
+    l.replacement = {455, 700, 245, 300};
     l.reroll = {20, 1190, 220, 100};
     l.skip = {480, 1190, 220, 100};
     l.hide = {500, 98, 200, 64};

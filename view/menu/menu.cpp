@@ -167,6 +167,11 @@ void Menu::focus_in_direction(engine::Action direction) {
 
 bool Menu::input(const engine::InputEvent& event) {
     if (!ready_) return true;
+    // "back" (Backspace, the pad's B) leaves the play page as its back button does.
+    if (event.released(engine::Action::Back) && current_focus_ == Page::play) {
+        play_->button("Back").on_press();
+        return true;
+    }
     if (event.type == engine::InputEvent::Type::Pressed && is_direction(event.action)) {
         focus_in_direction(event.action);
         return true;

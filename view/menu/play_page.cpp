@@ -153,10 +153,11 @@ PlayPage::PlayPage(engine::Media& media, const MenuLayout& layout, const MenuCon
     selector_left_ = &add_button("SelectorLeft", r.selector_left, "<", [this] { change_selection(current_selection_ - 1); }, 44);
     selector_right_ = &add_button("SelectorRight", r.selector_right, ">", [this] { change_selection(current_selection_ + 1); }, 44);
 
-    summary_ = &make_child<engine::Node>("RunSummary");
-    summary_->make_child<engine::PanelNode>("Panel", media, r.selector, "Panel");
-    summary_text_ = &summary_->make_child<engine::LabelNode>(
-        "Text", media, engine::Rect{s.x + 30, s.y + 30, s.w - 60, s.h - 60}, style(FontRole::Bold, 34, s.w - 60), kInk);
+    summary_place_ = &make_child<engine::Node>("RunSummary");
+    summary_place_->make_child<engine::PanelNode>("Panel", media, r.selector, "PanelBlack");
+    summary_ = &summary_place_->make_child<run::SummaryCard>(media, context_.translate);
+    constexpr float kFrame = 12;
+    summary_->fit_into({s.x + kFrame, s.y + kFrame, s.w - 2 * kFrame, s.h - 2 * kFrame});
 
     daily_ = &make_child<engine::Node>("Daily");
     daily_->make_child<engine::PanelNode>("Panel", media, r.selector, "PanelYellow");
@@ -247,7 +248,7 @@ void PlayPage::change_gamemode(GAME_MODES mode) {
         seed->set_visible(chooses);
     for (std::size_t i = 0; i < mode_buttons_.size(); ++i) mode_buttons_[i]->set_pressed(kOfferedModes[i] == mode);
     choice_.game_mode = mode;
-    summary_->set_visible(mode == GAME_MODES::load);
+    summary_place_->set_visible(mode == GAME_MODES::load);
     daily_->set_visible(mode == GAME_MODES::daily);
     selector_->set_visible(chooses);
     selector_left_->set_visible(chooses);
@@ -370,15 +371,7 @@ void PlayPage::setup_daily() {
     play_->set_visible(!done);
 }
 
-void PlayPage::setup_summary() {
-    const GameSave* saved = context_.saved;
-    if (!saved || !saved->is_save) {
-        summary_text_->set_text(text("LABEL_NO_SAVED_RUN"));
-        return;
-    }
-    summary_text_->set_text(market::fill_in(text("LABEL_SAVED_RUN"),
-                                            {tierfall::info::word_capitalised(saved->selection), std::to_string(saved->wave)}));
-}
+void PlayPage::setup_summary() { summary_->setup_save_file(context_.saved ? *context_.saved : GameSave{}); }
 
 void PlayPage::setup_boards() {
     const std::vector<std::string> unlocked =

@@ -18,6 +18,7 @@
 #include "rules/core/main.hpp"
 #include "view/menu/menu_layout.hpp"
 #include "view/menu/menu_widgets.hpp"
+#include "view/run/summary_card.hpp"
 
 namespace tierfall::view::menu {
 
@@ -118,7 +119,8 @@ class PlayPage : public engine::Node {
     bool selector_shown() const { return selector_->visible(); }
     bool board_chooser_shown() const { return board_panel_->visible(); }
     bool seed_shown() const { return seed_->visible(); }
-    bool summary_shown() const { return summary_->visible(); }
+    bool summary_shown() const { return summary_place_->visible(); }
+    const run::SummaryCard& summary() const { return *summary_; }
     bool daily_shown() const { return daily_->visible(); }
     const std::string& selector_title() const { return title_->text(); }
     const std::string& selector_style_name() const { return panel_->style(); }
@@ -185,9 +187,10 @@ class PlayPage : public engine::Node {
     engine::LabelNode* seed_label_ = nullptr;
     engine::LabelNode* seed_note_ = nullptr;
 
-    // The saved run's summary; the run summary card takes this place.
-    engine::Node* summary_ = nullptr;
-    engine::LabelNode* summary_text_ = nullptr;
+    // The saved run's summary card, scaled into the selector's place on a dark panel (where its
+    // light no-run text reads).
+    engine::Node* summary_place_ = nullptr;
+    run::SummaryCard* summary_ = nullptr;
 
     engine::Node* daily_ = nullptr;
     engine::LabelNode* daily_title_ = nullptr;

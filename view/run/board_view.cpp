@@ -79,9 +79,16 @@ bool BoardView::cell_marked(BoardIndex cell) const {
 }
 
 void BoardView::place(const std::string& picture, std::optional<BoardIndex> cell) {
+    // A new picture without a cell only changes the ghost of a waiting placement (the spawner's
+    // piece turned into another kind); with no placement waiting nothing shows.
+    if (cell && cell->on_board()) {
+        ghost_cell_ = *cell;
+        ghost_->set_position(layout_.cell_centre(*cell));
+    } else if (picture.empty()) {
+        ghost_cell_.reset();
+    }
     ghost_->set_picture(picture);
-    ghost_->set_visible(!picture.empty());
-    if (cell && cell->on_board()) ghost_->set_position(layout_.cell_centre(*cell));
+    ghost_->set_visible(!picture.empty() && ghost_cell_.has_value());
 }
 
 double BoardView::effect(const BoardEffectCue& cue) {

@@ -32,7 +32,7 @@ public:
     void highlight_cells(const std::optional<std::vector<BoardIndex>>& cells);
     bool cell_marked(BoardIndex cell) const;
     // The picture of the piece about to be placed over a cell; an empty picture hides it, no
-    // cell only changes the picture.
+    // cell only changes the picture (shown only while a placement with its cell waits).
     void place(const std::string& picture, std::optional<BoardIndex> cell = std::nullopt);
     const engine::PictureNode& ghost() const { return *ghost_; }
     // A board effect appears, dies, or throws its attack at the hearts. Returns how long the
@@ -50,6 +50,8 @@ private:
     std::array<engine::ColorRect*, 16> marks_{};
     engine::ColorRect* highlighter_ = nullptr;
     engine::PictureNode* ghost_ = nullptr;
+    // The cell of the placement that waits while a chain runs.
+    std::optional<BoardIndex> ghost_cell_;
     std::array<Handle<engine::PictureNode>, 16> effects_{};
 };
 

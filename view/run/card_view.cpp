@@ -31,8 +31,11 @@ CardView::CardView(engine::Media& media, engine::AnimationSpeed& speed, Vec2 siz
                                                        engine::FontSizeBounds::down_to_half(28), false);
     tier_ = &face_->make_child<engine::LabelNode>("TierLabel", media_, Rect{14, 10, 60, 32},
                                           TextStyle{FontRole::Bold, 26}, kInk);
-    description_ = &face_->make_child<engine::RichText>(
-        "Description", media_, Rect{14, 60 + icon, size_.x - 28, size_.y - 110 - icon}, 20, kInk);
+    // A long description takes a smaller size rather than run over the emblem.
+    description_ = &face_->make_child<engine::AutoSizeRichLabel>(
+        "Description", media_, Rect{14, 60 + icon, size_.x - 28, size_.y - 110 - icon}, kInk);
+    description_->set_max_font_size(20);
+    description_->set_min_font_size(12);
     emblem_ = &face_->make_child<engine::Node>("PackEmblem");
     emblem_->set_position({size_.x - 112, size_.y - 42});
     emblem_->make_child<engine::PanelNode>("Panel", media_, Rect{0, 0, 100, 32}, "PanelNeutral");

@@ -60,7 +60,7 @@ public:
     bool replacement_shown() const { return replacement_->visible(); }
     const engine::PanelNode& back() const { return *back_; }
     const engine::PictureNode& picture() const { return *picture_; }
-    const engine::RichText& description() const { return *description_; }
+    const engine::RichText& description() const { return description_->rich_text(); }
 
     void process(double dt) override;
 
@@ -77,7 +77,7 @@ private:
     engine::PictureNode* picture_ = nullptr;
     engine::AutoSizeLabel* title_ = nullptr;
     engine::LabelNode* tier_ = nullptr;
-    engine::RichText* description_ = nullptr;
+    engine::AutoSizeRichLabel* description_ = nullptr;
     // One description for the card's life; each refresh sets the face's text into it.
     Description describer_;
     bool formatted_ = false;

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "engine/tween.hpp"
 #include "rules/core/token.hpp"
+#include "view/backgrounds.hpp"
 #include "view/run/style.hpp"
 #include "view/run/theme.hpp"
 
@@ -27,65 +29,72 @@ engine::Property Vignette::property(std::string_view name) {
     return Node::property(name);
 }
 
-bool Vignette::build_sides(SDL_Renderer* renderer, float strength, Sides& sides) {
-    const int w = static_cast<int>(std::lround(size_.x));
-    const int h = static_cast<int>(std::lround(size_.y));
-    const int depth = static_cast<int>(std::lround(std::min(size_.x, size_.y) * 0.22f));
-    if (w <= 0 || h <= 0 || depth <= 0) return false;
-    // The darkness of a pixel at `d` pixels from its edge.
-    const auto alpha = [depth, strength](int d) {
-        const float a = strength * (1.0f - (static_cast<float>(d) + 0.5f) / static_cast<float>(depth)) / 2.0f;
-        return static_cast<std::uint8_t>(std::clamp(std::lround(a * 255.0f), 0L, 255L));
-    };
-    // A side `length` long: its pixel at (along, in) is its own when no other edge is nearer.
-    const auto side = [&](int length, bool horizontal, bool far) {
-        engine::RgbaImage image(horizontal ? length : depth, horizontal ? depth : length);
-        for (int along = 0; along < length; ++along) {
-            for (int in = 0; in < depth; ++in) {
-                const int across_edge = std::min(along, length - 1 - along);
-                if (horizontal ? across_edge < in : across_edge <= in) continue;
-                const int x = horizontal ? along : (far ? depth - 1 - in : in);
-                const int y = horizontal ? (far ? depth - 1 - in : in) : along;
-                image.at(x, y)[3] = alpha(in);
-            }
-        }
-        return engine::texture_from_image(renderer, image);
-    };
-    const float fw = static_cast<float>(w), fh = static_cast<float>(h), fd = static_cast<float>(depth);
-    sides = {side(w, true, false), side(w, true, true), side(h, false, false), side(h, false, true)};
-    side_rects_ = {Rect{0, 0, fw, fd}, Rect{0, fh - fd, fw, fd}, Rect{0, 0, fd, fh}, Rect{fw - fd, 0, fd, fh}};
-    for (const auto& texture : sides) {
-        if (!texture) return false;
+bool Vignette::make_black(SDL_Renderer* renderer, int w, int h, int depth) {
+    if (black_renderer_ == renderer && black_size_.x >= w && black_size_.y >= h && black_depth_ >= depth) return true;
+    black_renderer_ = nullptr;
+    // Opaque black without an alpha channel, drawn at one alpha a band: the software renderer
+    // blends such a copy several times faster than a picture with an alpha of its own.
+    const auto black = [renderer](int tw, int th) {
+        engine::TexturePtr texture(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, tw, th));
+        if (!texture) return texture;
+        const std::vector<Uint32> pixels(static_cast<std::size_t>(tw) * th, 0xff000000u);
+        if (SDL_UpdateTexture(texture.get(), nullptr, pixels.data(), tw * 4) != 0) return engine::TexturePtr{};
         SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
-    }
+        return texture;
+    };
+    across_ = black(w, depth);
+    down_ = black(depth, h);
+    if (!across_ || !down_) return false;
+    black_renderer_ = renderer;
+    black_size_ = SDL_Point{w, h};
+    black_depth_ = depth;
     return true;
 }
 
 void Vignette::draw(engine::DrawContext& ctx) {
     const float edge = edge_alpha();
     if (edge <= 0.01f) return;
-    if (ctx.measuring) {
-        ctx.fill_rect({0, 0, size_.x, size_.y}, Color{0, 0, 0, 1});
-        return;
+    ctx.touch(engine::screen_rect(ctx, Rect{0, 0, size_.x, size_.y}));
+    if (ctx.measuring) return;
+    // In the output's pixels, so that every band is copied unscaled.
+    float sx = 1.0f, sy = 1.0f;
+    SDL_RenderGetScale(ctx.renderer, &sx, &sy);
+    const SDL_FRect area = engine::screen_rect(ctx, Rect{0, 0, size_.x, size_.y});
+    const int left = static_cast<int>(std::lround(area.x * sx)), top = static_cast<int>(std::lround(area.y * sy));
+    const int w = static_cast<int>(std::lround(area.w * sx)), h = static_cast<int>(std::lround(area.h * sy));
+    const int depth = static_cast<int>(std::lround(std::min(w, h) * 0.22f));
+    if (w <= 0 || h <= 0 || depth <= 0 || !make_black(ctx.renderer, w, h, depth)) return;
+    const float strength = edge * ctx.modulate.a;
+    // The darkness of a pixel at `d` pixels from the nearest edge.
+    const auto alpha = [depth, strength](int d) {
+        const float a = strength * (1.0f - (static_cast<float>(d) + 0.5f) / static_cast<float>(depth)) / 2.0f;
+        return static_cast<int>(std::clamp(std::lround(a * 255.0f), 0L, 255L));
+    };
+    SDL_RenderSetScale(ctx.renderer, 1.0f, 1.0f);
+    const auto copy = [&](SDL_Texture* texture, int x, int y, int cw, int ch) {
+        if (cw <= 0 || ch <= 0) return;
+        const SDL_Rect source{0, 0, cw, ch};
+        const SDL_Rect target{left + x, top + y, cw, ch};
+        SDL_RenderCopy(ctx.renderer, texture, &source, &target);
+    };
+    // Each band of one darkness is a frame of four strips: the top and bottom strips run the
+    // width between the band's inner corners, the sides fill in between them.
+    for (int d0 = 0; d0 < depth;) {
+        const int a = alpha(d0);
+        int d1 = d0 + 1;
+        while (d1 < depth && alpha(d1) == a) ++d1;
+        if (a > 0) {
+            const int band = d1 - d0;
+            SDL_SetTextureAlphaMod(across_.get(), static_cast<Uint8>(a));
+            SDL_SetTextureAlphaMod(down_.get(), static_cast<Uint8>(a));
+            copy(across_.get(), d0, d0, w - 2 * d0, band);
+            copy(across_.get(), d0, h - d1, w - 2 * d0, band);
+            copy(down_.get(), d0, d1, band, h - 2 * d1);
+            copy(down_.get(), w - d1, d1, band, h - 2 * d1);
+        }
+        d0 = d1;
     }
-    if (sides_renderer_ != ctx.renderer) {
-        sides_renderer_ = ctx.renderer;
-        sides_ = {};
-        resting_ = {};
-        resting_edge_ = -1;
-    }
-    const bool at_rest = radius_ == kWide || radius_ == kNarrow;
-    if (at_rest && resting_edge_ != edge) {
-        resting_edge_ = build_sides(ctx.renderer, edge, resting_) ? edge : -1;
-    }
-    if (at_rest && resting_edge_ == edge) {
-        for (std::size_t i = 0; i < resting_.size(); ++i) ctx.draw_texture(resting_[i].get(), nullptr, side_rects_[i]);
-        return;
-    }
-    if (!sides_[0] && !build_sides(ctx.renderer, 1.0f, sides_)) return;
-    engine::DrawContext faded = ctx;
-    faded.modulate = ctx.modulate * Color{1, 1, 1, edge};
-    for (std::size_t i = 0; i < sides_.size(); ++i) faded.draw_texture(sides_[i].get(), nullptr, side_rects_[i]);
+    SDL_RenderSetScale(ctx.renderer, sx, sy);
 }
 
 Hud::Hud(engine::Media& media, const RunLayout& layout, engine::AnimationSpeed& speed, Translate translate)
@@ -130,7 +139,9 @@ Hud::Hud(engine::Media& media, const RunLayout& layout, engine::AnimationSpeed& 
     auto& log = make_child<engine::PictureNode>("LogIcon", media_, Vec2{layout_.log_button.h - 16, layout_.log_button.h - 16});
     log.set_picture("Log");
     log.set_position(layout_.log_button.center());
-    vignette_ = &make_child<Vignette>(layout_.design);
+    const engine::Rect frame = vignette_frame(layout_.design, layout_.design * 0.5f);
+    vignette_ = &make_child<Vignette>(frame.size());
+    vignette_->set_position(frame.position());
     vignette_->set_z_index(8);
     set_actions(4);
     set_turn(1);

@@ -22,9 +22,8 @@ namespace tierfall::view::run {
 
 // Darkens the screen's edges smoothly, most at the edge and nothing from a little over a fifth
 // of the screen in; the outer radius is 3.5 when wide and 1.25 when narrowed, and only the
-// darkness follows it. The four sides are pictures made once, faded by the darkness; at rest
-// (wide or narrow) they are pictures made at that darkness, drawn unfaded, which costs a
-// software renderer much less.
+// darkness follows it. Each pixel is darkened by its distance to the nearest edge, drawn as
+// frames of one darkness each.
 class Vignette : public engine::Node {
 public:
     static constexpr float kWide = 3.5f;
@@ -42,19 +41,16 @@ public:
     }
 
 private:
-    using Sides = std::array<engine::TexturePtr, 4>;
-    // Top, bottom, left and right: each side's darkness at `strength` (1: full), meeting its
-    // neighbours on the corners' diagonals.
-    bool build_sides(SDL_Renderer* renderer, float strength, Sides& sides);
+    // Black strips as long as the sides and as deep as the darkening, made once per renderer.
+    bool make_black(SDL_Renderer* renderer, int w, int h, int depth);
 
     engine::Vec2 size_;
     float radius_ = kWide;
-    SDL_Renderer* sides_renderer_ = nullptr;
-    Sides sides_;
-    // The sides made at the darkness of `resting_edge_`.
-    Sides resting_;
-    float resting_edge_ = -1;
-    std::array<engine::Rect, 4> side_rects_;
+    SDL_Renderer* black_renderer_ = nullptr;
+    SDL_Point black_size_{0, 0};
+    int black_depth_ = 0;
+    engine::TexturePtr across_;
+    engine::TexturePtr down_;
 };
 
 class Hud : public engine::Node {

@@ -585,15 +585,17 @@ PlayingCue RunScreen::play(const Cue& cue) {
                                  std::is_same_v<T, CameraFlashCue>) {
                 // The enemy row plays these above.
                 return {};
+            } else if constexpr (std::is_same_v<T, MenuButtonsCue>) {
+                menu_enabled_ = body.enabled;
+                return {};
             } else if constexpr (std::is_same_v<T, WaveMusicCue>) {
                 wave_music.emit(body.wave, body.instant);
                 return {};
-            } else if constexpr (std::is_same_v<T, EnemiesLeftCue> ||
-                                 std::is_same_v<T, TierIconPulseCue> || std::is_same_v<T, MenuButtonsCue> ||
+            } else if constexpr (std::is_same_v<T, EnemiesLeftCue> || std::is_same_v<T, TierIconPulseCue> ||
                                  std::is_same_v<T, CloseModalsCue> || std::is_same_v<T, HideCursorCue> ||
                                  std::is_same_v<T, RunPauseCue>) {
-                // Nothing on this screen shows these yet: the enemies-left label, the
-                // tier icons' pulse, the menu buttons, the pause and the controller's cursor.
+                // Nothing on this screen shows these yet: the enemies-left label, the tier icons'
+                // pulse and the controller's cursor; the end of the run pauses itself.
                 return {};
             } else {
                 // A new cue must be given its place here.

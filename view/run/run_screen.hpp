@@ -107,6 +107,8 @@ public:
     // The music of a wave: at once when the run starts, else once the playing piece ends.
     engine::Signal<std::int64_t, bool> wave_music;
     const std::string& cursor() const { return cursor_; }
+    // The run's menu buttons are enabled (off while a new run is being set up).
+    bool menu_enabled() const { return menu_enabled_; }
 
     // CuePlayer: plays one of the rules' cues on the screen; the enemy row plays those it
     // handles (the camera's among them).
@@ -184,6 +186,7 @@ private:
     GestureRecognizer recogniser_{*this};
     Handle<Token> hovered_drag_target_;
     std::string cursor_ = "pointer";
+    bool menu_enabled_ = false;
     engine::Color background_ = engine::Color::rgb8(32, 36, 48);
     Main* run_ = nullptr;
     ViewStage* stage_ = nullptr;

@@ -1,5 +1,7 @@
 #include "view/run/summary_card.hpp"
 
+#include <algorithm>
+
 #include "rules/core/main.hpp"
 #include "rules/progression/game_save.hpp"
 #include "view/run/style.hpp"
@@ -85,6 +87,12 @@ SummaryCard::SummaryCard(engine::Media& media, Translate translate)
 }
 
 void SummaryCard::setup_main(Main& run) { setup(summary_of(run)); }
+
+void SummaryCard::fit_into(const engine::Rect& place) {
+    const float fit = std::min(place.w / kSize.x, place.h / kSize.y);
+    set_scale({fit, fit});
+    set_position({place.x + (place.w - kSize.x * fit) / 2, place.y + (place.h - kSize.y * fit) / 2});
+}
 
 void SummaryCard::setup_save_file(const GameSave& save) { setup(summary_of(save)); }
 

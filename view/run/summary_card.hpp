@@ -40,6 +40,8 @@ public:
     void setup(const RunSummary& summary);
     // Fills the card again from what it was last given (after a change of language).
     void refresh_text() { setup(summary_); }
+    // Scales the card to fit `place`, its proportions kept, and centres it there.
+    void fit_into(const engine::Rect& place);
     const RunSummary& summary() const { return summary_; }
 
     // The card's parts, for the screens that place it and for the tests.

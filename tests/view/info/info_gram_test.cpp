@@ -126,6 +126,8 @@ TEST_P(InfoPanelOnScreen, ATapOpensWithThePopAReleaseDuringAppearDoesNothingTheN
     pointer->frames(30);
     pointer->send(SDL_MOUSEBUTTONUP, spawner());
     EXPECT_FALSE(info().is_open());
+    // Its animations found every node they move.
+    for (const std::string& line : console.lines) EXPECT_EQ(line.find("no node at"), std::string::npos) << line;
 }
 
 TEST_P(InfoPanelOnScreen, APieceGoneBeforeTheReleaseOpensNothing) {

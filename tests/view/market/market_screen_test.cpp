@@ -5,6 +5,7 @@
 #include "tests/view/market/market_view_fixture.hpp"
 #include "tests/view/recording_sink.hpp"
 #include "view/info/info_gram.hpp"
+#include "view/info/info_layout.hpp"
 #include "view/market/market_screen.hpp"
 
 namespace tierfall::view::market::testing {
@@ -186,6 +187,35 @@ TEST_P(MarketScreenTest, ClicksTapChooseAndRerollThroughTheMarket) {
     EXPECT_FALSE(s.is_open());
     draw_frames(20);
     EXPECT_FALSE(s.visible());
+}
+
+// The keyword boxes that explain a hovered or tapped offer cover neither the set card it would
+// replace nor the offers and buttons of the market, and stay on the screen.
+TEST_P(MarketScreenTest, TheKeywordBoxesLeaveTheReplacedCardAndTheControlsFree) {
+    MarketScreen& s = open_market();
+    ASSERT_TRUE(click(s.layout().cards[1]));
+    ASSERT_TRUE(s.replacement().visible_in_tree());
+    const auto overlap = [](const engine::Rect& a, const engine::Rect& b) {
+        return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+    };
+    const MarketLayout& l = s.layout();
+    std::vector<std::pair<std::string, engine::Rect>> taken = {
+        {"replaced card", engine::Rect{s.replacement().position().x, s.replacement().position().y, l.replacement.w,
+                                       l.replacement.h}},
+        {"choose", s.choose_button().rect()}, {"skip", s.skip_button().rect()},
+        {"reroll", s.reroll_button().rect()}, {"hide", s.hide_button().rect()},
+        {"enemies", s.enemies_button().rect()}, {"title", l.title}};
+    for (int i = 0; i < 3; ++i) taken.emplace_back("offer " + std::to_string(i), l.cards[static_cast<std::size_t>(i)]);
+    const info::InfoLayout boxes = info::InfoLayout::for_layout(layout_);
+    // The market layout shows its boxes from the second on.
+    for (std::size_t k = 1; k <= tierfall::info::kMarketDefinitionBoxes; ++k) {
+        const engine::Rect& box = boxes.market_boxes[k];
+        EXPECT_GE(box.x, 0) << k;
+        EXPECT_GE(box.y, 0) << k;
+        EXPECT_LE(box.x + box.w, l.design.x) << k;
+        EXPECT_LE(box.y + box.h, l.design.y) << k;
+        for (const auto& [what, rect] : taken) EXPECT_FALSE(overlap(box, rect)) << "box " << k << " covers the " << what;
+    }
 }
 
 TEST_P(MarketScreenTest, SkipBeginsTheWaveAndAnOverlayBlocksEveryControl) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include "tests/view/menu/menu_fixture.hpp"
 #include "view/menu/splash.hpp"
 
@@ -222,6 +224,53 @@ TEST_P(MenuControllerTest, TheFocusReachesEveryButtonOnTheWayToARun) {
         ASSERT_EQ(requested.size(), 1u);
         EXPECT_EQ(requested[0].selection, "Chill");
         EXPECT_EQ(requested[0].board, "RedBoard");
+    }
+}
+
+// "back" and "esc" as SDL reports the keyboard's keys and the pad's buttons.
+TEST_P(MenuControllerTest, BackLeavesThePlayPageAndEscLeavesEveryPageAsItIs) {
+    constexpr SDL_JoystickID kPad = 3;
+    struct Case {
+        const char* device;
+        bool pad;
+    };
+    for (const Case& c : {Case{"keyboard", false}, Case{"gamepad", true}}) {
+        SCOPED_TRACE(c.device);
+        if (menu) tree.root().remove_child(*menu)->queue_free();
+        Menu& m = open_menu();
+        engine::Input input;
+        input.gamepad_connected(kPad);
+        const auto send = [&](engine::Action action) {
+            const bool back = action == engine::Action::Back;
+            for (const bool down : {true, false}) {
+                SDL_Event e{};
+                if (c.pad) {
+                    e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+                    e.cbutton.which = kPad;
+                    e.cbutton.button = static_cast<Uint8>(back ? SDL_CONTROLLER_BUTTON_B : SDL_CONTROLLER_BUTTON_START);
+                } else {
+                    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+                    e.key.keysym.sym = back ? SDLK_BACKSPACE : SDLK_ESCAPE;
+                }
+                for (const engine::InputEvent& meaning : input.handle(e)) tree.dispatch_input(meaning);
+            }
+            draw_frames(30);
+        };
+        const engine::Node& pages = *m.find("Pages");
+        for (const engine::Action action : {engine::Action::Back, engine::Action::Esc}) {
+            send(action);
+            EXPECT_EQ(m.current_focus(), Menu::Page::centre) << engine::action_name(action) << " on the centre page";
+            EXPECT_EQ(pages.position(), (engine::Vec2{}));
+        }
+        click(layout.play_menu);
+        settle();
+        send(engine::Action::Esc);
+        EXPECT_EQ(m.current_focus(), Menu::Page::play) << "esc stays on the play page";
+        EXPECT_EQ(pages.position(), (engine::Vec2{-layout.design.x, 0}));
+        send(engine::Action::Back);
+        EXPECT_EQ(m.current_focus(), Menu::Page::centre) << "back returns to the centre page";
+        EXPECT_EQ(pages.position(), (engine::Vec2{}));
+        EXPECT_TRUE(requested.empty());
     }
 }
 

@@ -10,6 +10,7 @@ namespace tierfall::view::menu::testing {
 namespace {
 
 using engine::testing::box;
+using engine::testing::count_colourful;
 using engine::testing::count_drawn;
 using engine::testing::pixel;
 using engine::testing::Rgba;
@@ -90,7 +91,7 @@ TEST_P(PlayPageModes, EachModeShowsItsPanelAndItsControls) {
         {"no challenge", GAME_MODES::challenge, {}, "PanelTeal", 0x9FDCD6, true, true, false, false},
         // PocketEight is rated 1: colour 2.
         {"challenge", GAME_MODES::challenge, {"PocketEight"}, "PanelBlue", 0xA9C8F2, true, true, true, true},
-        {"continue", GAME_MODES::load, {}, "", 0xFFFDF6, false, false, false, false},
+        {"continue", GAME_MODES::load, {}, "", 0x3A3A3A, false, false, false, false},
         {"daily", GAME_MODES::daily, {"Daily"}, "", 0xFFF1A8, false, true, false, true},
     };
     for (const ModeCase& c : cases) {
@@ -229,6 +230,58 @@ TEST_P(PlayPageTest, ContinueOffersPlayOnlyOverASavedRun) {
     EXPECT_EQ(page().mode(), GAME_MODES::load) << "a saved run opens the page on continue";
     EXPECT_TRUE(page().play_offered());
     EXPECT_TRUE(page().summary_shown());
+}
+
+TEST_P(PlayPageTest, ContinueShowsTheSavedRunsCardInTheSelectorsPlace) {
+    page().change_gamemode(GAME_MODES::load);
+    ASSERT_TRUE(page().summary_shown());
+    EXPECT_TRUE(page().summary().no_run_label().visible_in_tree()) << "no saved run: only the no-run label";
+    EXPECT_FALSE(page().summary().value(1).visible_in_tree());
+    tree.root().remove_child(*page_)->queue_free();
+    page_ = nullptr;
+
+    saved.is_save = true;
+    saved.game_mode = static_cast<std::int64_t>(GAME_MODES::standard);
+    saved.selection = "Dazed";
+    saved.wave = 6;
+    saved.turn = 31;
+    saved.packs = {"Home", "Fruit"};
+    saved.board = "RedBoard";
+    saved.health = 3;
+    const run::SummaryCard& card = page().summary();
+    ASSERT_TRUE(card.visible_in_tree());
+    EXPECT_FALSE(card.no_run_label().visible_in_tree());
+    EXPECT_EQ(card.value(0).text(), "DAZED");
+    EXPECT_EQ(card.value(1).text(), "6");
+    EXPECT_EQ(card.value(2).text(), "31");
+    EXPECT_EQ(card.board_picture().picture(), "RedBoard");
+    EXPECT_TRUE(card.heart(2).visible_in_tree() && !card.heart(2).dark());
+    EXPECT_TRUE(card.heart(3).dark());
+
+    // The whole card lies in the selector's place, as large as it fits.
+    const engine::Transform2D to_page = card.global_transform();
+    const engine::Vec2 top_left = to_page.apply({0, 0});
+    const engine::Vec2 bottom_right = to_page.apply(run::SummaryCard::kSize);
+    const engine::Rect& place = layout.play.selector;
+    EXPECT_GE(top_left.x, place.x - 0.5f);
+    EXPECT_GE(top_left.y, place.y - 0.5f);
+    EXPECT_LE(bottom_right.x, place.x + place.w + 0.5f);
+    EXPECT_LE(bottom_right.y, place.y + place.h + 0.5f);
+    EXPECT_TRUE(bottom_right.x - top_left.x > place.w - 30 || bottom_right.y - top_left.y > place.h - 30)
+        << "it fills the place's width or its height";
+
+    const engine::SurfacePtr shot = shoot("play_page_saved_run.png");
+    for (std::size_t k = 0; k < 2; ++k) {
+        const engine::Vec2 at = to_page.apply(card.pack(k).position());
+        const SDL_Rect pack{static_cast<int>(at.x) - 12, static_cast<int>(at.y) - 12, 24, 24};
+        EXPECT_GT(count_colourful(shot.get(), pack), 60) << "pack " << k << " drawn";
+    }
+    const engine::Vec2 third = to_page.apply(card.pack(2).position());
+    const Rgba panel = pixel(shot.get(), static_cast<int>(third.x), static_cast<int>(third.y) - 20);
+    EXPECT_EQ(count_drawn(shot.get(), {static_cast<int>(third.x) - 12, static_cast<int>(third.y) - 12, 24, 24}, panel), 0)
+        << "no third pack";
+    const engine::Vec2 board = to_page.apply(card.board_picture().position());
+    EXPECT_GT(count_colourful(shot.get(), {static_cast<int>(board.x) - 15, static_cast<int>(board.y) - 15, 30, 30}), 200);
 }
 
 TEST_P(PlayPageTest, TheDailyIsOfferedOncePerDay) {

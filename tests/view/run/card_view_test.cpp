@@ -32,6 +32,16 @@ protected:
         run.translations["TOKEN_ONE"] = "One|Appear: Deal #{DMG}# damage, then @2@ more.";
         EXPECT_TRUE(texts.parse("KEYWORD_APPEAR=Appear\nKEYWORD_DESTROY=Destroy\n"));
     }
+    // A view of a card of "One", its description in `language`.
+    view::run::CardView& shown_card() {
+        auto card = Card::create(&run, &manifest);
+        card->setup("One", 1);
+        auto& view = tree.root().make_child<view::run::CardView>(media, speed, engine::Vec2{220, 320});
+        view.set_card(card);
+        view::run::set_description_language(tree.root(), language);
+        return view;
+    }
+
     token_testing::ConsoleCapture console;
     token_testing::FakeRun run;
     Manifest manifest;
@@ -48,11 +58,7 @@ std::string shown_text(const engine::RichText& label) {
 }
 
 TEST_F(CardViewTest, ShowsTheDescriptionFormattedWithoutItsMarkers) {
-    auto card = Card::create(&run, &manifest);
-    card->setup("One", 1);
-    auto& view = tree.root().make_child<view::run::CardView>(media, speed, engine::Vec2{220, 320});
-    view.set_card(card);
-    view::run::set_description_language(tree.root(), language);
+    auto& view = shown_card();
 
     const engine::RichText& label = view.description();
     EXPECT_EQ(shown_text(label).find_first_of("#@^$["), std::string::npos) << shown_text(label);
@@ -75,3 +81,23 @@ TEST_F(CardViewTest, ShowsTheDescriptionFormattedWithoutItsMarkers) {
 }
 
 }  // namespace
+
+TEST_F(CardViewTest, ALongDescriptionTakesASmallerSizeInsideTheCard) {
+    const std::pair<const char*, bool> cases[] = {
+        {"One|Appear: Deal #{DMG}# damage.", false},
+        {"One|Appear: Deal #{DMG}# damage to the first enemy, then @2@ more to every other enemy. Whenever a "
+         "token next to it is destroyed, it gains +1 damage until the end of the turn, and the spawner draws "
+         "again.",
+         true},
+    };
+    for (const auto& [text, shrinks] : cases) {
+        run.translations["TOKEN_ONE"] = text;
+        auto& view = shown_card();
+        const engine::RichText& label = view.description();
+        EXPECT_EQ(label.font_size() < 20, shrinks) << text;
+        EXPECT_GE(label.font_size(), 12);
+        const engine::RichLayout laid = engine::lay_out_rich_text(
+            label.spans(), static_cast<int>(label.box().w), engine::rich_metrics(media, label.font_size()));
+        EXPECT_LE(laid.height, label.box().h) << text;
+    }
+}

@@ -12,6 +12,21 @@
 
 namespace tierfall::view::run::testing {
 
+// A motion, or a press or release of the left button, at design pixels.
+inline SDL_Event mouse_event(Uint32 type, engine::Vec2 p) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.x = static_cast<int>(p.x);
+        e.motion.y = static_cast<int>(p.y);
+    } else {
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = static_cast<int>(p.x);
+        e.button.y = static_cast<int>(p.y);
+    }
+    return e;
+}
+
 struct PointerScript {
     PointerScript(engine::SceneTree& frames_of, RunScreen& played) : tree(frames_of), screen(played) {
         input.set_mapping(engine::ViewMapping::identity(screen.layout().design));
@@ -24,18 +39,8 @@ struct PointerScript {
         }
     }
     void send(Uint32 type, engine::Vec2 p) {
-        SDL_Event e{};
-        e.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.x = static_cast<int>(p.x);
-            e.motion.y = static_cast<int>(p.y);
-        } else {
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.x = static_cast<int>(p.x);
-            e.button.y = static_cast<int>(p.y);
-        }
         input.new_frame();
-        for (const auto& event : input.handle(e)) {
+        for (const auto& event : input.handle(mouse_event(type, p))) {
             if (deliver) deliver(event, now);
             else screen.pointer_event(event, now);
         }

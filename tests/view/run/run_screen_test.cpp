@@ -138,6 +138,14 @@ TEST_P(RunScreenShot, TheVignetteDarkensTheEdgesWithoutBands) {
         EXPECT_LE(steepest, 2) << radius;
         EXPECT_LT(pixel(shot.get(), 0, y).r, pixel(shot.get(), shot->w / 2, y).r - 8) << radius;
         EXPECT_EQ(pixel(shot.get(), shot->w / 2, y).r, 255) << radius;
+        // Towards a corner a pixel is as dark as at the same depth beside the nearer edge alone:
+        // the sides meet without darkening each other twice.
+        for (int d = 0; d < shot->h / 5; d += 7)
+            for (const int along : {d + 3, shot->h / 3}) {
+                EXPECT_EQ(pixel(shot.get(), d, along).r, pixel(shot.get(), d, y).r) << radius << " at " << d << "," << along;
+                EXPECT_EQ(pixel(shot.get(), shot->w - 1 - along, shot->h - 1 - d).r, pixel(shot.get(), shot->w / 2, shot->h - 1 - d).r)
+                    << radius << " at " << d << "," << along;
+            }
     }
 }
 
