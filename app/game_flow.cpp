@@ -194,6 +194,8 @@ void GameFlow::update(double dt, engine::Input& input, const std::vector<SDL_Eve
     played.tree.process(dt);
     played.tree.free_queued();
     played.focus->follow(now);
+    // The end of the run and the pause menu mark their focused button themselves.
+    if (played.end->is_open() || played.pause->is_open()) played.controller.reset_cursor(*played.focus);
 }
 
 bool GameFlow::settled() const {

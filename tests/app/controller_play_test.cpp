@@ -1,7 +1,7 @@
 // A run played without a mouse: the keyboard's keys or a gamepad's buttons alone, pushed as SDL
 // events into the game's flow, step the focus through the market's cards and buttons, onto the
-// board and the deck button, buy a card, place the spawner's piece and open and close the deck
-// and the log, in the desktop and the phone layouts.
+// board and the deck button, buy a card, place the spawner's piece, open and close its info, the
+// deck, the log and the pause menu, in the desktop and the phone layouts.
 #include <SDL.h>
 
 #include <gtest/gtest.h>
@@ -19,6 +19,7 @@
 #include "tests/engine/focus_steps.hpp"
 #include "tests/engine/headless.hpp"
 #include "view/run/decision_panels.hpp"
+#include "view/run/pause_menu.hpp"
 #include "view/run/deck_view.hpp"
 #include "view/run/run_screen.hpp"
 
@@ -87,6 +88,7 @@ protected:
             case engine::Action::Down: return SDLK_DOWN;
             case engine::Action::Left: return SDLK_LEFT;
             case engine::Action::Right: return SDLK_RIGHT;
+            case engine::Action::Esc: return SDLK_ESCAPE;
             default: return SDLK_SPACE;
         }
     }
@@ -96,6 +98,7 @@ protected:
             case engine::Action::Down: return SDL_CONTROLLER_BUTTON_DPAD_DOWN;
             case engine::Action::Left: return SDL_CONTROLLER_BUTTON_DPAD_LEFT;
             case engine::Action::Right: return SDL_CONTROLLER_BUTTON_DPAD_RIGHT;
+            case engine::Action::Esc: return SDL_CONTROLLER_BUTTON_START;
             default: return SDL_CONTROLLER_BUTTON_A;
         }
     }
@@ -173,6 +176,15 @@ TEST_P(ControllerPlay, PlacesTheSpawnersPieceAndOpensAndClosesTheDeck) {
     click();
     frames(30);
     EXPECT_FALSE(screen.log_panel().is_open());
+
+    // The pause menu marks its own focused button: the run's cursor hides while it is open.
+    push(engine::Action::Esc);
+    ASSERT_TRUE(flow->pause_menu()->is_open());
+    EXPECT_FALSE(flow->controller()->cursor_visible());
+    push(engine::Action::Esc);
+    ASSERT_FALSE(flow->pause_menu()->is_open());
+    push(engine::Action::Up);
+    EXPECT_TRUE(flow->controller()->cursor_visible());
 }
 
 INSTANTIATE_TEST_SUITE_P(LayoutsAndDevices, ControllerPlay,

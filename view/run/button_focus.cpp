@@ -1,5 +1,7 @@
 #include "view/run/button_focus.hpp"
 
+#include "engine/focus.hpp"
+
 #include <cmath>
 #include <limits>
 
@@ -9,16 +11,6 @@ namespace {
 
 constexpr float kFrame = 5;
 const engine::Color kFrameColour = engine::Color::rgb8(255, 214, 90);
-
-std::optional<engine::Vec2> direction_of(engine::Action action) {
-    switch (action) {
-        case engine::Action::Up: return engine::Vec2{0, -1};
-        case engine::Action::Down: return engine::Vec2{0, 1};
-        case engine::Action::Left: return engine::Vec2{-1, 0};
-        case engine::Action::Right: return engine::Vec2{1, 0};
-        default: return std::nullopt;
-    }
-}
 
 }  // namespace
 
@@ -47,28 +39,21 @@ void ButtonFocus::reset(std::optional<engine::Vec2> point) {
 }
 
 void ButtonFocus::step(engine::Vec2 direction) {
-    market::ButtonNode* from = focused();
-    if (!from) {
+    if (!focused()) {
         reset();
         return;
     }
-    const engine::Vec2 start = from->rect().center();
-    float best = std::numeric_limits<float>::max();
-    int chosen = focused_;
+    // The controller's focus step over the usable buttons.
+    std::vector<engine::Rect> rects;
+    std::vector<int> index;
+    std::optional<std::size_t> from;
     for (std::size_t i = 0; i < buttons_.size(); ++i) {
-        if (static_cast<int>(i) == focused_ || !usable(buttons_[i])) continue;
-        const engine::Vec2 d = buttons_[i]->rect().center() - start;
-        const float along = d.x * direction.x + d.y * direction.y;
-        if (along <= 1) continue;
-        // Straight ahead counts for more than off to the side.
-        const float across = std::fabs(d.x * direction.y - d.y * direction.x);
-        const float cost = along + 2 * across;
-        if (cost < best) {
-            best = cost;
-            chosen = static_cast<int>(i);
-        }
+        if (!usable(buttons_[i])) continue;
+        if (static_cast<int>(i) == focused_) from = rects.size();
+        rects.push_back(buttons_[i]->rect());
+        index.push_back(static_cast<int>(i));
     }
-    focused_ = chosen;
+    if (const auto to = engine::focus_step_index(rects, from, direction)) focused_ = index[*to];
 }
 
 market::ButtonNode* ButtonFocus::take(const engine::InputEvent& event) {
@@ -79,7 +64,7 @@ market::ButtonNode* ButtonFocus::take(const engine::InputEvent& event) {
         return nullptr;
     }
     if (event.type == Type::Pressed) {
-        if (const auto direction = direction_of(event.action)) step(*direction);
+        if (const auto direction = engine::focus_direction(event.action)) step(*direction);
         return nullptr;
     }
     if (event.action == engine::Action::SimulatedClick) return focused();
