@@ -273,8 +273,8 @@ MusicLibrary::Made MusicLibrary::make(const std::filesystem::path& folder, const
     return made;
 }
 
-void MusicLibrary::prepare_all() {
-    for (const std::string_view track : music::kAll) {
+void MusicLibrary::prepare(std::span<const std::string_view> tracks) {
+    for (const std::string_view track : tracks) {
         if (pieces_.contains(track) || making_.contains(track)) continue;
         making_.emplace(std::string(track), std::async(std::launch::async, &MusicLibrary::make, folder_,
                                                        std::string(track), rate_));
@@ -299,7 +299,7 @@ std::shared_ptr<const std::vector<float>> MusicLibrary::samples(std::string_view
 
 SoundMusic::SoundMusic(Sound& sound, std::filesystem::path folder)
     : sound_(sound), library_(std::move(folder), sound.sample_rate()) {
-    if (sound_.available()) library_.prepare_all();
+    if (sound_.available()) library_.prepare(music::kStart);
 }
 
 void SoundMusic::connect(MusicPlayer& player) {
@@ -308,6 +308,10 @@ void SoundMusic::connect(MusicPlayer& player) {
 
 void SoundMusic::start(std::string_view track) {
     if (!sound_.available()) return;
+    if (!all_prepared_ && track != music::kIntro) {
+        library_.prepare_all();
+        all_prepared_ = true;
+    }
     if (auto samples = library_.samples(track)) {
         sound_.play_music(std::move(samples));
     } else {

@@ -308,6 +308,11 @@ TEST(MusicLibrary, MakesAPieceOnceAndRefusesAMissingOne) {
     ahead.prepare_all();
     EXPECT_EQ(*ahead.samples(music::kIntro), *intro);
     for (const std::string_view track : music::kAll) EXPECT_NE(ahead.samples(track), nullptr) << track;
+    // Some made ahead, the others when asked for.
+    MusicLibrary start(folder, 8000);
+    start.prepare(music::kStart);
+    EXPECT_EQ(*start.samples(music::kIntro), *intro);
+    EXPECT_EQ(*start.samples(music::kRoad), *ahead.samples(music::kRoad));
 }
 
 }  // namespace
