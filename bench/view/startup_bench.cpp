@@ -37,6 +37,8 @@ double ms_since(Clock::time_point start) {
 // A window of the desktop's size, its software renderer, one clear and present; nothing else.
 double bare_window_ms(std::string& error) {
     const Clock::time_point start = Clock::now();
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = SDL_GetError();
         return 0;
@@ -79,6 +81,8 @@ double startup_ms(engine::Layout layout, std::string& error) {
     config.layout = layout;
     engine::App app;
     if (!app.init(config, error)) return 0;
+    // The dummy sound device, which plays nothing but takes the music as a real one does.
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     // As the game does: the music of the start is made while the media load.
     engine::Sound sound;
     std::string sound_error;
