@@ -234,12 +234,15 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    // The sounds and the start's music are made while the media load (a screenshot plays none).
+    // The start's music is made while the effects are synthesised and the media load (a
+    // screenshot plays none).
     tierfall::engine::Sound sound;
-    if (!options.screenshot && !sound.start(*assets / "sound", error)) std::fprintf(stderr, "tierfall: %s\n", error.c_str());
+    if (!options.screenshot) sound.open();
     tierfall::engine::SoundMusic music_output(sound, *assets / "sound" / "music");
     tierfall::engine::MusicPlayer music(music_output);
     music_output.connect(music);
+    if (!options.screenshot && !sound.load_recipes(*assets / "sound", error))
+        std::fprintf(stderr, "tierfall: %s\n", error.c_str());
 
     tierfall::engine::Media media;
     if (!media.load(app.renderer(), *assets, error)) {
