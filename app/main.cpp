@@ -266,6 +266,17 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // The start's music is made while the effects are synthesised and the media load (a
+    // screenshot plays none). Declared after the app, so the device closes before SDL does; and
+    // before the screens, which play into it.
+    tierfall::engine::Sound sound;
+    if (!options.screenshot) sound.open();
+    tierfall::engine::SoundMusic music_output(sound, *assets / "sound" / "music");
+    tierfall::engine::MusicPlayer music(music_output);
+    music_output.connect(music);
+    if (!options.screenshot && !sound.load_recipes(*assets / "sound", error))
+        std::fprintf(stderr, "tierfall: %s\n", error.c_str());
+
     tierfall::engine::Media media;
     if (!media.load(app.renderer(), *assets, error)) {
         std::fprintf(stderr, "tierfall: %s\n", error.c_str());
@@ -287,9 +298,6 @@ int main(int argc, char** argv) {
     }
     if (!config.headless && !options.phone) apply_window_options(app, player);
 
-    // Declared after the app, so the device closes before SDL does; and before the screens,
-    // which play into it.
-    tierfall::engine::Sound sound;
     tierfall::platform::SdlClipboard clipboard;
     std::unique_ptr<tierfall::app::MenuFlow> flow;
     std::optional<tierfall::view::BoardPreview> preview;
@@ -344,8 +352,6 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    if (!input.start_gamepads(error)) std::fprintf(stderr, "tierfall: gamepads cannot be used: %s\n", error.c_str());
-    if (!sound.start(*assets / "sound", error)) std::fprintf(stderr, "tierfall: %s\n", error.c_str());
     sound.set_volume_db(tierfall::engine::Bus::Master, volume_db(player.options.master_volume));
     sound.set_volume_db(tierfall::engine::Bus::SFX, volume_db(player.options.sfx_volume));
     sound.set_volume_db(tierfall::engine::Bus::Music, volume_db(player.options.music_volume));
@@ -353,9 +359,6 @@ int main(int argc, char** argv) {
         sound.play(effect, pitch, volume_db);
     });
     // The splash and the menu ask for their pieces, a run plays the music of its waves.
-    tierfall::engine::SoundMusic music_output(sound, *assets / "sound" / "music");
-    tierfall::engine::MusicPlayer music(music_output);
-    music_output.connect(music);
     flow->on_music = [&music](std::string_view track, bool now) { music.set_play(track, now); };
     flow->connect_wave_music([&music](std::int64_t wave, bool instant) { music.set_play_wave(wave, instant); });
     open_first_screen();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
+#include <thread>
 
 #include "base/console.hpp"
 #include "base/random.hpp"
@@ -167,12 +169,19 @@ bool parse_score(std::string_view text, const std::string& name, Score& out, std
     return true;
 }
 
+namespace {
+// The most threads one piece is mixed on.
+constexpr std::size_t kMixThreads = 4;
+}  // namespace
+
 std::vector<float> synthesise_score(const Score& score, int sample_rate) {
     if (sample_rate <= 0) return {};
     const auto total = static_cast<std::size_t>(std::ceil(score.length() * sample_rate));
-    std::vector<double> mix(total, 0.0);
-    RandomGenerator noise;
-    noise.seed_text(score.name);
+    if (total == 0) return {};
+    // Every voice of the piece in order, and the noise drawn before it (one number a sample).
+    std::vector<Voice> voices;
+    std::vector<std::size_t> drawn_before;
+    std::size_t draws = 0;
     const double beat = score.seconds_per_beat();
     for (const ScorePart& part : score.parts) {
         const Envelope& shape = part.instrument.envelope;
@@ -182,9 +191,35 @@ std::vector<float> synthesise_score(const Score& score, int sample_rate) {
             voice.envelope.hold = std::max(0.0, note.beats * beat - shape.attack - shape.decay);
             for (const double frequency : note.frequencies) {
                 voice.frequency = frequency > 0.0 ? frequency : part.instrument.frequency;
-                mix_voice(voice, sample_rate, noise, mix, true);
+                voices.push_back(voice);
+                drawn_before.push_back(draws);
+                draws += voice_samples(voice, sample_rate);
             }
         }
+    }
+    // The voices are mixed in a few runs of about the same length side by side, each with the
+    // noise where the one before left it, so the piece is the same as mixed in one go.
+    const std::size_t runs = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kMixThreads);
+    std::vector<std::size_t> starts{0};
+    for (std::size_t i = 0; i < voices.size(); ++i)
+        if (starts.size() < runs && drawn_before[i] * runs >= draws * starts.size() && i > starts.back())
+            starts.push_back(i);
+    starts.push_back(voices.size());
+    const auto mix_run = [&](std::size_t run) {
+        std::vector<double> mix(total, 0.0);
+        RandomGenerator noise;
+        noise.seed_text(score.name);
+        const std::size_t first = starts[run];
+        for (std::size_t skipped = 0; first < voices.size() && skipped < drawn_before[first]; ++skipped) noise.randf();
+        for (std::size_t i = first; i < starts[run + 1]; ++i) mix_voice(voices[i], sample_rate, noise, mix, true);
+        return mix;
+    };
+    std::vector<std::future<std::vector<double>>> others;
+    for (std::size_t run = 1; run + 1 < starts.size(); ++run) others.push_back(std::async(std::launch::async, mix_run, run));
+    std::vector<double> mix = mix_run(0);
+    for (std::future<std::vector<double>>& other : others) {
+        const std::vector<double> part = other.get();
+        for (std::size_t i = 0; i < total; ++i) mix[i] += part[i];
     }
     return limit_to_samples(mix, score.volume_db);
 }
@@ -273,8 +308,8 @@ MusicLibrary::Made MusicLibrary::make(const std::filesystem::path& folder, const
     return made;
 }
 
-void MusicLibrary::prepare_all() {
-    for (const std::string_view track : music::kAll) {
+void MusicLibrary::prepare(std::span<const std::string_view> tracks) {
+    for (const std::string_view track : tracks) {
         if (pieces_.contains(track) || making_.contains(track)) continue;
         making_.emplace(std::string(track), std::async(std::launch::async, &MusicLibrary::make, folder_,
                                                        std::string(track), rate_));
@@ -299,7 +334,7 @@ std::shared_ptr<const std::vector<float>> MusicLibrary::samples(std::string_view
 
 SoundMusic::SoundMusic(Sound& sound, std::filesystem::path folder)
     : sound_(sound), library_(std::move(folder), sound.sample_rate()) {
-    if (sound_.available()) library_.prepare_all();
+    if (sound_.available()) library_.prepare(music::kStart);
 }
 
 void SoundMusic::connect(MusicPlayer& player) {
@@ -308,6 +343,10 @@ void SoundMusic::connect(MusicPlayer& player) {
 
 void SoundMusic::start(std::string_view track) {
     if (!sound_.available()) return;
+    if (!all_prepared_ && track != music::kIntro) {
+        library_.prepare_all();
+        all_prepared_ = true;
+    }
     if (auto samples = library_.samples(track)) {
         sound_.play_music(std::move(samples));
     } else {

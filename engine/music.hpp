@@ -23,6 +23,7 @@
 #include <future>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,6 +77,8 @@ inline constexpr std::string_view kNature = "nature";
 inline constexpr std::string_view kPeaceful = "peaceful";
 inline constexpr std::string_view kRoad = "road";
 inline constexpr std::string_view kAll[] = {kMaster, kIntro, kNature, kPeaceful, kRoad};
+// The pieces of the start: the splash's and the menu's.
+inline constexpr std::string_view kStart[] = {kIntro, kMaster};
 }  // namespace music
 
 // The piece of a name: one of music::kAll, and "master" for any other name.
@@ -154,8 +157,9 @@ public:
     // Waits for pieces still being made.
     ~MusicLibrary() = default;
 
-    // Starts making every piece of music::kAll not made yet, each on a thread of its own.
-    void prepare_all();
+    // Starts making each of `tracks` not made yet, each on a thread of its own.
+    void prepare(std::span<const std::string_view> tracks);
+    void prepare_all() { prepare(music::kAll); }
     // The samples of a piece (waiting for it when it is being made), or null (and one console
     // line) when its score is missing or wrong.
     std::shared_ptr<const std::vector<float>> samples(std::string_view track);
@@ -174,7 +178,9 @@ private:
 };
 
 // The music player's output on the sound device's music stream (on the Music bus). With a device,
-// every piece is made ahead from the start; a silent game makes none.
+// the start's pieces are made ahead from the start, and the others from the first time a piece
+// other than the intro plays (so that they do not slow the intro and the master down); a silent
+// game makes none.
 class SoundMusic : public MusicOutput {
 public:
     SoundMusic(Sound& sound, std::filesystem::path folder);
@@ -187,6 +193,7 @@ public:
 private:
     Sound& sound_;
     MusicLibrary library_;
+    bool all_prepared_ = false;
 };
 
 }  // namespace tierfall::engine

@@ -167,6 +167,10 @@ bool parse_recipe(std::string_view text, const std::string& name, Recipe& out, s
     return true;
 }
 
+std::size_t voice_samples(const Voice& voice, int sample_rate) {
+    return static_cast<std::size_t>(std::ceil(voice.envelope.length() * static_cast<double>(sample_rate)));
+}
+
 void mix_voice(const Voice& voice, int sample_rate, RandomGenerator& noise_source, std::vector<double>& mix,
                bool wrap) {
     const std::size_t total = mix.size();
@@ -174,7 +178,7 @@ void mix_voice(const Voice& voice, int sample_rate, RandomGenerator& noise_sourc
     const double rate = sample_rate;
     const double length = voice.envelope.length();
     const auto first = static_cast<std::size_t>(std::llround(voice.delay * rate));
-    const auto count = static_cast<std::size_t>(std::ceil(length * rate));
+    const std::size_t count = voice_samples(voice, sample_rate);
     const double gain = db_to_linear(voice.volume_db);
     const double smoothing = voice.lowpass > 0.0 ? 1.0 - std::exp(-2.0 * std::numbers::pi * voice.lowpass / rate) : 1.0;
     double phase = 0.0;

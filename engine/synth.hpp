@@ -91,8 +91,11 @@ bool parse_volume(std::string_view value, double& out);
 // or a value out of range.
 bool set_voice_key(Voice& voice, std::string_view key, std::string_view value, std::string& problem);
 
-// Adds a voice into `mix` (samples at `sample_rate`) from its delay on. What lasts beyond the
-// end is cut, or with `wrap` goes on from the start (a looping piece of music).
+// The samples a voice lasts at `sample_rate`.
+std::size_t voice_samples(const Voice& voice, int sample_rate);
+// Adds a voice into `mix` (samples at `sample_rate`) from its delay on, drawing one number of
+// `noise` a sample. What lasts beyond the end is cut, or with `wrap` goes on from the start (a
+// looping piece of music; then every one of its samples is drawn).
 void mix_voice(const Voice& voice, int sample_rate, RandomGenerator& noise, std::vector<double>& mix, bool wrap);
 // The mix at a gain in dB, its peaks limited to -1..1.
 std::vector<float> limit_to_samples(const std::vector<double>& mix, double volume_db);

@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "base/random.hpp"
 #include "engine/music.hpp"
 #include "engine/sound.hpp"
+#include "engine/synth.hpp"
 #include "engine/tsv.hpp"
 #include "samples.hpp"
 #include "tests/rules/console_capture.hpp"
@@ -291,6 +293,33 @@ TEST(ParseScore, TheShippedScoresMakeTheGamesMusic) {
     }
 }
 
+// Each shipped piece, mixed side by side on several threads, is the very piece mixed one voice
+// after another with one noise stream.
+TEST(SynthesiseScore, IsTheSameAsMixingEveryVoiceInTurn) {
+    constexpr int kRate = 8000;
+    const auto folder = std::filesystem::path(TIERFALL_ASSETS_DIR) / "sound" / "music";
+    for (const std::string_view track : music::kAll) {
+        std::string text;
+        ASSERT_TRUE(read_text_file(folder / (std::string(track) + ".track"), text)) << track;
+        const Score score = parse_or_fail(text, std::string(track) + ".track");
+        std::vector<double> mix(static_cast<std::size_t>(std::ceil(score.length() * kRate)), 0.0);
+        RandomGenerator noise;
+        noise.seed_text(score.name);
+        for (const ScorePart& part : score.parts)
+            for (const ScoreNote& note : part.notes) {
+                Voice voice = part.instrument;
+                voice.delay = note.beat * score.seconds_per_beat();
+                voice.envelope.hold = std::max(0.0, note.beats * score.seconds_per_beat() -
+                                                        part.instrument.envelope.attack - part.instrument.envelope.decay);
+                for (const double frequency : note.frequencies) {
+                    voice.frequency = frequency > 0.0 ? frequency : part.instrument.frequency;
+                    mix_voice(voice, kRate, noise, mix, true);
+                }
+            }
+        EXPECT_EQ(synthesise_score(score, kRate), limit_to_samples(mix, score.volume_db)) << track;
+    }
+}
+
 TEST(MusicLibrary, MakesAPieceOnceAndRefusesAMissingOne) {
     const auto folder = std::filesystem::path(TIERFALL_ASSETS_DIR) / "sound" / "music";
     MusicLibrary library(folder, 8000);
@@ -309,6 +338,11 @@ TEST(MusicLibrary, MakesAPieceOnceAndRefusesAMissingOne) {
     ahead.prepare_all();
     EXPECT_EQ(*ahead.samples(music::kIntro), *intro);
     for (const std::string_view track : music::kAll) EXPECT_NE(ahead.samples(track), nullptr) << track;
+    // Some made ahead, the others when asked for.
+    MusicLibrary start(folder, 8000);
+    start.prepare(music::kStart);
+    EXPECT_EQ(*start.samples(music::kIntro), *intro);
+    EXPECT_EQ(*start.samples(music::kRoad), *ahead.samples(music::kRoad));
 }
 
 }  // namespace
