@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 
 namespace tierfall {
 
@@ -18,6 +19,8 @@ public:
     Handle(const std::shared_ptr<U>& object) : ref_(object) {}
     template <typename U>
     Handle(const Handle<U>& other) : ref_(other.weak()) {}
+    // From an object's own `weak_from_this()`: no owner is taken on the way.
+    explicit Handle(std::weak_ptr<T> ref) : ref_(std::move(ref)) {}
 
     // The object while it lives, else null. Hold the result while using the object across calls
     // that may free it.

@@ -137,7 +137,7 @@ public:
     RunContext* run() const { return run_; }
     void set_run(RunContext* run) { run_ = run; }
     // Null for a piece that no shared owner holds.
-    Handle<Token> handle() { return Handle<Token>(weak_from_this().lock()); }
+    Handle<Token> handle() { return Handle<Token>(weak_from_this()); }
     // The piece as an event's subject or source (persistents override it).
     virtual Subject as_subject() { return Subject(handle()); }
     // The kind of the holder, or none while the piece has no live holder.
