@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -67,40 +68,12 @@ protected:
     // One press or release of a direction or of the click, by key or by button, then a few
     // frames (past the run's repeat delay).
     void send(engine::Action action, bool down) {
-        SDL_Event e{};
-        if (std::get<1>(GetParam()).gamepad) {
-            e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
-            e.cbutton.which = kPad;
-            e.cbutton.button = static_cast<Uint8>(button_of(action));
-        } else {
-            e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-            e.key.keysym.sym = key_of(action);
-        }
-        frames(10, false, {e});
+        const std::optional<SDL_JoystickID> pad = std::get<1>(GetParam()).gamepad ? std::optional{kPad} : std::nullopt;
+        frames(10, false, {engine::testing::action_event(action, down, pad)});
     }
     void push(engine::Action action) {
         send(action, true);
         send(action, false);
-    }
-    static SDL_Keycode key_of(engine::Action a) {
-        switch (a) {
-            case engine::Action::Up: return SDLK_UP;
-            case engine::Action::Down: return SDLK_DOWN;
-            case engine::Action::Left: return SDLK_LEFT;
-            case engine::Action::Right: return SDLK_RIGHT;
-            case engine::Action::Esc: return SDLK_ESCAPE;
-            default: return SDLK_SPACE;
-        }
-    }
-    static SDL_GameControllerButton button_of(engine::Action a) {
-        switch (a) {
-            case engine::Action::Up: return SDL_CONTROLLER_BUTTON_DPAD_UP;
-            case engine::Action::Down: return SDL_CONTROLLER_BUTTON_DPAD_DOWN;
-            case engine::Action::Left: return SDL_CONTROLLER_BUTTON_DPAD_LEFT;
-            case engine::Action::Right: return SDL_CONTROLLER_BUTTON_DPAD_RIGHT;
-            case engine::Action::Esc: return SDL_CONTROLLER_BUTTON_START;
-            default: return SDL_CONTROLLER_BUTTON_A;
-        }
     }
     bool step_to(const engine::Rect& target) {
         return engine::testing::step_focus_to(*flow->controller(), target, [this](engine::Action a) { push(a); });

@@ -1,7 +1,6 @@
 // The game from its first start, played by synthetic input alone: an empty data folder, the
 // splash, the menu, a run started from the play page, the run lost, and the menu again. The
-// mouse plays the whole way; the keyboard alone and a gamepad's events alone reach the run
-// from the splash (the run screen takes the pointer only).
+// mouse plays the whole way, and so do the keyboard alone and a gamepad's events alone.
 #include "app/menu_flow.hpp"
 
 #include <gtest/gtest.h>
@@ -9,11 +8,14 @@
 #include <SDL.h>
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/storage/clipboard.hpp"
 #include "rules/core/manifest.hpp"
 #include "rules/progression/unlock_rules.hpp"
+#include "tests/engine/focus_steps.hpp"
 #include "tests/engine/headless.hpp"
 #include "tests/temp_folder.hpp"
 #include "view/market/market_layout.hpp"
@@ -85,27 +87,18 @@ protected:
         for (int i = 1; i <= 4; ++i) mouse(SDL_MOUSEMOTION, from + (to - from) * (static_cast<float>(i) / 4));
         mouse(SDL_MOUSEBUTTONUP, to);
     }
-    // A key or the pad's button pressed and released.
-    void press(bool pad, SDL_Keycode key, SDL_GameControllerButton button) {
-        for (const bool down : {true, false}) {
-            SDL_Event e{};
-            if (pad) {
-                e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
-                e.cbutton.which = kPad;
-                e.cbutton.button = static_cast<Uint8>(button);
-            } else {
-                e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-                e.key.keysym.sym = key;
-            }
-            events.push_back(e);
-            frames(1);
-        }
-    }
-    // Frames until the menu has done its start (its showers closed by clicks).
+    // How the player presses a place: the mouse clicks it (or drags from one to another); the
+    // keys and the pad step their focus there and press.
+    virtual void press_on(const engine::Rect& place) { click(place); }
+    virtual void drag_between(const engine::Rect& from, const engine::Rect& to) { drag(from.center(), to.center()); }
+    // A press that closes what takes any click (the mouse's at the point).
+    virtual void press_anywhere(engine::Vec2 at) { click(at); }
+
+    // Frames until the menu has done its start (its showers closed).
     bool menu_ready() {
         for (int guard = 0; guard < 600; ++guard) {
             if (flow->menu() && flow->menu()->ready()) return true;
-            if (flow->menu() && flow->menu()->shower().is_open()) click(engine::Vec2{20, 20});
+            if (flow->menu() && flow->menu()->shower().is_open()) press_anywhere(engine::Vec2{20, 20});
             frames(1);
         }
         return false;
@@ -127,20 +120,20 @@ protected:
             place_or_merge(*game->run());
         } else {
             switch (prompt->decision) {
-                case Decision::info_panel: click(engine::Vec2{960, 1000}); break;
-                case Decision::mulligan: click(market.mulligan.play); break;
+                case Decision::info_panel: press_anywhere(engine::Vec2{960, 1000}); break;
+                case Decision::mulligan: press_on(market.mulligan.play); break;
                 case Decision::token_market:
                 case Decision::power_market:
                     // A market that cannot be skipped takes its first card.
-                    if (++skips % 2) click(market.skip);
-                    else click(market.cards[0]), frames(2), click(market.choose);
+                    if (++skips % 2) press_on(market.skip);
+                    else press_on(market.cards[0]), frames(2), press_on(market.choose);
                     break;
-                case Decision::emotion: click(market.roulette.take); break;
-                case Decision::swap: click(market.swap.keep); break;
+                case Decision::emotion: press_on(market.roulette.take); break;
+                case Decision::swap: press_on(market.swap.keep); break;
                 case Decision::run_over:
                     // The end screen's Menu button, once the screen is up.
                     if (view::run::EndGameScreen* end = game->end_screen(); end && end->is_open())
-                        click(end->places().menu);
+                        press_on(end->places().menu);
                     else
                         frames(1);
                     break;
@@ -155,7 +148,7 @@ protected:
         const auto at = [](std::size_t i) { return BoardIndex{static_cast<int>(i % 4), static_cast<int>(i / 4)}; };
         for (std::size_t i = 0; i < cells.size(); ++i)
             if (!cells[i]) {
-                click(board.cell_centre(at(i)));
+                press_on(board.cell_rect(at(i)));
                 return;
             }
         // A full board: merge two equal pieces, or, failing that, try another pair each time.
@@ -168,7 +161,21 @@ protected:
                    cells[p.first]->_tier == cells[p.second]->_tier;
         });
         const auto& [from, to] = pairs[static_cast<std::size_t>(tries++) % pairs.size()];
-        drag(board.cell_centre(at(from)), board.cell_centre(at(to)));
+        drag_between(board.cell_rect(at(from)), board.cell_rect(at(to)));
+    }
+
+    // The run played to its end, left from the end screen: the menu again, the loss recorded.
+    void plays_to_a_loss_and_the_menu() {
+        for (int guard = 0; guard < 20000 && play_step(); ++guard) {}
+        ASSERT_FALSE(flow->game()) << "the run is over after " << steps << " steps";
+        ASSERT_TRUE(menu_ready()) << "a new menu";
+        const Metaprogression& record = player.progression->record();
+        ASSERT_EQ(record.history.size(), 1u);
+        EXPECT_FALSE(record.history.front().victory);
+        EXPECT_EQ(record.stat("Total Losses"), 1);
+        EXPECT_EQ(record.runs, 1);
+        EXPECT_FALSE(player.saved.is_save) << "the lost run is not offered for continuing";
+        EXPECT_EQ(flow->menu()->play_page().mode(), GAME_MODES::standard);
     }
 
     std::filesystem::path folder;
@@ -200,16 +207,7 @@ TEST_F(PlayedFromTheMenu, TheMouseGoesFromTheSplashToALostRunAndBackToTheMenu) {
     EXPECT_EQ(flow->game()->run()->options().board, "YellowBoard");
     EXPECT_FALSE(flow->game()->manifest().expanded()) << "no expansion before Science and Hobbies";
 
-    for (int guard = 0; guard < 20000 && play_step(); ++guard) {}
-    ASSERT_FALSE(flow->game()) << "the run is over after " << steps << " steps";
-    ASSERT_TRUE(menu_ready()) << "a new menu";
-    const Metaprogression& record = player.progression->record();
-    ASSERT_EQ(record.history.size(), 1u);
-    EXPECT_FALSE(record.history.front().victory);
-    EXPECT_EQ(record.stat("Total Losses"), 1);
-    EXPECT_EQ(record.runs, 1);
-    EXPECT_FALSE(player.saved.is_save) << "the lost run is not offered for continuing";
-    EXPECT_EQ(flow->menu()->play_page().mode(), GAME_MODES::standard);
+    plays_to_a_loss_and_the_menu();
 }
 
 // Leaving a run for the menu (the pause menu's way) keeps the saved run: the new menu offers it
@@ -260,36 +258,93 @@ TEST_F(PlayedFromTheMenu, TheMenuMergesTheExpansionOnceScienceAndHobbiesAreUnloc
     EXPECT_TRUE(flow->game()->manifest().expanded());
 }
 
-TEST_F(PlayedFromTheMenu, TheKeyboardAloneOrAPadAloneStartsARun) {
-    for (const bool pad : {false, true}) {
-        SCOPED_TRACE(pad ? "gamepad" : "keyboard");
-        if (pad) {
-            // Back from the first run's screen, on a menu made anew.
-            flow = std::make_unique<MenuFlow>(media, engine::Layout::Desktop, player,
-                                              run_texts(std::filesystem::path(TIERFALL_ASSETS_DIR) / "i18n", "English"),
-                                              &clipboard);
-            flow->open_splash();
-        }
-        frames(10);
-        press(pad, SDLK_RETURN, SDL_CONTROLLER_BUTTON_A);
-        ASSERT_TRUE(menu_ready());
-        press(pad, SDLK_DOWN, SDL_CONTROLLER_BUTTON_DPAD_DOWN);
-        press(pad, SDLK_RETURN, SDL_CONTROLLER_BUTTON_A);
-        frames(20);
-        EXPECT_EQ(flow->menu()->current_focus(), view::menu::Menu::Page::play);
-        // Up from Play past the board chooser to the selector, where left picks the first difficulty.
-        press(pad, SDLK_UP, SDL_CONTROLLER_BUTTON_DPAD_UP);
-        press(pad, SDLK_UP, SDL_CONTROLLER_BUTTON_DPAD_UP);
-        press(pad, SDLK_LEFT, SDL_CONTROLLER_BUTTON_DPAD_LEFT);
-        EXPECT_EQ(flow->menu()->choice.chosen_selection_name, "Chill");
-        press(pad, SDLK_DOWN, SDL_CONTROLLER_BUTTON_DPAD_DOWN);
-        press(pad, SDLK_DOWN, SDL_CONTROLLER_BUTTON_DPAD_DOWN);
-        press(pad, SDLK_RETURN, SDL_CONTROLLER_BUTTON_A);
-        ASSERT_TRUE(flow->game());
-        EXPECT_EQ(flow->game()->run()->options().selection, "Chill");
-        EXPECT_EQ(flow->game()->run()->options().mode, GAME_MODES::standard);
+struct Source {
+    const char* name;
+    bool pad;
+};
+
+// The keyboard alone or a gamepad alone: every press is a key's or a pad button's events.
+class PlayedByKeysOrPad : public PlayedFromTheMenu, public ::testing::WithParamInterface<Source> {
+protected:
+    // A direction or the press, down or up, then frames past the run's repeat delay.
+    void send(engine::Action action, bool down) {
+        events.push_back(engine::testing::action_event(action, down, GetParam().pad ? std::optional{kPad} : std::nullopt));
+        frames(3);
     }
+    void act(engine::Action action) {
+        send(action, true);
+        send(action, false);
+    }
+    // Where the focus stands: the menu's focused item, the end screen's focused button over the
+    // run, else the run's cursor.
+    std::optional<engine::Vec2> focus_at() const {
+        GameFlow* game = flow->game();
+        if (!game) {
+            const std::optional<engine::Rect> item = flow->menu() ? flow->menu()->focused() : std::nullopt;
+            return item ? std::optional{item->center()} : std::nullopt;
+        }
+        if (const view::run::EndGameScreen* end = game->end_screen(); end && end->is_open()) {
+            const auto* button = end->focus().focused();
+            return button ? std::optional{button->rect().center()} : std::nullopt;
+        }
+        const engine::Controller& controller = *game->controller();
+        return controller.controller_focus() ? std::optional{controller.cursor_position()} : std::nullopt;
+    }
+    void step_to(const engine::Rect& place) {
+        EXPECT_TRUE(engine::testing::step_focus_to([this] { return focus_at(); }, place,
+                                                   [this](engine::Action a) { act(a); }))
+            << "the focus reaches " << place.x << "," << place.y;
+    }
+    void press_on(const engine::Rect& place) override {
+        step_to(place);
+        act(engine::Action::SimulatedClick);
+    }
+    void drag_between(const engine::Rect& from, const engine::Rect& to) override {
+        step_to(from);
+        send(engine::Action::SimulatedClick, true);
+        step_to(to);
+        send(engine::Action::SimulatedClick, false);
+    }
+    void press_anywhere(engine::Vec2) override { act(engine::Action::SimulatedClick); }
+};
+
+TEST_P(PlayedByKeysOrPad, GoesFromTheSplashToALostRunAndBackToTheMenu) {
+    frames(10);
+    act(engine::Action::SimulatedClick);
+    ASSERT_TRUE(menu_ready());
+    act(engine::Action::Down);
+    act(engine::Action::SimulatedClick);
+    frames(20);
+    EXPECT_EQ(flow->menu()->current_focus(), view::menu::Menu::Page::play);
+    // Up from Play past the board chooser to the selector, where left picks the first difficulty.
+    act(engine::Action::Up);
+    act(engine::Action::Up);
+    act(engine::Action::Left);
+    EXPECT_EQ(flow->menu()->choice.chosen_selection_name, "Chill");
+    // Down past the board chooser to Play (sideways there would change the board), then to the
+    // seed button: the seed pasted, as the mouse does, makes the run the same at every test.
+    act(engine::Action::Down);
+    act(engine::Action::Down);
+    const auto layout = view::menu::MenuLayout::for_layout(engine::Layout::Desktop);
+    EXPECT_EQ(flow->menu()->focused(), layout.play.play);
+    clipboard.set_text("lost by keys\n");
+    press_on(layout.play.seed);
+    press_on(layout.play.play);
+    ASSERT_TRUE(flow->game());
+    EXPECT_EQ(flow->game()->run()->options().seed, "lost by keys");
+    EXPECT_EQ(flow->game()->run()->options().selection, "Chill");
+    EXPECT_EQ(flow->game()->run()->options().mode, GAME_MODES::standard);
+
+    // One heart, which no market gives back.
+    Main& run = flow->game()->run()->main();
+    run.set_health_directly(1);
+    run.healing = false;
+    plays_to_a_loss_and_the_menu();
 }
+
+INSTANTIATE_TEST_SUITE_P(Sources, PlayedByKeysOrPad,
+                         ::testing::Values(Source{"Keyboard", false}, Source{"Gamepad", true}),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 }  // namespace
 }  // namespace tierfall::app
