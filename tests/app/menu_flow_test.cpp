@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -262,6 +263,7 @@ struct Source {
     const char* name;
     bool pad;
 };
+void PrintTo(const Source& source, std::ostream* os) { *os << source.name; }
 
 // The keyboard alone or a gamepad alone: every press is a key's or a pad button's events.
 class PlayedByKeysOrPad : public PlayedFromTheMenu, public ::testing::WithParamInterface<Source> {
