@@ -1,14 +1,16 @@
 // The game from its first start, played by synthetic input alone: an empty data folder, the
 // splash, the menu, a run started from the play page, the run lost, and the menu again. The
 // mouse plays the whole way; the keyboard alone and a gamepad's events alone reach the run
-// from the splash (the run screen takes the pointer only).
+// from the splash (the run screen takes the pointer only). Every change of screen fades.
 #include "app/menu_flow.hpp"
 
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/storage/clipboard.hpp"
@@ -19,6 +21,7 @@
 #include "view/market/market_layout.hpp"
 #include "view/run/decision_panels.hpp"
 #include "view/run/paced_chain.hpp"
+#include "view/run/pause_menu.hpp"
 #include "view/run/run_screen.hpp"
 #include "view/run/end_game_screen.hpp"
 #include "view/run/run_layout.hpp"
@@ -100,6 +103,22 @@ protected:
             events.push_back(e);
             frames(1);
         }
+    }
+    // Frames until the fade over a change of screen has ended.
+    bool through_fade() {
+        for (int guard = 0; guard < 200; ++guard) {
+            if (!flow->fading()) return true;
+            frames(1);
+        }
+        return false;
+    }
+    // Frames until the fade reaches `state`.
+    bool fade_reaches(view::Transition::State state) {
+        for (int guard = 0; guard < 200; ++guard) {
+            if (flow->transition().state() == state) return true;
+            frames(1);
+        }
+        return false;
     }
     // Frames until the menu has done its start (its showers closed by clicks).
     bool menu_ready() {
@@ -194,6 +213,7 @@ TEST_F(PlayedFromTheMenu, TheMouseGoesFromTheSplashToALostRunAndBackToTheMenu) {
     clipboard.set_text("lost from the menu\n");
     click(layout.play.seed);
     click(layout.play.play);
+    ASSERT_TRUE(through_fade());
     ASSERT_TRUE(flow->game()) << "Play starts the run";
     EXPECT_EQ(flow->game()->run()->options().seed, "lost from the menu");
     EXPECT_EQ(flow->game()->run()->options().selection, "Blushing");
@@ -222,6 +242,7 @@ TEST_F(PlayedFromTheMenu, ARunLeftForTheMenuIsContinuedFromThePlayPage) {
     click(layout.play_menu);
     frames(20);
     click(layout.play.play);
+    ASSERT_TRUE(through_fade());
     ASSERT_TRUE(flow->game());
     // Through the first panels to the board, and a few pieces placed.
     for (int guard = 0; guard < 2000 && steps < 40 && play_step(); ++guard) {}
@@ -229,6 +250,7 @@ TEST_F(PlayedFromTheMenu, ARunLeftForTheMenuIsContinuedFromThePlayPage) {
     const std::int64_t turn = flow->game()->run()->main().turn_count;
     flow->game()->menu();
     frames(2);
+    ASSERT_TRUE(through_fade());
     ASSERT_FALSE(flow->game());
     ASSERT_TRUE(menu_ready());
     ASSERT_TRUE(player.saved.is_save);
@@ -236,11 +258,71 @@ TEST_F(PlayedFromTheMenu, ARunLeftForTheMenuIsContinuedFromThePlayPage) {
     click(layout.play_menu);
     frames(20);
     click(layout.play.play);
+    ASSERT_TRUE(through_fade());
     ASSERT_TRUE(flow->game());
     EXPECT_EQ(flow->game()->run()->options().mode, GAME_MODES::load);
     EXPECT_EQ(flow->game()->run()->main().turn_count, player.saved.turn);
     EXPECT_LE(player.saved.turn, turn);
     EXPECT_TRUE(player.progression->record().history.empty()) << "continuing records nothing";
+}
+
+// Play covers the menu with the fade and a loading hint; the run starts under the cover, paused,
+// and plays once it is uncovered. A retry and leaving for the menu fade too, and no input gets
+// through a fade.
+TEST_F(PlayedFromTheMenu, EveryChangeOfScreenPassesUnderTheFade) {
+    using State = view::Transition::State;
+    frames(10);
+    click(engine::Vec2{960, 540});
+    ASSERT_TRUE(menu_ready());
+    ASSERT_TRUE(through_fade());
+    (void)flow->take_switched();
+    EXPECT_FALSE(flow->take_switched()) << "a still menu keeps its frame";
+    const auto layout = view::menu::MenuLayout::for_layout(engine::Layout::Desktop);
+    click(layout.play_menu);
+    frames(20);
+    click(layout.play.play);
+    view::Transition& fade = flow->transition();
+    EXPECT_EQ(fade.state(), State::FadingIn);
+    EXPECT_FALSE(flow->game()) << "the menu stays until the screen is covered";
+    EXPECT_TRUE(flow->take_switched() && flow->take_switched()) << "a moving fade is drawn whole";
+    const std::string hint = fade.hint_text();
+    const auto& pool = fade.hints().unlocked_hints;
+    const TranslationTable texts = run_texts(std::filesystem::path(TIERFALL_ASSETS_DIR) / "i18n", "English").table;
+    EXPECT_TRUE(std::any_of(pool.begin(), pool.end(), [&](const Hint& h) { return texts.translate(h._text) == hint; }))
+        << "'" << hint << "' is no hint of the pool";
+
+    ASSERT_TRUE(fade_reaches(State::FadingOut));
+    ASSERT_TRUE(flow->game()) << "the run starts under the cover";
+    EXPECT_TRUE(flow->game()->tree()->paused());
+    EXPECT_EQ(fade.hint_text(), hint) << "the hint fades out with the cover";
+    ASSERT_TRUE(fade_reaches(State::Idle));
+    EXPECT_FALSE(flow->game()->tree()->paused()) << "uncovered, the run plays";
+    EXPECT_TRUE(flow->take_switched()) << "the frame after the fade is drawn whole";
+    EXPECT_FALSE(flow->take_switched());
+
+    // Through the first panels to the board, where Escape would pause the run.
+    for (int guard = 0; guard < 400 && (flow->game()->run()->prompt() || !flow->settled()) && play_step(); ++guard) {}
+    ASSERT_FALSE(flow->game()->run()->prompt());
+    GameFlow& game = *flow->game();
+    const int runs = game.runs_started();
+    game.retry();
+    frames(2);
+    EXPECT_EQ(fade.state(), State::FadingIn);
+    EXPECT_TRUE(fade.hint_text().empty()) << "a retry fades without a hint";
+    EXPECT_EQ(game.runs_started(), runs) << "the run before stays until the screen is covered";
+    press(false, SDLK_ESCAPE, SDL_CONTROLLER_BUTTON_START);
+    EXPECT_FALSE(game.pause_menu()->is_open()) << "no input reaches a screen under the fade";
+    ASSERT_TRUE(through_fade());
+    EXPECT_EQ(game.runs_started(), runs + 1);
+    ASSERT_TRUE(flow->game());
+
+    flow->game()->menu();
+    frames(2);
+    EXPECT_EQ(fade.state(), State::FadingIn);
+    EXPECT_TRUE(flow->game()) << "the run stays until the screen is covered";
+    ASSERT_TRUE(through_fade());
+    EXPECT_FALSE(flow->game());
+    EXPECT_TRUE(menu_ready());
 }
 
 TEST_F(PlayedFromTheMenu, TheMenuMergesTheExpansionOnceScienceAndHobbiesAreUnlocked) {
@@ -256,6 +338,7 @@ TEST_F(PlayedFromTheMenu, TheMenuMergesTheExpansionOnceScienceAndHobbiesAreUnloc
     ASSERT_TRUE(menu_ready());
     flow->menu()->start_run();
     frames(1);
+    ASSERT_TRUE(through_fade());
     ASSERT_TRUE(flow->game());
     EXPECT_TRUE(flow->game()->manifest().expanded());
 }
@@ -285,6 +368,7 @@ TEST_F(PlayedFromTheMenu, TheKeyboardAloneOrAPadAloneStartsARun) {
         press(pad, SDLK_DOWN, SDL_CONTROLLER_BUTTON_DPAD_DOWN);
         press(pad, SDLK_DOWN, SDL_CONTROLLER_BUTTON_DPAD_DOWN);
         press(pad, SDLK_RETURN, SDL_CONTROLLER_BUTTON_A);
+        ASSERT_TRUE(through_fade());
         ASSERT_TRUE(flow->game());
         EXPECT_EQ(flow->game()->run()->options().selection, "Chill");
         EXPECT_EQ(flow->game()->run()->options().mode, GAME_MODES::standard);
