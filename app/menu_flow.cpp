@@ -1,5 +1,7 @@
 #include "app/menu_flow.hpp"
 
+#include <cstdint>
+#include <random>
 #include <string>
 
 namespace tierfall::app {
@@ -21,19 +23,17 @@ MenuFlow::MenuFlow(engine::Media& media, engine::Layout layout, PlayerData& play
             [this, start = std::move(start)] {
                 left_ = false;
                 start();
-                game_->tree()->set_paused(true);
             },
-            false);
+            true);
     };
     const SDL_Point design = engine::design_size(layout);
     transition_ = &fade_tree_.root().make_child<view::Transition>(
         media, engine::Vec2{static_cast<float>(design.x), static_cast<float>(design.y)}, player.progression->record(),
-        [this](std::string_view key) { return texts_.table.translate(key); }, &sounds_);
+        [this](std::string_view key) { return texts_.table.translate(key); }, &sounds_, nullptr,
+        // A new start shows other hints.
+        (std::uint64_t{std::random_device{}()} << 32) | std::random_device{}());
     transition_->transitioned_in.connect([this] { covered_ = true; });
-    transition_->transitioned_out.connect([this] {
-        switched_ = true;
-        if (in_run_) game_->tree()->set_paused(false);
-    });
+    transition_->transitioned_out.connect([this] { switched_ = true; });
 }
 
 std::uint64_t MenuFlow::look() {
@@ -52,6 +52,8 @@ void MenuFlow::change_screen(std::function<void()> swap, bool with_hint) {
     if (swap_ || fading()) return;
     swap_ = std::move(swap);
     with_hint_ = with_hint;
+    // The run left for another one waits under the fade.
+    if (with_hint && in_run_) game_->tree()->set_paused(true);
     if (on_music) on_music(engine::music::kNature, true);
     if (with_hint) transition_->transition_in_with_hint();
     else transition_->transition_in();
@@ -130,19 +132,23 @@ void MenuFlow::update(double dt, engine::Input& input, const std::vector<SDL_Eve
             for (const engine::InputEvent& meaning : input.handle(event)) tree_.dispatch_input(meaning);
         tree_.process(dt);
         tree_.free_queued();
-        if (asked_ && !swap_)
-            change_screen(
-                [this, options = std::move(*std::exchange(asked_, std::nullopt))] {
-                    // The run starts under the cover and waits, paused, until it is uncovered.
-                    if (start_run(options)) game_->tree()->set_paused(true);
-                },
-                true);
+        // A run asked for while the screen changes is dropped.
+        if (asked_)
+            change_screen([this, options = std::move(*std::exchange(asked_, std::nullopt))] { start_run(options); },
+                          true);
     }
     fade_tree_.process(dt);
     fade_tree_.free_queued();
-    if (!std::exchange(covered_, false)) return;
-    if (auto swap = std::exchange(swap_, {})) swap();
-    switched_ = true;
+    if (std::exchange(covered_, false)) {
+        if (auto swap = std::exchange(swap_, {})) swap();
+        switched_ = true;
+        // A new run starts paused and stays so under the hint a while, for the hint to be read.
+        if (with_hint_ && in_run_) game_->tree()->set_paused(true);
+        held_ = with_hint_ ? kHintSeconds : 0.0;
+    }
+    if (!held_ || (*held_ -= dt) > 0) return;
+    held_.reset();
+    if (in_run_) game_->tree()->set_paused(false);
     if (with_hint_) transition_->transition_out_with_hint();
     else transition_->transition_out();
 }

@@ -8,8 +8,8 @@
 //
 // Going from the menu into a run, from a run back to the menu, and a retry pass under the fade,
 // which has its own tree drawn above the screen's: the screens swap once it covers the screen
-// (a run starts paused there, with a loading hint over it), and no input reaches them until the
-// screen is uncovered. A run started from the command line comes in at once.
+// (a new run starts there, paused for a few seconds under a loading hint), and no input reaches
+// them until the screen is uncovered. A run started from the command line comes in at once.
 #pragma once
 
 #include <SDL.h>
@@ -69,6 +69,8 @@ public:
     view::Transition& transition() { return *transition_; }
     // A fade runs or covers the screen.
     bool fading() const { return transition_->state() != view::Transition::State::Idle; }
+    // How long a new run waits under the hint before the screen is uncovered.
+    static constexpr double kHintSeconds = 4.0;
     bool quit_requested() const { return quit_; }
 
     // The flow of the run being played, or null on the menu.
@@ -108,6 +110,8 @@ private:
     std::function<void()> swap_;
     bool with_hint_ = false;
     bool covered_ = false;
+    // The time left under the cover before it lifts.
+    std::optional<double> held_;
     bool in_run_ = false;
     bool left_ = false;
     bool switched_ = false;

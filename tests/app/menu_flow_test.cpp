@@ -106,7 +106,7 @@ protected:
     }
     // Frames until the fade over a change of screen has ended.
     bool through_fade() {
-        for (int guard = 0; guard < 200; ++guard) {
+        for (int guard = 0; guard < 400; ++guard) {
             if (!flow->fading()) return true;
             frames(1);
         }
@@ -114,7 +114,7 @@ protected:
     }
     // Frames until the fade reaches `state`.
     bool fade_reaches(view::Transition::State state) {
-        for (int guard = 0; guard < 200; ++guard) {
+        for (int guard = 0; guard < 400; ++guard) {
             if (flow->transition().state() == state) return true;
             frames(1);
         }
@@ -291,12 +291,17 @@ TEST_F(PlayedFromTheMenu, EveryChangeOfScreenPassesUnderTheFade) {
     EXPECT_TRUE(std::any_of(pool.begin(), pool.end(), [&](const Hint& h) { return texts.translate(h._text) == hint; }))
         << "'" << hint << "' is no hint of the pool";
 
-    ASSERT_TRUE(fade_reaches(State::FadingOut));
+    ASSERT_TRUE(fade_reaches(State::Covered));
+    frames(1);
     ASSERT_TRUE(flow->game()) << "the run starts under the cover";
     EXPECT_TRUE(flow->game()->tree()->paused());
+    frames(static_cast<int>(MenuFlow::kHintSeconds / kFrame) - 10);
+    EXPECT_EQ(fade.state(), State::Covered) << "the hint stays a while";
+    EXPECT_TRUE(flow->game()->tree()->paused());
+    ASSERT_TRUE(fade_reaches(State::FadingOut));
+    EXPECT_FALSE(flow->game()->tree()->paused()) << "the run plays as the cover lifts";
     EXPECT_EQ(fade.hint_text(), hint) << "the hint fades out with the cover";
     ASSERT_TRUE(fade_reaches(State::Idle));
-    EXPECT_FALSE(flow->game()->tree()->paused()) << "uncovered, the run plays";
     EXPECT_TRUE(flow->take_switched()) << "the frame after the fade is drawn whole";
     EXPECT_FALSE(flow->take_switched());
 
@@ -308,7 +313,7 @@ TEST_F(PlayedFromTheMenu, EveryChangeOfScreenPassesUnderTheFade) {
     game.retry();
     frames(2);
     EXPECT_EQ(fade.state(), State::FadingIn);
-    EXPECT_TRUE(fade.hint_text().empty()) << "a retry fades without a hint";
+    EXPECT_FALSE(fade.hint_text().empty()) << "a retry shows a hint too";
     EXPECT_EQ(game.runs_started(), runs) << "the run before stays until the screen is covered";
     press(false, SDLK_ESCAPE, SDL_CONTROLLER_BUTTON_START);
     EXPECT_FALSE(game.pause_menu()->is_open()) << "no input reaches a screen under the fade";
@@ -319,6 +324,7 @@ TEST_F(PlayedFromTheMenu, EveryChangeOfScreenPassesUnderTheFade) {
     flow->game()->menu();
     frames(2);
     EXPECT_EQ(fade.state(), State::FadingIn);
+    EXPECT_TRUE(fade.hint_text().empty()) << "the way back to the menu shows no hint";
     EXPECT_TRUE(flow->game()) << "the run stays until the screen is covered";
     ASSERT_TRUE(through_fade());
     EXPECT_FALSE(flow->game());
