@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/storage/clipboard.hpp"
@@ -271,6 +272,8 @@ TEST_F(PlayedFromTheMenu, ARunLeftForTheMenuIsContinuedFromThePlayPage) {
 // through a fade.
 TEST_F(PlayedFromTheMenu, EveryChangeOfScreenPassesUnderTheFade) {
     using State = view::Transition::State;
+    std::vector<std::pair<std::string, bool>> music;
+    flow->on_music = [&music](std::string_view track, bool at_once) { music.emplace_back(track, at_once); };
     frames(10);
     click(engine::Vec2{960, 540});
     ASSERT_TRUE(menu_ready());
@@ -284,6 +287,8 @@ TEST_F(PlayedFromTheMenu, EveryChangeOfScreenPassesUnderTheFade) {
     view::Transition& fade = flow->transition();
     EXPECT_EQ(fade.state(), State::FadingIn);
     EXPECT_FALSE(flow->game()) << "the menu stays until the screen is covered";
+    ASSERT_FALSE(music.empty());
+    EXPECT_EQ(music.back(), std::pair(std::string("nature"), true)) << "a fade plays its own track at once";
     EXPECT_TRUE(flow->take_switched() && flow->take_switched()) << "a moving fade is drawn whole";
     const std::string hint = fade.hint_text();
     const auto& pool = fade.hints().unlocked_hints;
@@ -328,6 +333,7 @@ TEST_F(PlayedFromTheMenu, EveryChangeOfScreenPassesUnderTheFade) {
     EXPECT_TRUE(flow->game()) << "the run stays until the screen is covered";
     ASSERT_TRUE(through_fade());
     EXPECT_FALSE(flow->game());
+    EXPECT_EQ(music.back(), std::pair(std::string("master"), true)) << "the menu's track comes back at once";
     EXPECT_TRUE(menu_ready());
 }
 
