@@ -155,12 +155,12 @@ void GameFlow::take_asked() {
         case Asked::retry_same_seed:
             // The end of a lost run clears its saved run as it leaves.
             if (over) run.answer({Choice::retry});
-            start(run.retry_options(asked == Asked::retry_same_seed));
+            start_retry(run.retry_options(asked == Asked::retry_same_seed));
             return;
         case Asked::abandon:
             // Given up from the pause menu: recorded, and a run from a given seed plays it again.
             run.abandon();
-            start(run.retry_options(true));
+            start_retry(run.retry_options(true));
             return;
         case Asked::endless:
             if (over) run.answer({Choice::endless});
@@ -174,6 +174,14 @@ void GameFlow::take_asked() {
         case Asked::none:
             return;
     }
+}
+
+void GameFlow::start_retry(RunOptions options) {
+    if (!cover) {
+        start(std::move(options));
+        return;
+    }
+    cover([this, options = std::move(options)] { start(options); });
 }
 
 void GameFlow::update(double dt, engine::Input& input, const std::vector<SDL_Event>& events, double now) {

@@ -85,6 +85,9 @@ public:
     // track changes at once).
     using WaveMusic = std::function<void(std::int64_t wave, bool instant)>;
     void connect_wave_music(WaveMusic play);
+    // How a retry's new run comes in: called with the run's start, which it may call later (a
+    // fade covering the screen first); none: the run starts at once.
+    std::function<void(std::function<void()> start)> cover;
     // Where the seed goes when the player copies it (null: it is not copied); it outlives the flow.
     platform::Clipboard* clipboard = nullptr;
     // Where the controller's focus steps move the system pointer (design pixels), for the runs
@@ -135,6 +138,7 @@ private:
     // `abandon`: the pause menu's retry, which records the run it gives up.
     enum class Asked : std::uint8_t { none, retry, retry_same_seed, abandon, endless, menu };
     void take_asked();
+    void start_retry(RunOptions options);
 
     engine::Media& media_;
     engine::Layout layout_;

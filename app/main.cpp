@@ -333,8 +333,10 @@ int main(int argc, char** argv) {
     if (!config.headless && !input.start_gamepads(error))
         std::fprintf(stderr, "tierfall: gamepads cannot be used: %s\n", error.c_str());
     const auto draw = [&] {
-        if (flow) flow->tree().draw(app.renderer());
-        else preview->draw(app.design_width(), app.design_height());
+        if (flow) {
+            flow->tree().draw(app.renderer());
+            flow->draw_fade(app.renderer());
+        } else preview->draw(app.design_width(), app.design_height());
     };
 
     if (options.screenshot) {
@@ -386,7 +388,7 @@ int main(int argc, char** argv) {
     };
     // An unchanged screen is not drawn again, and a changed one only where it changed; another
     // screen is drawn whole.
-    callbacks.look = [&]() -> std::uint64_t { return flow->tree().look(); };
+    callbacks.look = [&]() -> std::uint64_t { return flow->look(); };
     callbacks.keep_frame = true;
     callbacks.draw = [&] {
         const bool kept = app.frame_kept() && !flow->take_switched();
@@ -396,6 +398,7 @@ int main(int argc, char** argv) {
             SDL_RenderClear(app.renderer());
         }
         flow->tree().draw_changes(app.renderer(), kept, callbacks.background);
+        flow->draw_fade(app.renderer());
         media.end_frame();
     };
     app.run(callbacks);

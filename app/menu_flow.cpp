@@ -1,5 +1,7 @@
 #include "app/menu_flow.hpp"
 
+#include <cstdint>
+#include <random>
 #include <string>
 
 namespace tierfall::app {
@@ -15,6 +17,46 @@ MenuFlow::MenuFlow(engine::Media& media, engine::Layout layout, PlayerData& play
       game_(std::make_unique<GameFlow>(media, layout, texts_, player.flow_player(), answer_all)) {
     game_->on_menu = [this] { left_ = true; };
     game_->clipboard = clipboard;
+    // A retry is a change of screen too.
+    game_->cover = [this](std::function<void()> start) {
+        change_screen(
+            [this, start = std::move(start)] {
+                left_ = false;
+                start();
+            },
+            true);
+    };
+    const SDL_Point design = engine::design_size(layout);
+    transition_ = &fade_tree_.root().make_child<view::Transition>(
+        media, engine::Vec2{static_cast<float>(design.x), static_cast<float>(design.y)}, player.progression->record(),
+        [this](std::string_view key) { return texts_.table.translate(key); }, &sounds_, nullptr,
+        // A new start shows other hints.
+        (std::uint64_t{std::random_device{}()} << 32) | std::random_device{}());
+    transition_->transitioned_in.connect([this] { covered_ = true; });
+    transition_->transitioned_out.connect([this] { switched_ = true; });
+}
+
+std::uint64_t MenuFlow::look() {
+    engine::LookHash look;
+    look.add(tree().look());
+    if (fading()) look.add(fade_tree_.look());
+    return look.value();
+}
+
+void MenuFlow::draw_fade(SDL_Renderer* renderer) {
+    if (fading()) fade_tree_.draw(renderer);
+}
+
+void MenuFlow::change_screen(std::function<void()> swap, bool with_hint) {
+    // One change of screen at a time.
+    if (swap_ || fading()) return;
+    swap_ = std::move(swap);
+    with_hint_ = with_hint;
+    // The run left for another one waits under the fade.
+    if (with_hint && in_run_) game_->tree()->set_paused(true);
+    if (on_music) on_music(engine::music::kNature, true);
+    if (with_hint) transition_->transition_in_with_hint();
+    else transition_->transition_in();
 }
 
 void MenuFlow::connect_sounds(view::SoundSink::Play play) {
@@ -67,25 +109,48 @@ bool MenuFlow::start_run(RunOptions options) {
 }
 
 void MenuFlow::update(double dt, engine::Input& input, const std::vector<SDL_Event>& events, double now) {
+    // While the fade runs or covers the screen, the input is read but reaches no screen.
+    const bool held = fading();
+    if (held)
+        for (const SDL_Event& event : events) (void)input.handle(event);
+    const std::vector<SDL_Event> none;
+    const std::vector<SDL_Event>& passed = held ? none : events;
     if (in_run_) {
-        game_->update(dt, input, events, now);
-        if (!left_) return;
-        // Back from the run: a new menu over the saved run as the run left it.
-        in_run_ = false;
-        player_.reload_saved_run();
+        game_->update(dt, input, passed, now);
+        if (left_)
+            change_screen(
+                [this] {
+                    // Back from the run: a new menu over the saved run as the run left it.
+                    in_run_ = false;
+                    player_.reload_saved_run();
+                    open_menu();
+                    if (on_music) on_music(engine::music::kMaster, true);
+                },
+                false);
+    } else {
+        for (const SDL_Event& event : passed)
+            for (const engine::InputEvent& meaning : input.handle(event)) tree_.dispatch_input(meaning);
+        tree_.process(dt);
+        tree_.free_queued();
+        // A run asked for while the screen changes is dropped.
+        if (asked_)
+            change_screen([this, options = std::move(*std::exchange(asked_, std::nullopt))] { start_run(options); },
+                          true);
+    }
+    fade_tree_.process(dt);
+    fade_tree_.free_queued();
+    if (std::exchange(covered_, false)) {
+        if (auto swap = std::exchange(swap_, {})) swap();
         switched_ = true;
-        open_menu();
-        return;
+        // A new run starts paused and stays so under the hint a while, for the hint to be read.
+        if (with_hint_ && in_run_) game_->tree()->set_paused(true);
+        held_ = with_hint_ ? kHintSeconds : 0.0;
     }
-    for (const SDL_Event& event : events)
-        for (const engine::InputEvent& meaning : input.handle(event)) tree_.dispatch_input(meaning);
-    tree_.process(dt);
-    tree_.free_queued();
-    if (asked_) {
-        RunOptions options = std::move(*asked_);
-        asked_.reset();
-        start_run(std::move(options));
-    }
+    if (!held_ || (*held_ -= dt) > 0) return;
+    held_.reset();
+    if (in_run_) game_->tree()->set_paused(false);
+    if (with_hint_) transition_->transition_out_with_hint();
+    else transition_->transition_out();
 }
 
 }  // namespace tierfall::app

@@ -5,6 +5,11 @@
 //
 // The menu and the splash share one scene tree; the runs have theirs. One game flow plays every
 // run, with the one catalogue that the menu prepares.
+//
+// Going from the menu into a run, from a run back to the menu, and a retry pass under the fade,
+// which has its own tree drawn above the screen's: the screens swap once it covers the screen
+// (a new run starts there, paused for a few seconds under a loading hint), and no input reaches
+// them until the screen is uncovered. A run started from the command line comes in at once.
 #pragma once
 
 #include <SDL.h>
@@ -26,6 +31,7 @@
 #include "view/menu/menu.hpp"
 #include "view/menu/splash.hpp"
 #include "view/sound_sink.hpp"
+#include "view/transition.hpp"
 
 namespace tierfall::platform {
 class Clipboard;
@@ -48,13 +54,23 @@ public:
     // One frame: the events go to the run or to the menu, then it runs; a run asked for by the
     // menu starts, and a run the player leaves gives way to a new menu.
     void update(double dt, engine::Input& input, const std::vector<SDL_Event>& events, double now);
-    // The run's start has played (true on the menu).
-    bool settled() const { return !in_run_ || game_->settled(); }
+    // No fade shows and the run's start has played (true on the menu).
+    bool settled() const { return !fading() && (!in_run_ || game_->settled()); }
 
     // The tree on screen.
     engine::SceneTree& tree() { return in_run_ ? *game_->tree() : tree_; }
-    // True once after the tree on screen changed (that frame is drawn whole).
-    bool take_switched() { return std::exchange(switched_, false); }
+    // True once after the tree on screen changed or the fade ended, and all the while the fade
+    // shows (those frames are drawn whole).
+    bool take_switched() { return std::exchange(switched_, false) || fading(); }
+    // What the screen shows: the tree on screen, and the fade over it.
+    std::uint64_t look();
+    // The fade over the screen, when it shows; drawn after the tree on screen.
+    void draw_fade(SDL_Renderer* renderer);
+    view::Transition& transition() { return *transition_; }
+    // A fade runs or covers the screen.
+    bool fading() const { return transition_->state() != view::Transition::State::Idle; }
+    // How long a new run waits under the hint before the screen is uncovered.
+    static constexpr double kHintSeconds = 4.0;
     bool quit_requested() const { return quit_; }
 
     // The flow of the run being played, or null on the menu.
@@ -73,6 +89,8 @@ public:
 
 private:
     void open_menu();
+    // Covers the screen, calls `swap` once it is covered, and uncovers it.
+    void change_screen(std::function<void()> swap, bool with_hint);
 
     engine::Media& media_;
     engine::Layout layout_;
@@ -86,6 +104,14 @@ private:
     Handle<view::menu::Menu> menu_;
     std::unique_ptr<GameFlow> game_;
     std::optional<RunOptions> asked_;
+    engine::SceneTree fade_tree_;
+    view::Transition* transition_ = nullptr;
+    // The change waiting for the screen to be covered.
+    std::function<void()> swap_;
+    bool with_hint_ = false;
+    bool covered_ = false;
+    // The time left under the cover before it lifts.
+    std::optional<double> held_;
     bool in_run_ = false;
     bool left_ = false;
     bool switched_ = false;

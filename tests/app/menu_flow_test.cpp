@@ -1,16 +1,19 @@
 // The game from its first start, played by synthetic input alone: an empty data folder, the
 // splash, the menu, a run started from the play page, the run lost, and the menu again. The
-// mouse plays the whole way, and so do the keyboard alone and a gamepad's events alone.
+// mouse plays the whole way, and so do the keyboard alone and a gamepad's events alone. Every
+// change of screen fades.
 #include "app/menu_flow.hpp"
 
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/storage/clipboard.hpp"
@@ -22,6 +25,7 @@
 #include "view/market/market_layout.hpp"
 #include "view/run/decision_panels.hpp"
 #include "view/run/paced_chain.hpp"
+#include "view/run/pause_menu.hpp"
 #include "view/run/run_screen.hpp"
 #include "view/run/end_game_screen.hpp"
 #include "view/run/run_layout.hpp"
@@ -88,6 +92,16 @@ protected:
         for (int i = 1; i <= 4; ++i) mouse(SDL_MOUSEMOTION, from + (to - from) * (static_cast<float>(i) / 4));
         mouse(SDL_MOUSEBUTTONUP, to);
     }
+    // An action's key (or, with `pad`, the pad's button) pressed or released, then frames past
+    // the run's repeat delay.
+    void send(engine::Action action, bool down) {
+        events.push_back(engine::testing::action_event(action, down, pad ? std::optional{kPad} : std::nullopt));
+        frames(3);
+    }
+    void act(engine::Action action) {
+        send(action, true);
+        send(action, false);
+    }
     // How the player presses a place: the mouse clicks it (or drags from one to another); the
     // keys and the pad step their focus there and press.
     virtual void press_on(const engine::Rect& place) { click(place); }
@@ -95,6 +109,22 @@ protected:
     // A press that closes what takes any click (the mouse's at the point).
     virtual void press_anywhere(engine::Vec2 at) { click(at); }
 
+    // Frames until the fade over a change of screen has ended.
+    bool through_fade() {
+        for (int guard = 0; guard < 400; ++guard) {
+            if (!flow->fading()) return true;
+            frames(1);
+        }
+        return false;
+    }
+    // Frames until the fade reaches `state`.
+    bool fade_reaches(view::Transition::State state) {
+        for (int guard = 0; guard < 400; ++guard) {
+            if (flow->transition().state() == state) return true;
+            frames(1);
+        }
+        return false;
+    }
     // Frames until the menu has done its start (its showers closed).
     bool menu_ready() {
         for (int guard = 0; guard < 600; ++guard) {
@@ -110,7 +140,9 @@ protected:
     bool play_step() {
         GameFlow* game = flow->game();
         if (!game) return false;
-        if (game->screen()->chain()->busy() || game->panels()->animating()) {
+        // Nothing to press while the chain or a panel moves, nor under the fade (the end
+        // screen's answer leaves the board bare until the screen is covered).
+        if (flow->fading() || game->screen()->chain()->busy() || game->panels()->animating()) {
             frames(1);
             return true;
         }
@@ -187,6 +219,8 @@ protected:
     std::vector<SDL_Event> events;
     double now = 0;
     int steps = 0, skips = 0, tries = 0;
+    // The actions go by the pad's buttons rather than by the keys.
+    bool pad = false;
 };
 
 TEST_F(PlayedFromTheMenu, TheMouseGoesFromTheSplashToALostRunAndBackToTheMenu) {
@@ -202,6 +236,7 @@ TEST_F(PlayedFromTheMenu, TheMouseGoesFromTheSplashToALostRunAndBackToTheMenu) {
     clipboard.set_text("lost from the menu\n");
     click(layout.play.seed);
     click(layout.play.play);
+    ASSERT_TRUE(through_fade());
     ASSERT_TRUE(flow->game()) << "Play starts the run";
     EXPECT_EQ(flow->game()->run()->options().seed, "lost from the menu");
     EXPECT_EQ(flow->game()->run()->options().selection, "Blushing");
@@ -221,6 +256,7 @@ TEST_F(PlayedFromTheMenu, ARunLeftForTheMenuIsContinuedFromThePlayPage) {
     click(layout.play_menu);
     frames(20);
     click(layout.play.play);
+    ASSERT_TRUE(through_fade());
     ASSERT_TRUE(flow->game());
     // Through the first panels to the board, and a few pieces placed.
     for (int guard = 0; guard < 2000 && steps < 40 && play_step(); ++guard) {}
@@ -228,6 +264,7 @@ TEST_F(PlayedFromTheMenu, ARunLeftForTheMenuIsContinuedFromThePlayPage) {
     const std::int64_t turn = flow->game()->run()->main().turn_count;
     flow->game()->menu();
     frames(2);
+    ASSERT_TRUE(through_fade());
     ASSERT_FALSE(flow->game());
     ASSERT_TRUE(menu_ready());
     ASSERT_TRUE(player.saved.is_save);
@@ -235,11 +272,82 @@ TEST_F(PlayedFromTheMenu, ARunLeftForTheMenuIsContinuedFromThePlayPage) {
     click(layout.play_menu);
     frames(20);
     click(layout.play.play);
+    ASSERT_TRUE(through_fade());
     ASSERT_TRUE(flow->game());
     EXPECT_EQ(flow->game()->run()->options().mode, GAME_MODES::load);
     EXPECT_EQ(flow->game()->run()->main().turn_count, player.saved.turn);
     EXPECT_LE(player.saved.turn, turn);
     EXPECT_TRUE(player.progression->record().history.empty()) << "continuing records nothing";
+}
+
+// Play covers the menu with the fade and a loading hint; the run starts under the cover, paused,
+// and plays once it is uncovered. A retry and leaving for the menu fade too, and no input gets
+// through a fade.
+TEST_F(PlayedFromTheMenu, EveryChangeOfScreenPassesUnderTheFade) {
+    using State = view::Transition::State;
+    std::vector<std::pair<std::string, bool>> music;
+    flow->on_music = [&music](std::string_view track, bool at_once) { music.emplace_back(track, at_once); };
+    frames(10);
+    click(engine::Vec2{960, 540});
+    ASSERT_TRUE(menu_ready());
+    ASSERT_TRUE(through_fade());
+    (void)flow->take_switched();
+    EXPECT_FALSE(flow->take_switched()) << "a still menu keeps its frame";
+    const auto layout = view::menu::MenuLayout::for_layout(engine::Layout::Desktop);
+    click(layout.play_menu);
+    frames(20);
+    click(layout.play.play);
+    view::Transition& fade = flow->transition();
+    EXPECT_EQ(fade.state(), State::FadingIn);
+    EXPECT_FALSE(flow->game()) << "the menu stays until the screen is covered";
+    ASSERT_FALSE(music.empty());
+    EXPECT_EQ(music.back(), std::pair(std::string("nature"), true)) << "a fade plays its own track at once";
+    EXPECT_TRUE(flow->take_switched() && flow->take_switched()) << "a moving fade is drawn whole";
+    const std::string hint = fade.hint_text();
+    const auto& pool = fade.hints().unlocked_hints;
+    const TranslationTable texts = run_texts(std::filesystem::path(TIERFALL_ASSETS_DIR) / "i18n", "English").table;
+    EXPECT_TRUE(std::any_of(pool.begin(), pool.end(), [&](const Hint& h) { return texts.translate(h._text) == hint; }))
+        << "'" << hint << "' is no hint of the pool";
+
+    ASSERT_TRUE(fade_reaches(State::Covered));
+    frames(1);
+    ASSERT_TRUE(flow->game()) << "the run starts under the cover";
+    EXPECT_TRUE(flow->game()->tree()->paused());
+    frames(static_cast<int>(MenuFlow::kHintSeconds / kFrame) - 10);
+    EXPECT_EQ(fade.state(), State::Covered) << "the hint stays a while";
+    EXPECT_TRUE(flow->game()->tree()->paused());
+    ASSERT_TRUE(fade_reaches(State::FadingOut));
+    EXPECT_FALSE(flow->game()->tree()->paused()) << "the run plays as the cover lifts";
+    EXPECT_EQ(fade.hint_text(), hint) << "the hint fades out with the cover";
+    ASSERT_TRUE(fade_reaches(State::Idle));
+    EXPECT_TRUE(flow->take_switched()) << "the frame after the fade is drawn whole";
+    EXPECT_FALSE(flow->take_switched());
+
+    // Through the first panels to the board, where Escape would pause the run.
+    for (int guard = 0; guard < 400 && (flow->game()->run()->prompt() || !flow->settled()) && play_step(); ++guard) {}
+    ASSERT_FALSE(flow->game()->run()->prompt());
+    GameFlow& game = *flow->game();
+    const int runs = game.runs_started();
+    game.retry();
+    frames(2);
+    EXPECT_EQ(fade.state(), State::FadingIn);
+    EXPECT_FALSE(fade.hint_text().empty()) << "a retry shows a hint too";
+    EXPECT_EQ(game.runs_started(), runs) << "the run before stays until the screen is covered";
+    act(engine::Action::Esc);
+    EXPECT_FALSE(game.pause_menu()->is_open()) << "no input reaches a screen under the fade";
+    ASSERT_TRUE(through_fade());
+    EXPECT_EQ(game.runs_started(), runs + 1);
+    ASSERT_TRUE(flow->game());
+
+    flow->game()->menu();
+    frames(2);
+    EXPECT_EQ(fade.state(), State::FadingIn);
+    EXPECT_TRUE(fade.hint_text().empty()) << "the way back to the menu shows no hint";
+    EXPECT_TRUE(flow->game()) << "the run stays until the screen is covered";
+    ASSERT_TRUE(through_fade());
+    EXPECT_FALSE(flow->game());
+    EXPECT_EQ(music.back(), std::pair(std::string("master"), true)) << "the menu's track comes back at once";
+    EXPECT_TRUE(menu_ready());
 }
 
 TEST_F(PlayedFromTheMenu, TheMenuMergesTheExpansionOnceScienceAndHobbiesAreUnlocked) {
@@ -255,6 +363,7 @@ TEST_F(PlayedFromTheMenu, TheMenuMergesTheExpansionOnceScienceAndHobbiesAreUnloc
     ASSERT_TRUE(menu_ready());
     flow->menu()->start_run();
     frames(1);
+    ASSERT_TRUE(through_fade());
     ASSERT_TRUE(flow->game());
     EXPECT_TRUE(flow->game()->manifest().expanded());
 }
@@ -268,14 +377,9 @@ void PrintTo(const Source& source, std::ostream* os) { *os << source.name; }
 // The keyboard alone or a gamepad alone: every press is a key's or a pad button's events.
 class PlayedByKeysOrPad : public PlayedFromTheMenu, public ::testing::WithParamInterface<Source> {
 protected:
-    // A direction or the press, down or up, then frames past the run's repeat delay.
-    void send(engine::Action action, bool down) {
-        events.push_back(engine::testing::action_event(action, down, GetParam().pad ? std::optional{kPad} : std::nullopt));
-        frames(3);
-    }
-    void act(engine::Action action) {
-        send(action, true);
-        send(action, false);
+    void SetUp() override {
+        PlayedFromTheMenu::SetUp();
+        pad = GetParam().pad;
     }
     // Where the focus stands: the menu's focused item, the end screen's focused button over the
     // run, else the run's cursor.
@@ -332,6 +436,7 @@ TEST_P(PlayedByKeysOrPad, GoesFromTheSplashToALostRunAndBackToTheMenu) {
     clipboard.set_text("lost by keys\n");
     press_on(layout.play.seed);
     press_on(layout.play.play);
+    ASSERT_TRUE(through_fade());
     ASSERT_TRUE(flow->game());
     EXPECT_EQ(flow->game()->run()->options().seed, "lost by keys");
     EXPECT_EQ(flow->game()->run()->options().selection, "Chill");
