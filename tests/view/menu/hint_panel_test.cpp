@@ -97,6 +97,15 @@ TEST_P(HintPanelTest, ThePanelLiesBelowTheButtonsWithAHintInsideIt) {
     }
 }
 
+TEST_P(HintPanelTest, InTheDarkThemeTheHintIsWrittenLight) {
+    media.panels().set_theme(engine::Theme::Dark);
+    Menu& m = open_menu();
+    engine::SurfacePtr shot = shoot("menu_hint_dark.png");
+    const SDL_Rect inside = box(m.hint().rect(), 6);
+    EXPECT_GT(count_near(shot.get(), inside, Rgba{240, 236, 226}), 400);
+    EXPECT_EQ(count_near(shot.get(), inside, kInk), 0);
+}
+
 TEST_P(HintPanelTest, AClickSoundsShowsAnotherHintAndFlashesThePanelWhite) {
     Menu& m = open_menu();
     HintPanel& panel = m.hint();
