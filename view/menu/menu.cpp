@@ -149,7 +149,6 @@ std::vector<FocusItem> Menu::build_interactables() {
     if (current_focus_ == Page::play) return play_->build_interactables();
     for (const char* name : {"PlayMenu", "Language", "Options", "Collection", "Quit", "Credits"})
         if (MenuButton& b = button(name); b.offered()) items.push_back(b.focus_item());
-    items.push_back({hint_->rect(), [this] { press_hint(); }});
     return items;
 }
 

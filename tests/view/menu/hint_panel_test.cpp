@@ -140,27 +140,6 @@ TEST_P(HintPanelTest, AClickSoundsShowsAnotherHintAndFlashesThePanelWhite) {
     EXPECT_EQ(panel.style(), HintPanel::kStyle);
 }
 
-TEST_P(HintPanelTest, TheControllerReachesThePanelAndItsPressDoesWhatAClickDoes) {
-    Menu& m = open_menu();
-    HintPanel& panel = m.hint();
-    for (int i = 0; i < 4; ++i) key(engine::Action::Down);
-    ASSERT_TRUE(m.focused());
-    EXPECT_EQ(*m.focused(), layout.hint) << "below the last button";
-    std::set<std::string> shown{panel.text()};
-    for (int i = 0; i < 4; ++i) {
-        key(engine::Action::SimulatedClick);
-        EXPECT_EQ(panel.style(), HintPanel::kFlashStyle);
-        shown.insert(panel.text());
-        draw_frames(12);
-        EXPECT_EQ(panel.style(), HintPanel::kStyle);
-    }
-    EXPECT_GT(shown.size(), 1u);
-    EXPECT_EQ(recorded.named(sfx::kPress).size(), 4u) << "one press sound each";
-    EXPECT_EQ(*m.focused(), layout.hint) << "the focus stays on the panel";
-    key(engine::Action::Up);
-    EXPECT_EQ(*m.focused(), layout.quit);
-}
-
 // The menu draws from the unlock records as they stand at each pick: a pack unlocked after the
 // menu was made (a progression brought in, say) has its hint in the next pick.
 TEST_P(HintPanelTest, EachPickSeesWhatWasUnlockedSinceTheMenuWasMade) {
