@@ -27,11 +27,12 @@ MenuFlow::MenuFlow(engine::Media& media, engine::Layout layout, PlayerData& play
             true);
     };
     const SDL_Point design = engine::design_size(layout);
+    // A new start shows other hints.
+    const auto fresh_seed = [] { return (std::uint64_t{std::random_device{}()} << 32) | std::random_device{}(); };
     transition_ = &fade_tree_.root().make_child<view::Transition>(
         media, engine::Vec2{static_cast<float>(design.x), static_cast<float>(design.y)}, player.progression->record(),
-        [this](std::string_view key) { return texts_.table.translate(key); }, &sounds_, nullptr,
-        // A new start shows other hints.
-        (std::uint64_t{std::random_device{}()} << 32) | std::random_device{}());
+        [this](std::string_view key) { return texts_.table.translate(key); }, &sounds_, nullptr, fresh_seed());
+    hint_random_.seed(fresh_seed());
     transition_->transitioned_in.connect([this] { covered_ = true; });
     transition_->transitioned_out.connect([this] { switched_ = true; });
 }
@@ -86,6 +87,7 @@ void MenuFlow::open_menu() {
     context.sounds = &sounds_;
     context.service = player_.service.get();
     context.manifest = &game_->manifest();
+    context.random = &hint_random_;
     auto& menu = tree_.root().make_child<view::menu::Menu>(media_, menu_layout_, context);
     menu.listen(menu.run_requested, [this](RunOptions options) { asked_ = std::move(options); });
     menu.listen(menu.quit_requested, [this] { quit_ = true; });

@@ -106,6 +106,8 @@ private:
     std::optional<RunOptions> asked_;
     engine::SceneTree fade_tree_;
     view::Transition* transition_ = nullptr;
+    // The menus' hint draws, one stream for the whole program.
+    RandomGenerator hint_random_;
     // The change waiting for the screen to be covered.
     std::function<void()> swap_;
     bool with_hint_ = false;

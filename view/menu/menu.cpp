@@ -2,6 +2,7 @@
 
 #include "engine/tween.hpp"
 #include "rules/core/manifest.hpp"
+#include "rules/info/hints.hpp"
 #include "rules/progression/achievements.hpp"
 #include "rules/progression/game_save.hpp"
 #include "rules/progression/player_progression.hpp"
@@ -39,6 +40,7 @@ Menu::Menu(engine::Media& media, const MenuLayout& layout, const MenuContext& co
     add("Credits", layout.credits, "BUTTON_CREDITS", [] {}, false, 28);
     add("Language", layout.language, "BUTTON_LANGUAGE", [] {}, false, 28);
     add("Review", layout.review, "BUTTON_REVIEW", [] {}, false, 28);
+    hint_ = &centre_->make_child<HintPanel>("Hint", media, layout.hint);
 
     play_ = &pages_->make_child<PlayPage>(media, layout, context_, choice);
     play_->set_position(page_offset(Page::play));
@@ -69,7 +71,20 @@ void Menu::enter_tree() {
 engine::Task<> Menu::when_ready() {
     music.emit("master", false);
     shower_->set_visible(false);
+    show_random_hint();
     co_await check_unlockables();
+}
+
+void Menu::show_random_hint() {
+    // Made afresh for each pick: what was unlocked since the menu was made has its hints at once.
+    HintDatabase hints(context_.progression->record());
+    const std::string_view key = hints.get_random_hint(context_.random ? *context_.random : own_random_)._text;
+    hint_->set_text(context_.translate(key));
+}
+
+void Menu::press_hint() {
+    show_random_hint();
+    hint_->flash();
 }
 
 engine::Task<> Menu::check_unlockables() {
@@ -201,7 +216,11 @@ bool Menu::input(const engine::InputEvent& event) {
     const engine::Vec2 offset = page_offset(current_focus_);
     const engine::Vec2 at{event.pointer.x + camera().x - offset.x, event.pointer.y + camera().y - offset.y};
     if (current_focus_ == Page::play) return play_->click(at);
-    return press_at(buttons_, at, context_.sounds);
+    if (press_at(buttons_, at, context_.sounds)) return true;
+    if (!hint_->rect().contains(at)) return false;
+    if (context_.sounds) context_.sounds->play(sfx::kPress);
+    press_hint();
+    return true;
 }
 
 }  // namespace tierfall::view::menu

@@ -3,6 +3,8 @@
 // the unlock shower. At its start the menu applies the unlock rules, shows one shower for each
 // thing just unlocked and then sets the play page up; its Play button asks for the run.
 //
+// The centre page's hint panel shows a playing tip; a click on it shows another.
+//
 // The controller's focus steps through the current page's buttons (arrows, d-pad or stick) and
 // presses the focused one (Return, Space or the pad's A).
 #pragma once
@@ -31,12 +33,16 @@ class Menu : public engine::Node {
 
     Menu(engine::Media& media, const MenuLayout& layout, const MenuContext& context);
 
-    // The start: the master track queued, the shower hidden, then the unlock check.
+    // The start: the master track queued, the shower hidden, a hint shown, then the unlock check.
     engine::Task<> when_ready();
     // Applies the unlock rules, shows what was just unlocked (one shower after another), then
     // sets the play page up.
     engine::Task<> check_unlockables();
     engine::Task<> move_camera(Page page);
+    // A random hint among those the unlock records allow now, translated onto the hint panel.
+    void show_random_hint();
+    // The hint panel's press: another hint, the panel white for a moment.
+    void press_hint();
 
     // The run the play page's choice makes (recording a saved run it replaces); sent through
     // `run_requested`.
@@ -66,6 +72,7 @@ class Menu : public engine::Node {
     PlayPage& play_page() { return *play_; }
     UnlockShower& shower() { return *shower_; }
     MenuButton& button(std::string_view name);
+    HintPanel& hint() { return *hint_; }
     // The play page's offset on the pages' strip (the camera's target for it).
     engine::Vec2 page_offset(Page page) const;
     // Set when the start sequence has set the play page up.
@@ -84,6 +91,8 @@ class Menu : public engine::Node {
     engine::Node* centre_ = nullptr;
     PlayPage* play_ = nullptr;
     UnlockShower* shower_ = nullptr;
+    HintPanel* hint_ = nullptr;
+    RandomGenerator own_random_;
     FocusFrame* frame_ = nullptr;
     std::vector<MenuButton*> buttons_;
     std::size_t focus_ = 0;

@@ -20,6 +20,7 @@ MenuLayout desktop() {
     l.credits = {40, 960, 240, 80};
     l.language = {1640, 960, 240, 80};
     l.review = {1640, 40, 240, 80};
+    l.hint = {420, 905, 1080, 145};
 
     MenuLayout::Play& p = l.play;
     p.back = {40, 40, 200, 80};
@@ -63,6 +64,7 @@ MenuLayout phone() {
     l.credits = {30, 1220, 220, 80};
     l.language = {470, 1220, 220, 80};
     l.review = {470, 40, 220, 80};
+    l.hint = {40, 1040, 640, 160};
 
     MenuLayout::Play& p = l.play;
     p.back = {20, 30, 160, 70};

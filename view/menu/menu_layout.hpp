@@ -1,7 +1,7 @@
 // Where the main menu's pages lie, in design pixels, for the desktop layout (1920x1080) and the
-// phone layout (720x1340): the splash's logo, the centre page with its buttons, the play page
-// and the unlock shower's card. Each page's rectangles are in the page's own coordinates; the
-// pages lie side by side, one design width apart.
+// phone layout (720x1340): the splash's logo, the centre page with its buttons and hint panel,
+// the play page and the unlock shower's card. Each page's rectangles are in the page's own
+// coordinates; the pages lie side by side, one design width apart.
 #pragma once
 
 #include <array>
@@ -30,6 +30,8 @@ struct MenuLayout {
     engine::Rect credits;
     engine::Rect language;
     engine::Rect review;
+    // Below the buttons, clear of the corner buttons.
+    engine::Rect hint;
 
     // ---- The play page -----------------------------------------------------------------------
     struct Play {

@@ -55,6 +55,30 @@ void MenuButton::set_pressed(bool pressed) {
     set_style(pressed ? "PanelGreen" : kStyle);
 }
 
+namespace {
+// Inside the panel's border, so the text never touches it.
+constexpr float kHintInsetX = 28;
+constexpr float kHintInsetY = 14;
+}  // namespace
+
+HintPanel::HintPanel(std::string name, engine::Media& media, engine::Rect rect) : Node(std::move(name)) {
+    panel_ = &make_child<engine::PanelNode>("Panel", media, rect, kStyle);
+    const engine::Rect box{rect.x + kHintInsetX, rect.y + kHintInsetY, rect.w - 2 * kHintInsetX,
+                           rect.h - 2 * kHintInsetY};
+    const engine::Color ink = media.panels().theme() == engine::Theme::Dark ? engine::Color::rgb8(240, 236, 226)
+                                                                             : engine::Color::rgb8(40, 36, 32);
+    label_ = &make_child<engine::AutoSizeLabel>(
+        "Label", media, box, engine::TextStyle{engine::FontRole::Regular, 40, 0, engine::TextAlign::Centre}, ink,
+        engine::FontSizeBounds{12, 40}, true);
+    flash_ = &make_child<engine::Timer>("Flash", kFlashSeconds);
+    listen(flash_->timeout, [this] { panel_->set_style(kStyle); });
+}
+
+void HintPanel::flash() {
+    panel_->set_style(kFlashStyle);
+    flash_->start();
+}
+
 bool press_at(const std::vector<MenuButton*>& buttons, engine::Vec2 point, SoundSink* sounds) {
     for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) {
         MenuButton& button = **it;

@@ -9,10 +9,13 @@
 #include <string_view>
 #include <vector>
 
+#include "base/random.hpp"
+#include "engine/auto_size.hpp"
 #include "engine/input.hpp"
 #include "engine/math.hpp"
 #include "engine/media.hpp"
 #include "engine/node.hpp"
+#include "engine/timer.hpp"
 #include "engine/widgets.hpp"
 #include "rules/info/info_definitions.hpp"
 #include "view/market/button.hpp"
@@ -46,6 +49,9 @@ struct MenuContext {
     PlatformService* service = nullptr;
     // The content catalogue the runs play with; its expansion is switched on here (may be null).
     Manifest* manifest = nullptr;
+    // Draws the hints (presentation only, never a run's generator); null: the menu's own, always
+    // seeded alike.
+    RandomGenerator* random = nullptr;
 };
 
 // The "|" fields of a key's translation: the first, and the last.
@@ -95,6 +101,29 @@ class MenuButton : public ButtonNode {
 
   private:
     bool pressed_ = false;
+};
+
+// The centre page's hint panel: a playing tip in a panel, its font size fitted to the panel so
+// that a long tip stays inside. `flash` shows the panel white for a moment, then in its own
+// style again.
+class HintPanel : public engine::Node {
+  public:
+    static constexpr const char* kStyle = "PanelSecondary";
+    static constexpr const char* kFlashStyle = "PanelWhite";
+    static constexpr double kFlashSeconds = 0.1;
+
+    HintPanel(std::string name, engine::Media& media, engine::Rect rect);
+    const engine::Rect& rect() const { return panel_->box(); }
+    const std::string& style() const { return panel_->style(); }
+    const std::string& text() const { return label_->text(); }
+    void set_text(std::string text) { label_->set_text(std::move(text)); }
+    engine::AutoSizeLabel& label() { return *label_; }
+    void flash();
+
+  private:
+    engine::PanelNode* panel_ = nullptr;
+    engine::AutoSizeLabel* label_ = nullptr;
+    engine::Timer* flash_ = nullptr;
 };
 
 // Presses the topmost offered button at the point (with the press sound); false when none is.
