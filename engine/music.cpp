@@ -1,6 +1,7 @@
 #include "engine/music.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <future>
 #include <thread>
@@ -281,6 +282,7 @@ void MusicPlayer::track_ended() {
 }
 
 void MusicPlayer::update(double dt) {
+    output_.update();
     if (pause_left_ <= 0.0) return;
     pause_left_ -= std::max(0.0, dt);
     if (pause_left_ > 0.0) return;
@@ -332,6 +334,19 @@ std::shared_ptr<const std::vector<float>> MusicLibrary::samples(std::string_view
     return made.samples;
 }
 
+std::optional<std::shared_ptr<const std::vector<float>>> MusicLibrary::samples_if_made(std::string_view track) {
+    if (!pieces_.contains(track)) {
+        const auto it = making_.find(track);
+        if (it == making_.end()) {
+            const std::string_view one[] = {track};
+            prepare(one);
+            return std::nullopt;
+        }
+        if (it->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return std::nullopt;
+    }
+    return samples(track);
+}
+
 SoundMusic::SoundMusic(Sound& sound, std::filesystem::path folder)
     : sound_(sound), library_(std::move(folder), sound.sample_rate()) {
     if (sound_.available()) library_.prepare(music::kStart);
@@ -347,14 +362,24 @@ void SoundMusic::start(std::string_view track) {
         library_.prepare_all();
         all_prepared_ = true;
     }
-    if (auto samples = library_.samples(track)) {
-        sound_.play_music(std::move(samples));
-    } else {
-        sound_.stop_music();
-    }
+    // What played stops at once, as it would for a piece ready to play.
+    sound_.stop_music();
+    waiting_ = std::string(track);
+    update();
 }
 
-void SoundMusic::stop() { sound_.stop_music(); }
+void SoundMusic::update() {
+    if (!waiting_) return;
+    auto samples = library_.samples_if_made(*waiting_);
+    if (!samples) return;
+    waiting_.reset();
+    if (*samples) sound_.play_music(std::move(*samples));
+}
+
+void SoundMusic::stop() {
+    waiting_.reset();
+    sound_.stop_music();
+}
 
 void SoundMusic::set_looping(bool loop) { sound_.set_music_looping(loop); }
 
