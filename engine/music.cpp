@@ -313,8 +313,11 @@ MusicLibrary::Made MusicLibrary::make(const std::filesystem::path& folder, const
 void MusicLibrary::prepare(std::span<const std::string_view> tracks) {
     for (const std::string_view track : tracks) {
         if (pieces_.contains(track) || making_.contains(track)) continue;
-        making_.emplace(std::string(track), std::async(std::launch::async, &MusicLibrary::make, folder_,
-                                                       std::string(track), rate_));
+        making_.emplace(std::string(track), std::async(std::launch::async, [folder = folder_, name = std::string(track),
+                                                                            rate = rate_] {
+                            give_way_to_the_game();
+                            return make(folder, name, rate);
+                        }));
     }
 }
 

@@ -203,7 +203,10 @@ void Sound::load_recipes_ahead(const std::filesystem::path& folder) {
 
 void Sound::make_effects_ahead(std::function<MadeEffects()> make) {
     wait_for_effects();
-    making_ = std::async(std::launch::async, std::move(make));
+    making_ = std::async(std::launch::async, [make = std::move(make)] {
+        give_way_to_the_game();
+        return make();
+    });
 }
 
 void Sound::wait_for_effects() { take_made_effects(true); }
