@@ -350,6 +350,12 @@ std::optional<std::shared_ptr<const std::vector<float>>> MusicLibrary::samples_i
     return samples(track);
 }
 
+bool MusicLibrary::made(std::string_view track) const {
+    if (pieces_.contains(track)) return true;
+    const auto it = making_.find(track);
+    return it != making_.end() && it->second.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
 SoundMusic::SoundMusic(Sound& sound, std::filesystem::path folder)
     : sound_(sound), library_(std::move(folder), sound.sample_rate()) {
     if (sound_.available()) library_.prepare(music::kStart);
@@ -361,10 +367,7 @@ void SoundMusic::connect(MusicPlayer& player) {
 
 void SoundMusic::start(std::string_view track) {
     if (!sound_.available()) return;
-    if (!all_prepared_ && track != music::kIntro) {
-        library_.prepare_all();
-        all_prepared_ = true;
-    }
+    if (track != music::kIntro) wants_all_ = true;
     // What played stops at once, as it would for a piece ready to play.
     sound_.stop_music();
     waiting_ = std::string(track);
@@ -372,6 +375,13 @@ void SoundMusic::start(std::string_view track) {
 }
 
 void SoundMusic::update() {
+    if (wants_all_ && !all_prepared_ &&
+        std::all_of(std::begin(music::kStart), std::end(music::kStart), [this](std::string_view track) {
+            return library_.made(track);
+        })) {
+        library_.prepare_all();
+        all_prepared_ = true;
+    }
     if (!waiting_) return;
     auto samples = library_.samples_if_made(*waiting_);
     if (!samples) return;

@@ -171,6 +171,8 @@ public:
     // The same without waiting: nothing while the piece is being made (its making starts when it
     // had not).
     std::optional<std::shared_ptr<const std::vector<float>>> samples_if_made(std::string_view track);
+    // True when the piece has been made (or found missing or wrong): asking for it waits no more.
+    bool made(std::string_view track) const;
 
 private:
     struct Made {
@@ -186,8 +188,9 @@ private:
 };
 
 // The music player's output on the sound device's music stream (on the Music bus). With a device,
-// the start's pieces are made ahead from the start, and the others from the first time a piece
-// other than the intro plays (so that they do not slow the intro and the master down); a silent
+// the start's pieces are made ahead from the start, and the others once a piece other than the
+// intro has been asked for and the start's pieces are made (so that they slow neither the intro
+// and the master nor the first frames down; a piece asked for sooner is made at once); a silent
 // game makes none. Nothing waits for a piece: one asked for before it is made starts once it is
 // (silence until then), unless another piece is asked for meanwhile.
 class SoundMusic : public MusicOutput {
@@ -203,6 +206,8 @@ public:
 private:
     Sound& sound_;
     MusicLibrary library_;
+    // A piece other than the intro has been asked for: the others are to be made.
+    bool wants_all_ = false;
     bool all_prepared_ = false;
     // The piece asked for while it is still being made.
     std::optional<std::string> waiting_;

@@ -348,6 +348,7 @@ TEST(MusicLibrary, MakesAPieceOnceAndRefusesAMissingOne) {
     EXPECT_EQ(*start.samples(music::kRoad), *ahead.samples(music::kRoad));
     // Without waiting: nothing while a piece is being made (asking starts it), then the piece.
     MusicLibrary later(folder, 8000);
+    EXPECT_FALSE(later.made(music::kRoad));
     EXPECT_FALSE(later.samples_if_made(music::kRoad));
     std::optional<std::shared_ptr<const std::vector<float>>> road;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -356,6 +357,7 @@ TEST(MusicLibrary, MakesAPieceOnceAndRefusesAMissingOne) {
         road = later.samples_if_made(music::kRoad);
     }
     ASSERT_TRUE(road);
+    EXPECT_TRUE(later.made(music::kRoad));
     ASSERT_NE(*road, nullptr);
     EXPECT_EQ(**road, *ahead.samples(music::kRoad));
     EXPECT_EQ(later.samples(music::kRoad), *road);
