@@ -69,6 +69,10 @@ std::vector<CodePoint> decode_utf8(std::string_view text) {
 bool valid_utf8(std::string_view text) {
     // Read in place: a check of a long text makes no list of its code points.
     for (std::size_t i = 0; i < text.size();) {
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            ++i;
+            continue;
+        }
         const CodePoint point = decode_at(text, i);
         if (point.malformed()) return false;
         i += point.length;
