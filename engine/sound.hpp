@@ -93,14 +93,17 @@ public:
     // Synthesises the recipes of `folder` as load_recipes does, on a worker thread. The effects
     // are taken in by update() (or play()) once made; an effect asked for before that plays then.
     void load_recipes_ahead(const std::filesystem::path& folder);
-    // Makes the effects by `make` on a worker thread, as load_recipes_ahead does.
+    // Makes the effects by `make` (which touches no Sound) on a worker thread, as
+    // load_recipes_ahead does.
     void make_effects_ahead(std::function<MadeEffects()> make);
     // True while effects are being made ahead and not yet taken in.
     bool making_effects() const { return making_.valid(); }
     // Waits for the effects being made ahead, takes them in and plays what was asked meanwhile.
     void wait_for_effects();
-    // Adds or replaces an effect: mono samples at sample_rate().
+    // Adds or replaces an effect: mono samples at sample_rate(). Effects still being made ahead
+    // are taken in first (waiting for them), so the one added here is the newer.
     void add_effect(const std::string& name, std::vector<float> samples);
+    // An effect taken in so far; null for an unknown name or one still being made ahead.
     const std::vector<float>* effect(std::string_view name) const;
 
     // Plays an effect on the SFX bus, `pitch` times faster and higher (clamped to 0.25..4), at
