@@ -266,7 +266,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    // The start's music is made while the effects are synthesised and the media load (a
+    // The start's music and the effects are made on worker threads while the media load (a
     // screenshot plays none). Declared after the app, so the device closes before SDL does; and
     // before the screens, which play into it.
     tierfall::engine::Sound sound;
@@ -274,8 +274,7 @@ int main(int argc, char** argv) {
     tierfall::engine::SoundMusic music_output(sound, *assets / "sound" / "music");
     tierfall::engine::MusicPlayer music(music_output);
     music_output.connect(music);
-    if (!options.screenshot && !sound.load_recipes(*assets / "sound", error))
-        std::fprintf(stderr, "tierfall: %s\n", error.c_str());
+    if (!options.screenshot) sound.load_recipes_ahead(*assets / "sound");
 
     tierfall::engine::Media media;
     if (!media.load(app.renderer(), *assets, error)) {

@@ -158,6 +158,8 @@ void AutoSizeLabel::set_multiline(bool multiline) {
 }
 
 void AutoSizeLabel::update() {
+    // An empty label has nothing to fit (nor to draw): it is fitted once it is given a text.
+    if (text().empty()) return;
     TextStyle style = label_->style();
     const Rect& box = label_->box();
     const auto size = multiline_ ? auto_sizer::fit_height(media_, text(), style.role, box.size(), bounds_)

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <numbers>
 #include <fstream>
-#include <sstream>
+#include <string_view>
 
 #include "engine/image.hpp"
 #include "base/utf8.hpp"
@@ -19,9 +19,14 @@ namespace tierfall::engine {
 
 bool EmojiTable::code_points_to_utf8(const std::string& hex_list, std::string& out) {
     out.clear();
-    std::istringstream words(hex_list);
-    std::string word;
-    while (words >> word) {
+    // Words apart at blanks (a string stream per row would cost more than the table's reading).
+    constexpr std::string_view kBlanks = " \t\n\v\f\r";
+    std::string_view rest = hex_list;
+    for (std::size_t start = rest.find_first_not_of(kBlanks); start != std::string_view::npos;
+         start = rest.find_first_not_of(kBlanks)) {
+        rest.remove_prefix(start);
+        const std::string_view word = rest.substr(0, rest.find_first_of(kBlanks));
+        rest.remove_prefix(word.size());
         unsigned long value = 0;
         const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value, 16);
         const bool surrogate = value >= 0xD800 && value <= 0xDFFF;

@@ -3,7 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <climits>
 #include <system_error>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/tsv.hpp"
 #include "base/console.hpp"
@@ -109,10 +115,47 @@ std::optional<std::filesystem::path> find_font_file(const std::string& file_name
     return std::nullopt;
 }
 
+struct Fonts::Mapped {
+    std::optional<std::filesystem::path> path;
+    void* data = nullptr;
+    std::size_t size = 0;
+    Mapped() = default;
+    Mapped(const Mapped&) = delete;
+    Mapped& operator=(const Mapped&) = delete;
+    ~Mapped() {
+        if (data) ::munmap(data, size);
+    }
+};
+
+Fonts::Fonts(FontTable table) : table_(std::move(table)) {}
+
 Fonts::~Fonts() {
+    // The fonts read from the mappings, which go after them.
     for (auto& [key, font] : open_) {
         if (font) TTF_CloseFont(font);
     }
+}
+
+const Fonts::Mapped& Fonts::mapped(const std::string& file) {
+    if (const auto it = mapped_.find(file); it != mapped_.end()) return *it->second;
+    auto made = std::make_unique<Mapped>();
+    made->path = find_font_file(file);
+    // Every size opened from one mapping reads no file again: opening a size costs no reads and
+    // seeks, and the pages are shared between sizes.
+    if (made->path) {
+        const int fd = ::open(made->path->c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat status {};
+        if (fd >= 0 && ::fstat(fd, &status) == 0 && status.st_size > 0 && status.st_size <= INT_MAX) {
+            const auto size = static_cast<std::size_t>(status.st_size);
+            void* data = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+            if (data != MAP_FAILED) {
+                made->data = data;
+                made->size = size;
+            }
+        }
+        if (fd >= 0) ::close(fd);
+    }
+    return *mapped_.emplace(file, std::move(made)).first->second;
 }
 
 void Fonts::set_locale(std::string locale) {
@@ -136,8 +179,14 @@ TTF_Font* Fonts::open(const FontSpec& spec, int size) {
     const bool first_of_file = std::none_of(open_.begin(), open_.end(), [&](const auto& entry) {
         return std::get<0>(entry.first) == spec.file && std::get<1>(entry.first) == spec.face;
     });
-    if (auto path = find_font_file(spec.file)) {
-        font = TTF_OpenFontIndex(path->string().c_str(), size, spec.face);
+    const Mapped& file = mapped(spec.file);
+    if (file.path) {
+        if (file.data) {
+            SDL_RWops* bytes = SDL_RWFromConstMem(file.data, static_cast<int>(file.size));
+            if (bytes) font = TTF_OpenFontIndexRW(bytes, 1, size, spec.face);
+        } else {
+            font = TTF_OpenFontIndex(file.path->string().c_str(), size, spec.face);
+        }
         if (!font && first_of_file) {
             tierfall::console_line("The font " + spec.file + " could not be opened: " + TTF_GetError());
         }

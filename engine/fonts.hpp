@@ -4,8 +4,8 @@
 // regular and the bold font (body text). Some locales need other fonts: Japanese, Chinese,
 // Thai and Hebrew change all three, Russian only the display font. The fonts list
 // (assets/fonts.tsv) says which file serves each role for each locale; the emoji font is listed
-// there too. Files are looked up in the system's font folders (the Noto packages) and opened
-// once per size.
+// there too. Files are looked up in the system's font folders (the Noto packages), mapped into
+// memory once and opened once per size from the mapping.
 #pragma once
 
 #include <SDL_ttf.h>
@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -54,7 +55,7 @@ std::optional<std::filesystem::path> find_font_file(const std::string& file_name
 
 class Fonts {
 public:
-    explicit Fonts(FontTable table) : table_(std::move(table)) {}
+    explicit Fonts(FontTable table);
     Fonts(const Fonts&) = delete;
     Fonts& operator=(const Fonts&) = delete;
     ~Fonts();
@@ -77,10 +78,15 @@ public:
     const FontTable& table() const { return table_; }
 
 private:
+    // A font file found and mapped into memory (or only found, when it cannot be mapped).
+    struct Mapped;
+    const Mapped& mapped(const std::string& file);
+
     FontTable table_;
     std::string locale_ = "en";
     std::uint32_t generation_ = 0;
     std::map<std::tuple<std::string, int, int>, TTF_Font*> open_;
+    std::map<std::string, std::unique_ptr<Mapped>, std::less<>> mapped_;
 };
 
 }  // namespace tierfall::engine

@@ -15,7 +15,7 @@ bool Media::load(SDL_Renderer* renderer, const std::filesystem::path& assets, st
     text_ = std::make_unique<Text>(renderer, *fonts_);
     emoji_table_ = std::move(emoji);
     emoji_ = std::make_unique<EmojiAtlas>(renderer, *fonts_);
-    panels_ = std::make_unique<Panels>(renderer, styles);
+    panels_ = std::make_unique<Panels>(renderer, std::move(styles));
     images_ = std::make_unique<ImageCache>(renderer);
     return true;
 }

@@ -1,6 +1,7 @@
 #include "engine/music.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <future>
 #include <thread>
@@ -281,6 +282,7 @@ void MusicPlayer::track_ended() {
 }
 
 void MusicPlayer::update(double dt) {
+    output_.update();
     if (pause_left_ <= 0.0) return;
     pause_left_ -= std::max(0.0, dt);
     if (pause_left_ > 0.0) return;
@@ -311,8 +313,11 @@ MusicLibrary::Made MusicLibrary::make(const std::filesystem::path& folder, const
 void MusicLibrary::prepare(std::span<const std::string_view> tracks) {
     for (const std::string_view track : tracks) {
         if (pieces_.contains(track) || making_.contains(track)) continue;
-        making_.emplace(std::string(track), std::async(std::launch::async, &MusicLibrary::make, folder_,
-                                                       std::string(track), rate_));
+        making_.emplace(std::string(track), std::async(std::launch::async, [folder = folder_, name = std::string(track),
+                                                                            rate = rate_] {
+                            give_way_to_the_game();
+                            return make(folder, name, rate);
+                        }));
     }
 }
 
@@ -332,6 +337,25 @@ std::shared_ptr<const std::vector<float>> MusicLibrary::samples(std::string_view
     return made.samples;
 }
 
+std::optional<std::shared_ptr<const std::vector<float>>> MusicLibrary::samples_if_made(std::string_view track) {
+    if (!pieces_.contains(track)) {
+        const auto it = making_.find(track);
+        if (it == making_.end()) {
+            const std::string_view one[] = {track};
+            prepare(one);
+            return std::nullopt;
+        }
+        if (it->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return std::nullopt;
+    }
+    return samples(track);
+}
+
+bool MusicLibrary::made(std::string_view track) const {
+    if (pieces_.contains(track)) return true;
+    const auto it = making_.find(track);
+    return it != making_.end() && it->second.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
 SoundMusic::SoundMusic(Sound& sound, std::filesystem::path folder)
     : sound_(sound), library_(std::move(folder), sound.sample_rate()) {
     if (sound_.available()) library_.prepare(music::kStart);
@@ -343,18 +367,32 @@ void SoundMusic::connect(MusicPlayer& player) {
 
 void SoundMusic::start(std::string_view track) {
     if (!sound_.available()) return;
-    if (!all_prepared_ && track != music::kIntro) {
+    if (track != music::kIntro) wants_all_ = true;
+    // What played stops at once, as it would for a piece ready to play.
+    sound_.stop_music();
+    waiting_ = std::string(track);
+    update();
+}
+
+void SoundMusic::update() {
+    if (wants_all_ && !all_prepared_ &&
+        std::all_of(std::begin(music::kStart), std::end(music::kStart), [this](std::string_view track) {
+            return library_.made(track);
+        })) {
         library_.prepare_all();
         all_prepared_ = true;
     }
-    if (auto samples = library_.samples(track)) {
-        sound_.play_music(std::move(samples));
-    } else {
-        sound_.stop_music();
-    }
+    if (!waiting_) return;
+    auto samples = library_.samples_if_made(*waiting_);
+    if (!samples) return;
+    waiting_.reset();
+    if (*samples) sound_.play_music(std::move(*samples));
 }
 
-void SoundMusic::stop() { sound_.stop_music(); }
+void SoundMusic::stop() {
+    waiting_.reset();
+    sound_.stop_music();
+}
 
 void SoundMusic::set_looping(bool loop) { sound_.set_music_looping(loop); }
 

@@ -23,6 +23,7 @@
 #include <future>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -100,6 +101,9 @@ public:
     // and no end is told. An output that cannot loop by itself tells the end, and the player
     // starts the piece again.
     virtual void set_looping(bool loop) { (void)loop; }
+    // Called once a frame by the player: an output whose piece is still being made starts it
+    // here once it is.
+    virtual void update() {}
 };
 
 // The one music player: a piece is always current (playing, or the last one played) and another
@@ -124,7 +128,8 @@ public:
 
     // The output's notice that the current piece has played out.
     void track_ended();
-    // Call once a frame: counts the pause down and starts the piece waiting for it.
+    // Call once a frame: lets the output start a piece made meanwhile, counts the pause down and
+    // starts the piece waiting for it.
     void update(double dt);
 
     std::string_view current() const { return current_; }
@@ -163,6 +168,11 @@ public:
     // The samples of a piece (waiting for it when it is being made), or null (and one console
     // line) when its score is missing or wrong.
     std::shared_ptr<const std::vector<float>> samples(std::string_view track);
+    // The same without waiting: nothing while the piece is being made (its making starts when it
+    // had not).
+    std::optional<std::shared_ptr<const std::vector<float>>> samples_if_made(std::string_view track);
+    // True when the piece has been made (or found missing or wrong): asking for it waits no more.
+    bool made(std::string_view track) const;
 
 private:
     struct Made {
@@ -178,9 +188,11 @@ private:
 };
 
 // The music player's output on the sound device's music stream (on the Music bus). With a device,
-// the start's pieces are made ahead from the start, and the others from the first time a piece
-// other than the intro plays (so that they do not slow the intro and the master down); a silent
-// game makes none.
+// the start's pieces are made ahead from the start, and the others once a piece other than the
+// intro has been asked for and the start's pieces are made (so that they slow neither the intro
+// and the master nor the first frames down; a piece asked for sooner is made at once); a silent
+// game makes none. Nothing waits for a piece: one asked for before it is made starts once it is
+// (silence until then), unless another piece is asked for meanwhile.
 class SoundMusic : public MusicOutput {
 public:
     SoundMusic(Sound& sound, std::filesystem::path folder);
@@ -189,11 +201,16 @@ public:
     void start(std::string_view track) override;
     void stop() override;
     void set_looping(bool loop) override;
+    void update() override;
 
 private:
     Sound& sound_;
     MusicLibrary library_;
+    // A piece other than the intro has been asked for: the others are to be made.
+    bool wants_all_ = false;
     bool all_prepared_ = false;
+    // The piece asked for while it is still being made.
+    std::optional<std::string> waiting_;
 };
 
 }  // namespace tierfall::engine

@@ -150,37 +150,30 @@ RgbaImage render_panel(const PanelStyle& style) {
     return image;
 }
 
-Panels::Panels(SDL_Renderer* renderer, const PanelStyles& styles) : renderer_(renderer) {
-    for (Theme theme : {Theme::Light, Theme::Dark}) {
-        auto& built = theme == Theme::Light ? light_ : dark_;
-        for (const auto& [name, style] : styles.styles(theme)) {
-            Built entry;
-            const RgbaImage image = render_panel(style);
-            entry.texture = texture_from_image(renderer_, image);
-            entry.slice = panel_slice(style);
-            entry.size = image.width;
-            entry.fill = style.fill;
-            if (!entry.texture) {
-                tierfall::console_line("The panel " + name + " could not be built: " + SDL_GetError());
-            }
-            built.emplace(name, std::move(entry));
-        }
-    }
+const Panels::Built& Panels::build(const std::string& name, const PanelStyle& style) {
+    auto& table = theme_ == Theme::Light ? light_ : dark_;
+    if (auto it = table.find(name); it != table.end()) return it->second;
+    Built entry;
+    const RgbaImage image = render_panel(style);
+    entry.texture = texture_from_image(renderer_, image);
+    entry.slice = panel_slice(style);
+    entry.size = image.width;
+    entry.fill = style.fill;
+    if (!entry.texture) tierfall::console_line("The panel " + name + " could not be built: " + SDL_GetError());
+    return table.emplace(name, std::move(entry)).first->second;
 }
 
-bool Panels::has(std::string_view style) const {
-    return (theme_ == Theme::Light ? light_ : dark_).contains(style);
-}
+bool Panels::has(std::string_view style) const { return styles_.find(theme_, style) != nullptr; }
 
 const Panels::Built* Panels::built(std::string_view style) {
-    const auto& table = theme_ == Theme::Light ? light_ : dark_;
-    if (auto it = table.find(style); it != table.end()) return &it->second;
+    const auto& styles = styles_.styles(theme_);
+    if (auto it = styles.find(style); it != styles.end()) return &build(it->first, it->second);
     if (!reported_.contains(style)) {
         reported_.emplace(std::string(style), true);
         tierfall::console_line("Unknown panel style " + std::string(style) + "; " + std::string(kFallback) +
                                " is drawn instead");
     }
-    if (auto it = table.find(kFallback); it != table.end()) return &it->second;
+    if (auto it = styles.find(kFallback); it != styles.end()) return &build(it->first, it->second);
     return nullptr;
 }
 

@@ -1,6 +1,6 @@
 // Panels: rounded rectangles with a border, drawn as 9-slices so that a panel of any size keeps
 // its corners. Each style is a row of assets/art/panels.tsv for the light and the dark theme;
-// the pictures are generated at start-up, so no image files are shipped.
+// the pictures are generated (each the first time it is drawn), so no image files are shipped.
 #pragma once
 
 #include <SDL.h>
@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/draw.hpp"
@@ -52,8 +53,8 @@ public:
     // The style drawn in place of an unknown one.
     static constexpr std::string_view kFallback = "PanelNeutral";
 
-    // Builds the pictures of every style of both themes.
-    Panels(SDL_Renderer* renderer, const PanelStyles& styles);
+    // The styles of both themes; each picture is built the first time it is drawn.
+    Panels(SDL_Renderer* renderer, PanelStyles styles) : renderer_(renderer), styles_(std::move(styles)) {}
     Panels(const Panels&) = delete;
     Panels& operator=(const Panels&) = delete;
 
@@ -74,8 +75,11 @@ private:
         SDL_Color fill{};
     };
     const Built* built(std::string_view style);
+    // The picture of a known style of the current theme, built when first asked for.
+    const Built& build(const std::string& name, const PanelStyle& style);
 
     SDL_Renderer* renderer_;
+    PanelStyles styles_;
     Theme theme_ = Theme::Light;
     std::map<std::string, Built, std::less<>> light_;
     std::map<std::string, Built, std::less<>> dark_;

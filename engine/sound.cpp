@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -151,17 +153,22 @@ bool Sound::start(const std::filesystem::path& folder, std::string& error) {
 }
 
 bool Sound::load_recipes(const std::filesystem::path& folder, std::string& error) {
+    wait_for_effects();
+    return take_effects(make_effects(folder, rate_), error);
+}
+
+Sound::MadeEffects Sound::make_effects(const std::filesystem::path& folder, int rate) {
+    MadeEffects made;
     std::error_code ec;
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
         if (entry.is_regular_file() && entry.path().extension() == ".sfx") files.push_back(entry.path());
     }
     if (ec) {
-        error = "cannot read the sound folder " + folder.string() + ": " + ec.message();
-        return false;
+        made.error = "cannot read the sound folder " + folder.string() + ": " + ec.message();
+        return made;
     }
     std::sort(files.begin(), files.end());
-    bool all = true;
     for (const auto& file : files) {
         std::string text;
         std::string problem;
@@ -173,17 +180,51 @@ bool Sound::load_recipes(const std::filesystem::path& folder, std::string& error
             // problem says where
         } else {
             recipe.name = name;
-            add_effect(name, synthesise(recipe, rate_));
+            made.effects.emplace_back(name, synthesise(recipe, rate));
             continue;
         }
-        tierfall::console_line("The sound " + name + " is skipped: " + problem);
-        if (all) error = problem;
-        all = false;
+        made.skipped.push_back("The sound " + name + " is skipped: " + problem);
+        if (made.error.empty()) made.error = problem;
     }
-    return all;
+    return made;
+}
+
+bool Sound::take_effects(MadeEffects made, std::string& error) {
+    for (auto& [name, samples] : made.effects) add_effect(name, std::move(samples));
+    for (const std::string& line : made.skipped) tierfall::console_line(line);
+    if (made.error.empty()) return true;
+    error = made.error;
+    return false;
+}
+
+void Sound::load_recipes_ahead(const std::filesystem::path& folder) {
+    make_effects_ahead([folder, rate = rate_] { return make_effects(folder, rate); });
+}
+
+void Sound::make_effects_ahead(std::function<MadeEffects()> make) {
+    wait_for_effects();
+    making_ = std::async(std::launch::async, [make = std::move(make)] {
+        give_way_to_the_game();
+        return make();
+    });
+}
+
+void Sound::wait_for_effects() { take_made_effects(true); }
+
+void Sound::take_made_effects(bool wait) {
+    if (!making_.valid()) return;
+    if (!wait && making_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    MadeEffects made = making_.get();
+    // A folder that could not be read has no line of a skipped recipe to say so.
+    const bool unread = made.skipped.empty() && !made.error.empty();
+    std::string error;
+    if (!take_effects(std::move(made), error) && unread) tierfall::console_line(error);
+    for (const Asked& asked : std::exchange(asked_, {})) play(asked.name, asked.pitch, asked.volume_db);
 }
 
 void Sound::add_effect(const std::string& name, std::vector<float> samples) {
+    // What is being made ahead is older than this effect.
+    wait_for_effects();
     // Resampled copies of an older version must not outlive it.
     for (auto it = chunks_.begin(); it != chunks_.end();) {
         if (it->first.first == name) {
@@ -243,6 +284,12 @@ void Sound::free_unused_chunks() {
 }
 
 int Sound::play(std::string_view name, double pitch, double volume_db) {
+    take_made_effects(false);
+    if (making_.valid() && !effect(name)) {
+        // Played once the effects are made; a burst beyond the channels would not play anyway.
+        if (asked_.size() < static_cast<std::size_t>(kChannels)) asked_.push_back({std::string(name), pitch, volume_db});
+        return -1;
+    }
     if (!effect(name)) {
         if (!reported_.contains(name)) {
             reported_.emplace(name);
@@ -317,6 +364,7 @@ void Sound::stop_music() {
 bool Sound::music_playing() const { return music_playing_ && !music_.finished.load(); }
 
 void Sound::update() {
+    take_made_effects(false);
     if (!music_playing_ || !music_.finished.load()) return;
     Mix_HookMusic(nullptr, nullptr);
     music_.samples.reset();

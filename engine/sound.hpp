@@ -1,6 +1,8 @@
 // Sound: three buses ("Master", "SFX", "Music") with volumes in decibels and a mute switch,
 // one-shot effects with a pitch factor, and one music stream that says when its track has
-// ended. Effects are synthesised at start-up from the recipes in assets/sound/ (see synth.hpp).
+// ended. Effects are synthesised at start-up from the recipes in assets/sound/ (see synth.hpp),
+// on a worker thread while the game starts: an effect asked for before they are made plays once
+// they are.
 //
 // Without an audio device the game runs silent: every call still works and does nothing
 // audible, and the console says so once.
@@ -10,6 +12,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -77,13 +80,37 @@ public:
     // is "pop"). A bad recipe is skipped with a console line; false and `error` (the first
     // problem) when any was skipped or the folder cannot be read.
     bool load_recipes(const std::filesystem::path& folder, std::string& error);
-    // Adds or replaces an effect: mono samples at sample_rate().
+
+    // Effects made away from the main thread: their names and samples, and why recipes were
+    // skipped (console lines, said when the effects are taken in).
+    struct MadeEffects {
+        std::vector<std::pair<std::string, std::vector<float>>> effects;
+        std::vector<std::string> skipped;
+        std::string error;  // the first problem, empty when none
+    };
+    // The effects of a folder's recipes at a rate (see load_recipes); touches no Sound.
+    static MadeEffects make_effects(const std::filesystem::path& folder, int rate);
+    // Synthesises the recipes of `folder` as load_recipes does, on a worker thread. The effects
+    // are taken in by update() (or play()) once made; an effect asked for before that plays then.
+    void load_recipes_ahead(const std::filesystem::path& folder);
+    // Makes the effects by `make` (which touches no Sound) on a worker thread, as
+    // load_recipes_ahead does.
+    void make_effects_ahead(std::function<MadeEffects()> make);
+    // True while effects are being made ahead and not yet taken in.
+    bool making_effects() const { return making_.valid(); }
+    // Waits for the effects being made ahead, takes them in and plays what was asked meanwhile.
+    void wait_for_effects();
+    // Adds or replaces an effect: mono samples at sample_rate(). Effects still being made ahead
+    // are taken in first (waiting for them), so the one added here is the newer.
     void add_effect(const std::string& name, std::vector<float> samples);
+    // An effect taken in so far; null for an unknown name or one still being made ahead.
     const std::vector<float>* effect(std::string_view name) const;
 
     // Plays an effect on the SFX bus, `pitch` times faster and higher (clamped to 0.25..4), at
     // `volume_db`. Returns its channel, or -1 when nothing plays (silent, unknown name, all
-    // channels busy). An unknown name says so once on the console.
+    // channels busy) or not yet: an effect not known while effects are being made ahead plays
+    // when they have been made (or says then that it is unknown). An unknown name says so once
+    // on the console.
     int play(std::string_view name, double pitch = 1.0, double volume_db = 0.0);
     void stop_effects();
 
@@ -98,7 +125,8 @@ public:
     bool music_playing() const;
     void set_music_finished(std::function<void()> callback) { music_finished_ = std::move(callback); }
 
-    // Call once a frame on the main thread: delivers the music's end-of-track notification.
+    // Call once a frame on the main thread: delivers the music's end-of-track notification and
+    // takes in the effects made ahead once they are ready.
     void update();
 
 private:
@@ -116,6 +144,15 @@ private:
     };
     static void music_callback(void* state, std::uint8_t* stream, int length);
 
+    // An effect asked for while the effects are being made ahead.
+    struct Asked {
+        std::string name;
+        double pitch = 1.0;
+        double volume_db = 0.0;
+    };
+    // Takes in the effects made ahead: at once when `wait`, else only when they are ready.
+    void take_made_effects(bool wait);
+    bool take_effects(MadeEffects made, std::string& error);
     Mix_Chunk* chunk_for(const std::string& name, int pitch_hundredths);
     void apply_volumes();
     void free_unused_chunks();
@@ -133,6 +170,8 @@ private:
     MusicState music_;
     bool music_playing_ = false;
     std::function<void()> music_finished_;
+    std::future<MadeEffects> making_;
+    std::vector<Asked> asked_;
 };
 
 }  // namespace tierfall::engine

@@ -5,6 +5,9 @@
 #include <cmath>
 #include <numbers>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include "base/random.hpp"
 
 namespace tierfall::engine {
@@ -251,6 +254,11 @@ double linear_to_db(double linear) {
     // 10^(-80/20): anything quieter (0 included) is silence.
     if (!(linear > 1e-4)) return kSilentDb;
     return 20.0 * std::log10(linear);
+}
+
+void give_way_to_the_game() {
+    // On Linux the niceness belongs to the thread; at worst the work just keeps its priority.
+    (void)::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 10);
 }
 
 }  // namespace tierfall::engine

@@ -109,6 +109,11 @@ std::vector<float> synthesise(const Recipe& recipe, int sample_rate);
 // less, or not finite, returns them unchanged too.
 std::vector<float> resample(std::span<const float> samples, double pitch);
 
+// Lets the calling thread, a worker synthesising ahead, give way to the game's main thread
+// whenever the two want the same processor (a lower scheduling priority for this thread only;
+// the threads it starts inherit it). Call it on worker threads only.
+void give_way_to_the_game();
+
 // Volume conversions. Decibels at or below kSilentDb are silence, so 0 never reaches a logarithm.
 inline constexpr double kSilentDb = -80.0;
 double db_to_linear(double db);

@@ -83,15 +83,14 @@ double startup_ms(engine::Layout layout, std::string& error) {
     if (!app.init(config, error)) return 0;
     // The dummy sound device, which plays nothing but takes the music as a real one does.
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-    // As the game does: the start's music is made while the effects are synthesised and the
+    // As the game does: the start's music and the effects are made on worker threads while the
     // media load.
     engine::Sound sound;
     sound.open();
     engine::SoundMusic music_output(sound, *assets / "sound" / "music");
     engine::MusicPlayer music(music_output);
     music_output.connect(music);
-    std::string sound_error;
-    sound.load_recipes(*assets / "sound", sound_error);
+    sound.load_recipes_ahead(*assets / "sound");
     engine::Media media;
     if (!media.load(app.renderer(), *assets, error)) return 0;
     app::PlayerData player = app::player_data(std::nullopt);

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/random.hpp"
@@ -343,6 +346,21 @@ TEST(MusicLibrary, MakesAPieceOnceAndRefusesAMissingOne) {
     start.prepare(music::kStart);
     EXPECT_EQ(*start.samples(music::kIntro), *intro);
     EXPECT_EQ(*start.samples(music::kRoad), *ahead.samples(music::kRoad));
+    // Without waiting: nothing while a piece is being made (asking starts it), then the piece.
+    MusicLibrary later(folder, 8000);
+    EXPECT_FALSE(later.made(music::kRoad));
+    EXPECT_FALSE(later.samples_if_made(music::kRoad));
+    std::optional<std::shared_ptr<const std::vector<float>>> road;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!road && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        road = later.samples_if_made(music::kRoad);
+    }
+    ASSERT_TRUE(road);
+    EXPECT_TRUE(later.made(music::kRoad));
+    ASSERT_NE(*road, nullptr);
+    EXPECT_EQ(**road, *ahead.samples(music::kRoad));
+    EXPECT_EQ(later.samples(music::kRoad), *road);
 }
 
 }  // namespace
@@ -357,15 +375,32 @@ TEST(SoundMusic, PlaysThePlayersPiecesOnTheDevicesMusicStream) {
     SoundMusic output(sound, std::filesystem::path(TIERFALL_ASSETS_DIR) / "sound" / "music");
     MusicPlayer player(output);
     output.connect(player);
+    // Nothing waits for a piece being made: it plays from a frame after it is made.
+    const auto update_until_playing = [&] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!sound.music_playing() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            player.update(0.001);
+        }
+        return sound.music_playing();
+    };
     player.play_intro();
-    EXPECT_TRUE(sound.music_playing());
+    EXPECT_TRUE(update_until_playing());
     player.set_play_wave(1, true);
-    EXPECT_TRUE(sound.music_playing());
+    EXPECT_TRUE(update_until_playing());
     EXPECT_EQ(player.current(), music::kPeaceful);
     player.stop();
     EXPECT_FALSE(sound.music_playing());
     player.play();
-    EXPECT_TRUE(sound.music_playing());
+    EXPECT_TRUE(update_until_playing());
+    // Stopped before its piece is made, the music stays silent.
+    player.set_play(music::kRoad, true);
+    player.stop();
+    for (int frame = 0; frame < 50; ++frame) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        player.update(0.002);
+    }
+    EXPECT_FALSE(sound.music_playing());
 }
 
 }  // namespace

@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <unistd.h>
 
@@ -240,6 +243,78 @@ TEST(Sound, LoopingMusicGoesOnUntilItIsToldToStopLooping) {
     update_until_finished(sound, finished);
     EXPECT_EQ(finished, 1);
     EXPECT_FALSE(sound.music_playing());
+}
+
+// Takes in the effects being made ahead as the game's frames do (five seconds at most).
+void update_until_made(Sound& sound) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (sound.making_effects() && std::chrono::steady_clock::now() < deadline) {
+        sound.update();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+// The game starts while its effects are made: what is asked for meanwhile plays once they are,
+// an unknown name is told then, and the skipped recipes are said on the main thread.
+TEST(Sound, AnEffectAskedForWhileTheEffectsAreMadePlaysOnceTheyAre) {
+    testing::ConsoleCapture console;
+    Sound sound;
+    ASSERT_TRUE(sound.open()) << "the tests run with SDL_AUDIODRIVER=dummy";
+    std::promise<void> go;
+    sound.make_effects_ahead([ready = go.get_future().share(), rate = sound.sample_rate()] {
+        ready.wait();
+        Sound::MadeEffects made;
+        // Two seconds, so it still plays when looked at.
+        made.effects.emplace_back("beep", std::vector<float>(static_cast<std::size_t>(rate) * 2, 0.25f));
+        made.skipped.push_back("The sound broken is skipped: no wave");
+        made.error = "no wave";
+        return made;
+    });
+    EXPECT_TRUE(sound.making_effects());
+    EXPECT_EQ(sound.play("beep", 1.5, -3.0), -1);
+    EXPECT_EQ(sound.play("no-such-sound"), -1);
+    sound.update();
+    EXPECT_EQ(sound.effect("beep"), nullptr);
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    EXPECT_TRUE(console.lines.empty());
+
+    go.set_value();
+    update_until_made(sound);
+    ASSERT_FALSE(sound.making_effects());
+    ASSERT_NE(sound.effect("beep"), nullptr);
+    EXPECT_EQ(Mix_Playing(-1), 1);
+    EXPECT_EQ(console.lines,
+              (std::vector<std::string>{"The sound broken is skipped: no wave", "Unknown sound effect no-such-sound"}));
+    EXPECT_GE(sound.play("beep"), 0);
+    EXPECT_EQ(Mix_Playing(-1), 2);
+}
+
+// Made ahead, the effects are the recipes' own; an effect added later is newer than they are,
+// and a sound closed while they are made waits for them.
+TEST(Sound, EffectsMadeAheadAreTheRecipesAndOlderThanAnEffectAddedLater) {
+    const auto folder = std::filesystem::path(TIERFALL_ASSETS_DIR) / "sound";
+    Sound now;
+    std::string error;
+    ASSERT_TRUE(now.load_recipes(folder, error)) << error;
+    Sound ahead;
+    ahead.load_recipes_ahead(folder);
+    ahead.wait_for_effects();
+    EXPECT_FALSE(ahead.making_effects());
+    for (const char* name : {"pop", "press", "splash", "win"}) {
+        ASSERT_NE(ahead.effect(name), nullptr) << name;
+        EXPECT_EQ(*ahead.effect(name), *now.effect(name)) << name;
+    }
+    Sound replaced;
+    replaced.load_recipes_ahead(folder);
+    replaced.add_effect("pop", {0.5f});
+    EXPECT_FALSE(replaced.making_effects());
+    EXPECT_EQ(*replaced.effect("pop"), std::vector<float>{0.5f});
+    EXPECT_NE(replaced.effect("press"), nullptr);
+    {
+        Sound closed;
+        closed.load_recipes_ahead(folder);
+        closed.play("pop");
+    }
 }
 
 // Seeking a device that is not there, the audio libraries under SDL would write lines of their

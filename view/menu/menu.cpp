@@ -44,6 +44,8 @@ Menu::Menu(engine::Media& media, const MenuLayout& layout, const MenuContext& co
 
     play_ = &pages_->make_child<PlayPage>(media, layout, context_, choice);
     play_->set_position(page_offset(Page::play));
+    // Off screen until the camera goes to it: its texts and pictures are not made before then.
+    play_->set_visible(false);
     listen(play_->play_pressed, [this] { start_run(); });
     listen(play_->back_pressed, [this] { start(move_camera(Page::centre)); });
 
@@ -111,11 +113,13 @@ engine::Task<> Menu::handle_just_unlocked() {
 
 engine::Task<> Menu::move_camera(Page page) {
     current_focus_ = page;
+    if (page == Page::play) play_->set_visible(true);
     const engine::Vec2 offset = page_offset(page);
     engine::Tween& tween = create_tween().property(*pages_, "position", engine::Vec2{-offset.x, -offset.y},
                                                    kCameraSeconds, engine::Transition::Cubic, engine::Ease::Out);
     reset_focus();
     co_await tween.finished;
+    if (current_focus_ == Page::centre) play_->set_visible(false);
 }
 
 void Menu::start_run() {

@@ -94,8 +94,11 @@ TEST_P(MenuTest, EachJustUnlockedNameHasItsOwnCardInOrderThenThePlayPageIsSetUp)
 
 TEST_P(MenuTest, TheCameraGlidesToThePlayPageAndBack) {
     Menu& m = open_menu();
+    settle();
+    EXPECT_FALSE(m.play_page().visible()) << "off screen, the page is not drawn";
     click(layout.play_menu);
     EXPECT_EQ(m.current_focus(), Menu::Page::play);
+    EXPECT_TRUE(m.play_page().visible()) << "the page shows as the camera sets off";
     settle();
     engine::SurfacePtr shot = shoot("play_page.png", 1);
     const SDL_Rect play = box(layout.play.play, 12);
@@ -105,8 +108,10 @@ TEST_P(MenuTest, TheCameraGlidesToThePlayPageAndBack) {
 
     click(layout.play.back);
     EXPECT_NE(pages.position(), (engine::Vec2{})) << "it glides";
+    EXPECT_TRUE(m.play_page().visible()) << "the page shows while it slides out";
     settle();
     EXPECT_EQ(m.current_focus(), Menu::Page::centre);
+    EXPECT_FALSE(m.play_page().visible());
     EXPECT_EQ(pages.position(), (engine::Vec2{}));
     shot = shoot("menu_back.png", 1);
     const SDL_Rect centre_play = box(layout.play_menu, 10);
