@@ -350,18 +350,29 @@ Manifest::Manifest() {
             .expansion_trinkets = to_names(source.expansion_trinkets),
         });
     }
-    index_packs();
+    pack_of_ = &pack_index(false);
 }
 
-void Manifest::index_packs() {
-    pack_of_.clear();
-    for (const std::string_view enemy : enemies) pack_of_.emplace(std::string(enemy), "Enemies");
-    for (const Pack& pack : packs_) {
-        for (const auto* entries : {&pack.tokens, &pack.expansion_tokens})
-            for (const TokenEntry& entry : *entries) pack_of_.emplace(entry.name, pack.name);
-        for (const auto* names : {&pack.extras, &pack.unlockables, &pack.spawnables, &pack.trinkets})
-            for (const std::string& name : *names) pack_of_.emplace(name, pack.name);
-    }
+const Manifest::PackIndex& Manifest::pack_index(bool expanded) {
+    const auto build = [](bool merged) {
+        PackIndex index;
+        const auto enemies_at = static_cast<std::size_t>(
+            std::ranges::find(pack_names, std::string_view("Enemies")) - pack_names.begin());
+        for (const std::string_view enemy : enemies) index.emplace(enemy, enemies_at);
+        for (std::size_t at = 0; at < std::size(kPackSources); ++at) {
+            const PackSource& source = kPackSources[at];
+            for (const auto rows : {source.tokens, source.expansion_tokens})
+                for (const Row& row : rows) index.emplace(row.name, at);
+            // Merged powers follow the pack's own, as `prepare` appends them.
+            for (const Names names : {source.extras, source.unlockables, source.spawnables, source.trinkets,
+                                      merged ? source.expansion_trinkets : Names{}})
+                for (const std::string_view name : names) index.emplace(name, at);
+        }
+        return index;
+    };
+    static const PackIndex plain = build(false);
+    static const PackIndex merged = build(true);
+    return expanded ? merged : plain;
 }
 
 void Manifest::prepare(bool expand) {
@@ -374,7 +385,7 @@ void Manifest::prepare(bool expand) {
         }
         append(pack.trinkets, pack.expansion_trinkets);
     }
-    index_packs();
+    pack_of_ = &pack_index(true);
 }
 
 const Manifest::Pack* Manifest::find_pack(std::string_view name) const {
@@ -527,8 +538,8 @@ std::optional<std::string> Manifest::get_pack_for_token(std::string_view name) c
 }
 
 const std::string* Manifest::find_pack_for_token(std::string_view name) const {
-    const auto found = pack_of_.find(name);
-    return found == pack_of_.end() ? nullptr : &found->second;
+    const auto found = pack_of_->find(name);
+    return found == pack_of_->end() ? nullptr : &packs_[found->second].name;
 }
 
 std::vector<std::string> Manifest::get_undiscovered_tokens(
