@@ -4,7 +4,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <utility>
 
 #include "base/console.hpp"
@@ -486,12 +485,17 @@ std::vector<TokenEntry> merge_tokens(const std::vector<const Manifest::Pack*>& p
     std::size_t entries = 0;
     for (const Manifest::Pack* pack : packs) entries += pack->tokens.size();
     merged.reserve(entries);
-    // Membership only (the names stay in the packs); `merged` keeps the order.
-    std::unordered_set<std::string_view> seen;
+    // Membership only (the names stay in the packs), kept sorted: a few hundred names, asked
+    // for at every run's set-up. `merged` keeps the order.
+    std::vector<std::string_view> seen;
     seen.reserve(entries);
     for (const Manifest::Pack* pack : packs) {
         for (const TokenEntry& entry : pack->tokens) {
-            if (seen.insert(entry.name).second) merged.push_back(entry);
+            const std::string_view name = entry.name;
+            const auto at = std::lower_bound(seen.begin(), seen.end(), name);
+            if (at != seen.end() && *at == name) continue;
+            seen.insert(at, name);
+            merged.push_back(entry);
         }
     }
     return merged;

@@ -51,7 +51,9 @@ PlayerStep RandomPlayer::step(ScenarioRun& run) {
         BoardIndex onto = BoardIndex::none();
     };
     std::vector<Candidate> candidates;
-    candidates.reserve(64);
+    // At most: per cell a placement, or a feed, a merge into the waiting piece, one merge onto
+    // each other cell and a destruction.
+    candidates.reserve(Board::kCells * (Board::kCells + 2));
     const std::span<const std::shared_ptr<Token>> cells = main.board_cells();
     const Token* waiting = main.spawner().token.get();
     const bool waiting_takes_in = waiting && takes_in(*waiting);
