@@ -40,7 +40,7 @@ Board::Board(RunContext& run, RandomGenerator& random, BoardRunSeam& seam)
     : run_(run), random_(random), seam_(seam) {}
 
 void Board::cue(CueBody body, bool wait) {
-    run_.stage().play(Cue{std::move(body), wait});
+    run_.stage().show(std::move(body), wait);
 }
 
 // ---- Cells ---------------------------------------------------------------------------------------
@@ -75,7 +75,7 @@ bool Board::clear_cell_of(const Token& piece) {
 }
 
 void Board::return_home(Token& piece, bool instant) {
-    cue(PieceHomeCue{piece.handle(), piece._index, instant});
+    if (run_.stage().reads_cues()) cue(PieceHomeCue{piece.handle(), piece._index, instant});
 }
 
 PieceList Board::get_ordered_tokens(bool include_consumeables, bool only_active) const {

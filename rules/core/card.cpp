@@ -19,7 +19,7 @@ std::optional<std::string> Card::pack_of(std::string_view name) const {
 }
 
 void Card::cue(CueBody body) {
-    if (run_) run_->stage().play(Cue{std::move(body), false});
+    if (run_) run_->stage().show(std::move(body), false);
 }
 
 void Card::set_only_icon(bool flag) {

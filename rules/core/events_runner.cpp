@@ -158,7 +158,7 @@ StepResult EventsRunner::step() {
                 phase_ = Phase::turn_end;
                 links_.board.perish_effects();
                 append_event(make_event(SOURCE_TYPES::comp, TYPES::turn_end));
-                links_.stage.play({ActionCounterSpinCue{true}, true});
+                links_.stage.show(ActionCounterSpinCue{true}, true);
             } else {
                 begin_action_start();
             }
@@ -337,18 +337,18 @@ bool EventsRunner::flush_skip_waited() {
         skip_waited_open_ = true;
         skip_waited_next_ = 0;
         lane_open_ = false;
-        links_.stage.play({BatchStartCue{static_cast<int>(skip_waited_events_.size())}, false});
+        links_.stage.show(BatchStartCue{static_cast<int>(skip_waited_events_.size())}, false);
     }
     while (skip_waited_next_ < skip_waited_events_.size()) {
         if (!lane_open_) {
             lane_open_ = true;
-            links_.stage.play({BatchLaneCue{static_cast<int>(skip_waited_next_)}, false});
+            links_.stage.show(BatchLaneCue{static_cast<int>(skip_waited_next_)}, false);
         }
         if (!perform_event(skip_waited_events_[skip_waited_next_])) return false;
         lane_open_ = false;
         ++skip_waited_next_;
     }
-    links_.stage.play({BatchEndCue{}, true});
+    links_.stage.show(BatchEndCue{}, true);
     skip_waited_events_.clear();
     skip_waited_open_ = false;
     skip_waited_next_ = 0;
@@ -423,19 +423,19 @@ void EventsRunner::drop_the_rest() {
 void EventsRunner::set_animation_speed(double speed) {
     if (speed == animation_speed_) return;
     animation_speed_ = speed;
-    links_.stage.play({AnimationSpeedCue{speed}, false});
+    links_.stage.show(AnimationSpeedCue{speed}, false);
 }
 
 void EventsRunner::set_end_button(bool visible) {
     if (visible == end_button_visible_) return;
     end_button_visible_ = visible;
-    links_.stage.play({EndEventsButtonCue{visible}, false});
+    links_.stage.show(EndEventsButtonCue{visible}, false);
 }
 
 void EventsRunner::show_event_count() {
     if (event_count_ == shown_event_count_) return;
     shown_event_count_ = event_count_;
-    links_.stage.play({EventCounterCue{event_count_}, false});
+    links_.stage.show(EventCounterCue{event_count_}, false);
 }
 
 }  // namespace tierfall

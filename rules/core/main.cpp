@@ -344,7 +344,7 @@ std::shared_ptr<Token> Main::find_persistent(std::string_view name) const {
 }
 
 std::vector<std::shared_ptr<Token>> Main::held_persistents() const {
-    const std::vector<std::shared_ptr<Persistent>> daily = links_.modes.daily_modifiers();
+    const std::vector<std::shared_ptr<Persistent>>& daily = links_.modes.daily_modifiers();
     std::vector<std::shared_ptr<Token>> held;
     for (const std::shared_ptr<Persistent>& persistent : links_.persistents.get_persistents())
         if (std::find(daily.begin(), daily.end(), persistent) == daily.end()) held.push_back(persistent);

@@ -238,7 +238,7 @@ public:
     void check_replacement(MarketOffer& offer) override;
     void replace_card(const MarketOffer& offer) override;
     void move_set_card(int from_tier, int to_tier) override;
-    std::vector<std::shared_ptr<Persistent>> daily_modifiers() const override {
+    const std::vector<std::shared_ptr<Persistent>>& daily_modifiers() const override {
         return links_.modes.daily_modifiers();
     }
     std::shared_ptr<Persistent> daily_marker() const override { return links_.modes.daily_marker(); }
@@ -433,7 +433,7 @@ private:
     bool handle_merge(const QueueEvent& action, const std::shared_ptr<Token>& subject);
     bool handle_destroy(const QueueEvent& action, Token& subject);
     void do_highlights(const Token& pressed);
-    void cue(CueBody body, bool wait = false) { stage_.play({std::move(body), wait}); }
+    void cue(CueBody body, bool wait = false) { stage_.show(std::move(body), wait); }
 
     MainLinks links_;
     const Manifest& manifest_;

@@ -124,7 +124,7 @@ public:
     // The daily mode: the day's good and bad modifiers, the difficulty from the daily wins.
     virtual void setup_daily() = 0;
     // The day's two modifiers, good then bad, once the daily mode is set up; else none.
-    virtual std::vector<std::shared_ptr<Persistent>> daily_modifiers() const = 0;
+    virtual const std::vector<std::shared_ptr<Persistent>>& daily_modifiers() const = 0;
     // The daily marker beside the board (the daily mode's own persistent) while it shows; else
     // null.
     virtual std::shared_ptr<Persistent> daily_marker() const = 0;

@@ -4,7 +4,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <utility>
 
 #include "base/console.hpp"
@@ -350,18 +349,29 @@ Manifest::Manifest() {
             .expansion_trinkets = to_names(source.expansion_trinkets),
         });
     }
-    index_packs();
+    pack_of_ = &pack_index(false);
 }
 
-void Manifest::index_packs() {
-    pack_of_.clear();
-    for (const std::string_view enemy : enemies) pack_of_.emplace(std::string(enemy), "Enemies");
-    for (const Pack& pack : packs_) {
-        for (const auto* entries : {&pack.tokens, &pack.expansion_tokens})
-            for (const TokenEntry& entry : *entries) pack_of_.emplace(entry.name, pack.name);
-        for (const auto* names : {&pack.extras, &pack.unlockables, &pack.spawnables, &pack.trinkets})
-            for (const std::string& name : *names) pack_of_.emplace(name, pack.name);
-    }
+const Manifest::PackIndex& Manifest::pack_index(bool expanded) {
+    const auto build = [](bool merged) {
+        PackIndex index;
+        const auto enemies_at = static_cast<std::size_t>(
+            std::ranges::find(pack_names, std::string_view("Enemies")) - pack_names.begin());
+        for (const std::string_view enemy : enemies) index.emplace(enemy, enemies_at);
+        for (std::size_t at = 0; at < std::size(kPackSources); ++at) {
+            const PackSource& source = kPackSources[at];
+            for (const auto rows : {source.tokens, source.expansion_tokens})
+                for (const Row& row : rows) index.emplace(row.name, at);
+            // Merged powers follow the pack's own, as `prepare` appends them.
+            for (const Names names : {source.extras, source.unlockables, source.spawnables, source.trinkets,
+                                      merged ? source.expansion_trinkets : Names{}})
+                for (const std::string_view name : names) index.emplace(name, at);
+        }
+        return index;
+    };
+    static const PackIndex plain = build(false);
+    static const PackIndex merged = build(true);
+    return expanded ? merged : plain;
 }
 
 void Manifest::prepare(bool expand) {
@@ -374,7 +384,7 @@ void Manifest::prepare(bool expand) {
         }
         append(pack.trinkets, pack.expansion_trinkets);
     }
-    index_packs();
+    pack_of_ = &pack_index(true);
 }
 
 const Manifest::Pack* Manifest::find_pack(std::string_view name) const {
@@ -475,12 +485,17 @@ std::vector<TokenEntry> merge_tokens(const std::vector<const Manifest::Pack*>& p
     std::size_t entries = 0;
     for (const Manifest::Pack* pack : packs) entries += pack->tokens.size();
     merged.reserve(entries);
-    // Membership only (the names stay in the packs); `merged` keeps the order.
-    std::unordered_set<std::string_view> seen;
+    // Membership only (the names stay in the packs), kept sorted: a few hundred names, asked
+    // for at every run's set-up. `merged` keeps the order.
+    std::vector<std::string_view> seen;
     seen.reserve(entries);
     for (const Manifest::Pack* pack : packs) {
         for (const TokenEntry& entry : pack->tokens) {
-            if (seen.insert(entry.name).second) merged.push_back(entry);
+            const std::string_view name = entry.name;
+            const auto at = std::lower_bound(seen.begin(), seen.end(), name);
+            if (at != seen.end() && *at == name) continue;
+            seen.insert(at, name);
+            merged.push_back(entry);
         }
     }
     return merged;
@@ -527,8 +542,8 @@ std::optional<std::string> Manifest::get_pack_for_token(std::string_view name) c
 }
 
 const std::string* Manifest::find_pack_for_token(std::string_view name) const {
-    const auto found = pack_of_.find(name);
-    return found == pack_of_.end() ? nullptr : &found->second;
+    const auto found = pack_of_->find(name);
+    return found == pack_of_->end() ? nullptr : &packs_[found->second].name;
 }
 
 std::vector<std::string> Manifest::get_undiscovered_tokens(

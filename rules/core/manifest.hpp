@@ -184,17 +184,14 @@ private:
     // The packs of the list that exist, in list order; unknown names are reported and skipped.
     std::vector<const Pack*> resolve(const PackList& packs, std::string_view operation) const;
 
-    // Which pack each name belongs to (the first pack that names it; a converted enemy's is
-    // "Enemies"), rebuilt whenever the packs change: asked for on every event.
-    void index_packs();
-
     std::vector<Pack> packs_;
+    // Which pack (by position) each name belongs to: the first pack that names it; a converted
+    // enemy's is "Enemies". Asked for on every event. It follows from the constant tables and
+    // whether the expansion is merged, so the program builds each of the two once.
     // Looked up by name only, never walked: its order decides nothing.
-    struct NameHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
-    };
-    std::unordered_map<std::string, std::string, NameHash, std::equal_to<>> pack_of_;
+    using PackIndex = std::unordered_map<std::string_view, std::size_t>;
+    static const PackIndex& pack_index(bool expanded);
+    const PackIndex* pack_of_ = nullptr;
     bool expanded_ = false;
 };
 

@@ -94,7 +94,7 @@ void Performers::queue(std::vector<EventPtr> events, bool in_front) {
 }
 
 void Performers::cue(CueBody body, bool wait) {
-    links_.run.stage().play(Cue{std::move(body), wait});
+    links_.run.stage().show(std::move(body), wait);
 }
 
 // ---- Creation and placement ------------------------------------------------------------------

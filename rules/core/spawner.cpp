@@ -22,7 +22,7 @@ Spawner::Spawner(RunContext& run, TokensRunSeam& seam, Cards& cards)
     : run_(run), seam_(seam), cards_(cards) {}
 
 void Spawner::cue(CueBody body, bool wait) {
-    run_.stage().play(Cue{std::move(body), wait});
+    run_.stage().show(std::move(body), wait);
 }
 
 std::optional<int> Spawner::draw_next_to_spawn() {

@@ -201,12 +201,20 @@ class Stage {
 public:
     virtual ~Stage() = default;
     virtual void play(const Cue& cue) = 0;
+    // False for a stage that drops every cue unread: the rules may then leave the costlier cues
+    // unbuilt. No game result may depend on it.
+    virtual bool reads_cues() const { return true; }
+    // Plays the cue unless the stage drops it unread.
+    void show(CueBody&& body, bool wait) {
+        if (reads_cues()) play(Cue{std::move(body), wait});
+    }
 };
 
 // Drops every cue (headless runs, benchmarks).
 class NullStage final : public Stage {
 public:
     void play(const Cue&) override {}
+    bool reads_cues() const override { return false; }
 };
 
 // Keeps every cue in order (tests, the scenario driver).

@@ -406,19 +406,23 @@ void Token::set_uses(Stat value) {
 
 // ---- Look --------------------------------------------------------------------------------------
 
-void Token::cue(CueBody body, bool wait) {
-    if (run_) run_->stage().play(Cue{std::move(body), wait});
+bool Token::cues_read() const {
+    return run_ && run_->stage().reads_cues();
 }
 
-void Token::play(std::string name, PieceAnimationCue::Player player, std::string unless_playing,
-                 std::string sound, bool wait) {
-    cue(PieceAnimationCue{handle(), player, std::move(name), std::move(unless_playing),
-                          std::move(sound)},
+void Token::cue(CueBody body, bool wait) {
+    if (run_) run_->stage().show(std::move(body), wait);
+}
+
+void Token::play(std::string_view name, PieceAnimationCue::Player player, std::string_view unless_playing,
+                 std::string_view sound, bool wait) {
+    if (!cues_read()) return;
+    cue(PieceAnimationCue{handle(), player, std::string(name), std::string(unless_playing), std::string(sound)},
         wait);
 }
 
 void Token::report_look() {
-    if (!run_) return;
+    if (!cues_read()) return;
     const bool glow =
         has_tag(TAG_TYPES::attack) &&
         (temporary_damage_ != 0 || !_extra_targets.empty() || _extra_multistrike != 0);
@@ -433,7 +437,7 @@ void Token::status_check() {
 }
 
 void Token::show_text(const std::string& text) {
-    cue(PieceTextCue{handle(), text});
+    if (cues_read()) cue(PieceTextCue{handle(), text});
 }
 
 void Token::show_queued(bool flag) {

@@ -274,14 +274,16 @@ protected:
     // A new ability of the piece's name (blanks removed) from the family's registry.
     void setup_ability_from_registry(AbilityFamily family);
     void cue(CueBody body, bool wait = false);
-    void play(std::string name, PieceAnimationCue::Player player = PieceAnimationCue::Player::main,
-              std::string unless_playing = {}, std::string sound = {}, bool wait = false);
+    void play(std::string_view name, PieceAnimationCue::Player player = PieceAnimationCue::Player::main,
+              std::string_view unless_playing = {}, std::string_view sound = {}, bool wait = false);
     // Fills the standard placeholders of a translated description: {ATK}, {PWR} (the power, or
     // the damage when `power_shows_damage`, between "@" marks), {CNR}, {CDN}, {DMG}, {CNT}.
     std::string fill_placeholders(std::string text, bool power_shows_damage);
 
 private:
     void report_look();
+    // Whether the run's stage reads the cues the piece would build.
+    bool cues_read() const;
 
     RunContext* run_ = nullptr;
     Stat temporary_damage_ = 0;

@@ -84,7 +84,7 @@ void Tokens::queue(std::vector<EventPtr> events, const InsertAt& at) {
 }
 
 void Tokens::cue(CueBody body, bool wait) {
-    run_.stage().play(Cue{std::move(body), wait});
+    run_.stage().show(std::move(body), wait);
 }
 
 Handle<TokenHolder> Tokens::board_holder() const {

@@ -14,7 +14,7 @@ EnemiesHolder::EnemiesHolder(EnemyRunSeam& run) : run_(run) {
 }
 
 void EnemiesHolder::cue(CueBody body, bool wait) const {
-    stage().play(Cue{std::move(body), wait});
+    stage().show(std::move(body), wait);
 }
 
 // ---- Set-up and waves -----------------------------------------------------------------------

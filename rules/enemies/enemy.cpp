@@ -46,7 +46,7 @@ Stage& Enemy::stage() const {
 }
 
 void Enemy::cue(CueBody body, bool wait) const {
-    stage().play(Cue{std::move(body), wait});
+    stage().show(std::move(body), wait);
 }
 
 void Enemy::show_abilities() {
@@ -212,7 +212,7 @@ void Enemy::attack(bool animate, int damage) {
 void Enemy::ready(bool flag) {
     if (_health <= 0) return;
     is_ready = flag;
-    cue(EnemyAnimationCue{Handle<Enemy>(weak_from_this().lock()), flag ? "Ready" : "Idle"});
+    if (stage().reads_cues()) cue(EnemyAnimationCue{Handle<Enemy>(weak_from_this().lock()), flag ? "Ready" : "Idle"});
 }
 
 void Enemy::start_death() {
@@ -239,7 +239,7 @@ void Enemy::die() {
 
 void Enemy::change_health(std::int64_t value) {
     _health = value;
-    cue(EnemyHealthCue{Handle<Enemy>(weak_from_this().lock()), value});
+    if (stage().reads_cues()) cue(EnemyHealthCue{Handle<Enemy>(weak_from_this().lock()), value});
 }
 
 void Enemy::spawn_animation() {

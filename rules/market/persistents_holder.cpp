@@ -108,7 +108,7 @@ bool PersistentsHolder::holds(const Persistent& persistent) const {
         return held.get() == &persistent;
     };
     if (std::any_of(persistents_.begin(), persistents_.end(), same)) return true;
-    const auto modifiers = seam_.daily_modifiers();
+    const auto& modifiers = seam_.daily_modifiers();
     return std::any_of(modifiers.begin(), modifiers.end(), same);
 }
 

@@ -24,7 +24,7 @@ public:
     virtual void generate_seed(std::string_view name) = 0;
 
     // The day's two modifiers, good then bad, while the daily mode is active; else none.
-    virtual std::vector<std::shared_ptr<Persistent>> daily_modifiers() const = 0;
+    virtual const std::vector<std::shared_ptr<Persistent>>& daily_modifiers() const = 0;
     // The daily marker beside the board (the daily mode's own persistent) while it shows; else
     // null. It stands first in the row.
     virtual std::shared_ptr<Persistent> daily_marker() const = 0;

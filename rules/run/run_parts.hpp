@@ -38,10 +38,11 @@ public:
     }
     void setup_challenge(std::string_view name) override;
     void setup_daily() override;
-    std::vector<std::shared_ptr<Persistent>> daily_modifiers() const override { return {}; }
+    const std::vector<std::shared_ptr<Persistent>>& daily_modifiers() const override { return no_modifiers_; }
     std::shared_ptr<Persistent> daily_marker() const override { return nullptr; }
 
 private:
+    std::vector<std::shared_ptr<Persistent>> no_modifiers_;
     Main* run_ = nullptr;
     PersistentsHolder* holder_ = nullptr;
     const ProgressionSeam* progression_ = nullptr;

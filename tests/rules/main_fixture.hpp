@@ -182,8 +182,9 @@ struct Modes final : RunModesSeam {
         }
     }
     void setup_daily() override { run->set_difficulty(2); }
-    std::vector<std::shared_ptr<Persistent>> daily_modifiers() const override { return {}; }
+    const std::vector<std::shared_ptr<Persistent>>& daily_modifiers() const override { return no_modifiers; }
     std::shared_ptr<Persistent> daily_marker() const override { return nullptr; }
+    std::vector<std::shared_ptr<Persistent>> no_modifiers;
 };
 
 struct Helper final : HelperSeam {

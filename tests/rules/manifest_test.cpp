@@ -249,6 +249,22 @@ TEST(Manifest, EveryListedNameLeadsBackToItsPack) {
     }
 }
 
+// The pack of a name follows the merge of the very catalogue asked: a copy taken before another
+// catalogue merges, and that catalogue itself once merged, each answer for their own state.
+TEST(Manifest, PackOfANameFollowsItsOwnCatalogueMerge) {
+    Manifest manifest;
+    const Manifest copy = manifest;
+    EXPECT_EQ(manifest.get_pack_for_token("DiamondThief"), std::nullopt);
+    manifest.prepare(true);
+    EXPECT_EQ(manifest.get_pack_for_token("DiamondThief"), "Home");
+    EXPECT_EQ(copy.get_pack_for_token("DiamondThief"), std::nullopt);
+    const Manifest merged_copy = manifest;
+    EXPECT_EQ(merged_copy.get_pack_for_token("Epidemic"), "Science");
+    // The name the lookup hands out is the asking catalogue's own pack name.
+    EXPECT_EQ(manifest.find_pack_for_token("Terra"), &manifest.find_pack("Home")->name);
+    EXPECT_EQ(merged_copy.find_pack_for_token("Terra"), &merged_copy.find_pack("Home")->name);
+}
+
 TEST(Manifest, ExpansionMergesOnceOnly) {
     const Manifest fresh;
     Manifest manifest;

@@ -1,5 +1,6 @@
 #include "tools/scenario/random_player.hpp"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -50,27 +51,39 @@ PlayerStep RandomPlayer::step(ScenarioRun& run) {
         BoardIndex onto = BoardIndex::none();
     };
     std::vector<Candidate> candidates;
-    candidates.reserve(64);
+    // At most: per cell a placement, or a feed, a merge into the waiting piece, one merge onto
+    // each other cell and a destruction.
+    candidates.reserve(Board::kCells * (Board::kCells + 2));
     const std::span<const std::shared_ptr<Token>> cells = main.board_cells();
     const Token* waiting = main.spawner().token.get();
     const bool waiting_takes_in = waiting && takes_in(*waiting);
     const bool destroys = main.find_persistent("RedBoard") != nullptr;
+    // Whether each piece takes others in, and whether it joins any other, asked once per cell
+    // rather than once per pair.
+    std::array<bool, Board::kCells> takes{};
+    std::array<bool, Board::kCells> joins{};
+    for (std::size_t position = 0; position < Board::kCells; ++position) {
+        if (const Token* piece = cells[position].get()) {
+            takes[position] = takes_in(*piece);
+            joins[position] = takes[position] || piece->has_tag(TAG_TYPES::absorb);
+        }
+    }
     for (int position = 0; position < static_cast<int>(Board::kCells); ++position) {
         const BoardIndex cell = BoardIndex::from_reading_position(position);
-        const Token* piece = cells[static_cast<std::size_t>(position)].get();
+        const auto at = static_cast<std::size_t>(position);
+        const Token* piece = cells[at].get();
         if (!piece) {
             if (waiting) candidates.push_back({Candidate::Kind::place, cell});
             continue;
         }
         if (waiting_takes_in) candidates.push_back({Candidate::Kind::feed_waiting, cell});
-        if (waiting && (waiting->_token_name == piece->_token_name || takes_in(*piece)))
+        if (waiting && (takes[at] || waiting->_token_name == piece->_token_name))
             candidates.push_back({Candidate::Kind::merge_into_waiting, cell});
-        const bool piece_joins = takes_in(*piece) || piece->has_tag(TAG_TYPES::absorb);
         for (int other = 0; other < static_cast<int>(Board::kCells); ++other) {
-            const Token* target = cells[static_cast<std::size_t>(other)].get();
+            const auto onto = static_cast<std::size_t>(other);
+            const Token* target = cells[onto].get();
             if (!target || target == piece) continue;
-            if (piece_joins || target->_token_name == piece->_token_name || takes_in(*target) ||
-                target->has_tag(TAG_TYPES::absorb))
+            if (joins[at] || joins[onto] || target->_token_name == piece->_token_name)
                 candidates.push_back({Candidate::Kind::merge, cell, BoardIndex::from_reading_position(other)});
         }
         if (destroys) candidates.push_back({Candidate::Kind::destroy, cell});

@@ -81,7 +81,7 @@ public:
         seeded.emplace_back(name);
         generator.seed_text(master_seed + std::string(name));
     }
-    std::vector<std::shared_ptr<Persistent>> daily_modifiers() const override { return dailies; }
+    const std::vector<std::shared_ptr<Persistent>>& daily_modifiers() const override { return dailies; }
     std::shared_ptr<Persistent> daily_marker() const override { return marker; }
     std::int64_t wave() const override { return wave_number; }
     std::vector<std::string>& played_packs() override { return packs; }
