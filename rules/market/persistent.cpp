@@ -22,10 +22,12 @@ struct Prefix {
 constexpr Prefix kNamePrefixes[] = {
     {T::board, "BOARD_"},       {T::challenge, "CHALLENGE_"}, {T::researched, "RESEARCH_"},
     {T::practiced, "SPORT_"},   {T::nightmare, "EVOLUTION_"}, {T::emotion, "EMOTION_"},
+    {T::daily, "DAILY_"},
 };
 constexpr Prefix kDescriptionPrefixes[] = {
     {T::board, "BOARD_"},          {T::researched, "RESEARCH_"}, {T::practiced, "SPORT_"},
     {T::challenge, "CHALLENGE_"},  {T::nightmare, "EVOLUTION_"}, {T::emotion, "EMOTION_"},
+    {T::daily, "DAILY_"},
 };
 constexpr std::string_view kPowerPrefix = "POWER_";
 
@@ -251,6 +253,8 @@ void DailyModifier::morph() {
     else
         Persistent::morph();
 }
+
+std::string DailyModifier::get_local_name() { return translated("LABEL_DAILY"); }
 
 std::string DailyModifier::description_key() const {
     return "DAILY_" + to_capitals(_token_name);

@@ -92,13 +92,13 @@ public:
 
     // ---- Text --------------------------------------------------------------------------------
 
-    // "BOARD_", "CHALLENGE_", "RESEARCH_", "SPORT_", "EVOLUTION_", "EMOTION_" by the first tag
-    // of that order the ability carries, else "POWER_"; then the name in capitals.
+    // "BOARD_", "CHALLENGE_", "RESEARCH_", "SPORT_", "EVOLUTION_", "EMOTION_", "DAILY_" by the
+    // first tag of that order the ability carries, else "POWER_"; then the name in capitals.
     std::string translation_key() const override;
     // Empty without an ability.
     std::string get_local_name() override;
     // The description field of the entry: its key checks the tags in the order board,
-    // researched, practiced, challenge, nightmare, emotion; {PWR} shows the power.
+    // researched, practiced, challenge, nightmare, emotion, daily; {PWR} shows the power.
     std::string get_local_description(
         bool format = true,
         const std::vector<std::pair<std::string, std::string>>& overrides = {}) override;
@@ -136,6 +136,9 @@ public:
     void show_text(const std::string& text) override;
     void act_animation(bool force = false) override;
     void morph() override;
+
+    // The log and the info panel name a modifier as the daily.
+    std::string get_local_name() override;
 
     // The description's entry is "DAILY_" and the name in capitals; its first field is the description; {PWR} shows the damage for a modifier tagged
     // consumeable.

@@ -13,6 +13,8 @@
 #include "rules/market/persistents_holder.hpp"
 #include "rules/progression/services.hpp"
 #include "rules/progression/unlock_catalogue.hpp"
+#include "rules/persistents/daily.hpp"
+#include "rules/run/run_parts.hpp"
 
 namespace tierfall {
 
@@ -67,7 +69,7 @@ std::string saved_run_refusal(const GameSave& save, const Manifest& manifest) {
             return "it names the unknown persistent \"" + persistent._token_name + "\"";
     if (save.daily)
         for (const TokenSave& modifier : *save.daily)
-            if (!DailyRegistry::instance().contains(without_blanks(modifier._token_name)))
+            if (!is_daily_modifier_name(modifier._token_name) && !DailyRegistry::instance().contains(modifier._token_name))
                 return "it names the unknown daily modifier \"" + modifier._token_name + "\"";
     for (const EnemySave& enemy : save.enemies) {
         if (!is_enemy_kind(enemy._name)) return "it names the unknown enemy \"" + enemy._name + "\"";
@@ -88,10 +90,11 @@ std::string saved_run_refusal(const GameSave& save, const Manifest& manifest) {
 
 GameSaver::GameSaver(SavedRunSink* sink, GameSave saved) : sink_(sink), save_(std::move(saved)) {}
 
-void GameSaver::link(Main& run, PersistentsHolder& holder, Market& market) {
+void GameSaver::link(Main& run, PersistentsHolder& holder, Market& market, RunModes* modes) {
     run_ = &run;
     holder_ = &holder;
     market_ = &market;
+    modes_ = modes;
 }
 
 void GameSaver::store() {
@@ -199,7 +202,7 @@ std::optional<MarketSave> GameSaver::load_current_game() {
     run.spawner().deck = save.deck;
     run.spawner().discard = save.discard;
 
-    // The daily modifiers are the daily mode's own: a run in memory has none to restore.
+    if (save.daily && modes_) modes_->load_daily(*save.daily);
     holder_->load_persistents(save.persistents);
 
     run.cards().load_cards(save.cards);

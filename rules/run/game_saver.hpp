@@ -15,6 +15,7 @@ namespace tierfall {
 class Main;
 class Market;
 class PersistentsHolder;
+class RunModes;
 class SavedRunSink;
 
 // Why a saved run cannot be continued (it names a token, persistent, enemy or enemy ability the
@@ -28,7 +29,8 @@ public:
     explicit GameSaver(SavedRunSink* sink = nullptr, GameSave saved = {});
 
     // The run's parts; they outlive the saver's use.
-    void link(Main& run, PersistentsHolder& holder, Market& market);
+    // The modes restore a daily run's modifiers (null: none are restored).
+    void link(Main& run, PersistentsHolder& holder, Market& market, RunModes* modes = nullptr);
 
     const GameSave& game_save() const { return save_; }
     bool is_save() const override { return save_.is_save; }
@@ -48,6 +50,7 @@ private:
     Main* run_ = nullptr;
     PersistentsHolder* holder_ = nullptr;
     Market* market_ = nullptr;
+    RunModes* modes_ = nullptr;
 };
 
 }  // namespace tierfall

@@ -11,6 +11,7 @@
 #include "rules/info/run_end.hpp"
 #include "rules/market/persistents_holder.hpp"
 #include "rules/persistents/challenge.hpp"
+#include "rules/persistents/daily_modifier.hpp"
 #include "rules/progression/unlock_rules.hpp"
 
 namespace tierfall {
@@ -32,10 +33,10 @@ int daily_difficulty(std::int64_t daily_wins) {
 
 namespace {
 
-// The run start as a challenge changes it.
-class RunChallengeSetup final : public ChallengeSetup {
+// The run start as a challenge or the day's modifiers change it.
+class RunStartSetup final : public ChallengeSetup, public DailySetup {
 public:
-    RunChallengeSetup(Main* run, PersistentsHolder* holder) : run_(run), holder_(holder) {}
+    RunStartSetup(Main* run, PersistentsHolder* holder) : run_(run), holder_(holder) {}
     void set_difficulty(int difficulty) override {
         if (run_) run_->set_difficulty(difficulty);
     }
@@ -56,10 +57,15 @@ public:
     void shuffle(std::vector<std::string_view>& names) override {
         if (run_) run_->random().shuffle(names);
     }
+    void force_variant(std::string_view base, std::string_view kind) override {
+        if (run_) run_->enemies().forced_mapping.emplace_back(base, kind);
+    }
+    RandomGenerator& random() override { return day_random_; }
 
 private:
     Main* run_;
     PersistentsHolder* holder_;
+    RandomGenerator day_random_;
 };
 
 }  // namespace
@@ -70,13 +76,50 @@ void RunModes::setup_challenge(std::string_view name) {
         console_line("run: \"" + std::string(name) + "\" is no challenge; no challenge is set up");
         return;
     }
-    RunChallengeSetup setup(run_, holder_);
+    RunStartSetup setup(run_, holder_);
     challenge->setup_game(setup);
 }
 
+std::string daily_choice_refusal(const std::vector<std::string>& chosen) {
+    if (chosen.empty()) return {};
+    if (chosen.size() != 2) return "a daily run carries two modifiers, a good and a bad one";
+    for (const std::string& name : chosen)
+        if (!DailyRegistry::instance().contains(name)) return "\"" + name + "\" is no daily modifier that is built";
+    return {};
+}
+
+void RunModes::link(Main& run, PersistentsHolder& holder, const ProgressionSeam& progression, ClockSeam& clock) {
+    run_ = &run;
+    holder_ = &holder;
+    progression_ = &progression;
+    clock_ = &clock;
+    daily_ = std::make_shared<Daily>(&run);
+}
+
 void RunModes::setup_daily() {
-    if (run_ && progression_) run_->set_difficulty(daily_difficulty(progression_->daily_wins()));
-    console_line("run: the daily mode is not played here; the run has no modifiers");
+    if (!run_ || !daily_) return;
+    if (progression_) run_->set_difficulty(daily_difficulty(progression_->daily_wins()));
+    RunStartSetup setup(run_, holder_);
+    daily_->setup_main(clock_ ? clock_->local_day() : 0, setup, chosen_daily_);
+    lay_out_row();
+}
+
+void RunModes::load_daily(const std::vector<TokenSave>& pair) {
+    if (!daily_) return;
+    daily_->setup_load(pair);
+    lay_out_row();
+}
+
+void RunModes::lay_out_row() {
+    if (holder_ && daily_->persistent) holder_->return_home(*daily_->persistent);
+}
+
+const std::vector<std::shared_ptr<Persistent>>& RunModes::daily_modifiers() const {
+    return daily_ ? daily_->modifiers() : no_modifiers_;
+}
+
+std::shared_ptr<Persistent> RunModes::daily_marker() const {
+    return daily_ && daily_->active ? daily_->persistent : nullptr;
 }
 
 bool RunHelper::check_first() {

@@ -15,6 +15,7 @@
 #include "rules/info/run_end.hpp"
 #include "rules/info/run_log_lines.hpp"
 #include "rules/market/market.hpp"
+#include "rules/persistents/daily.hpp"
 #include "rules/progression/achievements.hpp"
 #include "rules/progression/player_progression.hpp"
 
@@ -26,26 +27,39 @@ class PersistentsHolder;
 // The difficulty of a daily run: 2 ("Worried"), one more for every three daily wins.
 int daily_difficulty(std::int64_t daily_wins);
 
+// Why a daily run cannot start with these chosen modifiers (none: the day draws them), or
+// nothing when it can: two built modifiers, the good one first.
+std::string daily_choice_refusal(const std::vector<std::string>& chosen);
+
 // The mode set-up. A challenge plays at the difficulty of its row and creates its rule
 // persistent; a name without a row sets nothing up (the standard run refuses to start it). The
-// daily mode is not played in memory: it plays at the daily difficulty, without modifiers.
+// daily mode plays at the daily difficulty with the day's two modifiers, or with the two chosen
+// (`choose_daily`) for a run that must carry those.
 class RunModes final : public RunModesSeam {
 public:
-    void link(Main& run, PersistentsHolder& holder, const ProgressionSeam& progression) {
-        run_ = &run;
-        holder_ = &holder;
-        progression_ = &progression;
-    }
+    void link(Main& run, PersistentsHolder& holder, const ProgressionSeam& progression, ClockSeam& clock);
+    // The pair "Good_N", "Bad_N" a new daily run carries instead of the day's draw; empty: drawn.
+    void choose_daily(std::vector<std::string> chosen) { chosen_daily_ = std::move(chosen); }
     void setup_challenge(std::string_view name) override;
     void setup_daily() override;
-    const std::vector<std::shared_ptr<Persistent>>& daily_modifiers() const override { return no_modifiers_; }
-    std::shared_ptr<Persistent> daily_marker() const override { return nullptr; }
+    // The saved pair of a continued daily run, good first; nothing is drawn again.
+    void load_daily(const std::vector<TokenSave>& pair);
+    const std::vector<std::shared_ptr<Persistent>>& daily_modifiers() const override;
+    std::shared_ptr<Persistent> daily_marker() const override;
+    // Null before the run is linked.
+    const Daily* daily() const { return daily_.get(); }
 
 private:
-    std::vector<std::shared_ptr<Persistent>> no_modifiers_;
+    // The row beside the board shows the marker first.
+    void lay_out_row();
+
     Main* run_ = nullptr;
     PersistentsHolder* holder_ = nullptr;
     const ProgressionSeam* progression_ = nullptr;
+    ClockSeam* clock_ = nullptr;
+    std::shared_ptr<Daily> daily_;
+    std::vector<std::string> chosen_daily_;
+    std::vector<std::shared_ptr<Persistent>> no_modifiers_;
 };
 
 // The helper: with hints on, the first-run guide starts once and is recorded as used; it allows

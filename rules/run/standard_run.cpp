@@ -31,10 +31,10 @@ MainLinks StandardRun::wire(Main& run) {
     holder_ = PersistentsHolder::create(run, run);
     market_ = std::make_unique<Market>(run, *holder_);
     mulligan_ = std::make_unique<PackMulligan>(run);
-    modes_.link(run, *holder_, progression_);
+    modes_.link(run, *holder_, progression_, clock_);
     log_.link(run);
     end_screen_.link(run, &achievements_);
-    saver_.link(run, *holder_, *market_);
+    saver_.link(run, *holder_, *market_, &modes_);
     achievements_.link(run);
     return MainLinks{progression_, saver_,   *holder_, *market_, market_->emotions(), *mulligan_, modes_,
                      helper_,      info_,    end_screen_, log_, achievements_,       clock_};
@@ -43,6 +43,8 @@ MainLinks StandardRun::wire(Main& run) {
 std::string run_refusal(const RunOptions& options) {
     if (options.mode == GAME_MODES::challenge && !find_challenge(options.selection))
         return "\"" + options.selection + "\" is no challenge";
+    if (!options.daily.empty() && options.mode != GAME_MODES::daily) return "only a daily run carries daily modifiers";
+    if (std::string refused = daily_choice_refusal(options.daily); !refused.empty()) return refused;
     return {};
 }
 
@@ -63,6 +65,7 @@ bool StandardRun::start() {
         return true;
     }
     saver_.reset_save();
+    modes_.choose_daily(options_.daily);
     main_.main(options_.mode, options_.selection, options_.board);
     return true;
 }
@@ -89,6 +92,7 @@ RunOptions StandardRun::retry_options(bool same_seed) const {
     again.board = main_.random_board ? "Random" : main_.chosen_board;
     again.seed = same_seed && main_.is_seeded ? main_.master_seed : std::string();
     again.entropy = 0;
+    if (again.mode != GAME_MODES::daily) again.daily.clear();
     return again;
 }
 

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "rules/core/main.hpp"
 #include "rules/market/market.hpp"
@@ -34,6 +35,8 @@ struct RunOptions {
     bool hints = false;                       // false: no guide starts
     std::string date;                         // the local day number the run starts on, as text
     std::uint64_t entropy = 0;                // seeds a run without a master seed
+    // A daily run's two modifiers, "Good_N" then "Bad_N", instead of the day's; empty: drawn.
+    std::vector<std::string> daily;
 };
 
 // Where the run keeps its saved run: the sink (null: in memory only) and the record a run of
@@ -82,6 +85,7 @@ public:
     InfoPanel& info() { return info_; }
     EndScreen& end_screen() { return end_screen_; }
     GameSaver& saver() { return saver_; }
+    RunModes& modes() { return modes_; }
     RunLog& log() { return log_; }
     const RunOptions& options() const { return options_; }
 

@@ -423,6 +423,13 @@ json ScenarioDriver::start(const json& command) {
     else
         options.seed = text_field(command, "seed", "");
     options.hints = flag_field(command, "hints", false);
+    if (const auto daily = command.find("daily"); daily != command.end()) {
+        if (!daily->is_array()) refuse("\"daily\" must list a good and a bad modifier, as [\"Good_7\", \"Bad_12\"]");
+        for (const json& name : *daily) {
+            if (!name.is_string()) refuse("\"daily\" must list modifier names");
+            options.daily.push_back(name.get<std::string>());
+        }
+    }
     options.daily_wins = daily_wins_;
     options.progression = progression_.get();
     options.service = service_.get();
@@ -437,6 +444,7 @@ json ScenarioDriver::start(const json& command) {
     RunOptions probe;
     probe.mode = options.mode;
     probe.selection = options.selection;
+    probe.daily = options.daily;
     if (const std::string refused = run_refusal(probe); !refused.empty()) refuse(refused);
     // Read before the old run goes, so that a start refused for its language changes nothing.
     TranslationTable translations;

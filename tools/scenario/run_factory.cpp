@@ -107,6 +107,7 @@ private:
         run.board = options.board;
         run.seed = options.seed;
         run.hints = options.hints;
+        run.daily = options.daily;
         // A run started without a seed draws one of its own.
         if (options.seed.empty()) run.entropy = std::random_device{}();
         return run;

@@ -37,6 +37,8 @@ struct ScenarioOptions {
     bool hints = false;
     // The daily runs the new player's progression has won.
     std::int64_t daily_wins = 0;
+    // A daily run's two modifiers, "Good_N" then "Bad_N"; empty: the day draws them.
+    std::vector<std::string> daily;
     // The progression the run plays (it outlives the run); null: a new player's, in memory.
     PlayerProgression* progression = nullptr;
     // Reports the achievements (it outlives the run); null: they are decided but not reported.

@@ -167,14 +167,10 @@ TEST(RunLogTexts, AContinuedRunOpensWithAnEmptyLog) {
 
     RunOptions continuing = seeded("Logged");
     continuing.mode = GAME_MODES::load;
-    ConsoleCapture console;
-    Manifest manifest;
-    const TranslationTable table = english();
-    RecordingStage stage;
-    StandardRun second(manifest, table, stage, continuing, nullptr, nullptr, RunSaving{nullptr, saved});
-    EXPECT_TRUE(second.log().lines().empty());
-    second.start();
-    for (const RunLog::Line& line : second.log().lines()) EXPECT_NE(line.text, "Turn 1 begins");
+    WiredRun second(continuing, english(), RunSaving{nullptr, saved});
+    EXPECT_TRUE(second.run.log().lines().empty());
+    second.run.start();
+    for (const RunLog::Line& line : second.run.log().lines()) EXPECT_NE(line.text, "Turn 1 begins");
 }
 
 }  // namespace

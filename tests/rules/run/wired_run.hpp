@@ -36,8 +36,10 @@ inline RunOptions seeded(std::string seed = "Wired") {
 }
 
 struct WiredRun {
-    explicit WiredRun(RunOptions options = seeded(), TranslationTable texts = {})
-        : translations(std::move(texts)), run(manifest, translations, stage, std::move(options)) {}
+    // With a saved run in `saving`, a run of the mode `load` continues it.
+    explicit WiredRun(RunOptions options = seeded(), TranslationTable texts = {}, RunSaving saving = {})
+        : translations(std::move(texts)),
+          run(manifest, translations, stage, std::move(options), nullptr, nullptr, std::move(saving)) {}
 
     ConsoleCapture console;
     Manifest manifest;
