@@ -273,9 +273,10 @@ protected:
         RunContext* run = modifier.run();
         if (!run) return;
         const std::vector<std::string>& packs = run->card_set().played_packs();
-        const auto drawn = static_cast<std::size_t>(run->random().randi_range(0, kDrawnPacks - 1));
-        if (drawn >= packs.size()) return;
-        const std::string pack = packs[drawn];
+        // A run that plays fewer packs draws among those it has.
+        const int among = std::min<int>(kDrawnPacks, static_cast<int>(packs.size()));
+        if (among == 0) return;
+        const std::string pack = packs[static_cast<std::size_t>(run->random().randi_range(0, among - 1))];
         const std::shared_ptr<Token> research = run->find_persistent(pack) ? nullptr : run->add_persistent(pack);
         if (!research) return;
         run->change_persistent_value(*research, kFirstDiscovery, Persistent::kMaxResearchValue);
