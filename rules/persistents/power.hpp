@@ -84,6 +84,9 @@ public:
 
     // Whether a subject is a persistent (or names a piece held beside the board).
     static bool is_persistent(const Subject& subject);
+    // The piece an event would take away, when it is an active destroy of a piece that is no
+    // enemy or an exhaust of an active piece; else null.
+    static std::shared_ptr<Token> threatened_piece(RunContext& run, const Event& event);
 
 protected:
     // Taking the power: the base changes the row's card.
@@ -106,9 +109,6 @@ protected:
     // A callback event (source type `appear`) aimed at the power: performed, it calls the power's
     // `callback`.
     static EventPtr own_callback(Token& power);
-    // The piece an event would take away, when it is an active destroy of a piece that is no
-    // enemy or an exhaust of an active piece; else null.
-    static std::shared_ptr<Token> threatened_piece(RunContext& run, const Event& event);
     // A trigger of that kind on a subject (a piece or the spawner).
     static EventPtr trigger(const Subject& target, TRIGGER_TYPES kind, SOURCE_TYPES source_type, bool animate = false);
     // The piece a subject names (the spawner's piece for the spawner), or null.
