@@ -4,6 +4,7 @@
 // board of dishes.
 #include <any>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -16,6 +17,7 @@
 #include "rules/core/board_effect.hpp"
 #include "rules/core/dishes.hpp"
 #include "rules/core/event.hpp"
+#include "rules/core/main.hpp"
 #include "rules/core/manifest.hpp"
 #include "rules/core/registry.hpp"
 #include "rules/core/run_context.hpp"
@@ -41,6 +43,40 @@ void announce_card(TokenAbility& ability, Token& modifier, int tier, std::string
     EventPtr change = card_change_event(tier, std::move(kind), upgraded, true, SOURCE_TYPES::persistent);
     ability.add_event(modifier, {std::move(change)}, InsertAt::end());
 }
+
+// ---- Good_16, Good_25 ---------------------------------------------------------------------------
+// A rule of the market for the whole run, put back whenever a saved run is continued.
+
+// The run's market; null for a run that keeps none. (The run's window has no call for a market
+// rule yet.)
+Market* market_of(RunContext& run) {
+    auto* main = dynamic_cast<Main*>(&run);
+    return main ? dynamic_cast<Market*>(&main->market_seam()) : nullptr;
+}
+
+struct MarketRuleRow {
+    KindDef def;
+    MarketModifiers rule;
+};
+
+constexpr MarketRuleRow kMarketRules[] = {
+    {daily_def("Good_16", {T::start_game}), MarketModifiers::DOUBLE_UPGRADE_CHANCE},
+    {daily_def("Good_25", {T::start_game}), MarketModifiers::FREE_REROLL},
+};
+
+template <std::size_t Row>
+class MarketRule final : public DailyAbility {
+public:
+    MarketRule() : DailyAbility(kMarketRules[Row].def) {}
+
+protected:
+    // Held once, however often the run is restored.
+    void restore(Token& modifier) override {
+        RunContext* run = modifier.run();
+        Market* market = run ? market_of(*run) : nullptr;
+        if (market && !market->has_modifier(kMarketRules[Row].rule)) market->market_modifiers.push_back(kMarketRules[Row].rule);
+    }
+};
 
 // ---- Good_17 -----------------------------------------------------------------------------------
 
@@ -324,6 +360,7 @@ protected:
 }  // namespace
 }  // namespace tierfall
 
+REGISTER_DAILY("Good_16", tierfall::MarketRule<0>)
 REGISTER_DAILY("Good_17", tierfall::StrongerLateOffers)
 REGISTER_DAILY("Good_18", tierfall::LastArrivalBounty)
 REGISTER_DAILY("Good_19", tierfall::MirrorForSkipping)
@@ -332,6 +369,7 @@ REGISTER_DAILY("Good_21", tierfall::SpawnerLevelUpCoin)
 REGISTER_DAILY("Good_22", tierfall::UpgradedEight)
 REGISTER_DAILY("Good_23", tierfall::WaveEnchantment)
 REGISTER_DAILY("Good_24", tierfall::PackFavourite)
+REGISTER_DAILY("Good_25", tierfall::MarketRule<1>)
 REGISTER_DAILY("Good_26", tierfall::UpgradedBasic)
 REGISTER_DAILY("Good_27", tierfall::MoreFours)
 REGISTER_DAILY("Good_28", tierfall::FifthTierAgain)

@@ -85,6 +85,46 @@ struct DailyRun : WiredRun {
 
 // ---- The market ---------------------------------------------------------------------------------
 
+TEST(DailyGoodSecond, MarketModifiersHoldFromTheStartAndInAContinuedRun) {
+    struct Case {
+        const char* good;
+        MarketModifiers modifier;
+    };
+    const Case cases[] = {{"Good_16", MarketModifiers::DOUBLE_UPGRADE_CHANCE}, {"Good_25", MarketModifiers::FREE_REROLL}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.good);
+        DailyRun first(c.good);
+        EXPECT_TRUE(first.run.market().has_modifier(c.modifier));
+        first.run.saver().save_current_game(false);
+
+        RunOptions continuing = seeded("Daily");
+        continuing.mode = GAME_MODES::load;
+        WiredRun continued(continuing, english(), RunSaving{nullptr, first.run.saver().game_save()});
+        StandardRun& second = continued.run;
+        ASSERT_TRUE(second.start());
+        const std::vector<MarketModifiers>& held = second.market().market_modifiers;
+        EXPECT_EQ(std::count(held.begin(), held.end(), c.modifier), 1);
+    }
+}
+
+TEST(DailyGoodSecond, DoubledUpgradeChanceAndAFreeFirstReroll) {
+    // The market before wave 4: 8 + 4 = 12 percent, doubled.
+    DailyRun doubled("Good_16");
+    doubled.open_market_before(4);
+    EXPECT_DOUBLE_EQ(doubled.run.market().upgrade_chance() - doubled.run.market().unlucky_timer(), 24);
+
+    DailyRun free("Good_25");
+    free.open_market_before(4);
+    free.main().set_rerolls(0);
+    RerollButton button = free.run.market().reroll_button();
+    EXPECT_TRUE(button.enabled);
+    EXPECT_EQ(button.marker, RerollButton::Marker::free);
+    ASSERT_TRUE(free.run.answer({Choice::reroll, -1}));
+    button = free.run.market().reroll_button();
+    EXPECT_FALSE(button.enabled) << "only the first reroll is free";
+    EXPECT_EQ(free.main().rerolls(), 0);
+}
+
 TEST(DailyGoodSecond, LateTokenOffersDealTwoMoreBaseDamagePerTier) {
     struct Case {
         std::int64_t wave;
