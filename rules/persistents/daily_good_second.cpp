@@ -94,7 +94,8 @@ public:
         if (!run || !cards || !*cards || run->records().wave() < kFirstWave) return {};
         for (MarketOffer& offer : **cards) {
             if (offer.empty() || offer.is_power) continue;
-            const Stat base = offer.base_damage.value_or(kind_base_damage(offer));
+            // A rule that acted before this one may have set it already.
+            const Stat base = offer.base_damage ? *offer.base_damage : kind_base_damage(offer);
             offer.base_damage = sat_add(base, sat_mul(kDamagePerTier, static_cast<Stat>(offer.tier)));
         }
         return {};
