@@ -275,6 +275,9 @@ public:
     virtual void set_healing(bool allowed) { (void)allowed; }
     // The market never offers tokens of that tier again in this run.
     virtual void add_blacklisted_tier(int tier) { (void)tier; }
+    // Every token offer of the market comes from that tier (none: from any tier) until it is
+    // changed again.
+    virtual void set_market_forced_tier(std::optional<int> tier) { (void)tier; }
     // The market's skip button, and the reroll button of its token offers, out of the market.
     virtual void set_skip_hidden(bool hidden) { (void)hidden; }
     virtual void set_reroll_hidden(bool hidden) { (void)hidden; }

@@ -22,6 +22,8 @@ struct PowerRun : WiredRun {
         start_to_game();
         for (int at = 0; at < 16; ++at) clear({at % 4, at / 4});
     }
+    // A run of those options in play, its board as the start left it.
+    explicit PowerRun(RunOptions options) : WiredRun(std::move(options), english()) { start_to_game(); }
 
     // Created and taken as the market takes a chosen power; its events are performed.
     std::shared_ptr<Persistent> take(const std::string& name, bool upgraded = false) {
