@@ -32,7 +32,7 @@
 namespace tierfall::testing {
 namespace {
 
-// The test binary's stand-in for the bad modifier, which does nothing.
+// The bad modifier's stand-in that the daily run's own tests register: it changes nothing.
 constexpr const char* kQuietBad = "TestDailyBad";
 
 RunOptions daily_with(const std::string& good, const std::string& seed = "Daily") {
