@@ -32,7 +32,7 @@
 namespace tierfall::testing {
 namespace {
 
-// The test binary's stand-in for the bad modifier, which does nothing.
+// The bad modifier's stand-in that the daily run's own tests register: it changes nothing.
 constexpr const char* kQuietBad = "TestDailyBad";
 
 RunOptions daily_with(const std::string& good, const std::string& seed = "Daily") {
@@ -412,6 +412,20 @@ TEST(DailyGoodSecond, OnlyTheLastArrivalOfAWaveCarriesABounty) {
         ASSERT_TRUE(enemy);
         EXPECT_EQ(static_cast<bool>(enemy->find_ability("Bounty")), c.bounty);
     }
+
+    // Through the arrivals of a whole wave, the row emptied before each: the very last one only.
+    DailyRun r("Good_18", "Arrivals");
+    EnemiesHolder& row = r.main().enemies();
+    std::vector<std::shared_ptr<Enemy>> arrived;
+    for (int guard = 0; guard < 40 && row.enemies_to_send() > 0; ++guard) {
+        for (const std::shared_ptr<Enemy>& standing : row.get_alive_enemies()) row.remove_enemy(standing);
+        r.main().run_event_list_out();
+        ASSERT_TRUE(row.create_enemy(false));
+        for (const std::shared_ptr<Enemy>& standing : row.get_alive_enemies()) arrived.push_back(standing);
+    }
+    ASSERT_GE(arrived.size(), 2u);
+    for (std::size_t i = 0; i < arrived.size(); ++i)
+        EXPECT_EQ(static_cast<bool>(arrived[i]->find_ability("Bounty")), i + 1 == arrived.size()) << arrived[i]->_name << " " << i;
 }
 
 }  // namespace
