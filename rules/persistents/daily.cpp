@@ -68,10 +68,42 @@ std::string without_daily_markers(std::string text) {
     return text;
 }
 
-DailyTexts daily_texts(RunContext* run, const DailyNumbers& numbers) {
-    Daily shown(run);
-    return {shown.create_modifier(daily_modifier_name(true, numbers.good))->get_description(),
-            shown.create_modifier(daily_modifier_name(false, numbers.bad))->get_description()};
+std::string daily_panel_text(DailyModifier& modifier) {
+    if (!DailyRegistry::instance().contains(modifier._token_name)) return {};
+    return without_daily_markers(modifier.get_description());
+}
+
+namespace {
+
+// Outside a run: the modifiers read their texts and nothing else.
+class ReadingContext final : public RunContext {
+public:
+    explicit ReadingContext(const std::function<std::string(std::string_view)>& translate) : translate_(translate) {}
+    std::span<const std::shared_ptr<Token>> board_cells() const override { return {}; }
+    std::vector<std::shared_ptr<Token>> get_persistents(std::optional<TAG_TYPES>) const override { return {}; }
+    std::shared_ptr<Token> find_persistent(std::string_view) const override { return nullptr; }
+    std::shared_ptr<Token> get_token_reference(int) override { return nullptr; }
+    std::shared_ptr<Token> get_spawnable_reference(std::string_view) override { return nullptr; }
+    std::shared_ptr<Token> get_tier_9_reference(std::string_view) override { return nullptr; }
+    void add_event(std::vector<EventPtr>, const InsertAt&) override {}
+    std::string translate(std::string_view key) const override { return translate_ ? translate_(key) : std::string(key); }
+    void unlock_emotion(std::string_view) override {}
+    Stage& stage() override { return stage_; }
+
+private:
+    const std::function<std::string(std::string_view)>& translate_;
+    NullStage stage_;
+};
+
+}  // namespace
+
+DailyTexts daily_texts(const std::function<std::string(std::string_view)>& translate, const DailyNumbers& numbers) {
+    ReadingContext reading(translate);
+    Daily shown(&reading);
+    const auto text_of = [&](const std::string& name) {
+        return DailyRegistry::instance().contains(name) ? daily_panel_text(*shown.create_modifier(name)) : std::string();
+    };
+    return {text_of(daily_modifier_name(true, numbers.good)), text_of(daily_modifier_name(false, numbers.bad))};
 }
 
 // ---- Daily -------------------------------------------------------------------------------------

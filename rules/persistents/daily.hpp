@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,13 +47,17 @@ bool is_daily_modifier_name(std::string_view name);
 // A description as the daily panels show it: without the markers "@", "#" and "$".
 std::string without_daily_markers(std::string text);
 
-// The day's two descriptions, with their markers, as the run's modifiers would read them; a
-// modifier not built yet reads as its entry or nothing.
+// A modifier's description as the daily panels show it: markers removed; nothing for a
+// modifier not built yet.
+std::string daily_panel_text(DailyModifier& modifier);
+
+// The two descriptions of a pair of numbers, as the menu's daily panel shows them, read through
+// the translations.
 struct DailyTexts {
     std::string good;
     std::string bad;
 };
-DailyTexts daily_texts(RunContext* run, const DailyNumbers& numbers);
+DailyTexts daily_texts(const std::function<std::string(std::string_view)>& translate, const DailyNumbers& numbers);
 
 class Daily final : public TokenHolder, public std::enable_shared_from_this<Daily> {
 public:

@@ -6,6 +6,7 @@
 #include "rules/info/description.hpp"
 #include "rules/info/info_text.hpp"
 #include "rules/market/persistent.hpp"
+#include "rules/persistents/daily.hpp"
 #include "view/info/info_colours.hpp"
 #include "view/run/card_view.hpp"
 #include "view/run/clips.hpp"
@@ -25,6 +26,9 @@ namespace {
 const Color kDim{0, 0, 0, 0.55f};
 const Color kDarkText = Color::rgb8(40, 34, 28);
 const Color kLightText = Color::rgb8(245, 242, 236);
+// The daily view's good and bad modifier.
+const Color kDailyGood = Color::rgb8(30, 110, 45);
+const Color kDailyBad = Color::rgb8(160, 35, 30);
 
 // Light text on a dark tint.
 Color text_on(const Color& tint) {
@@ -57,6 +61,15 @@ InfoGram::InfoGram(engine::Media& media, engine::Layout layout, Translate transl
     description_ = &panel_->make_child<engine::RichText>(
         "Description", media_, layout_.description, layout_.layout == engine::Layout::Phone ? 28 : 32, kDarkText);
     description_->set_vertical(engine::RichText::Vertical::Top);
+    // The daily block stands where the description does: the good modifier above the bad one.
+    daily_ = &panel_->make_child<engine::Node>("Daily");
+    const Rect& d = layout_.description;
+    const int daily_size = layout_.layout == engine::Layout::Phone ? 26 : 30;
+    daily_good_ = &daily_->make_child<engine::RichText>("Good", media_, Rect{d.x, d.y, d.w, d.h / 2 - 6}, daily_size,
+                                                        kDailyGood);
+    daily_bad_ = &daily_->make_child<engine::RichText>("Bad", media_, Rect{d.x, d.y + d.h / 2 + 6, d.w, d.h / 2 - 6},
+                                                       daily_size, kDailyBad);
+    daily_->set_visible(false);
     bar_ = &make_child<engine::Node>("Bar");
     for (std::size_t i = 0; i < boxes_.size(); ++i) {
         Box& box = boxes_[i];
@@ -153,6 +166,12 @@ void InfoGram::open(const Subject& item) {
 
 void InfoGram::open_piece(const std::shared_ptr<Token>& piece) {
     if (open_ || !piece) return;
+    if (piece->held_by(HolderKind::daily))
+        if (const auto* daily = dynamic_cast<const Daily*>(piece->source.lock().get());
+            daily && daily->persistent == piece && daily->good && daily->bad) {
+            open_daily(*daily);
+            return;
+        }
     if (dynamic_cast<Persistent*>(piece.get()) || piece->held_by(HolderKind::persistents) ||
         piece->held_by(HolderKind::daily))
         open_persistent(*piece);
@@ -170,6 +189,7 @@ void InfoGram::show_full(View view) {
     panel_->set_visible(true);
     info_box_->set_visible(true);
     description_->set_visible(true);
+    daily_->set_visible(false);
     picture_->set_visible(true);
 }
 
@@ -204,6 +224,10 @@ void InfoGram::open_persistent(Token& persistent) {
     show_full(View::persistent);
     fill_thing(persistent, true);
     picture_->set_picture(without_blanks(persistent._token_name));
+    appear_beside_board(starting);
+}
+
+void InfoGram::appear_beside_board(bool starting) {
     pack_->set_visible(false);
     tier_->set_visible(false);
     set_definition_boxes(false, data::kDefinitionBoxes);
@@ -211,6 +235,21 @@ void InfoGram::open_persistent(Token& persistent) {
     player_->play(starting ? "AppearInstant" : "Appear");
     // An instant appearance is over at once.
     if (starting) player_->stop();
+}
+
+void InfoGram::open_daily(const Daily& daily) {
+    const bool starting = run_starting();
+    show_full(View::daily);
+    title_->set_text(data::info_title(translate("BUTTON_DAILY"), false));
+    picture_->set_picture(without_blanks(daily.persistent->_token_name));
+    description_->set_visible(false);
+    description_->set_text({});
+    daily_->set_visible(true);
+    daily_good_->set_text("[center]" + daily_panel_text(*daily.good));
+    daily_bad_->set_text("[center]" + daily_panel_text(*daily.bad));
+    // The good modifier's related things and extra lines, without its description.
+    definitions_ = data::thing_definitions(*daily.good, described({}, daily.good->get_others()), sources());
+    appear_beside_board(starting);
 }
 
 void InfoGram::open_enemy(const std::shared_ptr<Enemy>& enemy) {

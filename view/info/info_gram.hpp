@@ -35,6 +35,7 @@
 #include "view/info/info_layout.hpp"
 
 namespace tierfall {
+class Daily;
 class DescriptionLanguage;
 class Main;
 class Token;
@@ -50,7 +51,7 @@ public:
     static constexpr double kAppearSeconds = 0.25;
     static constexpr double kDisappearSeconds = 0.2;
 
-    enum class View { none, token, persistent, enemy, market, enemy_preview };
+    enum class View { none, token, persistent, enemy, market, enemy_preview, daily };
 
     using Translate = tierfall::info::Translate;
 
@@ -113,6 +114,10 @@ public:
     const std::string& title() const { return title_->text(); }
     const std::string& description() const { return description_->text(); }
     const engine::RichText& description_label() const { return *description_; }
+    // The daily view's block: the day's good and bad modifier.
+    bool daily_shown() const { return daily_->visible(); }
+    const engine::RichText& daily_good() const { return *daily_good_; }
+    const engine::RichText& daily_bad() const { return *daily_bad_; }
     // The label that draws a definition box's text, in box order (hidden boxes included).
     const engine::RichText& box_label(std::size_t box) const { return *boxes_.at(box).label; }
     const std::string& picture() const { return picture_->picture(); }
@@ -137,6 +142,11 @@ private:
 
     void open_token(Token& piece);
     void open_persistent(Token& persistent);
+    // The daily marker: the day's two modifiers in the daily block, the good one's definitions.
+    void open_daily(const Daily& daily);
+    // A persistent's or the daily's view: no pack nor tier, the definition boxes, the appearance
+    // (instant while the run starts).
+    void appear_beside_board(bool starting);
     void show_full(View view);
     void fill_thing(Token& thing, bool show_description);
     // Box k takes definition k, from the second box in the market layout.
@@ -171,6 +181,9 @@ private:
     engine::AutoSizeLabel* title_ = nullptr;
     engine::PictureNode* picture_ = nullptr;
     engine::RichText* description_ = nullptr;
+    engine::Node* daily_ = nullptr;
+    engine::RichText* daily_good_ = nullptr;
+    engine::RichText* daily_bad_ = nullptr;
     engine::LabelNode* tier_ = nullptr;
     engine::PictureNode* pack_ = nullptr;
     engine::Node* bar_ = nullptr;

@@ -8,6 +8,7 @@
 #include "platform/storage/clipboard.hpp"
 #include "rules/core/token.hpp"
 #include "rules/persistents/challenge_catalogue.hpp"
+#include "rules/persistents/daily.hpp"
 #include "rules/progression/game_save.hpp"
 #include "rules/progression/player_progression.hpp"
 #include "rules/progression/unlock_rules.hpp"
@@ -18,6 +19,9 @@ namespace tierfall::view::menu {
 namespace {
 
 const engine::Color kInk = engine::Color::rgb8(40, 36, 32);
+// The day's good and bad modifier on the daily panel.
+const engine::Color kDailyGood = engine::Color::rgb8(30, 110, 45);
+const engine::Color kDailyBad = engine::Color::rgb8(160, 35, 30);
 const engine::Color kWhite = engine::Color::rgb8(255, 255, 255);
 
 engine::TextStyle style(engine::FontRole role, int size, float width,
@@ -159,15 +163,30 @@ PlayPage::PlayPage(engine::Media& media, const MenuLayout& layout, const MenuCon
     constexpr float kFrame = 12;
     summary_->fit_into({s.x + kFrame, s.y + kFrame, s.w - 2 * kFrame, s.h - 2 * kFrame});
 
+    // The daily panel: the title and the difficulty's face, then the day's good and bad
+    // modifier, then the wins to go.
     daily_ = &make_child<engine::Node>("Daily");
     daily_->make_child<engine::PanelNode>("Panel", media, r.selector, "PanelYellow");
-    daily_title_ = &daily_->make_child<engine::LabelNode>("Title", media, engine::Rect{s.x + 20, s.y + 16, s.w - 40, 70},
-                                                           style(FontRole::Display, 52, s.w - 40), kInk);
-    daily_face_ = &daily_->make_child<engine::PictureNode>("Face", media, engine::Vec2{icon, icon});
-    daily_face_->set_position({s.x + s.w / 2, s.y + 100 + icon / 2});
-    daily_text_ = &daily_->make_child<engine::LabelNode>(
-        "Text", media, engine::Rect{s.x + 30, s.y + 120 + icon, s.w - 60, s.h - 140 - icon},
-        style(FontRole::Regular, 28, s.w - 60), kInk);
+    daily_title_ = &daily_->make_child<engine::LabelNode>("Title", media, engine::Rect{s.x + 20, s.y + 12, s.w - 40, 60},
+                                                           style(FontRole::Display, 48, s.w - 40), kInk);
+    daily_title_->set_shrink_to_fit(true);
+    const float face = s.h * 0.2f;
+    daily_face_ = &daily_->make_child<engine::PictureNode>("Face", media, engine::Vec2{face, face});
+    daily_face_->set_position({s.x + s.w / 2, s.y + 76 + face / 2});
+    const float body_top = s.y + 84 + face;
+    const float body = s.y + s.h - 12 - body_top;
+    const float modifier_h = body * 0.36f;
+    const auto body_label = [&](const char* name, float top, float height, engine::FontRole role, engine::Color colour) {
+        engine::LabelNode& label = daily_->make_child<engine::LabelNode>(
+            name, media, engine::Rect{s.x + 30, top, s.w - 60, height}, style(role, 26, s.w - 60), colour);
+        label.set_shrink_to_fit(true);
+        return &label;
+    };
+    const float bad_top = body_top + modifier_h;
+    const float text_top = bad_top + modifier_h;
+    daily_good_ = body_label("Good", body_top, modifier_h, FontRole::Bold, kDailyGood);
+    daily_bad_ = body_label("Bad", bad_top, modifier_h, FontRole::Bold, kDailyBad);
+    daily_text_ = body_label("Text", text_top, s.y + s.h - 12 - text_top, FontRole::Regular, kInk);
 
     board_panel_ = &make_child<engine::Node>("BoardChooser");
     board_panel_->make_child<engine::PanelNode>("Panel", media, r.board, "Panel");
@@ -355,9 +374,16 @@ void PlayPage::setup_daily() {
         daily_title_->set_text(title_text(text("LABEL_LOCKED")));
         daily_face_->set_picture("Lock");
         daily_text_->set_text(text("LABEL_DAILY_LOCKED"));
+        daily_good_->set_visible(false);
+        daily_bad_->set_visible(false);
         play_->set_visible(false);
         return;
     }
+    const DailyTexts today = daily_texts(context_.translate, draw_daily(context_.today));
+    daily_good_->set_text(today.good);
+    daily_bad_->set_text(today.bad);
+    daily_good_->set_visible(true);
+    daily_bad_->set_visible(true);
     if (progression.record().last_daily > context_.today) progression.set_last_daily(context_.today);
     const int difficulty = daily_difficulty(progression.daily_wins());
     const int face = std::min(difficulty, static_cast<int>(difficulties().size()) - 1);

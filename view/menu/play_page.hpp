@@ -122,6 +122,10 @@ class PlayPage : public engine::Node {
     bool summary_shown() const { return summary_place_->visible(); }
     const run::SummaryCard& summary() const { return *summary_; }
     bool daily_shown() const { return daily_->visible(); }
+    // The daily panel's labels: the good and bad modifier of the day and the wins to go.
+    const engine::LabelNode& daily_good() const { return *daily_good_; }
+    const engine::LabelNode& daily_bad() const { return *daily_bad_; }
+    const engine::LabelNode& daily_text() const { return *daily_text_; }
     const std::string& selector_title() const { return title_->text(); }
     const std::string& selector_style_name() const { return panel_->style(); }
     const std::string& board_title() const { return board_title_->text(); }
@@ -195,6 +199,8 @@ class PlayPage : public engine::Node {
     engine::Node* daily_ = nullptr;
     engine::LabelNode* daily_title_ = nullptr;
     engine::PictureNode* daily_face_ = nullptr;
+    engine::LabelNode* daily_good_ = nullptr;
+    engine::LabelNode* daily_bad_ = nullptr;
     engine::LabelNode* daily_text_ = nullptr;
 };
 

@@ -44,6 +44,9 @@ public:
         if (Good) setup.add_pack("Science");
     }
 
+    // The daily panels read it without its markers.
+    std::string get_description(Token&) override { return Good ? "Pieces of tier @3@ deal #more#$" : "Enemies $heal$"; }
+
 protected:
     void restore(Token&) override { calls().push_back(std::string(kDef.name) + " restore"); }
     void started(Token&) override { calls().push_back(std::string(kDef.name) + " started"); }
@@ -188,6 +191,56 @@ TEST(DailyRun, ARunWithModifiersThatAreNotBuiltOrNotTwoIsRefused) {
     }
     EXPECT_EQ(run_refusal(daily_run()), "");
     EXPECT_EQ(run_refusal(daily_run({})), "");
+}
+
+TEST(DailyRun, TheStartIntroducesTheMarkerFirstAndItReadsTheDaysTwoModifiersWithoutMarkers) {
+    WiredRun r(daily_run());
+    ASSERT_TRUE(r.run.start());
+    ASSERT_TRUE(r.run.prompt());
+    ASSERT_EQ(r.run.prompt()->decision, Decision::info_panel);
+    const std::shared_ptr<Persistent> marker = r.main().daily_marker();
+    ASSERT_TRUE(marker);
+    EXPECT_EQ(r.run.info().item().persistent().lock(), marker);
+
+    const Daily* daily = r.run.modes().daily();
+    ASSERT_TRUE(daily && daily->good && daily->bad);
+    EXPECT_EQ(daily_panel_text(*daily->good), "Pieces of tier 3 deal more");
+    EXPECT_EQ(daily_panel_text(*daily->bad), "Enemies heal");
+    // The modifiers themselves are never introduced one by one.
+    r.answer_defaults();
+    EXPECT_EQ(r.main().game_state, GAME_STATES::game);
+}
+
+// A daily run's end counts in the daily wins: one more for a win, one less (never below none)
+// for a loss before the endless continuation, nothing for a loss in it.
+TEST(DailyRun, ItsEndMovesTheDailyWins) {
+    struct Case {
+        const char* what;
+        bool won;
+        bool endless;
+        std::int64_t wins;
+        std::int64_t after;
+    };
+    const Case cases[] = {
+        {"a win", true, false, 2, 3},
+        {"a loss", false, false, 2, 1},
+        {"a loss with no wins", false, false, 0, 0},
+        {"a loss played on after the win", false, true, 3, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WiredRun r(daily_run());
+        r.run.progression().set_daily_wins(c.wins);
+        r.start_to_game();
+        ASSERT_EQ(r.main().current_unlockable, "Daily");
+        r.main().is_seeded = false;
+        r.main().endless_mode = c.endless;
+        if (c.won)
+            r.run.end_screen().victory();
+        else
+            r.run.end_screen().game_over();
+        EXPECT_EQ(r.run.progression().daily_wins(), c.after);
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "rules/info/description.hpp"
+#include "rules/persistents/daily_modifier.hpp"
 #include "rules/run/standard_run.hpp"
 #include "tests/engine/headless.hpp"
 #include "tests/view/run/run_on_screen.hpp"
@@ -290,6 +291,81 @@ TEST_P(InfoPanelOnScreen, ACardOfTheOpenDeckIsExplainedInTheDecksPanelUntilTheDe
     EXPECT_FALSE(panel.is_open());
     EXPECT_FALSE(panel.selected_token());
 }
+
+// Two modifiers for a daily run on screen: the good one explains a token kind.
+template <bool Good>
+class ShownModifier final : public DailyAbility {
+public:
+    static constexpr KindDef kDef = daily_def(Good ? "TestShownGood" : "TestShownBad", {});
+    ShownModifier() : DailyAbility(kDef) {}
+    std::string get_description(Token&) override { return Good ? "Every @Cactus@ deals #2# more$" : "Enemies heal"; }
+    std::vector<std::string> get_others() override { return Good ? std::vector<std::string>{"Cactus"} : std::vector<std::string>{}; }
+};
+REGISTER_DAILY("TestShownGood", ShownModifier<true>)
+REGISTER_DAILY("TestShownBad", ShownModifier<false>)
+
+class DailyInfoOnScreen : public view::run::testing::RunOnScreen {
+protected:
+    void SetUp() override {
+        RunOnScreen::SetUp();
+        load_english();
+        RunOptions options;
+        options.seed = "DAILY";
+        options.date = "20000";
+        options.mode = GAME_MODES::daily;
+        options.selection = "Daily";
+        options.daily = {"TestShownGood", "TestShownBad"};
+        start_run(options);
+    }
+    InfoGram& info() { return screen->info(); }
+};
+
+// The run starts on the daily marker: the daily view, its two modifiers in place of the
+// description, without their markers, and the good one's definitions in the boxes.
+TEST_P(DailyInfoOnScreen, TheStartOpensTheDailyViewOnTheMarkerFirst) {
+    ASSERT_TRUE(run->prompt());
+    ASSERT_EQ(run->prompt()->decision, Decision::info_panel);
+    ASSERT_TRUE(info().is_open());
+    EXPECT_EQ(info().view(), InfoGram::View::daily);
+    EXPECT_EQ(info().current_animation(), "AppearInstant");
+    EXPECT_EQ(info().title(), tierfall::info::info_title(translations.translate("BUTTON_DAILY"), false));
+    EXPECT_TRUE(info().daily_shown());
+    EXPECT_FALSE(info().description_label().visible());
+    EXPECT_FALSE(info().pack_shown());
+    EXPECT_FALSE(info().tier_shown());
+    EXPECT_EQ(info().daily_good().text(), "[center]Every Cactus deals 2 more");
+    EXPECT_EQ(info().daily_bad().text(), "[center]Enemies heal");
+    ASSERT_FALSE(info().boxes().empty());
+    EXPECT_NE(info().boxes().front().text.find("Cactus"), std::string::npos) << info().boxes().front().text;
+
+    // Drawn: the good text above the bad one, both inside the info box, in their colours.
+    for (int i = 0; i < 20; ++i) {
+        app.begin_frame();
+        tree.frame(1.0 / 60, app.renderer());
+    }
+    engine::SurfacePtr shot = frame();
+    ASSERT_TRUE(shot);
+    const auto& l = info().layout();
+    const engine::Rect good = info().daily_good().box();
+    const engine::Rect bad = info().daily_bad().box();
+    EXPECT_LE(good.y + good.h, bad.y);
+    for (const engine::Rect& r : {good, bad}) {
+        EXPECT_GE(r.x, l.info_box.x);
+        EXPECT_LE(r.x + r.w, l.info_box.x + l.info_box.w);
+        EXPECT_LE(r.y + r.h, l.info_box.y + l.info_box.h);
+    }
+    const Rgba paper = pixel(shot.get(), static_cast<int>(l.info_box.x + 30), static_cast<int>(l.info_box.y + l.info_box.h - 30));
+    EXPECT_GT(count_drawn(shot.get(), box(good), paper), 100);
+    EXPECT_GT(count_drawn(shot.get(), box(bad), paper), 100);
+
+    // Closed, the run goes on to the first wave: the modifiers are not introduced one by one.
+    pointer->tap(screen->layout().spawner_slot);
+    pointer->frames(30);
+    EXPECT_FALSE(info().daily_shown() && info().is_open());
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, DailyInfoOnScreen, ::testing::Values(engine::Layout::Desktop, engine::Layout::Phone),
+                         [](const auto& param_info) { return param_info.param == engine::Layout::Phone ? "Phone" : "Desktop"; });
 
 INSTANTIATE_TEST_SUITE_P(Layouts, InfoPanelOnScreen, ::testing::Values(engine::Layout::Desktop, engine::Layout::Phone),
                          [](const auto& param_info) { return param_info.param == engine::Layout::Phone ? "Phone" : "Desktop"; });

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "rules/persistents/daily.hpp"
 #include "tests/view/menu/menu_fixture.hpp"
 
 namespace tierfall::view::menu::testing {
@@ -305,6 +306,40 @@ TEST_P(PlayPageTest, TheDailyIsOfferedOncePerDay) {
         EXPECT_EQ(choice.chosen_selection_name, "Daily");
         EXPECT_EQ(progression->record().last_daily, c.stored);
     }
+}
+
+// The daily panel shows the day's good and bad modifier as the run of the day will carry them,
+// stacked over the wins to go inside the panel; a locked daily shows neither.
+TEST_P(PlayPageTest, TheDailyPanelShowsTheDaysTwoModifiersAboveTheWinsToGo) {
+    use_record(with_unlocks({"Daily"}));
+    page().change_gamemode(GAME_MODES::daily);
+    const DailyTexts today = daily_texts(context().translate, draw_daily(kToday));
+    EXPECT_EQ(page().daily_good().text(), today.good);
+    EXPECT_EQ(page().daily_bad().text(), today.bad);
+    EXPECT_TRUE(page().daily_good().visible());
+    EXPECT_TRUE(page().daily_bad().visible());
+    for (const std::string& shown : {today.good, today.bad})
+        for (const char marker : {'@', '#', '$'}) EXPECT_EQ(shown.find(marker), std::string::npos) << shown;
+
+    const engine::Rect& panel = layout.play.selector;
+    const engine::Rect good = page().daily_good().box();
+    const engine::Rect bad = page().daily_bad().box();
+    const engine::Rect wins = page().daily_text().box();
+    EXPECT_LE(good.y + good.h, bad.y);
+    EXPECT_LE(bad.y + bad.h, wins.y);
+    for (const engine::Rect& r : {good, bad, wins}) {
+        EXPECT_GE(r.x, panel.x);
+        EXPECT_LE(r.x + r.w, panel.x + panel.w);
+        EXPECT_GE(r.y, panel.y);
+        EXPECT_LE(r.y + r.h, panel.y + panel.h);
+        EXPECT_GE(r.h, 40) << "room for a line of text";
+    }
+
+    if (page_) tree.root().remove_child(*page_)->queue_free(), page_ = nullptr;
+    use_record(with_unlocks({}));
+    page().change_gamemode(GAME_MODES::daily);
+    EXPECT_FALSE(page().daily_good().visible());
+    EXPECT_FALSE(page().daily_bad().visible());
 }
 
 TEST_P(PlayPageTest, TheSeedButtonPastesAValidSeedAndRemovesIt) {
