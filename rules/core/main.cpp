@@ -355,6 +355,8 @@ std::shared_ptr<Token> Main::add_persistent(std::string_view name, bool upgraded
     return links_.persistents.create_persistent(name, upgraded);
 }
 
+std::shared_ptr<Token> Main::add_random_nightmare() { return links_.persistents.choose_random_nightmare(); }
+
 std::shared_ptr<Token> Main::create_persistent(std::string_view name) {
     return links_.persistents.create_persistent(name);
 }

@@ -342,6 +342,7 @@ public:
     RunEnemies& enemy_row() override { return enemies_window_; }
     RunRecords& records() override { return records_window_; }
     std::shared_ptr<Token> add_random_emotion() override { return links_.emotions.create_random_emotion(); }
+    std::shared_ptr<Token> add_random_nightmare() override;
     void introduce(const std::shared_ptr<Token>& persistent) override;
     // The market part the run is wired to.
     RunMarketSeam& market_seam() { return links_.market; }

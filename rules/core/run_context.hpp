@@ -107,6 +107,9 @@ public:
     // A random emotion of the run's pool (held ones not excluded) created beside the board; null
     // for a run without emotions or with an empty pool.
     virtual std::shared_ptr<Token> add_random_emotion() { return nullptr; }
+    // One nightmare not held yet, drawn as at the start of a hard run and created beside the
+    // board; null for a run without persistents or when every nightmare is held.
+    virtual std::shared_ptr<Token> add_random_nightmare() { return nullptr; }
     // Called from a start-of-game hook: once those hooks are over, the persistent is shown in the
     // info panel and the run waits until the panel is closed.
     virtual void introduce(const std::shared_ptr<Token>& persistent) { (void)persistent; }
