@@ -33,6 +33,8 @@ namespace tierfall {
 
 class Enemy;
 class Manifest;
+// The market's rule changes (market.hpp).
+enum class MarketModifiers : std::uint8_t;
 class Token;
 struct SpawnOptions;
 
@@ -278,6 +280,9 @@ public:
     // Every token offer of the market comes from that tier (none: from any tier) until it is
     // changed again.
     virtual void set_market_forced_tier(std::optional<int> tier) { (void)tier; }
+    // One of the market's rule changes (no powers, all powers, no rerolls ...) on or off; on
+    // twice, it is on once.
+    virtual void set_market_modifier(MarketModifiers modifier, bool on) { (void)modifier, (void)on; }
     // The market's skip button, and the reroll button of its token offers, out of the market.
     virtual void set_skip_hidden(bool hidden) { (void)hidden; }
     virtual void set_reroll_hidden(bool hidden) { (void)hidden; }

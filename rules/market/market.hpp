@@ -147,6 +147,7 @@ public:
     void set_health_card(bool flag) override { health_card = flag; }
     void add_blacklisted_tier(int tier) override { blacklisted_tiers.push_back(tier); }
     void set_forced_tier(std::optional<int> tier) override { current_forced_tier = tier; }
+    void set_market_modifier(MarketModifiers modifier, bool on) override;
     void set_skip_hidden(bool hidden) override { skip_hidden = hidden; }
     void set_reroll_hidden(bool hidden) override { reroll_hidden = hidden; }
     std::vector<std::string>* offerable_powers() override { return &trinkets_; }
