@@ -33,6 +33,8 @@ namespace tierfall {
 
 class Enemy;
 class Manifest;
+// The market's rule changes (market.hpp).
+enum class MarketModifiers : std::uint8_t;
 class Token;
 struct SpawnOptions;
 
@@ -275,6 +277,9 @@ public:
     virtual void set_healing(bool allowed) { (void)allowed; }
     // The market never offers tokens of that tier again in this run.
     virtual void add_blacklisted_tier(int tier) { (void)tier; }
+    // One of the market's rule changes (no powers, all powers, no rerolls ...) on or off; on
+    // twice, it is on once.
+    virtual void set_market_modifier(MarketModifiers modifier, bool on) { (void)modifier, (void)on; }
     // The market's skip button, and the reroll button of its token offers, out of the market.
     virtual void set_skip_hidden(bool hidden) { (void)hidden; }
     virtual void set_reroll_hidden(bool hidden) { (void)hidden; }

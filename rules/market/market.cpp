@@ -73,6 +73,11 @@ bool Market::has_modifier(MarketModifiers modifier) const {
            market_modifiers.end();
 }
 
+void Market::set_market_modifier(MarketModifiers modifier, bool on) {
+    std::erase(market_modifiers, modifier);
+    if (on) market_modifiers.push_back(modifier);
+}
+
 bool Market::holds(std::string_view persistent) const {
     return holder_.find_persistent(persistent) != nullptr;
 }

@@ -31,6 +31,7 @@
 #include "rules/market/persistent.hpp"
 #include "rules/market/persistents_holder.hpp"
 #include "rules/persistents/challenge_catalogue.hpp"
+#include "rules/persistents/daily.hpp"
 #include "rules/progression/player_progression.hpp"
 #include "tests/assets.hpp"
 #include "tests/rules/run/wired_run.hpp"
@@ -253,10 +254,12 @@ TEST_F(ContentCheck, EveryPersistentReadsInEnglishAndHasItsPicture) {
     }
 }
 
-TEST_F(ContentCheck, EveryDailyModifierReadsInEnglishAndHasItsPicture) {
+// A daily modifier is never shown itself (the daily marker, with its picture, stands for the two),
+// so it needs no picture; its name is one the day's draw gives.
+TEST_F(ContentCheck, EveryDailyModifierReadsInEnglishAndIsOneTheDrawGives) {
     for (const std::string& name : content_of(DailyRegistry::instance())) {
         SCOPED_TRACE(name);
-        expect_picture(name);
+        EXPECT_TRUE(is_daily_modifier_name(name)) << "the draw gives Good_1 to Good_30 and Bad_1 to Bad_30 only";
         // A modifier's entry holds its description alone: without it the key would show.
         const std::shared_ptr<DailyModifier> modifier = DailyModifier::create(&r.main());
         modifier->setup({}, name);

@@ -14,6 +14,7 @@
 #include "rules/enemies/enemy.hpp"
 #include "rules/market/persistents_holder.hpp"
 #include "rules/persistents/challenge_catalogue.hpp"
+#include "rules/persistents/daily_modifier.hpp"
 #include "rules/run/run_parts.hpp"
 #include "tests/assets.hpp"
 
@@ -21,6 +22,14 @@ namespace tierfall::scenario {
 namespace {
 
 using nlohmann::json;
+
+class DriverModifier final : public DailyAbility {
+public:
+    static constexpr KindDef kDef = daily_def("TestDriverModifier", {});
+    DriverModifier() : DailyAbility(kDef) {}
+};
+REGISTER_DAILY("TestDriverGood", DriverModifier)
+REGISTER_DAILY("TestDriverBad", DriverModifier)
 
 class DriverTest : public ::testing::Test {
 protected:
@@ -88,6 +97,11 @@ TEST_F(DriverTest, BadLinesAreRefusedWithAReasonAndTheDriverGoesOn) {
         R"({"op":"start","mode":"challenge","selection":"Dazed"})",
         R"({"op":"start","hints":"yes"})",
         R"({"op":"start","seed":{}})",
+        R"({"op":"start","mode":"daily","daily":["Good_99","Bad_1"]})",
+        R"({"op":"start","mode":"daily","daily":"Good_1"})",
+        R"({"op":"start","mode":"daily","daily":[7,8]})",
+        R"({"op":"start","mode":"daily","daily":["TestDriverGood"]})",
+        R"({"op":"start","mode":"standard","daily":["TestDriverGood","TestDriverBad"]})",
         R"({"op":"place"})",
         R"({"op":"place","cell":[4,0]})",
         R"({"op":"place","cell":[-1,0]})",
@@ -368,6 +382,16 @@ TEST_F(DriverTest, APersistentJoinsTheRowAsTheRunAddsOne) {
     EXPECT_TRUE(row[held]->_upgraded);
     EXPECT_FALSE(row[held + 1]->_upgraded);
     EXPECT_EQ(send(R"({"op":"persistent","name":"NoSuchPersistent"})")["error"], "unknown persistent \"NoSuchPersistent\"");
+}
+
+// A daily run may be started with two chosen modifiers instead of the day's, good first.
+TEST_F(DriverTest, ADailyRunStartsWithItsChosenModifiers) {
+    ok(R"({"op":"start","mode":"daily","daily":["TestDriverGood","TestDriverBad"]})");
+    ok(R"({"op":"auto"})");
+    std::vector<std::string> carried;
+    for (const auto& modifier : driver.run()->main().daily_modifiers()) carried.push_back(modifier->_token_name);
+    EXPECT_EQ(carried, (std::vector<std::string>{"TestDriverGood", "TestDriverBad"}));
+    EXPECT_EQ(driver.run()->main().game_mode, GAME_MODES::daily);
 }
 
 // The daily wins may be set before the first start and hold for every run started after; the

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "rules/core/registry.hpp"
+#include "rules/core/run_context.hpp"
+#include "rules/market/market.hpp"
 #include "rules/persistents/daily.hpp"
 #include "rules/persistents/daily_modifier.hpp"
 #include "tests/rules/run/wired_run.hpp"
@@ -48,7 +50,11 @@ public:
     std::string get_description(Token&) override { return Good ? "Pieces of tier @3@ deal #more#$" : "Enemies $heal$"; }
 
 protected:
-    void restore(Token&) override { calls().push_back(std::string(kDef.name) + " restore"); }
+    // What lives outside the modifier: here, a market rule change of the good one.
+    void restore(Token& modifier) override {
+        calls().push_back(std::string(kDef.name) + " restore");
+        if (Good && modifier.run()) modifier.run()->records().set_market_modifier(MarketModifiers::FREE_REROLL, true);
+    }
     void started(Token&) override { calls().push_back(std::string(kDef.name) + " started"); }
 };
 
@@ -115,6 +121,7 @@ TEST(DailyRun, ChosenModifiersAreSetUpGoodFirstAndComeLastInEveryListGoodBeforeB
     r.start_to_game();
     EXPECT_EQ(calls(), (std::vector<std::string>{"TestDailyGood setup", "TestDailyBad setup", "TestDailyGood restore",
                                                  "TestDailyGood started", "TestDailyBad restore", "TestDailyBad started"}));
+    EXPECT_TRUE(r.run.market().has_modifier(MarketModifiers::FREE_REROLL));
     // The good one's set-up came before the packs were chosen.
     EXPECT_EQ(std::ranges::count(r.main().played_packs(), "Science"), 1);
     EXPECT_EQ(r.main().difficulty(), 2);
@@ -161,11 +168,46 @@ TEST(DailyRun, ASavedDailyRunContinuesWithItsOwnPairOnAnotherDay) {
     ASSERT_TRUE(second.main().daily_marker());
     // Restored, not set up nor started again.
     EXPECT_EQ(calls(), (std::vector<std::string>{"TestDailyGood restore", "TestDailyBad restore"}));
+    EXPECT_TRUE(second.market().has_modifier(MarketModifiers::FREE_REROLL));
 
     // Saved again, the pair is the same.
     second.saver().save_current_game(false);
     ASSERT_TRUE(second.saver().game_save().daily);
     EXPECT_EQ((*second.saver().game_save().daily)[0]._token_name, "TestDailyGood");
+}
+
+// A saved pair names modifiers the draw gives, built or not (one not built yet plays without
+// effect); any other name makes the saved run one that cannot be continued.
+TEST(DailyRun, ASavedPairMayNameAModifierNotBuiltYetButNoOtherName) {
+    WiredRun first(daily_run());
+    first.start_to_game();
+    first.run.saver().save_current_game(false);
+    const GameSave saved = first.run.saver().game_save();
+    ASSERT_TRUE(saved.daily);
+    struct Case {
+        std::string good;
+        std::string bad;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"Good_30", "Bad_1", false}, {"Good_31", "Bad_1", true}, {"Good_1", "Cheese", true}, {"Good_0", "Bad_2", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.good + " " + c.bad);
+        GameSave pair = saved;
+        (*pair.daily)[0]._token_name = c.good;
+        (*pair.daily)[1]._token_name = c.bad;
+        const std::string refusal = saved_run_refusal(pair, first.manifest);
+        EXPECT_EQ(!refusal.empty(), c.refused) << refusal;
+        if (c.refused) {
+            EXPECT_NE(refusal.find("daily modifier"), std::string::npos) << refusal;
+            continue;
+        }
+        RunOptions continuing = daily_run({});
+        continuing.mode = GAME_MODES::load;
+        WiredRun continued(continuing, english(), RunSaving{nullptr, pair});
+        ASSERT_TRUE(continued.run.start());
+        EXPECT_EQ(names(continued.main().daily_modifiers()), (std::vector<std::string>{c.good, c.bad}));
+    }
 }
 
 TEST(DailyRun, ARunWithModifiersThatAreNotBuiltOrNotTwoIsRefused) {
