@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "rules/core/event.hpp"
-#include "rules/core/main.hpp"
 #include "rules/core/kind_def.hpp"
 #include "rules/core/registry.hpp"
 #include "rules/core/run_context.hpp"
@@ -39,19 +38,6 @@ void heal_one(RunContext& run) {
     if (records.hearts() >= 4) return;
     records.change_hearts(records.hearts() + 1);
     records.value_log("heal", 1, DailyAbility::log_source(run), DailyAbility::log_player(run));
-}
-
-// The run's market, to which a modifier adds its market rules; null for a run that keeps none.
-// (The run's window has no call for a market rule yet.)
-Market* market_of(RunContext& run) {
-    auto* main = dynamic_cast<Main*>(&run);
-    return main ? dynamic_cast<Market*>(&main->market_seam()) : nullptr;
-}
-
-// Adds the rule to the market unless it holds it already, so that a restore adds nothing twice.
-void add_market_modifier(RunContext& run, MarketModifiers rule) {
-    Market* market = market_of(run);
-    if (market && !market->has_modifier(rule)) market->market_modifiers.push_back(rule);
 }
 
 // ---- Good_1 -------------------------------------------------------------------------------------
@@ -214,7 +200,7 @@ protected:
         RunContext* run = modifier.run();
         if (!run) return;
         const MarketRow& row = kMarketRows[Row];
-        for (const MarketModifiers rule : row.modifiers) add_market_modifier(*run, rule);
+        for (const MarketModifiers rule : row.modifiers) run->records().set_market_modifier(rule, true);
         run->records().add_to_market_blacklist(row.kept_out);
     }
 };
