@@ -479,14 +479,12 @@ TierGroups Manifest::group_tiers(std::vector<TokenEntry> entries) {
 
 namespace {
 
-// The token tables of the packs merged in order; a name met again keeps its first entry.
-std::vector<TokenEntry> merge_tokens(const std::vector<const Manifest::Pack*>& packs) {
-    std::vector<TokenEntry> merged;
-    std::size_t entries = 0;
-    for (const Manifest::Pack* pack : packs) entries += pack->tokens.size();
-    merged.reserve(entries);
+// Calls `take` with each entry of the packs' token tables in order, but only with the first
+// entry of a name met again.
+template <typename Take>
+void each_first_entry(const std::vector<const Manifest::Pack*>& packs, std::size_t entries, Take&& take) {
     // Membership only (the names stay in the packs), kept sorted: a few hundred names, asked
-    // for at every run's set-up. `merged` keeps the order.
+    // for at every run's set-up.
     std::vector<std::string_view> seen;
     seen.reserve(entries);
     for (const Manifest::Pack* pack : packs) {
@@ -495,9 +493,23 @@ std::vector<TokenEntry> merge_tokens(const std::vector<const Manifest::Pack*>& p
             const auto at = std::lower_bound(seen.begin(), seen.end(), name);
             if (at != seen.end() && *at == name) continue;
             seen.insert(at, name);
-            merged.push_back(entry);
+            take(entry);
         }
     }
+}
+
+std::size_t entry_count(const std::vector<const Manifest::Pack*>& packs) {
+    std::size_t entries = 0;
+    for (const Manifest::Pack* pack : packs) entries += pack->tokens.size();
+    return entries;
+}
+
+// The token tables of the packs merged in order; a name met again keeps its first entry.
+std::vector<TokenEntry> merge_tokens(const std::vector<const Manifest::Pack*>& packs) {
+    const std::size_t entries = entry_count(packs);
+    std::vector<TokenEntry> merged;
+    merged.reserve(entries);
+    each_first_entry(packs, entries, [&merged](const TokenEntry& entry) { merged.push_back(entry); });
     return merged;
 }
 
@@ -550,10 +562,12 @@ std::vector<std::string> Manifest::get_undiscovered_tokens(
     const std::vector<std::string>& discovered_tokens) const {
     const PackList discoverable_packs(all_packs.begin(), all_packs.end());
     std::vector<std::string> names;
-    const TierGroups discoverable = get_manifest(discoverable_packs);
-    for (const TokenEntry& entry : discoverable.tier(TierGroups::kHighestTier)) {
-        names.push_back(entry.name);
-    }
+    // The highest tier of the merged tables, named straight from the packs: nothing else of the
+    // merge is needed here.
+    const std::vector<const Pack*> chosen = resolve(discoverable_packs, "get_manifest");
+    each_first_entry(chosen, entry_count(chosen), [&names](const TokenEntry& entry) {
+        if (entry.tier == TierGroups::kHighestTier) names.push_back(entry.name);
+    });
     append(names, get_extras(discoverable_packs));
     append(names, locked_normal_trinkets);
     for (const TokenEntry& entry : enemies_pack()) names.push_back(entry.name);

@@ -62,10 +62,20 @@ PlayerStep RandomPlayer::step(ScenarioRun& run) {
     // rather than once per pair.
     std::array<bool, Board::kCells> takes{};
     std::array<bool, Board::kCells> joins{};
+    // The first cell holding a piece of the same name: pairs compare these, not the names.
+    std::array<std::size_t, Board::kCells> kind_of{};
     for (std::size_t position = 0; position < Board::kCells; ++position) {
+        kind_of[position] = position;
         if (const Token* piece = cells[position].get()) {
             takes[position] = takes_in(*piece);
             joins[position] = takes[position] || piece->has_tag(TAG_TYPES::absorb);
+            for (std::size_t earlier = 0; earlier < position; ++earlier) {
+                const Token* before = cells[earlier].get();
+                if (before && kind_of[earlier] == earlier && before->_token_name == piece->_token_name) {
+                    kind_of[position] = earlier;
+                    break;
+                }
+            }
         }
     }
     for (int position = 0; position < static_cast<int>(Board::kCells); ++position) {
@@ -83,7 +93,7 @@ PlayerStep RandomPlayer::step(ScenarioRun& run) {
             const auto onto = static_cast<std::size_t>(other);
             const Token* target = cells[onto].get();
             if (!target || target == piece) continue;
-            if (joins[at] || joins[onto] || target->_token_name == piece->_token_name)
+            if (joins[at] || joins[onto] || kind_of[onto] == kind_of[at])
                 candidates.push_back({Candidate::Kind::merge, cell, BoardIndex::from_reading_position(other)});
         }
         if (destroys) candidates.push_back({Candidate::Kind::destroy, cell});
