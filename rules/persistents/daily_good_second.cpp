@@ -17,7 +17,6 @@
 #include "rules/core/board_effect.hpp"
 #include "rules/core/dishes.hpp"
 #include "rules/core/event.hpp"
-#include "rules/core/main.hpp"
 #include "rules/core/manifest.hpp"
 #include "rules/core/registry.hpp"
 #include "rules/core/run_context.hpp"
@@ -47,13 +46,6 @@ void announce_card(TokenAbility& ability, Token& modifier, int tier, std::string
 // ---- Good_16, Good_25 ---------------------------------------------------------------------------
 // A rule of the market for the whole run, put back whenever a saved run is continued.
 
-// The run's market; null for a run that keeps none. (The run's window has no call for a market
-// rule yet.)
-Market* market_of(RunContext& run) {
-    auto* main = dynamic_cast<Main*>(&run);
-    return main ? dynamic_cast<Market*>(&main->market_seam()) : nullptr;
-}
-
 struct MarketRuleRow {
     KindDef def;
     MarketModifiers rule;
@@ -72,9 +64,7 @@ public:
 protected:
     // Held once, however often the run is restored.
     void restore(Token& modifier) override {
-        RunContext* run = modifier.run();
-        Market* market = run ? market_of(*run) : nullptr;
-        if (market && !market->has_modifier(kMarketRules[Row].rule)) market->market_modifiers.push_back(kMarketRules[Row].rule);
+        if (RunContext* run = modifier.run()) run->records().set_market_modifier(kMarketRules[Row].rule, true);
     }
 };
 
