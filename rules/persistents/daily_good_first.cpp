@@ -1,5 +1,6 @@
 // The good daily modifiers "Good_1" to "Good_15": a gift at the start of the run, stronger
-// checks, hearts back, softer last arrivals, market rules and protected high tiers.
+// checks, hearts back, softer last arrivals, market rules (also those of "Good_16" and "Good_25")
+// and protected high tiers.
 #include <algorithm>
 #include <any>
 #include <cstdint>
@@ -166,7 +167,7 @@ private:
     }
 };
 
-// ---- Good_7, Good_9, Good_11, Good_14 -------------------------------------------------------------
+// ---- Good_7, Good_9, Good_11, Good_14, Good_16, Good_25 ------------------------------------------
 
 // Market rules the modifier sets at the start and again on every restored run, with names the
 // market never offers.
@@ -188,6 +189,10 @@ constexpr MarketRow kMarketRows[] = {
     // Tokens of tier 7 or more are never destroyed nor exhausted; the powers come swapped, and the
     // power that would protect the same tiers is never offered.
     {daily_def("Good_14", {T::start_game, T::end_passive}), {MarketModifiers::SWAPPED_POWERS}, "Nightlife"},
+    // Upgraded offers twice as likely.
+    {daily_def("Good_16", {T::start_game}), {MarketModifiers::DOUBLE_UPGRADE_CHANCE}, ""},
+    // The first reroll of every market is free.
+    {daily_def("Good_25", {T::start_game}), {MarketModifiers::FREE_REROLL}, ""},
 };
 
 template <std::size_t Row>
@@ -201,7 +206,7 @@ protected:
         if (!run) return;
         const MarketRow& row = kMarketRows[Row];
         for (const MarketModifiers rule : row.modifiers) run->records().set_market_modifier(rule, true);
-        run->records().add_to_market_blacklist(row.kept_out);
+        if (!row.kept_out.empty()) run->records().add_to_market_blacklist(row.kept_out);
     }
 };
 
@@ -326,3 +331,5 @@ REGISTER_DAILY("Good_12", tierfall::DoubleEmotion)
 REGISTER_DAILY("Good_13", tierfall::SkipHeal)
 REGISTER_DAILY("Good_14", tierfall::HighTiersProtected)
 REGISTER_DAILY("Good_15", tierfall::CheckModifier<2>)
+REGISTER_DAILY("Good_16", tierfall::MarketModifier<4>)
+REGISTER_DAILY("Good_25", tierfall::MarketModifier<5>)

@@ -1,7 +1,7 @@
-// The daily run's good modifiers "Good_16" to "Good_30": a market that upgrades and rerolls more
-// kindly, stronger late offers, bounties and free powers, strikes and level-ups at the turn's end,
-// enchanted cells, better cards at the start, more tier-4 pieces, repeated tier-5 triggers and a
-// board of dishes.
+// The daily run's good modifiers "Good_17" to "Good_30" (the market rules of "Good_16" and
+// "Good_25" stand with the others in the first file): stronger late offers, bounties and free
+// powers, strikes and level-ups at the turn's end, enchanted cells, better cards at the start,
+// more tier-4 pieces, repeated tier-5 triggers and a board of dishes.
 #include <any>
 #include <array>
 #include <cstddef>
@@ -42,31 +42,6 @@ void announce_card(TokenAbility& ability, Token& modifier, int tier, std::string
     EventPtr change = card_change_event(tier, std::move(kind), upgraded, true, SOURCE_TYPES::persistent);
     ability.add_event(modifier, {std::move(change)}, InsertAt::end());
 }
-
-// ---- Good_16, Good_25 ---------------------------------------------------------------------------
-// A rule of the market for the whole run, put back whenever a saved run is continued.
-
-struct MarketRuleRow {
-    KindDef def;
-    MarketModifiers rule;
-};
-
-constexpr MarketRuleRow kMarketRules[] = {
-    {daily_def("Good_16", {T::start_game}), MarketModifiers::DOUBLE_UPGRADE_CHANCE},
-    {daily_def("Good_25", {T::start_game}), MarketModifiers::FREE_REROLL},
-};
-
-template <std::size_t Row>
-class MarketRule final : public DailyAbility {
-public:
-    MarketRule() : DailyAbility(kMarketRules[Row].def) {}
-
-protected:
-    // Held once, however often the run is restored.
-    void restore(Token& modifier) override {
-        if (RunContext* run = modifier.run()) run->records().set_market_modifier(kMarketRules[Row].rule, true);
-    }
-};
 
 // ---- Good_17 -----------------------------------------------------------------------------------
 
@@ -351,7 +326,6 @@ protected:
 }  // namespace
 }  // namespace tierfall
 
-REGISTER_DAILY("Good_16", tierfall::MarketRule<0>)
 REGISTER_DAILY("Good_17", tierfall::StrongerLateOffers)
 REGISTER_DAILY("Good_18", tierfall::LastArrivalBounty)
 REGISTER_DAILY("Good_19", tierfall::MirrorForSkipping)
@@ -360,7 +334,6 @@ REGISTER_DAILY("Good_21", tierfall::SpawnerLevelUpCoin)
 REGISTER_DAILY("Good_22", tierfall::UpgradedEight)
 REGISTER_DAILY("Good_23", tierfall::WaveEnchantment)
 REGISTER_DAILY("Good_24", tierfall::PackFavourite)
-REGISTER_DAILY("Good_25", tierfall::MarketRule<1>)
 REGISTER_DAILY("Good_26", tierfall::UpgradedBasic)
 REGISTER_DAILY("Good_27", tierfall::MoreFours)
 REGISTER_DAILY("Good_28", tierfall::FifthTierAgain)
