@@ -83,6 +83,8 @@ public:
     virtual void set_health_card(bool flag) = 0;
     // The market never offers tokens of that tier again in this run.
     virtual void add_blacklisted_tier(int tier) { (void)tier; }
+    // A modifier of the market switched on or off for the run.
+    virtual void set_market_modifier(MarketModifiers modifier, bool on) { (void)modifier, (void)on; }
     // The skip button, and the reroll button of the token offers, taken out of the market.
     virtual void set_skip_hidden(bool hidden) { (void)hidden; }
     virtual void set_reroll_hidden(bool hidden) { (void)hidden; }

@@ -159,6 +159,9 @@ void MainRecords::general_log(std::string_view verb, const Subject& source, cons
 void MainRecords::set_hearts(int value) { run_.set_health_directly(value); }
 void MainRecords::set_healing(bool allowed) { run_.healing = allowed; }
 void MainRecords::add_blacklisted_tier(int tier) { run_.market_seam().add_blacklisted_tier(tier); }
+void MainRecords::set_market_modifier(MarketModifiers modifier, bool on) {
+    run_.market_seam().set_market_modifier(modifier, on);
+}
 void MainRecords::set_skip_hidden(bool hidden) { run_.market_seam().set_skip_hidden(hidden); }
 void MainRecords::set_reroll_hidden(bool hidden) { run_.market_seam().set_reroll_hidden(hidden); }
 void MainRecords::set_wave(std::int64_t wave) {

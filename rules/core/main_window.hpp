@@ -116,6 +116,7 @@ public:
     void set_hearts(int value) override;
     void set_healing(bool allowed) override;
     void add_blacklisted_tier(int tier) override;
+    void set_market_modifier(MarketModifiers modifier, bool on) override;
     void set_skip_hidden(bool hidden) override;
     void set_reroll_hidden(bool hidden) override;
     void set_wave(std::int64_t wave) override;

@@ -33,6 +33,7 @@ namespace tierfall {
 
 class Enemy;
 class Manifest;
+enum class MarketModifiers : std::uint8_t;
 class Token;
 struct SpawnOptions;
 
@@ -275,6 +276,8 @@ public:
     virtual void set_healing(bool allowed) { (void)allowed; }
     // The market never offers tokens of that tier again in this run.
     virtual void add_blacklisted_tier(int tier) { (void)tier; }
+    // A modifier of the market (rules/market/market.hpp) switched on or off for the run.
+    virtual void set_market_modifier(MarketModifiers modifier, bool on) { (void)modifier, (void)on; }
     // The market's skip button, and the reroll button of its token offers, out of the market.
     virtual void set_skip_hidden(bool hidden) { (void)hidden; }
     virtual void set_reroll_hidden(bool hidden) { (void)hidden; }

@@ -146,6 +146,8 @@ public:
     void add_to_market_blacklist(std::string_view name) override { market_blacklist.emplace_back(name); }
     void set_health_card(bool flag) override { health_card = flag; }
     void add_blacklisted_tier(int tier) override { blacklisted_tiers.push_back(tier); }
+    // On: the modifier is held (once); off: it is held no more.
+    void set_market_modifier(MarketModifiers modifier, bool on) override;
     void set_skip_hidden(bool hidden) override { skip_hidden = hidden; }
     void set_reroll_hidden(bool hidden) override { reroll_hidden = hidden; }
     std::vector<std::string>* offerable_powers() override { return &trinkets_; }
