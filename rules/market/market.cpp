@@ -68,14 +68,14 @@ void Market::setup() {
     trinkets_ = seam_.manifest().get_trinkets(packs, seam_.unlocked_pack_count() >= 11);
 }
 
-bool Market::has_modifier(MarketModifiers modifier) const {
-    return std::find(market_modifiers.begin(), market_modifiers.end(), modifier) !=
-           market_modifiers.end();
-}
-
 void Market::set_market_modifier(MarketModifiers modifier, bool on) {
     std::erase(market_modifiers, modifier);
     if (on) market_modifiers.push_back(modifier);
+}
+
+bool Market::has_modifier(MarketModifiers modifier) const {
+    return std::find(market_modifiers.begin(), market_modifiers.end(), modifier) !=
+           market_modifiers.end();
 }
 
 bool Market::holds(std::string_view persistent) const {

@@ -31,7 +31,7 @@ namespace {
 using T = TAG_TYPES;
 using Arrival = std::pair<std::shared_ptr<Enemy>, SPAWN_INDICATOR>;
 
-// The wave at whose end the late modifiers strike.
+// The wave at whose end the late modifiers strike, and before which the rerolls are withheld.
 constexpr std::int64_t kTurningWave = 9;
 
 // Where the modifier's flights start: the daily's marker beside the board, or the modifier itself
@@ -364,6 +364,28 @@ public:
     }
 };
 
+// No rerolls are earned until the market before wave 9: the restriction is lifted at the end of
+// wave 8, and a run continued from wave 9 on is not restricted again.
+class NoRerollsBeforeTheNinth final : public DailyAbility {
+public:
+    static constexpr KindDef kDef = daily_def("Bad_12", {T::start_game, T::end_passive});
+    static constexpr std::int64_t kLastRestricted = kTurningWave - 1;
+    NoRerollsBeforeTheNinth() : DailyAbility(kDef) {}
+
+    void event_check(Token& modifier, const EventPtr& event, const InsertAt&) override {
+        RunContext* run = modifier.run();
+        if (!run || !event || event->_type != TYPES::wave_end || run->records().wave() != kLastRestricted) return;
+        run->records().set_market_modifier(MarketModifiers::NO_REROLLS, false);
+    }
+
+protected:
+    void restore(Token& modifier) override {
+        RunContext* run = modifier.run();
+        if (run && run->records().wave() < kTurningWave)
+            run->records().set_market_modifier(MarketModifiers::NO_REROLLS, true);
+    }
+};
+
 }  // namespace
 }  // namespace tierfall
 
@@ -378,6 +400,7 @@ REGISTER_DAILY("Bad_8", tierfall::FirstAbilityMystery)
 REGISTER_DAILY("Bad_9", tierfall::RowShuffled)
 REGISTER_DAILY("Bad_10", tierfall::CardFallsBack)
 REGISTER_DAILY("Bad_11", tierfall::NightmareAtTheNinth)
+REGISTER_DAILY("Bad_12", tierfall::NoRerollsBeforeTheNinth)
 REGISTER_DAILY("Bad_13", tierfall::FrontEnemyHeals)
 REGISTER_DAILY("Bad_14", tierfall::HeartCost<1>)
 REGISTER_DAILY("Bad_15", tierfall::FullRowCostsAHeart)

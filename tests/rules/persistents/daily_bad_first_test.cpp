@@ -383,5 +383,43 @@ TEST(BadDailyWaves, TheEndOfTheNinthWaveBringsOneMoreNightmare) {
     }
 }
 
+TEST(BadDailyWaves, NoRerollsAreEarnedBeforeTheNinthWave) {
+    BadDaily r("Bad_12");
+    EXPECT_TRUE(r.run.market().has_modifier(MarketModifiers::NO_REROLLS));
+    r.play_to_market_of(2);
+    ASSERT_EQ(r.main().pending(), RunPending::market);
+    EXPECT_EQ(r.main().rerolls(), 0);
+    BadDaily neutral("Bad_2");
+    neutral.play_to_market_of(2);
+    ASSERT_EQ(neutral.main().pending(), RunPending::market);
+    EXPECT_GT(neutral.main().rerolls(), 0) << "a market earns rerolls";
+
+    // The end of wave 8 lifts it before the market of wave 9 opens; the end of wave 7 does not.
+    for (const std::int64_t wave : {7, 8}) {
+        SCOPED_TRACE(wave);
+        BadDaily ending("Bad_12");
+        ending.set_wave(wave);
+        ending.queue_and_run(TYPES::wave_end);
+        EXPECT_EQ(ending.run.market().has_modifier(MarketModifiers::NO_REROLLS), wave == 7);
+    }
+}
+
+TEST(BadDailyWaves, AContinuedRunWithholdsTheRerollsOnlyBeforeTheNinthWave) {
+    for (const std::int64_t wave : {5, 9, 12}) {
+        SCOPED_TRACE(wave);
+        BadDaily first("Bad_12");
+        first.set_wave(wave);
+        first.run.saver().save_current_game(false);
+        const GameSave saved = first.run.saver().game_save();
+        RunOptions continuing = daily_with("Bad_12");
+        continuing.daily.clear();
+        continuing.mode = GAME_MODES::load;
+        WiredRun continued(continuing, english(), RunSaving{nullptr, saved});
+        ASSERT_TRUE(continued.run.start());
+        ASSERT_EQ(continued.main().wave(), wave);
+        EXPECT_EQ(continued.run.market().has_modifier(MarketModifiers::NO_REROLLS), wave < 9);
+    }
+}
+
 }  // namespace
 }  // namespace tierfall::testing
