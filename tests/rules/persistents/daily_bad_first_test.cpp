@@ -20,6 +20,7 @@
 #include "rules/enemies/enemy.hpp"
 #include "rules/market/market.hpp"
 #include "rules/persistents/daily_modifier.hpp"
+#include "tests/rules/persistents/daily_stand_ins.hpp"
 #include "tests/rules/run/wired_run.hpp"
 
 namespace tierfall::testing {
@@ -27,19 +28,12 @@ namespace {
 
 using T = TAG_TYPES;
 
-// The good half of the pair: a modifier that changes nothing.
-class NeutralGood final : public DailyAbility {
-public:
-    static constexpr KindDef kDef = daily_def("TestNeutralGood", {});
-    NeutralGood() : DailyAbility(kDef) {}
-};
-REGISTER_DAILY("TestNeutralGood", NeutralGood)
 
 RunOptions daily_with(const std::string& bad, std::string seed = "BadDaily") {
     RunOptions options = seeded(std::move(seed));
     options.mode = GAME_MODES::daily;
     options.selection = "Daily";
-    options.daily = {"TestNeutralGood", bad};
+    options.daily = {kQuietGood, bad};
     return options;
 }
 

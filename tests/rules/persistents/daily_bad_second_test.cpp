@@ -21,22 +21,8 @@
 #include "rules/enemies/enemy.hpp"
 #include "rules/market/market.hpp"
 #include "rules/persistents/daily_modifier.hpp"
+#include "tests/rules/persistents/daily_stand_ins.hpp"
 #include "tests/rules/persistents/powers_fixture.hpp"
-
-namespace tierfall {
-namespace {
-
-// The good half of the tests' daily runs: it does nothing, so only the bad modifier acts.
-class CalmDay final : public DailyAbility {
-public:
-    static constexpr KindDef kDef = daily_def("TestCalmDay", {});
-    CalmDay() : DailyAbility(kDef) {}
-};
-
-}  // namespace
-}  // namespace tierfall
-
-REGISTER_DAILY("TestCalmDay", tierfall::CalmDay)
 
 namespace tierfall::testing {
 namespace {
@@ -46,7 +32,7 @@ using Arrival = std::pair<std::shared_ptr<Enemy>, SPAWN_INDICATOR>;
 RunOptions daily_with(const std::string& bad, std::string seed) {
     RunOptions options = seeded(std::move(seed));
     options.mode = GAME_MODES::daily;
-    options.daily = {"TestCalmDay", bad};
+    options.daily = {kQuietGood, bad};
     return options;
 }
 

@@ -22,6 +22,7 @@
 #include "rules/market/persistent.hpp"
 #include "rules/persistents/daily_modifier.hpp"
 #include "rules/tokens/appear_events.hpp"
+#include "tests/rules/persistents/daily_stand_ins.hpp"
 #include "tests/rules/run/wired_run.hpp"
 
 namespace tierfall::testing {
@@ -29,25 +30,10 @@ namespace {
 
 using T = TAG_TYPES;
 
-// The bad half of every run here does nothing, so that the good modifier shows alone.
-class QuietBad final : public DailyAbility {
-public:
-    static constexpr KindDef kDef = daily_def("TestQuietBad", {});
-    QuietBad() : DailyAbility(kDef) {}
-};
-
-}  // namespace
-}  // namespace tierfall::testing
-
-REGISTER_DAILY("TestQuietBad", tierfall::testing::QuietBad)
-
-namespace tierfall::testing {
-namespace {
-
 RunOptions daily_with(const std::string& good, const std::string& seed = "GoodDaily") {
     RunOptions options = seeded(seed);
     options.mode = GAME_MODES::daily;
-    options.daily = {good, "TestQuietBad"};
+    options.daily = {good, kQuietBad};
     return options;
 }
 

@@ -27,13 +27,11 @@
 #include "rules/market/persistent.hpp"
 #include "rules/market/persistents_holder.hpp"
 #include "rules/tokens/kind_helpers.hpp"
+#include "tests/rules/persistents/daily_stand_ins.hpp"
 #include "tests/rules/run/wired_run.hpp"
 
 namespace tierfall::testing {
 namespace {
-
-// The bad modifier's stand-in that the daily run's own tests register: it changes nothing.
-constexpr const char* kQuietBad = "TestDailyBad";
 
 RunOptions daily_with(const std::string& good, const std::string& seed = "Daily") {
     RunOptions options = seeded(seed);
