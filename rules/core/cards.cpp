@@ -34,8 +34,7 @@ void Cards::create_spawnables(const PackList& played_packs) {
 }
 
 void Cards::create_tier_9(const PackList& played_packs) {
-    const TierGroups groups = manifest_.get_manifest(played_packs);
-    for (const TokenEntry& entry : groups.tier(9)) create_tier_9_token(entry.name);
+    for (const std::string& name : manifest_.get_highest_tier(played_packs)) create_tier_9_token(name);
 }
 
 void Cards::set_pack_spawnables(const PackList& played_packs) {

@@ -519,6 +519,16 @@ TierGroups Manifest::get_manifest(const PackList& packs) const {
     return group_tiers(merge_tokens(resolve(packs, "get_manifest")));
 }
 
+std::vector<std::string> Manifest::get_highest_tier(const PackList& packs) const {
+    // Named straight from the packs' tables: nothing else of the merge is needed here.
+    std::vector<std::string> names;
+    const std::vector<const Pack*> chosen = resolve(packs, "get_manifest");
+    each_first_entry(chosen, entry_count(chosen), [&names](const TokenEntry& entry) {
+        if (entry.tier == TierGroups::kHighestTier) names.push_back(entry.name);
+    });
+    return names;
+}
+
 std::vector<std::string> Manifest::get_tokens_by_packs(const PackList& packs) const {
     std::vector<std::string> names;
     for (TokenEntry& entry : merge_tokens(resolve(packs, "get_tokens_by_packs"))) {
@@ -561,13 +571,7 @@ const std::string* Manifest::find_pack_for_token(std::string_view name) const {
 std::vector<std::string> Manifest::get_undiscovered_tokens(
     const std::vector<std::string>& discovered_tokens) const {
     const PackList discoverable_packs(all_packs.begin(), all_packs.end());
-    std::vector<std::string> names;
-    // The highest tier of the merged tables, named straight from the packs: nothing else of the
-    // merge is needed here.
-    const std::vector<const Pack*> chosen = resolve(discoverable_packs, "get_manifest");
-    each_first_entry(chosen, entry_count(chosen), [&names](const TokenEntry& entry) {
-        if (entry.tier == TierGroups::kHighestTier) names.push_back(entry.name);
-    });
+    std::vector<std::string> names = get_highest_tier(discoverable_packs);
     append(names, get_extras(discoverable_packs));
     append(names, locked_normal_trinkets);
     for (const TokenEntry& entry : enemies_pack()) names.push_back(entry.name);

@@ -155,8 +155,10 @@ public:
     // outside 1 to 9 is left out (with a console line).
     static TierGroups group_tiers(std::vector<TokenEntry> entries);
     // The packs' token tables merged in list order (a name already present keeps its first
-    // entry), grouped by tier: the market's offer pools and the tier-9 references of a run.
+    // entry), grouped by tier: the market's offer pools.
     TierGroups get_manifest(const PackList& packs) const;
+    // The tier-9 names of the same merged table, in its order: the run's tier-9 references.
+    std::vector<std::string> get_highest_tier(const PackList& packs) const;
     // The names of the same merged table, in its order (no repeats).
     std::vector<std::string> get_tokens_by_packs(const PackList& packs) const;
     // The entries of each pack's token table, followed, with `with_expansion` while the

@@ -185,6 +185,15 @@ TEST(Manifest, GetManifestMergesPacksInListOrder) {
     EXPECT_EQ(names_of(tier_nines.tier(9)),
               (Names{"Terra", "Satellite", "FullMoon", "Projector", "FallingStar", "Mermaid",
                      "MotherNature", "YogaTeacher", "DiscoBall", "Unicorn", "Rocket", "Djinn"}));
+
+    // The tier-9 names alone follow the same merge, in the same order, before and after the
+    // expansion, with packs repeated or reordered.
+    const Manifest merged = merged_manifest();
+    for (const PackList& packs : {every_pack(), PackList{"City", "Home", "City"}, PackList{"Science", "Hobbies", "Science"},
+                                  PackList{}}) {
+        EXPECT_EQ(base.get_highest_tier(packs), names_of(base.get_manifest(packs).tier(9)));
+        EXPECT_EQ(merged.get_highest_tier(packs), names_of(merged.get_manifest(packs).tier(9)));
+    }
 }
 
 struct PackOfCase {
