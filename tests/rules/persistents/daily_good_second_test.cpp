@@ -208,7 +208,8 @@ TEST(DailyGoodSecond, StartingCardsChangeAsTheModifierSays) {
         ASSERT_TRUE(eight);
         EXPECT_NE(eight->_token_name, "Eight");
         EXPECT_TRUE(eight->_upgraded);
-        const std::vector<TokenEntry>& tier_8 = manifest.get_manifest(r.main().played_packs()).tier(8);
+        const TierGroups groups = manifest.get_manifest(r.main().played_packs());
+        const std::vector<TokenEntry>& tier_8 = groups.tier(8);
         EXPECT_NE(std::find(tier_8.begin(), tier_8.end(), TokenEntry{eight->_token_name, 8}), tier_8.end());
     }
     for (const char* seed : {"One", "Two", "Three"}) {
