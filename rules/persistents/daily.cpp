@@ -173,12 +173,4 @@ const std::vector<std::shared_ptr<Persistent>>& Daily::modifiers() const {
     return active ? pair_ : none;
 }
 
-std::vector<std::shared_ptr<Persistent>> Daily::get_persistents(std::optional<TAG_TYPES> tag) const {
-    std::vector<std::shared_ptr<Persistent>> found;
-    if (!active) return found;
-    for (const std::shared_ptr<DailyModifier>& modifier : {good, bad})
-        if (modifier && (!tag || modifier->has_tag(*tag))) found.push_back(modifier);
-    return found;
-}
-
 }  // namespace tierfall

@@ -88,10 +88,9 @@ public:
     // Nothing is drawn. A pair of another size sets nothing up.
     void setup_load(const std::vector<TokenSave>& pair);
 
-    // Nothing while inactive; else the two, good first, those carrying the tag when one is given.
-    std::vector<std::shared_ptr<Persistent>> get_persistents(std::optional<TAG_TYPES> tag = std::nullopt) const;
     // The two, good first, while active (nothing otherwise): the list every list of persistents
-    // ends with, handed out without a copy.
+    // ends with (the persistents holder keeps those carrying a tag asked for), handed out without
+    // a copy.
     const std::vector<std::shared_ptr<Persistent>>& modifiers() const;
 
     std::shared_ptr<DailyModifier> create_modifier(std::string_view name);

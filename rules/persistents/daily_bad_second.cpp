@@ -198,13 +198,11 @@ public:
 
     std::any take_action(Token& modifier, const std::any& misc) override {
         RunContext* run = modifier.run();
-        const auto* arrival = std::any_cast<Arrival>(&misc);
-        if (!run || !arrival || !arrival->first || arrival->second != SPAWN_INDICATOR::wave_first ||
-            arrival->first->_is_boss)
-            return {};
+        Enemy* first = arrival_as(misc, SPAWN_INDICATOR::wave_first);
+        if (!run || !first) return {};
         std::vector<std::string> pool = run->enemy_row().discovered_abilities();
         std::erase_if(pool, [](const std::string& name) { return std::ranges::find(kNever, name) != std::end(kNever); });
-        if (!pool.empty()) arrival->first->add_ability(pool[run->random().pick_index(pool.size())]);
+        if (!pool.empty()) first->add_ability(pool[run->random().pick_index(pool.size())]);
         return {};
     }
 };

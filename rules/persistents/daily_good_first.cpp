@@ -107,8 +107,6 @@ public:
 
 // ---- Good_5 -------------------------------------------------------------------------------------
 
-using Arrival = std::pair<std::shared_ptr<Enemy>, SPAWN_INDICATOR>;
-
 // The last arrival of each wave, unless a boss, comes at the next health of the sequence above
 // its own (2 for 1 or less) and carries a Cog.
 class GearedLastArrival final : public DailyAbility {
@@ -117,10 +115,9 @@ public:
     GearedLastArrival() : DailyAbility(kDef) {}
 
     std::any take_action(Token&, const std::any& misc) override {
-        const auto* arrival = std::any_cast<Arrival>(&misc);
-        if (!arrival || !arrival->first || arrival->second != SPAWN_INDICATOR::wave_last) return {};
-        Enemy& enemy = *arrival->first;
-        if (enemy._is_boss) return {};
+        Enemy* last = arrival_as(misc, SPAWN_INDICATOR::wave_last);
+        if (!last) return {};
+        Enemy& enemy = *last;
         const std::int64_t health =
             enemy._health <= 1 ? 2 : std::min(fibbonacci_steps_up(enemy._health, 1), fibbonacci_sequence.back());
         // A health at the sequence's end has nowhere further to go.

@@ -33,7 +33,6 @@ namespace tierfall {
 namespace {
 
 using T = TAG_TYPES;
-using Arrival = std::pair<std::shared_ptr<Enemy>, SPAWN_INDICATOR>;
 
 constexpr int kSetTiers = 8;
 
@@ -86,10 +85,7 @@ public:
     LastArrivalBounty() : DailyAbility(kDef) {}
 
     std::any take_action(Token&, const std::any& misc) override {
-        const auto* arrival = std::any_cast<Arrival>(&misc);
-        if (!arrival || !arrival->first || arrival->second != SPAWN_INDICATOR::wave_last || arrival->first->_is_boss)
-            return {};
-        arrival->first->add_ability("Bounty");
+        if (Enemy* last = arrival_as(misc, SPAWN_INDICATOR::wave_last)) last->add_ability("Bounty");
         return {};
     }
 };

@@ -1,6 +1,10 @@
 #include "rules/persistents/daily_modifier.hpp"
 
+#include <memory>
+#include <utility>
+
 #include "rules/core/run_context.hpp"
+#include "rules/enemies/enemy.hpp"
 #include "rules/core/token.hpp"
 #include "rules/persistents/again.hpp"
 
@@ -33,6 +37,13 @@ Subject DailyAbility::log_player(const RunContext& run) { return Subject(run.tra
 void DailyAbility::copy_right_after(Token& modifier, const EventPtr& event, bool say_again) {
     if (!event || is_copy(*event)) return;
     repeat_again(modifier, event, say_again);
+}
+
+Enemy* DailyAbility::arrival_as(const std::any& misc, SPAWN_INDICATOR how) {
+    using Arrival = std::pair<std::shared_ptr<Enemy>, SPAWN_INDICATOR>;
+    const auto* arrival = std::any_cast<Arrival>(&misc);
+    if (!arrival || !arrival->first || arrival->second != how || arrival->first->_is_boss) return nullptr;
+    return arrival->first.get();
 }
 
 }  // namespace tierfall

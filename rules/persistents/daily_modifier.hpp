@@ -19,11 +19,13 @@
 // new persistents at the run start (the daily marker stands for both).
 #pragma once
 
+#include <any>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "base/random.hpp"
+#include "rules/enemies/enemy_run_seam.hpp"
 #include "rules/core/event.hpp"
 #include "rules/core/kind_def.hpp"
 #include "rules/core/registry.hpp"
@@ -78,6 +80,10 @@ public:
     // right behind it; nothing copies a copy, so nothing happens for one. With `say_again` the
     // copy shows "again" as it is performed, with the modifier as its source.
     static void copy_right_after(Token& modifier, const EventPtr& event, bool say_again = false);
+
+    // The enemy an arrival hook's `misc` brings when it arrives as `how` and is no boss; null
+    // otherwise.
+    static Enemy* arrival_as(const std::any& misc, SPAWN_INDICATOR how);
 
 protected:
     virtual void restore(Token& modifier) { (void)modifier; }
