@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "base/console.hpp"
 
@@ -86,17 +87,21 @@ namespace auto_sizer {
 std::optional<int> fit_width(Media& media, std::string_view text, FontRole role, float box_width,
                              FontSizeBounds bounds) {
     return search_font_size(bounds, [&](int size) -> std::optional<bool> {
-        if (!media.fonts().get(role, size)) return std::nullopt;
-        return media.text().line_width(text, role, size) < whole(box_width);
+        if (media.fonts().resized_chain(role, size).empty()) return std::nullopt;
+        return media.text().trial_line_width(text, role, size) < whole(box_width);
     });
 }
 
 std::optional<int> fit_height(Media& media, std::string_view text, FontRole role, Vec2 box, FontSizeBounds bounds) {
+    // The search's last trial is often the size it finds, which the step down tries again.
+    std::map<int, int> heights;
     const auto height_at = [&](int size) {
-        return media.text().layout(text, TextStyle{role, size, whole(box.x), TextAlign::Left}).height;
+        const auto [at, made] = heights.try_emplace(size, 0);
+        if (made) at->second = media.text().trial_height(text, TextStyle{role, size, whole(box.x), TextAlign::Left});
+        return at->second;
     };
     const auto found = search_font_size(bounds, [&](int size) -> std::optional<bool> {
-        if (!media.fonts().get(role, size)) return std::nullopt;
+        if (media.fonts().resized_chain(role, size).empty()) return std::nullopt;
         return height_at(size) <= box.y;
     });
     if (!found) return found;
@@ -108,8 +113,8 @@ std::optional<int> fit_rich_height(Media& media, std::string_view markup, Vec2 b
     const std::string plain = strip_markup(markup);
     const int width = std::max(0, whole(box.x) - 2);
     const auto found = search_font_size(bounds, [&](int size) -> std::optional<bool> {
-        if (!media.fonts().get(FontRole::Regular, size)) return std::nullopt;
-        return media.text().layout(plain, TextStyle{FontRole::Regular, size, width, TextAlign::Centre}).height <=
+        if (media.fonts().resized_chain(FontRole::Regular, size).empty()) return std::nullopt;
+        return media.text().trial_height(plain, TextStyle{FontRole::Regular, size, width, TextAlign::Centre}) <=
                box.y - 1;
     });
     if (!found) return found;

@@ -26,7 +26,8 @@ SDL_Vertex vertex(Vec2 p, SDL_Color c, float u, float v) {
 
 constexpr std::array<int, 6> kQuadIndices{0, 1, 2, 2, 3, 0};
 
-// The upright rectangle around a local rectangle's four transformed corners.
+}  // namespace
+
 SDL_FRect around(const Transform2D& t, const Rect& local) {
     const Vec2 p[4] = {t.apply({local.x, local.y}), t.apply({local.x + local.w, local.y}),
                        t.apply({local.x, local.y + local.h}), t.apply({local.x + local.w, local.y + local.h})};
@@ -38,7 +39,6 @@ SDL_FRect around(const Transform2D& t, const Rect& local) {
     return SDL_FRect{x0, y0, x1 - x0, y1 - y0};
 }
 
-}  // namespace
 
 void DrawnArea::add(const SDL_FRect& r) {
     if (r.w <= 0 || r.h <= 0) return;

@@ -15,6 +15,9 @@ struct DrawnArea {
     void add(const SDL_FRect& r);
 };
 
+// The upright rectangle around a local rectangle's four corners under a transform.
+SDL_FRect around(const Transform2D& t, const Rect& local);
+
 struct DrawContext {
     SDL_Renderer* renderer = nullptr;
     Transform2D transform;

@@ -21,6 +21,16 @@ constexpr std::array<FontRole, 4> kRoles = {FontRole::Display, FontRole::Regular
                                             FontRole::Emoji};
 constexpr std::string_view kDefaultLocale = "*";
 
+// Hinting snaps outlines to the pixel grid, which sharpens small text; from this size up it
+// changes nothing a player can see and costs the most (the font's hinting program runs for
+// every glyph of every size).
+constexpr int kUnhintedFrom = 24;
+
+void set_hinting(TTF_Font* font, int size) {
+    const int wanted = size >= kUnhintedFrom ? TTF_HINTING_NONE : TTF_HINTING_NORMAL;
+    if (font && TTF_GetFontHinting(font) != wanted) TTF_SetFontHinting(font, wanted);
+}
+
 }  // namespace
 
 std::optional<FontRole> font_role_from_name(std::string_view name) {
@@ -134,6 +144,9 @@ Fonts::~Fonts() {
     for (auto& [key, font] : open_) {
         if (font) TTF_CloseFont(font);
     }
+    for (auto& [key, resized] : resized_) {
+        if (resized.font) TTF_CloseFont(resized.font);
+    }
 }
 
 const Fonts::Mapped& Fonts::mapped(const std::string& file) {
@@ -170,6 +183,11 @@ void Fonts::set_locale(std::string locale) {
     if (changes) ++generation_;
 }
 
+TTF_Font* Fonts::open_mapped(const Mapped& file, const FontSpec& spec, int size) {
+    SDL_RWops* bytes = SDL_RWFromConstMem(file.data, static_cast<int>(file.size));
+    return bytes ? TTF_OpenFontIndexRW(bytes, 1, size, spec.face) : nullptr;
+}
+
 TTF_Font* Fonts::open(const FontSpec& spec, int size) {
     size = std::clamp(size, 1, 1024);
     const auto key = std::make_tuple(spec.file, spec.face, size);
@@ -181,12 +199,8 @@ TTF_Font* Fonts::open(const FontSpec& spec, int size) {
     });
     const Mapped& file = mapped(spec.file);
     if (file.path) {
-        if (file.data) {
-            SDL_RWops* bytes = SDL_RWFromConstMem(file.data, static_cast<int>(file.size));
-            if (bytes) font = TTF_OpenFontIndexRW(bytes, 1, size, spec.face);
-        } else {
-            font = TTF_OpenFontIndex(file.path->string().c_str(), size, spec.face);
-        }
+        font = file.data ? open_mapped(file, spec, size) : TTF_OpenFontIndex(file.path->string().c_str(), size, spec.face);
+        set_hinting(font, size);
         if (!font && first_of_file) {
             tierfall::console_line("The font " + spec.file + " could not be opened: " + TTF_GetError());
         }
@@ -200,6 +214,42 @@ TTF_Font* Fonts::open(const FontSpec& spec, int size) {
 TTF_Font* Fonts::get(FontRole role, int size) {
     const auto fonts = chain(role, size);
     return fonts.empty() ? nullptr : fonts.front();
+}
+
+std::vector<TTF_Font*> Fonts::resized_chain(FontRole role, int size) {
+    size = std::clamp(size, 1, 1024);
+    std::vector<TTF_Font*> fonts;
+    for (const FontSpec* spec : {table_.find(role, locale_), table_.find(role, kDefaultLocale)}) {
+        if (!spec) continue;
+        const auto key = std::make_pair(spec->file, spec->face);
+        auto it = resized_.find(key);
+        if (it == resized_.end()) {
+            // A file that cannot be mapped or opened measures with its drawing fonts below
+            // (which say why they cannot open).
+            Resized made;
+            if (const Mapped& file = mapped(spec->file); file.data) {
+                made = Resized{open_mapped(file, *spec, size), size};
+                set_hinting(made.font, size);
+            }
+            it = resized_.emplace(key, made).first;
+        }
+        Resized& resized = it->second;
+        TTF_Font* font = resized.font;
+        if (font && resized.size != size) {
+            if (TTF_SetFontSize(font, size) == 0) {
+                resized.size = size;
+                set_hinting(font, size);
+            } else {
+                // Whatever size it was left at is tried again next time.
+                resized.size = 0;
+                font = nullptr;
+            }
+        }
+        // No resized font (an unmapped file): the font opened at that size serves.
+        if (!font) font = open(*spec, size);
+        if (font && std::find(fonts.begin(), fonts.end(), font) == fonts.end()) fonts.push_back(font);
+    }
+    return fonts;
 }
 
 std::vector<TTF_Font*> Fonts::chain(FontRole role, int size) {

@@ -74,6 +74,11 @@ public:
     std::vector<TTF_Font*> chain(FontRole role, int size);
     // A listed font at a size, opened once; null (with one console line per file) on failure.
     TTF_Font* open(const FontSpec& spec, int size);
+    // The chain for work done at once (measuring, drawing a text into an image): one font per
+    // file, set to the size asked before it is returned, so that every size shares one face
+    // (its tables read once) instead of opening a font for each. Valid until the next call; it
+    // measures and draws as `chain` does.
+    std::vector<TTF_Font*> resized_chain(FontRole role, int size);
 
     const FontTable& table() const { return table_; }
 
@@ -81,11 +86,17 @@ private:
     // A font file found and mapped into memory (or only found, when it cannot be mapped).
     struct Mapped;
     const Mapped& mapped(const std::string& file);
+    static TTF_Font* open_mapped(const Mapped& file, const FontSpec& spec, int size);
 
     FontTable table_;
     std::string locale_ = "en";
     std::uint32_t generation_ = 0;
     std::map<std::tuple<std::string, int, int>, TTF_Font*> open_;
+    struct Resized {
+        TTF_Font* font = nullptr;
+        int size = 0;
+    };
+    std::map<std::pair<std::string, int>, Resized> resized_;
     std::map<std::string, std::unique_ptr<Mapped>, std::less<>> mapped_;
 };
 

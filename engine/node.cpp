@@ -369,7 +369,8 @@ void SceneTree::draw(SDL_Renderer* renderer) {
     sort_draw_list();
     // Taken out while drawing, so that a node may query the tree from draw().
     auto list = std::move(draw_list_);
-    for (const DrawItem& item : list) {
+    for (std::size_t i = first_shown(list, renderer); i < list.size(); ++i) {
+        const DrawItem& item = list[i];
         // A fully transparent modulate hides the node and, as it multiplies down, its subtree.
         if (item.modulate.a <= 0.0f) continue;
         DrawContext ctx{renderer, item.transform, item.modulate};
@@ -377,6 +378,26 @@ void SceneTree::draw(SDL_Renderer* renderer) {
     }
     list.clear();
     draw_list_ = std::move(list);
+}
+
+std::size_t SceneTree::first_shown(const std::vector<DrawItem>& list, SDL_Renderer* renderer) {
+    float sx = 1.0f, sy = 1.0f;
+    SDL_RenderGetScale(renderer, &sx, &sy);
+    int w = 0, h = 0;
+    if (SDL_Texture* target = SDL_GetRenderTarget(renderer)) SDL_QueryTexture(target, nullptr, nullptr, &w, &h);
+    else SDL_GetRendererOutputSize(renderer, &w, &h);
+    if (w <= 0 || h <= 0 || sx <= 0 || sy <= 0) return 0;
+    const float frame_w = static_cast<float>(w) / sx;
+    const float frame_h = static_cast<float>(h) / sy;
+    for (std::size_t i = list.size(); i-- > 0;) {
+        const DrawItem& item = list[i];
+        if (item.modulate.a < 1.0f || !item.transform.axis_aligned()) continue;
+        const std::optional<Rect> opaque = item.node->opaque_rect();
+        if (!opaque) continue;
+        const SDL_FRect r = around(item.transform, *opaque);
+        if (r.x <= 0 && r.y <= 0 && r.x + r.w >= frame_w && r.y + r.h >= frame_h) return i;
+    }
+    return 0;
 }
 
 std::uint64_t SceneTree::item_look(const DrawItem& item, const Node* below) const {
@@ -516,7 +537,7 @@ double SceneTree::draw_changes(SDL_Renderer* renderer, bool kept, SDL_Color back
         SDL_RenderFillRect(renderer, &place);
         SDL_SetRenderDrawBlendMode(renderer, mode);
         SDL_RenderSetScale(renderer, sx, sy);
-        for (std::size_t i = 0; i < list.size(); ++i) {
+        for (std::size_t i = first_shown(list, renderer); i < list.size(); ++i) {
             const DrawItem& item = list[i];
             if (item.modulate.a <= 0.0f) continue;
             if (!whole) {
@@ -607,6 +628,11 @@ Property ColorRect::property(std::string_view name) {
 
 void ColorRect::draw(DrawContext& ctx) {
     ctx.fill_rect(Rect{0, 0, size_.x, size_.y}, color_);
+}
+
+std::optional<Rect> ColorRect::opaque_rect() const {
+    if (color_.a < 1.0f) return std::nullopt;
+    return Rect{0, 0, size_.x, size_.y};
 }
 
 void ColorRect::add_look(LookHash& look) const {

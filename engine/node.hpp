@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -186,6 +187,9 @@ public:
     // picture, its size, its colour): a node that draws must add everything its drawing reads,
     // or a change of it may not reach the screen.
     virtual void add_look(LookHash& look) const { (void)look; }
+    // The local rectangle draw() covers in fully opaque colour, if it does: nothing drawn
+    // before it shows through there.
+    virtual std::optional<Rect> opaque_rect() const { return std::nullopt; }
     // An input event, topmost node first; return true to take it (later nodes do not see it).
     virtual bool input(const InputEvent& event) {
         (void)event;
@@ -295,6 +299,9 @@ private:
     void collect(Node& node, const Transform2D& parent, const Color& modulate, int z,
                  bool include_hidden);
     void sort_draw_list();
+    // The first item of a sorted draw list that can show: the last one that covers the whole
+    // frame the renderer draws into with opaque colour hides everything before it.
+    static std::size_t first_shown(const std::vector<DrawItem>& list, SDL_Renderer* renderer);
 
     std::shared_ptr<Node> root_;
     bool paused_ = false;
@@ -330,6 +337,7 @@ public:
     Property property(std::string_view name) override;
     void draw(DrawContext& ctx) override;
     void add_look(LookHash& look) const override;
+    std::optional<Rect> opaque_rect() const override;
 
 private:
     Vec2 size_;

@@ -210,7 +210,7 @@ private:
         for (std::size_t k = begin; k < end; ++k) full += width_of(fragments[k], false);
         const float trimmed = full - width_of(fragments[end - 1], false) + width_of(fragments[end - 1], true);
         const bool wraps = max_width_ > 0;
-        if (wraps && !line_.pieces.empty() && line_width_ + trimmed > max_width_) finish_line();
+        if (wraps && !line_.pieces.empty() && !word_fits(fragments, begin, end, trimmed)) finish_line();
         if (wraps && line_.pieces.empty() && trimmed > max_width_) {
             split_word(fragments, begin, end);
             return;
@@ -244,16 +244,28 @@ private:
         }
     }
 
-    void add(const Fragment& f, float width) {
+    // Whether a word goes on the current line. The sum of the fragments' widths decides, but a
+    // line is measured again as whole pieces when it is finished, and a whole piece can be a
+    // little wider than its parts (kerning, and the rounding of each part): near the edge the
+    // line with the word is measured as it would be drawn.
+    bool word_fits(const std::vector<Fragment>& fragments, std::size_t begin, std::size_t end, float trimmed) const {
+        const float summed = line_width_ + trimmed;
+        if (summed > max_width_) return false;
+        const auto fragments_on_line = static_cast<float>(line_fragments_ + (end - begin));
+        if (summed + fragments_on_line <= max_width_) return true;
+        std::vector<RichPiece> pieces = line_.pieces;
+        for (std::size_t k = begin; k < end; ++k) add_to(pieces, fragments[k]);
+        return measure_pieces(pieces) <= max_width_;
+    }
+
+    // Adds a fragment to the end of a line's pieces: text joins the last piece of its style.
+    void add_to(std::vector<RichPiece>& pieces, const Fragment& f) const {
         const RichSpan& span = span_of(f);
-        if (line_.pieces.empty()) line_.centred = span.centred;
-        open_break_ = false;
         const bool image = span.kind == RichSpan::Kind::Image;
-        if (!image && !line_.pieces.empty()) {
-            RichPiece& last = line_.pieces.back();
+        if (!image && !pieces.empty()) {
+            RichPiece& last = pieces.back();
             if (!last.image && last.bold == span.bold && last.colour == span.colour) {
                 last.text += f.text;
-                line_width_ += width;
                 return;
             }
         }
@@ -263,24 +275,36 @@ private:
         piece.bold = span.bold;
         piece.colour = span.colour;
         if (image) piece.width = static_cast<float>(span.image_width);
-        line_.pieces.push_back(std::move(piece));
-        line_width_ += width;
+        pieces.push_back(std::move(piece));
     }
 
-    void finish_line() {
-        // Blanks at the end of a line take no room; text is measured again as whole pieces, so
-        // that kerning inside a piece counts.
-        if (!line_.pieces.empty() && !line_.pieces.back().image)
-            line_.pieces.back().text = std::string(trim_end(line_.pieces.back().text));
-        std::erase_if(line_.pieces, [](const RichPiece& p) { return !p.image && p.text.empty(); });
+    // Blanks at the end of a line take no room; text is measured as whole pieces, so that
+    // kerning inside a piece counts. Sets each piece's width and place; returns the line's width.
+    float measure_pieces(std::vector<RichPiece>& pieces) const {
+        if (!pieces.empty() && !pieces.back().image) pieces.back().text = std::string(trim_end(pieces.back().text));
+        std::erase_if(pieces, [](const RichPiece& p) { return !p.image && p.text.empty(); });
         float x = 0;
-        float height = static_cast<float>(metrics_.line_height);
-        for (RichPiece& piece : line_.pieces) {
+        for (RichPiece& piece : pieces) {
             if (!piece.image) piece.width = static_cast<float>(metrics_.measure(piece.text, piece.bold));
-            else height = std::max(height, piece.width);
             piece.x = x;
             x += piece.width;
         }
+        return x;
+    }
+
+    void add(const Fragment& f, float width) {
+        if (line_.pieces.empty()) line_.centred = span_of(f).centred;
+        open_break_ = false;
+        add_to(line_.pieces, f);
+        line_width_ += width;
+        ++line_fragments_;
+    }
+
+    void finish_line() {
+        const float x = measure_pieces(line_.pieces);
+        float height = static_cast<float>(metrics_.line_height);
+        for (const RichPiece& piece : line_.pieces)
+            if (piece.image) height = std::max(height, piece.width);
         line_.width = x;
         line_.height = height;
         line_.y = layout_.height;
@@ -289,6 +313,7 @@ private:
         layout_.lines.push_back(std::move(line_));
         line_ = RichLine{};
         line_width_ = 0;
+        line_fragments_ = 0;
     }
 
     void centre_lines() {
@@ -306,6 +331,7 @@ private:
     RichLayout layout_;
     RichLine line_;
     float line_width_ = 0;
+    std::size_t line_fragments_ = 0;
     // The last thing placed was a line break (the text goes on with an empty line).
     bool open_break_ = false;
 };

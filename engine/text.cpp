@@ -62,22 +62,40 @@ int Text::line_height(FontRole role, int size) {
     return font ? TTF_FontLineSkip(font) : 0;
 }
 
+std::vector<std::string> Text::wrap(std::string_view text, const TextStyle& style,
+                                    const std::vector<TTF_Font*>& fonts) {
+    return wrap_text(text, style.wrap_width, [&](std::string_view line) { return measure(line, fonts); });
+}
+
+int Text::height_of(int line_count, const std::vector<TTF_Font*>& fonts) {
+    if (line_count == 0 || fonts.empty()) return 0;
+    return (line_count - 1) * TTF_FontLineSkip(fonts.front()) + TTF_FontHeight(fonts.front());
+}
+
 TextLayout Text::layout_with(std::string_view text, const TextStyle& style, const std::vector<TTF_Font*>& fonts) {
     TextLayout layout;
     if (fonts.empty()) return layout;
-    layout.lines = wrap_text(text, style.wrap_width, [&](std::string_view line) { return measure(line, fonts); });
+    layout.lines = wrap(text, style, fonts);
     for (const std::string& line : layout.lines) {
         layout.line_widths.push_back(measure(line, fonts));
         layout.width = std::max(layout.width, layout.line_widths.back());
     }
     layout.line_height = TTF_FontLineSkip(fonts.front());
-    const int font_height = TTF_FontHeight(fonts.front());
-    layout.height = layout.lines.empty() ? 0 : (layout.line_count() - 1) * layout.line_height + font_height;
+    layout.height = height_of(layout.line_count(), fonts);
     return layout;
 }
 
 TextLayout Text::layout(std::string_view text, const TextStyle& style) {
     return layout_with(text, style, fonts_.chain(style.role, style.size));
+}
+
+int Text::trial_height(std::string_view text, const TextStyle& style) {
+    const auto fonts = fonts_.resized_chain(style.role, style.size);
+    return fonts.empty() ? 0 : height_of(static_cast<int>(wrap(text, style, fonts).size()), fonts);
+}
+
+int Text::trial_line_width(std::string_view line, FontRole role, int size) {
+    return measure(line, fonts_.resized_chain(role, size));
 }
 
 TexturePtr Text::render(const TextLayout& layout, const TextStyle& style, const std::vector<TTF_Font*>& fonts,
@@ -91,7 +109,8 @@ TexturePtr Text::render(const TextLayout& layout, const TextStyle& style, const 
     }
     const int w = layout.width;
     const int h = layout.height;
-    std::vector<std::uint8_t> alpha(static_cast<std::size_t>(w) * h, 0);
+    // The coverage of every run, kept in the alpha byte; the colour goes in below it at the end.
+    std::vector<Uint32> argb(static_cast<std::size_t>(w) * h, 0);
     const int ascent = TTF_FontAscent(fonts.front());
     for (int index = 0; index < layout.line_count(); ++index) {
         const std::string& line = layout.lines[static_cast<std::size_t>(index)];
@@ -112,24 +131,19 @@ TexturePtr Text::render(const TextLayout& layout, const TextStyle& style, const 
             }
             // Runs of other fonts share the line's baseline.
             const int y0 = top + ascent - TTF_FontAscent(font);
-            for (int y = 0; y < drawn->h; ++y) {
-                const int ty = y0 + y;
-                if (ty < 0 || ty >= h) continue;
+            const int rows_from = std::max(0, -y0);
+            const int rows_to = std::min(drawn->h, h - y0);
+            const int columns_from = std::max(0, -x);
+            const int columns_to = std::min(drawn->w, w - x);
+            for (int y = rows_from; y < rows_to; ++y) {
                 const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(drawn->pixels) + y * drawn->pitch);
-                for (int px = 0; px < drawn->w; ++px) {
-                    const int tx = x + px;
-                    if (tx < 0 || tx >= w) continue;
-                    const auto a = static_cast<std::uint8_t>(row[px] >> 24);
-                    std::uint8_t& out = alpha[static_cast<std::size_t>(ty) * w + tx];
-                    out = std::max(out, a);
-                }
+                Uint32* out = argb.data() + static_cast<std::size_t>(y0 + y) * w + x;
+                for (int px = columns_from; px < columns_to; ++px) out[px] = std::max(out[px], row[px] & 0xFF000000u);
             }
             x += drawn->w;
         }
     }
-    // The colour, with the coverage as alpha.
-    std::vector<Uint32> argb(alpha.size());
-    for (std::size_t i = 0; i < alpha.size(); ++i) argb[i] = (Uint32{alpha[i]} << 24) | rgb;
+    for (Uint32& pixel : argb) pixel |= rgb;
     TexturePtr texture(SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STATIC, w, h));
     if (!texture) {
         tierfall::console_line(std::string("A text could not be drawn: ") + SDL_GetError());
@@ -157,7 +171,7 @@ const TextImage& Text::image(std::string_view text, const TextStyle& style, SDL_
         return it->second.image;
     }
     ++stats_.misses;
-    const auto fonts = fonts_.chain(style.role, style.size);
+    const auto fonts = fonts_.resized_chain(style.role, style.size);
     Entry entry;
     entry.texture = render(layout_with(text, style, fonts), style, fonts, rgb, entry.image);
     entry.last_used = frame_;

@@ -63,6 +63,10 @@ public:
     int line_height(FontRole role, int size);
     // Lines and size of a text in a style, without drawing it.
     TextLayout layout(std::string_view text, const TextStyle& style);
+    // The same measures through the fonts' resized chain, for trying many sizes in a row: the
+    // width of one line, and the height of a text wrapped in a style.
+    int trial_line_width(std::string_view line, FontRole role, int size);
+    int trial_height(std::string_view text, const TextStyle& style);
 
     // The text's image in a colour (its alpha is ignored), drawn now unless it is cached.
     const TextImage& image(std::string_view text, const TextStyle& style, SDL_Color colour = kWhite);
@@ -122,6 +126,8 @@ private:
     };
 
     int measure(std::string_view line, const std::vector<TTF_Font*>& fonts);
+    std::vector<std::string> wrap(std::string_view text, const TextStyle& style, const std::vector<TTF_Font*>& fonts);
+    static int height_of(int line_count, const std::vector<TTF_Font*>& fonts);
     TextLayout layout_with(std::string_view text, const TextStyle& style, const std::vector<TTF_Font*>& fonts);
     TexturePtr render(const TextLayout& layout, const TextStyle& style, const std::vector<TTF_Font*>& fonts,
                       Uint32 rgb, TextImage& image);

@@ -199,8 +199,19 @@ Direction paragraph_direction(std::string_view text) {
 }
 
 std::vector<TextRun> itemise_line(std::string_view line, int font_count, const FontProvides& provides) {
-    const auto cps = decode_utf8(line);
     std::vector<TextRun> runs;
+    // The usual line, measured many times over while a text wraps: one font and plain ASCII is
+    // one left-to-right run, of the Latin script when it has a letter.
+    if (font_count == 1 && !line.empty() &&
+        std::all_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        TextRun run;
+        run.end = line.size();
+        const auto letter = std::find_if(line.begin(), line.end(), [](char c) { return script_of(static_cast<char32_t>(c)); });
+        if (letter != line.end()) run.script = script_of(static_cast<char32_t>(*letter));
+        runs.push_back(run);
+        return runs;
+    }
+    const auto cps = decode_utf8(line);
     if (cps.empty()) return runs;
     const std::size_t n = cps.size();
 

@@ -90,6 +90,47 @@ TEST_F(RenderTest, ZOrderModulateAndVisibilityShowInThePixels) {
     EXPECT_EQ(pixel(10, 70), (Rgb{0, 0, 0}));  // hidden subtree
 }
 
+TEST_F(RenderTest, AnOpaqueFillOverTheWholeFrameHidesWhatIsUnderIt) {
+    struct Counted : ColorRect {
+        using ColorRect::ColorRect;
+        int drawn = 0;
+        void draw(DrawContext& ctx) override {
+            ++drawn;
+            ColorRect::draw(ctx);
+        }
+    };
+    struct Case {
+        const char* what;
+        Rect cover;
+        Color colour;
+        float modulate;
+        bool under_drawn;
+    };
+    const Case cases[] = {
+        {"whole and opaque", {0, 0, 100, 100}, {0, 0, 1, 1}, 1.0f, false},
+        {"larger than the frame", {-10, -10, 130, 130}, {0, 0, 1, 1}, 1.0f, false},
+        {"a pixel short", {0, 0, 100, 99}, {0, 0, 1, 1}, 1.0f, true},
+        {"translucent colour", {0, 0, 100, 100}, {0, 0, 1, 0.5f}, 1.0f, true},
+        {"faded by its modulate", {0, 0, 100, 100}, {0, 0, 1, 1}, 0.5f, true},
+    };
+    for (const Case& c : cases) {
+        SceneTree tree;
+        auto& under = tree.root().make_child<Counted>("Under", Vec2{50, 50}, Color{1, 0, 0, 1});
+        auto& cover = rect(tree.root(), "Cover", c.cover, c.colour);
+        cover.set_modulate({1, 1, 1, c.modulate});
+        rect(tree.root(), "Over", {60, 60, 10, 10}, {0, 1, 0, 1});
+        tree.draw(renderer_);
+        EXPECT_EQ(under.drawn > 0, c.under_drawn) << c.what;
+        EXPECT_EQ(pixel(65, 65), (Rgb{0, 255, 0})) << c.what;  // what comes after is drawn
+        under.drawn = 0;
+        tree.draw_changes(renderer_, false, SDL_Color{0, 0, 0, 255});
+        EXPECT_EQ(under.drawn > 0, c.under_drawn) << c.what << " (changes)";
+        if (!c.under_drawn) {
+            EXPECT_EQ(pixel(10, 10), (Rgb{0, 0, 255})) << c.what;
+        }
+    }
+}
+
 TEST_F(RenderTest, RotatedRectanglesAreDrawnAsTriangles) {
     SceneTree tree;
     auto& diamond = rect(tree.root(), "Diamond", {30, 30, 40, 40}, {1, 1, 1, 1});

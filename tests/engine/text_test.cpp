@@ -100,6 +100,23 @@ TEST(ItemiseLine, TakesTheNextFontForCharactersTheFirstLacks) {
     EXPECT_STREQ(latin[0].script, "Latn");
 }
 
+TEST(ItemiseLine, APlainAsciiLineInOneFontIsItemisedAsThroughTheWholeRules) {
+    // With a second font that is never needed the line takes the general road; the answers agree.
+    const auto first_has_all = [](int font, char32_t) { return font == 0; };
+    for (const std::string line : {"Wave 3: go!", "123 456", "  ", "x", "12 apples ", "(+5)"}) {
+        const auto quick = itemise_line(line, 1, first_has_all);
+        const auto general = itemise_line(line, 2, first_has_all);
+        ASSERT_EQ(quick.size(), general.size()) << line;
+        for (std::size_t i = 0; i < quick.size(); ++i) {
+            EXPECT_EQ(quick[i].begin, general[i].begin) << line;
+            EXPECT_EQ(quick[i].end, general[i].end) << line;
+            EXPECT_EQ(quick[i].font, general[i].font) << line;
+            EXPECT_STREQ(quick[i].script, general[i].script) << line;
+            EXPECT_EQ(quick[i].direction, general[i].direction) << line;
+        }
+    }
+}
+
 TEST(FontTable, LocalesChangeTheFontsTheyNeed) {
     FontTable table;
     std::string error;
@@ -216,6 +233,33 @@ TEST_F(TextTest, AJapaneseLabelWrapsBetweenCharactersInAJapaneseFont) {
     for (int line = 0; line < layout.line_count(); ++line) {
         const SDL_Rect band{50, 50 + line * layout.line_height, layout.width, layout.line_height};
         EXPECT_GT(count_drawn(shot.get(), band), 200) << "line " << line;
+    }
+}
+
+TEST_F(TextTest, TheResizedFontsMeasureAsTheFontsOpenedAtEachSize) {
+    // The resized chain goes from size to size on one face; each answer must be the one the
+    // font opened at that size gives, whatever size came before.
+    const std::string latin = "Merge two tokens of a kind into the next tier, then feed it.";
+    const std::string mixed = "Wave 3: 日本語 and ok";
+    for (const char* locale : {"en", "ja"}) {
+        media.set_locale(locale);
+        for (const FontRole role : {FontRole::Regular, FontRole::Display}) {
+            for (const int size : {32, 12, 56, 12, 170, 24, 33, 32}) {
+                for (const std::string& text : {latin, mixed}) {
+                    const TextStyle style{role, size, 400};
+                    const TextLayout opened = media.text().layout(text, style);
+                    EXPECT_EQ(media.text().trial_height(text, style), opened.height) << locale << " " << size;
+                    for (int line = 0; line < opened.line_count(); ++line) {
+                        EXPECT_EQ(media.text().trial_line_width(opened.lines[static_cast<std::size_t>(line)], role, size),
+                                  opened.line_widths[static_cast<std::size_t>(line)])
+                            << locale << " " << size;
+                    }
+                    const TextImage& image = media.text().image(text, style);
+                    EXPECT_EQ(image.width, opened.width);
+                    EXPECT_EQ(image.height, opened.height);
+                }
+            }
+        }
     }
 }
 
