@@ -26,6 +26,7 @@
 #include "engine/sound.hpp"
 #include "app/menu_flow.hpp"
 #include "app/player_data.hpp"
+#include "app/startup_files.hpp"
 #include "platform/paths.hpp"
 #include "platform/sdl_clipboard.hpp"
 #include "platform/storage/transfer_key.hpp"
@@ -256,6 +257,19 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // A screenshot touches the player's data only when a folder is given.
+    std::optional<std::filesystem::path> data_folder = options.data;
+    if (!data_folder && !options.screenshot) data_folder = tierfall::platform::user_data_dir();
+    if (!data_folder && !options.screenshot)
+        std::fputs("tierfall: there is no data folder; the progression is not kept\n", stderr);
+    tierfall::app::PlayerData player = tierfall::app::player_data(data_folder);
+    if (options.continue_run && !player.saved.is_save) {
+        std::fputs("tierfall: there is no saved run to continue\n", stderr);
+        return 2;
+    }
+    // Read while the window and the sound open.
+    tierfall::app::StartupFiles startup_files(*assets, player.options.language);
+
     tierfall::engine::AppConfig config;
     config.headless = options.screenshot.has_value();
     config.layout = options.phone ? tierfall::engine::Layout::Phone : tierfall::engine::Layout::Desktop;
@@ -276,25 +290,18 @@ int main(int argc, char** argv) {
     music_output.connect(music);
     if (!options.screenshot) sound.load_recipes_ahead(*assets / "sound");
 
-    tierfall::engine::Media media;
-    if (!media.load(app.renderer(), *assets, error)) {
+    tierfall::engine::MediaFiles media_files;
+    tierfall::app::FlowTexts texts;
+    if (!startup_files.take(media_files, texts, error)) {
         std::fprintf(stderr, "tierfall: %s\n", error.c_str());
         return 1;
     }
+    tierfall::engine::Media media;
+    media.load(app.renderer(), std::move(media_files));
     if (media.emoji_table().size() == 0)
         std::fprintf(stderr, "tierfall: %s names no pictures; pieces, persistents and enemies are drawn without them\n",
                      (*assets / "art" / "emoji.tsv").c_str());
 
-    // A screenshot touches the player's data only when a folder is given.
-    std::optional<std::filesystem::path> data_folder = options.data;
-    if (!data_folder && !options.screenshot) data_folder = tierfall::platform::user_data_dir();
-    if (!data_folder && !options.screenshot)
-        std::fputs("tierfall: there is no data folder; the progression is not kept\n", stderr);
-    tierfall::app::PlayerData player = tierfall::app::player_data(data_folder);
-    if (options.continue_run && !player.saved.is_save) {
-        std::fputs("tierfall: there is no saved run to continue\n", stderr);
-        return 2;
-    }
     if (!config.headless && !options.phone) apply_window_options(app, player);
 
     tierfall::platform::SdlClipboard clipboard;
@@ -304,8 +311,7 @@ int main(int argc, char** argv) {
         preview.emplace(app.renderer(), media);
     } else {
         flow = std::make_unique<tierfall::app::MenuFlow>(
-            media, config.layout, player, tierfall::app::run_texts(*assets / "i18n", player.options.language),
-            &clipboard, options.auto_answer);
+            media, config.layout, player, std::move(texts), &clipboard, options.auto_answer);
         flow->connect_pointer([&app](tierfall::engine::Vec2 design) {
             const auto& box = app.letterbox();
             const auto to = tierfall::engine::ViewMapping::letterbox(

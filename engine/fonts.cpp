@@ -171,6 +171,11 @@ const Fonts::Mapped& Fonts::mapped(const std::string& file) {
     return *mapped_.emplace(file, std::move(made)).first->second;
 }
 
+void Fonts::map_files() {
+    for (FontRole role : kRoles)
+        if (const FontSpec* spec = table_.find(role, locale_)) mapped(spec->file);
+}
+
 void Fonts::set_locale(std::string locale) {
     if (locale == locale_) return;
     bool changes = false;

@@ -72,6 +72,8 @@ public:
     // The fonts to try for each character, best first: the locale's font, then the role's
     // default when it differs (Thai and Hebrew fonts have no Latin letters or digits).
     std::vector<TTF_Font*> chain(FontRole role, int size);
+    // Finds and maps the files of the current locale's fonts now rather than at their first use.
+    void map_files();
     // A listed font at a size, opened once; null (with one console line per file) on failure.
     TTF_Font* open(const FontSpec& spec, int size);
     // The chain for work done at once (measuring, drawing a text into an image): one font per

@@ -2,22 +2,31 @@
 
 namespace tierfall::engine {
 
-bool Media::load(SDL_Renderer* renderer, const std::filesystem::path& assets, std::string& error) {
+bool read_media_files(const std::filesystem::path& assets, MediaFiles& files, std::string& error) {
     FontTable table;
     if (!table.load(assets / "fonts.tsv", error)) return false;
-    PanelStyles styles;
-    if (!styles.load(assets / "art" / "panels.tsv", error)) return false;
-    EmojiTable emoji;
-    if (!emoji.load(assets / "art" / "emoji.tsv", error)) return false;
-
-    renderer_ = renderer;
-    fonts_ = std::make_unique<Fonts>(std::move(table));
-    text_ = std::make_unique<Text>(renderer, *fonts_);
-    emoji_table_ = std::move(emoji);
-    emoji_ = std::make_unique<EmojiAtlas>(renderer, *fonts_);
-    panels_ = std::make_unique<Panels>(renderer, std::move(styles));
-    images_ = std::make_unique<ImageCache>(renderer);
+    if (!files.panels.load(assets / "art" / "panels.tsv", error)) return false;
+    if (!files.emoji.load(assets / "art" / "emoji.tsv", error)) return false;
+    files.fonts = std::make_unique<Fonts>(std::move(table));
+    files.fonts->map_files();
     return true;
+}
+
+bool Media::load(SDL_Renderer* renderer, const std::filesystem::path& assets, std::string& error) {
+    MediaFiles files;
+    if (!read_media_files(assets, files, error)) return false;
+    load(renderer, std::move(files));
+    return true;
+}
+
+void Media::load(SDL_Renderer* renderer, MediaFiles files) {
+    renderer_ = renderer;
+    fonts_ = std::move(files.fonts);
+    text_ = std::make_unique<Text>(renderer, *fonts_);
+    emoji_table_ = std::move(files.emoji);
+    emoji_ = std::make_unique<EmojiAtlas>(renderer, *fonts_);
+    panels_ = std::make_unique<Panels>(renderer, std::move(files.panels));
+    images_ = std::make_unique<ImageCache>(renderer);
 }
 
 bool Media::draw_picture(const std::string& name, const SDL_FRect& box, PictureForm form,

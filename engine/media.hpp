@@ -16,6 +16,17 @@
 
 namespace tierfall::engine {
 
+// The lists the media are made of, read from the assets folder with no renderer (so on any
+// thread), and the files of the fonts of the default locale found and mapped.
+struct MediaFiles {
+    std::unique_ptr<Fonts> fonts;
+    PanelStyles panels;
+    EmojiTable emoji;
+};
+// Reads assets/fonts.tsv, assets/art/emoji.tsv and assets/art/panels.tsv. False and `error`
+// (for the player) when a list cannot be read.
+bool read_media_files(const std::filesystem::path& assets, MediaFiles& files, std::string& error);
+
 class Media {
 public:
     Media() = default;
@@ -25,6 +36,8 @@ public:
     // Reads assets/fonts.tsv, assets/art/emoji.tsv and assets/art/panels.tsv and builds the
     // panels. False and `error` (for the player) when a table cannot be read.
     bool load(SDL_Renderer* renderer, const std::filesystem::path& assets, std::string& error);
+    // The same from lists already read.
+    void load(SDL_Renderer* renderer, MediaFiles files);
 
     // The renderer everything is drawn with (null before load).
     SDL_Renderer* renderer() const { return renderer_; }

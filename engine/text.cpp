@@ -109,8 +109,31 @@ TexturePtr Text::render(const TextLayout& layout, const TextStyle& style, const 
     }
     const int w = layout.width;
     const int h = layout.height;
-    // The coverage of every run, kept in the alpha byte; the colour goes in below it at the end.
-    std::vector<Uint32> argb(static_cast<std::size_t>(w) * h, 0);
+    TexturePtr texture(SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STATIC, w, h));
+    if (!texture) {
+        tierfall::console_line(std::string("A text could not be drawn: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+    image.texture = texture.get();
+    const SDL_Color ink{static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb), 255};
+    // Most texts are one line of one font: drawn in their colour, that line is the image.
+    if (layout.line_count() == 1) {
+        const std::string& line = layout.lines.front();
+        const auto runs = itemise_line(line, static_cast<int>(fonts.size()), provides_in(fonts));
+        if (runs.size() == 1 && runs.front().begin == 0 && runs.front().end == line.size()) {
+            TTF_Font* font = fonts[static_cast<std::size_t>(runs.front().font)];
+            prepare(font, runs.front());
+            SurfacePtr drawn(TTF_RenderUTF8_Blended(font, line.c_str(), ink));
+            if (drawn && drawn->format->format == kTextureFormat && drawn->w == w && drawn->h == h &&
+                TTF_FontAscent(font) == TTF_FontAscent(fonts.front())) {
+                SDL_UpdateTexture(texture.get(), nullptr, drawn->pixels, drawn->pitch);
+                return texture;
+            }
+        }
+    }
+    // Every run in the colour, the strongest coverage of each pixel kept where runs overlap.
+    std::vector<Uint32> argb(static_cast<std::size_t>(w) * h, rgb);
     const int ascent = TTF_FontAscent(fonts.front());
     for (int index = 0; index < layout.line_count(); ++index) {
         const std::string& line = layout.lines[static_cast<std::size_t>(index)];
@@ -123,7 +146,7 @@ TexturePtr Text::render(const TextLayout& layout, const TextStyle& style, const 
             TTF_Font* font = fonts[static_cast<std::size_t>(run.font)];
             prepare(font, run);
             const std::string piece = line.substr(run.begin, run.end - run.begin);
-            SurfacePtr drawn(TTF_RenderUTF8_Blended(font, piece.c_str(), kWhite));
+            SurfacePtr drawn(TTF_RenderUTF8_Blended(font, piece.c_str(), ink));
             if (!drawn) continue;
             if (drawn->format->format != SDL_PIXELFORMAT_ARGB8888) {
                 drawn.reset(SDL_ConvertSurfaceFormat(drawn.get(), SDL_PIXELFORMAT_ARGB8888, 0));
@@ -138,20 +161,12 @@ TexturePtr Text::render(const TextLayout& layout, const TextStyle& style, const 
             for (int y = rows_from; y < rows_to; ++y) {
                 const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(drawn->pixels) + y * drawn->pitch);
                 Uint32* out = argb.data() + static_cast<std::size_t>(y0 + y) * w + x;
-                for (int px = columns_from; px < columns_to; ++px) out[px] = std::max(out[px], row[px] & 0xFF000000u);
+                for (int px = columns_from; px < columns_to; ++px) out[px] = std::max(out[px], row[px]);
             }
             x += drawn->w;
         }
     }
-    for (Uint32& pixel : argb) pixel |= rgb;
-    TexturePtr texture(SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STATIC, w, h));
-    if (!texture) {
-        tierfall::console_line(std::string("A text could not be drawn: ") + SDL_GetError());
-        return nullptr;
-    }
     SDL_UpdateTexture(texture.get(), nullptr, argb.data(), w * 4);
-    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
-    image.texture = texture.get();
     return texture;
 }
 

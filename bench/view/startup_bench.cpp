@@ -3,8 +3,8 @@
 // dummy video driver and the software renderer) and timed by the wall clock: the start waits
 // for files, fonts and the sounds being synthesised, not only for the processor.
 //
-// The start is the game's own: the window and its renderer, the sound device with its effects
-// and the music, the media (fonts, pictures, emoji), a new player's data, the menu's flow, then
+// The start is the game's own: a new player's data, the files read while the window and its
+// renderer, the sound device with its effects and the music open, the media, the menu's flow, then
 // frames with one click on the splash until the menu has set its play page up and that frame is
 // presented.
 #include <benchmark/benchmark.h>
@@ -18,6 +18,7 @@
 
 #include "app/menu_flow.hpp"
 #include "app/player_data.hpp"
+#include "app/startup_files.hpp"
 #include "engine/app.hpp"
 #include "engine/input.hpp"
 #include "engine/media.hpp"
@@ -76,6 +77,9 @@ double startup_ms(engine::Layout layout, std::string& error) {
         error = "the assets were not found (set TIERFALL_ASSETS to their folder)";
         return 0;
     }
+    app::PlayerData player = app::player_data(std::nullopt);
+    // As the game does: the files are read while the window and the sound open.
+    app::StartupFiles startup_files(*assets, player.options.language);
     engine::AppConfig config;
     config.headless = true;
     config.layout = layout;
@@ -91,11 +95,12 @@ double startup_ms(engine::Layout layout, std::string& error) {
     engine::MusicPlayer music(music_output);
     music_output.connect(music);
     sound.load_recipes_ahead(*assets / "sound");
+    engine::MediaFiles media_files;
+    app::FlowTexts texts;
+    if (!startup_files.take(media_files, texts, error)) return 0;
     engine::Media media;
-    if (!media.load(app.renderer(), *assets, error)) return 0;
-    app::PlayerData player = app::player_data(std::nullopt);
-    auto flow = std::make_unique<app::MenuFlow>(media, layout, player,
-                                                app::run_texts(*assets / "i18n", player.options.language), nullptr);
+    media.load(app.renderer(), std::move(media_files));
+    auto flow = std::make_unique<app::MenuFlow>(media, layout, player, std::move(texts), nullptr);
     flow->connect_sounds([&sound](std::string_view effect, double pitch, double volume_db) {
         sound.play(effect, pitch, volume_db);
     });
