@@ -397,11 +397,6 @@ int main(int argc, char** argv) {
     callbacks.keep_frame = true;
     callbacks.draw = [&] {
         const bool kept = app.frame_kept() && !flow->take_switched();
-        if (!kept) {
-            const SDL_Color clear = callbacks.background;
-            SDL_SetRenderDrawColor(app.renderer(), clear.r, clear.g, clear.b, 255);
-            SDL_RenderClear(app.renderer());
-        }
         flow->tree().draw_changes(app.renderer(), kept, callbacks.background);
         flow->draw_fade(app.renderer());
         media.end_frame();

@@ -369,7 +369,7 @@ void SceneTree::draw(SDL_Renderer* renderer) {
     sort_draw_list();
     // Taken out while drawing, so that a node may query the tree from draw().
     auto list = std::move(draw_list_);
-    for (std::size_t i = first_shown(list, renderer); i < list.size(); ++i) {
+    for (std::size_t i = cover(list, renderer).value_or(0); i < list.size(); ++i) {
         const DrawItem& item = list[i];
         // A fully transparent modulate hides the node and, as it multiplies down, its subtree.
         if (item.modulate.a <= 0.0f) continue;
@@ -380,13 +380,13 @@ void SceneTree::draw(SDL_Renderer* renderer) {
     draw_list_ = std::move(list);
 }
 
-std::size_t SceneTree::first_shown(const std::vector<DrawItem>& list, SDL_Renderer* renderer) {
+std::optional<std::size_t> SceneTree::cover(const std::vector<DrawItem>& list, SDL_Renderer* renderer) {
     float sx = 1.0f, sy = 1.0f;
     SDL_RenderGetScale(renderer, &sx, &sy);
     int w = 0, h = 0;
     if (SDL_Texture* target = SDL_GetRenderTarget(renderer)) SDL_QueryTexture(target, nullptr, nullptr, &w, &h);
     else SDL_GetRendererOutputSize(renderer, &w, &h);
-    if (w <= 0 || h <= 0 || sx <= 0 || sy <= 0) return 0;
+    if (w <= 0 || h <= 0 || sx <= 0 || sy <= 0) return std::nullopt;
     const float frame_w = static_cast<float>(w) / sx;
     const float frame_h = static_cast<float>(h) / sy;
     for (std::size_t i = list.size(); i-- > 0;) {
@@ -397,7 +397,7 @@ std::size_t SceneTree::first_shown(const std::vector<DrawItem>& list, SDL_Render
         const SDL_FRect r = around(item.transform, *opaque);
         if (r.x <= 0 && r.y <= 0 && r.x + r.w >= frame_w && r.y + r.h >= frame_h) return i;
     }
-    return 0;
+    return std::nullopt;
 }
 
 std::uint64_t SceneTree::item_look(const DrawItem& item, const Node* below) const {
@@ -525,19 +525,23 @@ double SceneTree::draw_changes(SDL_Renderer* renderer, bool kept, SDL_Color back
         changed = frame_pixels;
     }
 
-    // Each place is cleared and everything over it drawn again, clipped to it.
+    // Each place is cleared and everything over it drawn again, clipped to it; under a cover of
+    // the whole frame, from the cover on.
+    const std::optional<std::size_t> covered = cover(list, renderer);
     for (const SDL_Rect& place : places) {
         const SDL_FRect design{place.x / sx, place.y / sy, place.w / sx, place.h / sy};
         SDL_RenderSetScale(renderer, 1.0f, 1.0f);
         SDL_RenderSetClipRect(renderer, &place);
-        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-        SDL_GetRenderDrawBlendMode(renderer, &mode);
-        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer, background.r, background.g, background.b, 255);
-        SDL_RenderFillRect(renderer, &place);
-        SDL_SetRenderDrawBlendMode(renderer, mode);
+        if (!covered) {
+            SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+            SDL_GetRenderDrawBlendMode(renderer, &mode);
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer, background.r, background.g, background.b, 255);
+            SDL_RenderFillRect(renderer, &place);
+            SDL_SetRenderDrawBlendMode(renderer, mode);
+        }
         SDL_RenderSetScale(renderer, sx, sy);
-        for (std::size_t i = first_shown(list, renderer); i < list.size(); ++i) {
+        for (std::size_t i = covered.value_or(0); i < list.size(); ++i) {
             const DrawItem& item = list[i];
             if (item.modulate.a <= 0.0f) continue;
             if (!whole) {

@@ -263,8 +263,9 @@ public:
     std::uint64_t look();
     // Draws into a frame that may still hold the one this tree drew last (`kept`): only the
     // places where a node appeared, went, moved or changed its look are cleared to `background`
-    // and drawn again, clipped to them. A frame not kept, or changes all over, are drawn whole
-    // (after the frame was cleared by its owner). Returns the share of the frame drawn again.
+    // and drawn again, clipped to them. A frame not kept, or changes all over, are cleared and
+    // drawn whole. Under an opaque node that covers the whole frame nothing is cleared and only
+    // what comes from it on is drawn. Returns the share of the frame drawn again.
     double draw_changes(SDL_Renderer* renderer, bool kept, SDL_Color background);
     void free_queued();
     // Offers an event to the nodes that may process, topmost (last drawn) first, until one
@@ -299,9 +300,9 @@ private:
     void collect(Node& node, const Transform2D& parent, const Color& modulate, int z,
                  bool include_hidden);
     void sort_draw_list();
-    // The first item of a sorted draw list that can show: the last one that covers the whole
-    // frame the renderer draws into with opaque colour hides everything before it.
-    static std::size_t first_shown(const std::vector<DrawItem>& list, SDL_Renderer* renderer);
+    // The last item of a sorted draw list that covers the whole frame the renderer draws into
+    // with opaque colour, if one does: nothing before it shows, nor the frame's background.
+    static std::optional<std::size_t> cover(const std::vector<DrawItem>& list, SDL_Renderer* renderer);
 
     std::shared_ptr<Node> root_;
     bool paused_ = false;

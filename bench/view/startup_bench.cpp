@@ -120,8 +120,10 @@ double startup_ms(engine::Layout layout, std::string& error) {
         events.clear();
         sound.update();
         music.update(kFrame);
-        app.begin_frame();
-        flow->tree().draw(app.renderer());
+        // Drawn as the game draws its frames.
+        app.resume_frame();
+        flow->tree().draw_changes(app.renderer(), app.frame_kept() && !flow->take_switched(), SDL_Color{0, 0, 0, 255});
+        flow->draw_fade(app.renderer());
         app.end_frame();
         media.end_frame();
         if (flow->menu() && flow->menu()->ready()) return ms_since(start);
