@@ -114,28 +114,54 @@ void wrap_paragraph(std::string_view paragraph, int max_width, const MeasureText
         line = std::move(chunk);
     };
 
-    std::size_t piece_start = 0;
-    for (std::size_t i = 1; i <= cps.size(); ++i) {
-        if (i < cps.size() && !may_break_before(cps, i)) continue;
-        const std::size_t from = cps[piece_start].offset;
-        const std::size_t to = i < cps.size() ? cps[i].offset : paragraph.size();
-        const std::string_view piece = paragraph.substr(from, to - from);
+    // The pieces between break opportunities: piece k runs from starts[k] to starts[k + 1].
+    std::vector<std::size_t> starts{0};
+    for (std::size_t i = 1; i < cps.size(); ++i)
+        if (may_break_before(cps, i)) starts.push_back(i);
+    starts.push_back(cps.size());
+    const std::size_t pieces = starts.size() - 1;
+    const auto offset = [&](std::size_t cp) { return cp < cps.size() ? cps[cp].offset : paragraph.size(); };
+    const auto text_of = [&](std::size_t first, std::size_t end) {
+        return paragraph.substr(offset(starts[first]), offset(starts[end]) - offset(starts[first]));
+    };
+
+    std::size_t next = 0;
+    while (next < pieces) {
         if (!line.empty()) {
-            std::string candidate = line + std::string(piece);
+            // The rest of a split piece: the pieces after it join it one by one.
+            std::string candidate = line + std::string(text_of(next, next + 1));
             if (fits(candidate)) {
                 line = std::move(candidate);
-                piece_start = i;
+                ++next;
                 continue;
             }
             lines.emplace_back(trim_end(line));
             line.clear();
         }
-        if (fits(piece)) {
-            line = std::string(piece);
-        } else {
-            split_into_lines(piece_start, i);
+        if (!fits(text_of(next, next + 1))) {
+            split_into_lines(starts[next], starts[next + 1]);
+            ++next;
+            continue;
         }
-        piece_start = i;
+        // A line takes as many pieces as fit. A line only grows wider with every piece, so the
+        // last one that fits is found by halving rather than by trying each in turn.
+        std::size_t fitting = next + 1;
+        if (fits(text_of(next, pieces))) {
+            fitting = pieces;
+        } else {
+            std::size_t too_many = pieces;
+            while (too_many - fitting > 1) {
+                const std::size_t middle = fitting + (too_many - fitting) / 2;
+                if (fits(text_of(next, middle))) fitting = middle;
+                else too_many = middle;
+            }
+        }
+        if (fitting == pieces) {
+            line = std::string(text_of(next, pieces));
+        } else {
+            lines.emplace_back(trim_end(text_of(next, fitting)));
+        }
+        next = fitting;
     }
     lines.emplace_back(trim_end(line));
 }

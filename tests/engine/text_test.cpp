@@ -46,6 +46,31 @@ TEST(WrapText, BreaksAtWordsAndAroundCharactersOfScriptsWithoutSpaces) {
     }
 }
 
+TEST(WrapText, EachLineTakesEveryWordThatStillFits) {
+    // Letters of different widths; the lines are checked against what adding the words one by
+    // one would give: each line fits, and it would not with the next word.
+    const auto varied = [](std::string_view text) {
+        int width = 0;
+        for (const char c : text) width += c == ' ' ? 4 : 5 + (c % 7);
+        return width;
+    };
+    const std::string text =
+        "a bb ccc dddd eeeee ffffff g hh iii jjjj kkkkk llllll mm n ooo pppp qq r sssss tt uuu v ww";
+    for (int width = 60; width <= 400; width += 7) {  // every word fits a line
+        const auto lines = wrap_text(text, width, varied);
+        std::string joined;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_LE(varied(lines[i]), width) << width;
+            joined += (i ? " " : "") + lines[i];
+            if (i + 1 < lines.size()) {
+                const std::string next_word = lines[i + 1].substr(0, lines[i + 1].find(' '));
+                EXPECT_GT(varied(lines[i] + " " + next_word), width) << width << ": " << lines[i];
+            }
+        }
+        EXPECT_EQ(joined, text) << width;
+    }
+}
+
 // Fake fonts: font 0 has Thai, Hebrew and spaces; font 1 has everything.
 bool fake_provides(int font, char32_t cp) {
     if (font == 1) return true;
