@@ -64,7 +64,15 @@ int Text::line_height(FontRole role, int size) {
 
 std::vector<std::string> Text::wrap(std::string_view text, const TextStyle& style,
                                     const std::vector<TTF_Font*>& fonts) {
-    return wrap_text(text, style.wrap_width, [&](std::string_view line) { return measure(line, fonts); });
+    check_fonts();
+    TextStyle key = style;
+    key.align = TextAlign::Left;
+    if (const auto it = wraps_.find(KeyView{text, key, 0}); it != wraps_.end()) return it->second;
+    std::vector<std::string> lines =
+        wrap_text(text, style.wrap_width, [&](std::string_view line) { return measure(line, fonts); });
+    if (wraps_.size() >= kMostWraps) wraps_.clear();
+    wraps_.emplace(Key{std::string(text), key, 0}, lines);
+    return lines;
 }
 
 int Text::height_of(int line_count, const std::vector<TTF_Font*>& fonts) {
@@ -173,6 +181,7 @@ TexturePtr Text::render(const TextLayout& layout, const TextStyle& style, const 
 void Text::check_fonts() {
     if (fonts_.generation() != generation_) {
         cache_.clear();
+        wraps_.clear();
         generation_ = fonts_.generation();
     }
 }
@@ -227,6 +236,9 @@ void Text::end_frame() {
     std::erase_if(cache_, [this](const auto& entry) { return frame_ - entry.second.last_used > kKeepFrames; });
 }
 
-void Text::clear() { cache_.clear(); }
+void Text::clear() {
+    cache_.clear();
+    wraps_.clear();
+}
 
 }  // namespace tierfall::engine

@@ -139,6 +139,10 @@ private:
     std::uint64_t frame_ = 0;
     Stats stats_;
     std::unordered_map<Key, Entry, KeyHash, KeyEqual> cache_;
+    // The lines of texts wrapped lately (by text, role, size and width): a fit's last trial is
+    // the layout its label draws.
+    static constexpr std::size_t kMostWraps = 256;
+    std::unordered_map<Key, std::vector<std::string>, KeyHash, KeyEqual> wraps_;
 };
 
 }  // namespace tierfall::engine
