@@ -190,7 +190,9 @@ void Main::remove_place_queue_events() {
 }
 
 void Main::reset_non_queue() {
-    for (const std::shared_ptr<Token>& piece : board_->get_ordered_tokens()) {
+    // Sending a piece home only cues: the board itself, in reading order, needs no copy.
+    for (const std::shared_ptr<Token>& piece : board_->cells()) {
+        if (!piece) continue;
         const bool queued = std::any_of(queue_.begin(), queue_.end(), [&](const QueueEvent& action) {
             return holds_piece(action) && action._primary.same_as(piece.get());
         });
