@@ -517,11 +517,25 @@ TierGroups Manifest::get_manifest(const PackList& packs) const {
 
 std::vector<std::string> Manifest::get_highest_tier(const PackList& packs) const {
     // Named straight from the packs' tables: nothing else of the merge is needed here.
+    // A name's first entry decides its tier: a tier-9 entry counts unless its name came earlier.
+    // Only the few tier-9 entries look back, so no set of every name is built.
     std::vector<std::string> names;
     const std::vector<const Pack*> chosen = resolve(packs, "get_manifest");
-    each_first_entry(chosen, entry_count(chosen), [&names](const TokenEntry& entry) {
-        if (entry.tier == TierGroups::kHighestTier) names.push_back(entry.name);
-    });
+    const auto met_before = [&chosen](std::size_t pack, std::size_t at, std::string_view name) {
+        for (std::size_t earlier = 0; earlier <= pack; ++earlier) {
+            const std::vector<TokenEntry>& tokens = chosen[earlier]->tokens;
+            const std::size_t end = earlier == pack ? at : tokens.size();
+            for (std::size_t i = 0; i < end; ++i)
+                if (tokens[i].name == name) return true;
+        }
+        return false;
+    };
+    for (std::size_t pack = 0; pack < chosen.size(); ++pack) {
+        const std::vector<TokenEntry>& tokens = chosen[pack]->tokens;
+        for (std::size_t at = 0; at < tokens.size(); ++at)
+            if (tokens[at].tier == TierGroups::kHighestTier && !met_before(pack, at, tokens[at].name))
+                names.push_back(tokens[at].name);
+    }
     return names;
 }
 

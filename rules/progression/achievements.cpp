@@ -111,12 +111,15 @@ void AchievementHunter::check_event_achievement(const EventPtr& event) {
                     unlock_emotion("Nervous");
                 }
                 const std::string_view name = piece->_token_name;
-                // Whether a name is an enemy's, and its pack, are asked once per kind.
-                if (std::find(kinds.begin(), kinds.begin() + kind_count, name) != kinds.begin() + kind_count) continue;
-                kinds[kind_count++] = name;
-                const std::string* pack = run.manifest().find_pack_for_token(name);
+                if (std::find(kinds.begin(), kinds.begin() + kind_count, name) == kinds.begin() + kind_count)
+                    kinds[kind_count++] = name;
+            }
+            // Whether a name is an enemy's, and its pack, are asked once per kind, and only when
+            // there are kinds enough for four enemies or six packs.
+            for (std::size_t kind = 0; kind_count >= 4 && kind < kind_count; ++kind) {
+                const std::string* pack = run.manifest().find_pack_for_token(kinds[kind]);
                 // Every enemy's pack is "Enemies": only a name of that pack needs the enemy list.
-                if (pack && *pack == kEnemiesPack && is_enemy(name)) ++enemy_kinds;
+                if (pack && *pack == kEnemiesPack && is_enemy(kinds[kind])) ++enemy_kinds;
                 if (!pack)
                     packless = true;
                 else if (std::find(packs.begin(), packs.begin() + pack_count, pack) == packs.begin() + pack_count)
