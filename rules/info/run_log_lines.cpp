@@ -1,5 +1,6 @@
 #include "rules/info/run_log_lines.hpp"
 
+#include <algorithm>
 #include <initializer_list>
 #include <utility>
 
@@ -41,9 +42,14 @@ std::string log_listing(const std::vector<LogEntry>& entries) {
 
 namespace {
 
-// Each placeholder of `fields` replaced in turn, in their order.
+// Each placeholder of `fields` replaced in turn, in their order. Placeholders are written in
+// braces: a text without a brace names none of them, so nothing of it can change.
 template <typename Fields>
 std::string filled(std::string text, const Fields& fields) {
+    const bool braced = std::all_of(std::begin(fields), std::end(fields), [](const auto& field) {
+        return !std::string_view(field.first).empty() && std::string_view(field.first).front() == '{';
+    });
+    if (braced && text.find('{') == std::string::npos) return text;
     for (const auto& [placeholder, value] : fields) text = replace_all(std::move(text), placeholder, value);
     return text;
 }
