@@ -178,12 +178,10 @@ void Board::collect_listeners(ListenerList& out) const {
     for (const auto& piece : grid_map_) {
         if (!piece || !piece->_token_ability) continue;
         const TokenAbility& kind = *piece->_token_ability;
-        // One pass over the kind's tags: this runs for every queued event.
-        const auto listens = [&kind](TAG_TYPES tag) {
-            return tag == TAG_TYPES::passive || tag == TAG_TYPES::end_passive ||
-                   (tag == TAG_TYPES::countdown && kind._active);
-        };
-        if (std::any_of(kind._tags.begin(), kind._tags.end(), listens)) out.push_back(piece);
+        // This runs for every queued event: one test of the kind's tag mask.
+        static constexpr std::uint64_t kAlwaysListening = mask_of({TAG_TYPES::passive, TAG_TYPES::end_passive});
+        if (kind._tags.contains_any(kAlwaysListening) || (kind._active && kind._tags.contains(TAG_TYPES::countdown)))
+            out.push_back(piece);
     }
 }
 

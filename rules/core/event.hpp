@@ -242,20 +242,40 @@ private:
 // The enemy places an attack or infection aims at, 0 being the front place: [0] the front enemy,
 // [0, 1, 2, 3] every enemy, [-1] one at random, [-2] the rearmost. A copy refers to the same list
 // (a cloned event shares its targets with the original); assigning a new list replaces it for
-// this holder only. Never null.
+// this holder only.
+//
+// Most events never aim: the front-enemy list of a new holder is made only when it is first
+// shared or changed, and until then reads as the one constant [0].
 class SharedTargets {
 public:
-    SharedTargets() : list_(std::make_shared<std::vector<int>>(1, 0)) {}
+    SharedTargets() = default;
     SharedTargets(std::initializer_list<int> places) : list_(std::make_shared<std::vector<int>>(places)) {}
     SharedTargets(std::vector<int> places) : list_(std::make_shared<std::vector<int>>(std::move(places))) {}
+    SharedTargets(const SharedTargets& other) : list_(other.list()) {}
+    SharedTargets(SharedTargets&& other) noexcept = default;
+    SharedTargets& operator=(const SharedTargets& other) {
+        list_ = other.list();
+        return *this;
+    }
+    SharedTargets& operator=(SharedTargets&& other) noexcept = default;
+    ~SharedTargets() = default;
 
-    std::vector<int>& operator*() const { return *list_; }
-    std::vector<int>* operator->() const { return list_.get(); }
-    const std::vector<int>& places() const { return *list_; }
-    bool shares_with(const SharedTargets& other) const { return list_ == other.list_; }
+    std::vector<int>& operator*() const { return *list(); }
+    std::vector<int>* operator->() const { return list().get(); }
+    const std::vector<int>& places() const { return list_ ? *list_ : front(); }
+    bool shares_with(const SharedTargets& other) const { return list() == other.list(); }
 
 private:
-    std::shared_ptr<std::vector<int>> list_;
+    static const std::vector<int>& front() {
+        static const std::vector<int> places{0};
+        return places;
+    }
+    const std::shared_ptr<std::vector<int>>& list() const {
+        if (!list_) list_ = std::make_shared<std::vector<int>>(1, 0);
+        return list_;
+    }
+
+    mutable std::shared_ptr<std::vector<int>> list_;
 };
 
 struct Event;

@@ -114,8 +114,8 @@ void EventsRunner::check_post_event_checks(const EventPtr& event) {
 
 void EventsRunner::notify(ListenerGroup group, const EventPtr& event) {
     // Listeners queue events, whose listeners run at once: each depth has a list of its own.
-    if (listener_depth_ == listener_lists_.size()) listener_lists_.emplace_back();
-    ListenerList& listeners = listener_lists_[listener_depth_];
+    if (listener_depth_ == listener_lists_.size()) listener_lists_.push_back(std::make_unique<ListenerList>());
+    ListenerList& listeners = *listener_lists_[listener_depth_];
     ++listener_depth_;
     struct Release {
         EventsRunner& runner;

@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -241,8 +242,9 @@ private:
     int seconds_elapsed_ = 0;
     double animation_speed_ = 1.0;
 
-    // Listener lists being called, one per nesting depth (reactions nest).
-    std::deque<ListenerList> listener_lists_;
+    // Listener lists being called, one per nesting depth (reactions nest). Each list stays where
+    // it is while deeper ones are added.
+    std::vector<std::unique_ptr<ListenerList>> listener_lists_;
     std::size_t listener_depth_ = 0;
 
     std::vector<std::function<void()>> events_ended_;

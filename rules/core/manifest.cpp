@@ -4,6 +4,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "base/console.hpp"
@@ -483,19 +485,13 @@ namespace {
 // entry of a name met again.
 template <typename Take>
 void each_first_entry(const std::vector<const Manifest::Pack*>& packs, std::size_t entries, Take&& take) {
-    // Membership only (the names stay in the packs), kept sorted: a few hundred names, asked
-    // for at every run's set-up.
-    std::vector<std::string_view> seen;
+    // Membership only (the names stay in the packs): a few hundred names, asked for at every
+    // run's set-up.
+    std::unordered_set<std::string_view> seen;
     seen.reserve(entries);
-    for (const Manifest::Pack* pack : packs) {
-        for (const TokenEntry& entry : pack->tokens) {
-            const std::string_view name = entry.name;
-            const auto at = std::lower_bound(seen.begin(), seen.end(), name);
-            if (at != seen.end() && *at == name) continue;
-            seen.insert(at, name);
-            take(entry);
-        }
-    }
+    for (const Manifest::Pack* pack : packs)
+        for (const TokenEntry& entry : pack->tokens)
+            if (seen.insert(entry.name).second) take(entry);
 }
 
 std::size_t entry_count(const std::vector<const Manifest::Pack*>& packs) {
@@ -521,11 +517,25 @@ TierGroups Manifest::get_manifest(const PackList& packs) const {
 
 std::vector<std::string> Manifest::get_highest_tier(const PackList& packs) const {
     // Named straight from the packs' tables: nothing else of the merge is needed here.
+    // A name's first entry decides its tier: a tier-9 entry counts unless its name came earlier.
+    // Only the few tier-9 entries look back, so no set of every name is built.
     std::vector<std::string> names;
     const std::vector<const Pack*> chosen = resolve(packs, "get_manifest");
-    each_first_entry(chosen, entry_count(chosen), [&names](const TokenEntry& entry) {
-        if (entry.tier == TierGroups::kHighestTier) names.push_back(entry.name);
-    });
+    const auto met_before = [&chosen](std::size_t pack, std::size_t at, std::string_view name) {
+        for (std::size_t earlier = 0; earlier <= pack; ++earlier) {
+            const std::vector<TokenEntry>& tokens = chosen[earlier]->tokens;
+            const std::size_t end = earlier == pack ? at : tokens.size();
+            for (std::size_t i = 0; i < end; ++i)
+                if (tokens[i].name == name) return true;
+        }
+        return false;
+    };
+    for (std::size_t pack = 0; pack < chosen.size(); ++pack) {
+        const std::vector<TokenEntry>& tokens = chosen[pack]->tokens;
+        for (std::size_t at = 0; at < tokens.size(); ++at)
+            if (tokens[at].tier == TierGroups::kHighestTier && !met_before(pack, at, tokens[at].name))
+                names.push_back(tokens[at].name);
+    }
     return names;
 }
 
@@ -576,11 +586,20 @@ std::vector<std::string> Manifest::get_undiscovered_tokens(
     append(names, locked_normal_trinkets);
     for (const TokenEntry& entry : enemies_pack()) names.push_back(entry.name);
 
-    for (const std::string& found : discovered_tokens) {
-        const auto it = std::ranges::find(names, found);
-        if (it != names.end()) names.erase(it);
+    // Each discovery takes away the first of its name still listed: the first as many of a
+    // name as it was discovered go, the rest keep their order. Counted once, not searched each.
+    std::unordered_map<std::string_view, std::size_t> discoveries;
+    for (const std::string& found : discovered_tokens) ++discoveries[found];
+    std::vector<std::string> undiscovered;
+    undiscovered.reserve(names.size());
+    for (std::string& name : names) {
+        const auto found = discoveries.find(name);
+        if (found != discoveries.end() && found->second > 0)
+            --found->second;
+        else
+            undiscovered.push_back(std::move(name));
     }
-    return names;
+    return undiscovered;
 }
 
 }  // namespace tierfall

@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "base/console.hpp"
@@ -79,15 +80,17 @@ public:
         auto [it, inserted] = factories_.try_emplace(std::string(name), std::move(factory));
         if (!inserted)
             console_line(std::string(Family::label) + " registered twice: " + std::string(name));
+        else
+            by_name_.emplace(it->first, &it->second);
         return inserted;
     }
 
-    bool contains(std::string_view name) const { return factories_.find(name) != factories_.end(); }
+    bool contains(std::string_view name) const { return by_name_.find(name) != by_name_.end(); }
 
     // A new object of the named class, or null for an unknown name.
     std::shared_ptr<Base> find(std::string_view name) const {
-        auto it = factories_.find(name);
-        return it == factories_.end() ? nullptr : it->second();
+        auto it = by_name_.find(name);
+        return it == by_name_.end() ? nullptr : (*it->second)();
     }
 
     // A new object of the named class; an unknown name gives the inert object and one console
@@ -110,6 +113,9 @@ public:
 private:
     Registry() = default;
     std::map<std::string, Factory, std::less<>> factories_;
+    // The same factories by hashed name, for the look-ups every new piece makes. The names are
+    // the map's own keys, which stay where they are.
+    std::unordered_map<std::string_view, const Factory*> by_name_;
 };
 
 using TokenRegistry = Registry<TokenKinds>;

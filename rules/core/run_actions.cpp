@@ -190,7 +190,11 @@ void Main::remove_place_queue_events() {
 }
 
 void Main::reset_non_queue() {
-    for (const std::shared_ptr<Token>& piece : board_->get_ordered_tokens()) {
+    // Sending a piece home only cues its way back: a stage that reads no cues needs none of it,
+    // and the board itself, in reading order, needs no copy.
+    if (!stage_.reads_cues()) return;
+    for (const std::shared_ptr<Token>& piece : board_->cells()) {
+        if (!piece) continue;
         const bool queued = std::any_of(queue_.begin(), queue_.end(), [&](const QueueEvent& action) {
             return holds_piece(action) && action._primary.same_as(piece.get());
         });

@@ -7,8 +7,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tierfall {
@@ -73,7 +75,61 @@ enum class TAG_TYPES : std::uint8_t {
 inline constexpr std::size_t kTagCount = 54;
 static_assert(static_cast<std::size_t>(TAG_TYPES::notpassiveattack) + 1 == kTagCount);
 
-using TagList = std::vector<TAG_TYPES>;
+// An ability's tags in the order they were given (saved runs keep that order), with a mask
+// beside them for the test every queued event makes of every listener. The list changes only
+// through these members, so the mask always says what the list holds.
+class TagList {
+public:
+    using value_type = TAG_TYPES;
+    using const_iterator = std::vector<TAG_TYPES>::const_iterator;
+    using iterator = const_iterator;
+
+    TagList() = default;
+    TagList(std::initializer_list<TAG_TYPES> tags) : tags_(tags) { remask(); }
+    TagList(std::vector<TAG_TYPES> tags) : tags_(std::move(tags)) { remask(); }
+
+    void push_back(TAG_TYPES tag) {
+        tags_.push_back(tag);
+        mask_ |= bit(tag);
+    }
+    void reserve(std::size_t size) { tags_.reserve(size); }
+    void clear() {
+        tags_.clear();
+        mask_ = 0;
+    }
+
+    bool contains(TAG_TYPES tag) const { return (mask_ & bit(tag)) != 0; }
+    // Whether any of the tags of `mask` is held (see `mask_of`).
+    bool contains_any(std::uint64_t mask) const { return (mask_ & mask) != 0; }
+
+    const_iterator begin() const { return tags_.begin(); }
+    const_iterator end() const { return tags_.end(); }
+    std::size_t size() const { return tags_.size(); }
+    bool empty() const { return tags_.empty(); }
+    TAG_TYPES operator[](std::size_t at) const { return tags_[at]; }
+    const std::vector<TAG_TYPES>& list() const { return tags_; }
+
+    bool operator==(const TagList& other) const { return tags_ == other.tags_; }
+
+    static constexpr std::uint64_t bit(TAG_TYPES tag) { return std::uint64_t{1} << static_cast<unsigned>(tag); }
+
+private:
+    void remask() {
+        mask_ = 0;
+        for (TAG_TYPES tag : tags_) mask_ |= bit(tag);
+    }
+
+    std::vector<TAG_TYPES> tags_;
+    std::uint64_t mask_ = 0;
+};
+static_assert(kTagCount <= 64, "the tag mask holds every tag");
+
+// The mask of these tags, for `TagList::contains_any`.
+constexpr std::uint64_t mask_of(std::initializer_list<TAG_TYPES> tags) {
+    std::uint64_t mask = 0;
+    for (TAG_TYPES tag : tags) mask |= TagList::bit(tag);
+    return mask;
+}
 
 // The stored position of a tag.
 constexpr int tag_position(TAG_TYPES tag) {
@@ -91,6 +147,9 @@ std::string_view to_string(TAG_TYPES tag);
 std::optional<TAG_TYPES> tag_from_name(std::string_view name);
 
 inline bool has_tag(const TagList& tags, TAG_TYPES tag) {
+    return tags.contains(tag);
+}
+inline bool has_tag(const std::vector<TAG_TYPES>& tags, TAG_TYPES tag) {
     for (TAG_TYPES t : tags)
         if (t == tag) return true;
     return false;

@@ -12,10 +12,16 @@ namespace tierfall {
 
 // ---- Text helpers ------------------------------------------------------------------------------
 
+namespace {
+void append_capitals(std::string& out, std::string_view name) {
+    for (char c : name) out.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+}
+}  // namespace
+
 std::string to_capitals(std::string_view name) {
-    std::string capitals(name);
-    for (char& c : capitals)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    std::string capitals;
+    capitals.reserve(name.size());
+    append_capitals(capitals, name);
     return capitals;
 }
 
@@ -98,7 +104,7 @@ constexpr TAG_TYPES kListenerTags[] = {TAG_TYPES::passive, TAG_TYPES::end_passiv
 // was made for, not yet set from the record). Tags granted during a run are never listener tags.
 std::vector<TAG_TYPES> listener_tags_not_of_kind(const TokenAbility& fresh, AbilityFamily family,
                                                  std::string_view name, const TokenAbilitySave& save) {
-    TagList own;
+    std::vector<TAG_TYPES> own;
     // An unknown kind's inert ability listens to nothing.
     if (!dynamic_cast<const InertAbility*>(&fresh)) {
         for (const bool upgraded : {false, true}) {
@@ -497,7 +503,13 @@ std::string translate(const RunContext* run, std::string_view key) {
 }  // namespace
 
 std::string Token::translation_key() const {
-    return "TOKEN_" + to_capitals(_token_name);
+    // Built in one piece: every log line and label asks for it.
+    constexpr std::string_view kPrefix = "TOKEN_";
+    std::string key;
+    key.reserve(kPrefix.size() + _token_name.size());
+    key.append(kPrefix);
+    append_capitals(key, _token_name);
+    return key;
 }
 
 std::string Token::get_local_name() {

@@ -434,7 +434,8 @@ void EnemiesHolder::empty_space_fix() {
         auto& enemy = _enemies[static_cast<std::size_t>(place)];
         if (!enemy) continue;
         if (place != next) _enemies[static_cast<std::size_t>(next)] = std::move(enemy);
-        _enemies[static_cast<std::size_t>(next)]->_index = next;
+        // Asked after every event: an enemy already in its place is left untouched.
+        if (Enemy& moved = *_enemies[static_cast<std::size_t>(next)]; moved._index != next) moved._index = next;
         ++next;
     }
 }

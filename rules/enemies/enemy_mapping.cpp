@@ -112,7 +112,9 @@ std::vector<std::string> apply_enemy_mapping(WaveTable& table, const EnemyMappin
     std::vector<std::string> kinds;
     for (int key = 1; key <= kBossKey; ++key) {
         for (WaveEntry& entry : table.wave(key)) {
-            entry.kind = std::string(mapping.kind_for(entry.kind));
+            // The mapped name may be the entry's own: copied before it is written over.
+            if (const std::string_view kind = mapping.kind_for(entry.kind); kind != entry.kind)
+                entry.kind = std::string(kind);
             if (!contains(kinds, entry.kind)) kinds.push_back(entry.kind);
         }
     }

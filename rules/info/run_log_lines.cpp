@@ -1,5 +1,9 @@
 #include "rules/info/run_log_lines.hpp"
 
+#include <algorithm>
+#include <initializer_list>
+#include <utility>
+
 #include "rules/core/token.hpp"
 #include "rules/info/info_definitions.hpp"
 
@@ -36,17 +40,34 @@ std::string log_listing(const std::vector<LogEntry>& entries) {
     return listing;
 }
 
-std::string LogFormats::line(std::string_view format, const LogFields& fields) const {
-    std::string text = texts_.translate(format);
+namespace {
+
+// Each placeholder of `fields` replaced in turn, in their order. Placeholders are written in
+// braces: a text without a brace names none of them, so nothing of it can change.
+template <typename Fields>
+std::string filled(std::string text, const Fields& fields) {
+    const bool braced = std::all_of(std::begin(fields), std::end(fields), [](const auto& field) {
+        return !std::string_view(field.first).empty() && std::string_view(field.first).front() == '{';
+    });
+    if (braced && text.find('{') == std::string::npos) return text;
     for (const auto& [placeholder, value] : fields) text = replace_all(std::move(text), placeholder, value);
     return text;
+}
+
+// The lines' own placeholders, named without copies: the log writes a line for every attack.
+using Placeholders = std::initializer_list<std::pair<std::string_view, std::string_view>>;
+
+}  // namespace
+
+std::string LogFormats::line(std::string_view format, const LogFields& fields) const {
+    return filled(texts_.translate(format), fields);
 }
 
 std::string LogFormats::verb(std::string_view name) const { return texts_.translate("LOG_VERB_" + to_capitals(name)); }
 
 std::string LogFormats::general(std::string_view verb_name, const std::string& source, const std::string& target) const {
-    return line("LOG_FORMAT_GENERAL",
-                {{"{SRC}", source}, {"{VERB}", verb(verb_name)}, {"{DST}", target.empty() ? source : target}});
+    return filled(texts_.translate("LOG_FORMAT_GENERAL"),
+                  Placeholders{{"{SRC}", source}, {"{VERB}", verb(verb_name)}, {"{DST}", target.empty() ? source : target}});
 }
 
 std::string LogFormats::value(std::string_view verb_name, std::int64_t amount, const std::string& source,
@@ -54,18 +75,18 @@ std::string LogFormats::value(std::string_view verb_name, std::int64_t amount, c
     const std::string_view format = future       ? "LOG_FORMAT_FUTURE"
                                     : everywhere ? "LOG_FORMAT_EVERYWHERE"
                                                  : "LOG_FORMAT_VALUE";
-    return line(format, {{"{SRC}", source},
-                         {"{VERB}", verb(verb_name)},
-                         {"{DST}", target.empty() ? source : target},
-                         {"{PWR}", std::to_string(amount)}});
+    return filled(texts_.translate(format), Placeholders{{"{SRC}", source},
+                                                         {"{VERB}", verb(verb_name)},
+                                                         {"{DST}", target.empty() ? source : target},
+                                                         {"{PWR}", std::to_string(amount)}});
 }
 
 std::string LogFormats::attack(std::string_view verb_name, std::int64_t damage, const std::string& source,
                                const std::string& target_text) const {
-    std::string text = line("LOG_FORMAT_ATTACKED", {{"{SRC}", source},
-                                                    {"{VERB}", verb(verb_name)},
-                                                    {"{DMG}", std::to_string(damage)},
-                                                    {"{DST}", target_text}});
+    std::string text = filled(texts_.translate("LOG_FORMAT_ATTACKED"), Placeholders{{"{SRC}", source},
+                                                                                    {"{VERB}", verb(verb_name)},
+                                                                                    {"{DMG}", std::to_string(damage)},
+                                                                                    {"{DST}", target_text}});
     for (std::size_t at = text.find("  "); at != std::string::npos; at = text.find("  ", at)) text.erase(at, 1);
     // Nor a blank at an end, which the listing's " (xN)" would double.
     if (!text.empty() && text.back() == ' ') text.pop_back();
@@ -75,10 +96,10 @@ std::string LogFormats::attack(std::string_view verb_name, std::int64_t damage, 
 
 std::string LogFormats::x(std::string_view key, std::string_view x, const std::string& source,
                           const std::string& target, std::int64_t amount) const {
-    return line(key, {{"{SRC}", source},
-                      {"{X}", std::string(x)},
-                      {"{DST}", target.empty() ? source : target},
-                      {"{PWR}", std::to_string(amount)}});
+    return filled(texts_.translate(key), Placeholders{{"{SRC}", source},
+                                                      {"{X}", x},
+                                                      {"{DST}", target.empty() ? source : target},
+                                                      {"{PWR}", std::to_string(amount)}});
 }
 
 }  // namespace tierfall

@@ -1,6 +1,7 @@
 #include "rules/progression/achievements.hpp"
 
 #include <algorithm>
+#include <array>
 #include <set>
 
 #include "base/console.hpp"
@@ -21,6 +22,9 @@ namespace {
 bool is_basic(std::string_view name) {
     return std::find(Manifest::basics.begin(), Manifest::basics.end(), name) != Manifest::basics.end();
 }
+
+// The pack of every enemy kind.
+constexpr std::string_view kEnemiesPack = "Enemies";
 
 bool is_enemy(std::string_view name) {
     return std::find(Manifest::enemies.begin(), Manifest::enemies.end(), name) != Manifest::enemies.end();
@@ -95,15 +99,11 @@ void AchievementHunter::check_event_achievement(const EventPtr& event) {
             Stat sports = 0;
             for (const auto& persistent : run.get_persistents(TAG_TYPES::practiced)) sports += persistent->_countdown;
             if (sports == 30) unlock_achievement("goat");
-            // At most sixteen pieces: small lists of names beat sets of copied strings here.
-            std::vector<std::string_view> kinds, enemy_kinds;
-            std::vector<const std::string*> packs;
+            // At most sixteen pieces: small lists of names on the stack, kept once each.
+            std::array<std::string_view, Board::kCells> kinds;
+            std::array<const std::string*, Board::kCells> packs;
+            std::size_t kind_count = 0, enemy_kinds = 0, pack_count = 0;
             bool packless = false;
-            const auto add_once = [](auto& list, auto value) {
-                if (std::find(list.begin(), list.end(), value) != list.end()) return false;
-                list.push_back(value);
-                return true;
-            };
             for (const std::shared_ptr<Token>& piece : run.board().cells()) {
                 if (!piece) continue;
                 if (piece->_tier == 9) {
@@ -111,17 +111,23 @@ void AchievementHunter::check_event_achievement(const EventPtr& event) {
                     unlock_emotion("Nervous");
                 }
                 const std::string_view name = piece->_token_name;
-                // Whether a name is an enemy's, and its pack, are asked once per kind.
-                if (!add_once(kinds, name)) continue;
-                if (is_enemy(name)) add_once(enemy_kinds, name);
-                if (const std::string* pack = run.manifest().find_pack_for_token(name))
-                    add_once(packs, pack);
-                else
-                    packless = true;
+                if (std::find(kinds.begin(), kinds.begin() + kind_count, name) == kinds.begin() + kind_count)
+                    kinds[kind_count++] = name;
             }
-            if (kinds.size() == 16) unlock_emotion("Risky");
-            if (enemy_kinds.size() >= 4) unlock_emotion("Oppressed");
-            if (packs.size() + (packless ? 1 : 0) >= 6) unlock_emotion("Quiet");
+            // Whether a name is an enemy's, and its pack, are asked once per kind, and only when
+            // there are kinds enough for four enemies or six packs.
+            for (std::size_t kind = 0; kind_count >= 4 && kind < kind_count; ++kind) {
+                const std::string* pack = run.manifest().find_pack_for_token(kinds[kind]);
+                // Every enemy's pack is "Enemies": only a name of that pack needs the enemy list.
+                if (pack && *pack == kEnemiesPack && is_enemy(kinds[kind])) ++enemy_kinds;
+                if (!pack)
+                    packless = true;
+                else if (std::find(packs.begin(), packs.begin() + pack_count, pack) == packs.begin() + pack_count)
+                    packs[pack_count++] = pack;
+            }
+            if (kind_count == 16) unlock_emotion("Risky");
+            if (enemy_kinds >= 4) unlock_emotion("Oppressed");
+            if (pack_count + (packless ? 1 : 0) >= 6) unlock_emotion("Quiet");
             break;
         }
         default:

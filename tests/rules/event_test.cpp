@@ -79,6 +79,22 @@ TEST(Event, CloneCopiesTheListedFieldsAndSharesTheTargetList) {
     EXPECT_EQ(event->_targets.places(), (std::vector<int>{0, 1, 3}));
 }
 
+// An event that was never aimed still shares its front-enemy list with its clones, both ways,
+// and two fresh events never share one.
+TEST(Event, AnUnaimedEventSharesItsTargetListWithItsClone) {
+    auto event = make_event(SOURCE_TYPES::passive, TYPES::attack);
+    const EventPtr copy = event->clone();
+    EXPECT_TRUE(copy->_targets.shares_with(event->_targets));
+    copy->_targets->push_back(2);
+    EXPECT_EQ(event->_targets.places(), (std::vector<int>{0, 2}));
+
+    const Event first(SOURCE_TYPES::user, TYPES::attack);
+    const Event second(SOURCE_TYPES::user, TYPES::attack);
+    EXPECT_FALSE(first._targets.shares_with(second._targets));
+    *first._targets = {3};
+    EXPECT_EQ(second._targets.places(), std::vector<int>{0});
+}
+
 TEST(Subject, KeepsEachKindOfValueApart) {
     const Subject name = "Fruit";
     const Subject number = 3;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -391,6 +392,36 @@ TEST_F(AbilityTest, TheBasePassiveHookNeverQueuesItsCause) {
     auto counter = run.make("TestCounter");
     counter->passive(make_event(SOURCE_TYPES::comp, TYPES::turn_end));
     EXPECT_TRUE(run.queued.empty());
+}
+
+// The tag test reads a mask kept beside the list: however the list is given, grown, emptied or
+// loaded, it answers for exactly the tags listed, the last of the enumeration included.
+TEST_F(AbilityTest, TheTagTestAnswersForExactlyTheListedTags) {
+    auto piece = run.make("TestStriker");
+    auto& kind = *piece->_token_ability;
+    const auto agrees = [&kind] {
+        for (std::size_t position = 0; position < kTagCount; ++position) {
+            const auto tag = static_cast<TAG_TYPES>(position);
+            const bool listed = std::find(kind._tags.begin(), kind._tags.end(), tag) != kind._tags.end();
+            if (kind.has_tag(tag) != listed) return false;
+        }
+        return true;
+    };
+    kind._tags = {TAG_TYPES::passive, TAG_TYPES::notpassiveattack};
+    EXPECT_TRUE(agrees());
+    kind._tags.push_back(TAG_TYPES::appear);
+    EXPECT_TRUE(agrees());
+    kind._tags = std::vector<TAG_TYPES>{TAG_TYPES::countdown};
+    EXPECT_TRUE(agrees());
+    EXPECT_FALSE(piece->has_tag(TAG_TYPES::passive));
+    kind._tags.clear();
+    EXPECT_TRUE(agrees());
+
+    TokenAbilitySave save;
+    save._tags = {53, 0, 13};
+    kind.load_token_ability(save);
+    EXPECT_TRUE(agrees());
+    EXPECT_TRUE(piece->has_tag(TAG_TYPES::enemy));
 }
 
 // ---- Saving ----------------------------------------------------------------------------------
