@@ -221,49 +221,50 @@ TTF_Font* Fonts::get(FontRole role, int size) {
     return fonts.empty() ? nullptr : fonts.front();
 }
 
-std::vector<TTF_Font*> Fonts::resized_chain(FontRole role, int size) {
+TTF_Font* Fonts::resized(const FontSpec& spec, int size) {
     size = std::clamp(size, 1, 1024);
+    auto it = resized_.find(std::make_pair(spec.file, spec.face));
+    if (it == resized_.end()) {
+        // A file that cannot be mapped or opened is served by its fonts opened per size below
+        // (which say why they cannot open).
+        Resized made;
+        if (const Mapped& file = mapped(spec.file); file.data) {
+            made = Resized{open_mapped(file, spec, size), size};
+            set_hinting(made.font, size);
+        }
+        it = resized_.emplace(std::make_pair(spec.file, spec.face), made).first;
+    }
+    Resized& resized = it->second;
+    TTF_Font* font = resized.font;
+    if (font && resized.size != size) {
+        if (TTF_SetFontSize(font, size) == 0) {
+            resized.size = size;
+            set_hinting(font, size);
+        } else {
+            // Whatever size it was left at is tried again next time.
+            resized.size = 0;
+            font = nullptr;
+        }
+    }
+    return font ? font : open(spec, size);
+}
+
+template <typename Open>
+std::vector<TTF_Font*> Fonts::chain_with(FontRole role, Open&& open_font) {
     std::vector<TTF_Font*> fonts;
     for (const FontSpec* spec : {table_.find(role, locale_), table_.find(role, kDefaultLocale)}) {
-        if (!spec) continue;
-        const auto key = std::make_pair(spec->file, spec->face);
-        auto it = resized_.find(key);
-        if (it == resized_.end()) {
-            // A file that cannot be mapped or opened measures with its drawing fonts below
-            // (which say why they cannot open).
-            Resized made;
-            if (const Mapped& file = mapped(spec->file); file.data) {
-                made = Resized{open_mapped(file, *spec, size), size};
-                set_hinting(made.font, size);
-            }
-            it = resized_.emplace(key, made).first;
-        }
-        Resized& resized = it->second;
-        TTF_Font* font = resized.font;
-        if (font && resized.size != size) {
-            if (TTF_SetFontSize(font, size) == 0) {
-                resized.size = size;
-                set_hinting(font, size);
-            } else {
-                // Whatever size it was left at is tried again next time.
-                resized.size = 0;
-                font = nullptr;
-            }
-        }
-        // No resized font (an unmapped file): the font opened at that size serves.
-        if (!font) font = open(*spec, size);
+        TTF_Font* font = spec ? open_font(*spec) : nullptr;
         if (font && std::find(fonts.begin(), fonts.end(), font) == fonts.end()) fonts.push_back(font);
     }
     return fonts;
 }
 
+std::vector<TTF_Font*> Fonts::resized_chain(FontRole role, int size) {
+    return chain_with(role, [&](const FontSpec& spec) { return resized(spec, size); });
+}
+
 std::vector<TTF_Font*> Fonts::chain(FontRole role, int size) {
-    std::vector<TTF_Font*> fonts;
-    for (const FontSpec* spec : {table_.find(role, locale_), table_.find(role, kDefaultLocale)}) {
-        TTF_Font* font = spec ? open(*spec, size) : nullptr;
-        if (font && std::find(fonts.begin(), fonts.end(), font) == fonts.end()) fonts.push_back(font);
-    }
-    return fonts;
+    return chain_with(role, [&](const FontSpec& spec) { return open(spec, size); });
 }
 
 }  // namespace tierfall::engine

@@ -89,6 +89,11 @@ private:
     struct Mapped;
     const Mapped& mapped(const std::string& file);
     static TTF_Font* open_mapped(const Mapped& file, const FontSpec& spec, int size);
+    // The file's one resized font set to a size (the font opened at that size when it has none).
+    TTF_Font* resized(const FontSpec& spec, int size);
+    // The role's font for the locale, then its default when that differs, each as `open_font` gives it.
+    template <typename Open>
+    std::vector<TTF_Font*> chain_with(FontRole role, Open&& open_font);
 
     FontTable table_;
     std::string locale_ = "en";

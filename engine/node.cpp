@@ -10,6 +10,14 @@ namespace tierfall::engine {
 
 namespace {
 
+// The pixels the renderer draws into: its target's, or its window's.
+SDL_Rect output_of(SDL_Renderer* renderer) {
+    SDL_Rect output{0, 0, 0, 0};
+    if (SDL_Texture* target = SDL_GetRenderTarget(renderer)) SDL_QueryTexture(target, nullptr, nullptr, &output.w, &output.h);
+    else SDL_GetRendererOutputSize(renderer, &output.w, &output.h);
+    return output;
+}
+
 // A property over a getter and a setter of one value kind.
 template <typename T, typename Get, typename Set>
 Property make_property(Get get, Set set) {
@@ -369,7 +377,9 @@ void SceneTree::draw(SDL_Renderer* renderer) {
     sort_draw_list();
     // Taken out while drawing, so that a node may query the tree from draw().
     auto list = std::move(draw_list_);
-    for (std::size_t i = cover(list, renderer).value_or(0); i < list.size(); ++i) {
+    float sx = 1.0f, sy = 1.0f;
+    SDL_RenderGetScale(renderer, &sx, &sy);
+    for (std::size_t i = cover(list, output_of(renderer), sx, sy).value_or(0); i < list.size(); ++i) {
         const DrawItem& item = list[i];
         // A fully transparent modulate hides the node and, as it multiplies down, its subtree.
         if (item.modulate.a <= 0.0f) continue;
@@ -380,15 +390,11 @@ void SceneTree::draw(SDL_Renderer* renderer) {
     draw_list_ = std::move(list);
 }
 
-std::optional<std::size_t> SceneTree::cover(const std::vector<DrawItem>& list, SDL_Renderer* renderer) {
-    float sx = 1.0f, sy = 1.0f;
-    SDL_RenderGetScale(renderer, &sx, &sy);
-    int w = 0, h = 0;
-    if (SDL_Texture* target = SDL_GetRenderTarget(renderer)) SDL_QueryTexture(target, nullptr, nullptr, &w, &h);
-    else SDL_GetRendererOutputSize(renderer, &w, &h);
-    if (w <= 0 || h <= 0 || sx <= 0 || sy <= 0) return std::nullopt;
-    const float frame_w = static_cast<float>(w) / sx;
-    const float frame_h = static_cast<float>(h) / sy;
+std::optional<std::size_t> SceneTree::cover(const std::vector<DrawItem>& list, const SDL_Rect& output, float sx,
+                                            float sy) {
+    if (output.w <= 0 || output.h <= 0 || sx <= 0 || sy <= 0) return std::nullopt;
+    const float frame_w = static_cast<float>(output.w) / sx;
+    const float frame_h = static_cast<float>(output.h) / sy;
     for (std::size_t i = list.size(); i-- > 0;) {
         const DrawItem& item = list[i];
         if (item.modulate.a < 1.0f || !item.transform.axis_aligned()) continue;
@@ -459,9 +465,7 @@ double SceneTree::draw_changes(SDL_Renderer* renderer, bool kept, SDL_Color back
     ++draw_pass_;
     float sx = 1.0f, sy = 1.0f;
     SDL_RenderGetScale(renderer, &sx, &sy);
-    SDL_Rect output{0, 0, 0, 0};
-    if (SDL_Texture* target = SDL_GetRenderTarget(renderer)) SDL_QueryTexture(target, nullptr, nullptr, &output.w, &output.h);
-    else SDL_GetRendererOutputSize(renderer, &output.w, &output.h);
+    const SDL_Rect output = output_of(renderer);
 
     // What changed, and where it was and is.
     std::vector<std::uint64_t> looks(list.size());
@@ -527,7 +531,7 @@ double SceneTree::draw_changes(SDL_Renderer* renderer, bool kept, SDL_Color back
 
     // Each place is cleared and everything over it drawn again, clipped to it; under a cover of
     // the whole frame, from the cover on.
-    const std::optional<std::size_t> covered = cover(list, renderer);
+    const std::optional<std::size_t> covered = cover(list, output, sx, sy);
     for (const SDL_Rect& place : places) {
         const SDL_FRect design{place.x / sx, place.y / sy, place.w / sx, place.h / sy};
         SDL_RenderSetScale(renderer, 1.0f, 1.0f);

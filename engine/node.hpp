@@ -300,9 +300,10 @@ private:
     void collect(Node& node, const Transform2D& parent, const Color& modulate, int z,
                  bool include_hidden);
     void sort_draw_list();
-    // The last item of a sorted draw list that covers the whole frame the renderer draws into
-    // with opaque colour, if one does: nothing before it shows, nor the frame's background.
-    static std::optional<std::size_t> cover(const std::vector<DrawItem>& list, SDL_Renderer* renderer);
+    // The last item of a sorted draw list that covers the whole frame (`output` pixels at a
+    // scale) with opaque colour, if one does: nothing before it shows, nor the frame's background.
+    static std::optional<std::size_t> cover(const std::vector<DrawItem>& list, const SDL_Rect& output, float sx,
+                                            float sy);
 
     std::shared_ptr<Node> root_;
     bool paused_ = false;

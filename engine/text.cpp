@@ -125,23 +125,9 @@ TexturePtr Text::render(const TextLayout& layout, const TextStyle& style, const 
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     image.texture = texture.get();
     const SDL_Color ink{static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb), 255};
-    // Most texts are one line of one font: drawn in their colour, that line is the image.
-    if (layout.line_count() == 1) {
-        const std::string& line = layout.lines.front();
-        const auto runs = itemise_line(line, static_cast<int>(fonts.size()), provides_in(fonts));
-        if (runs.size() == 1 && runs.front().begin == 0 && runs.front().end == line.size()) {
-            TTF_Font* font = fonts[static_cast<std::size_t>(runs.front().font)];
-            prepare(font, runs.front());
-            SurfacePtr drawn(TTF_RenderUTF8_Blended(font, line.c_str(), ink));
-            if (drawn && drawn->format->format == kTextureFormat && drawn->w == w && drawn->h == h &&
-                TTF_FontAscent(font) == TTF_FontAscent(fonts.front())) {
-                SDL_UpdateTexture(texture.get(), nullptr, drawn->pixels, drawn->pitch);
-                return texture;
-            }
-        }
-    }
-    // Every run in the colour, the strongest coverage of each pixel kept where runs overlap.
-    std::vector<Uint32> argb(static_cast<std::size_t>(w) * h, rgb);
+    // Every run drawn in the colour; where runs overlap, the strongest coverage of each pixel.
+    // Made only when a text has more than the one run that makes the whole image.
+    std::vector<Uint32> argb;
     const int ascent = TTF_FontAscent(fonts.front());
     for (int index = 0; index < layout.line_count(); ++index) {
         const std::string& line = layout.lines[static_cast<std::size_t>(index)];
@@ -150,18 +136,25 @@ TexturePtr Text::render(const TextLayout& layout, const TextStyle& style, const 
                 : style.align == TextAlign::Centre ? (w - line_width) / 2
                                                    : w - line_width;
         const int top = index * layout.line_height;
-        for (const TextRun& run : itemise_line(line, static_cast<int>(fonts.size()), provides_in(fonts))) {
+        const auto runs = itemise_line(line, static_cast<int>(fonts.size()), provides_in(fonts));
+        for (const TextRun& run : runs) {
             TTF_Font* font = fonts[static_cast<std::size_t>(run.font)];
             prepare(font, run);
             const std::string piece = line.substr(run.begin, run.end - run.begin);
             SurfacePtr drawn(TTF_RenderUTF8_Blended(font, piece.c_str(), ink));
             if (!drawn) continue;
-            if (drawn->format->format != SDL_PIXELFORMAT_ARGB8888) {
-                drawn.reset(SDL_ConvertSurfaceFormat(drawn.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+            if (drawn->format->format != kTextureFormat) {
+                drawn.reset(SDL_ConvertSurfaceFormat(drawn.get(), kTextureFormat, 0));
                 if (!drawn) continue;
             }
             // Runs of other fonts share the line's baseline.
             const int y0 = top + ascent - TTF_FontAscent(font);
+            // Most texts are one line of one font: that line, drawn in its colour, is the image.
+            if (layout.line_count() == 1 && runs.size() == 1 && x == 0 && y0 == 0 && drawn->w == w && drawn->h == h) {
+                SDL_UpdateTexture(texture.get(), nullptr, drawn->pixels, drawn->pitch);
+                return texture;
+            }
+            if (argb.empty()) argb.assign(static_cast<std::size_t>(w) * h, rgb);
             const int rows_from = std::max(0, -y0);
             const int rows_to = std::min(drawn->h, h - y0);
             const int columns_from = std::max(0, -x);
@@ -174,6 +167,7 @@ TexturePtr Text::render(const TextLayout& layout, const TextStyle& style, const 
             x += drawn->w;
         }
     }
+    if (argb.empty()) argb.assign(static_cast<std::size_t>(w) * h, rgb);
     SDL_UpdateTexture(texture.get(), nullptr, argb.data(), w * 4);
     return texture;
 }
