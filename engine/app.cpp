@@ -156,7 +156,10 @@ bool App::init(const AppConfig& config, std::string& error) {
         }
     }
     refresh_letterbox();
-    if (!ensure_frame_target()) {
+    // The software renderer draws its first frame straight into the window (see
+    // straight_to_window()); its frame is made with the second.
+    software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    if (!software_ && !ensure_frame_target()) {
         error = std::string("The frame could not be created: ") + SDL_GetError();
         return false;
     }
@@ -193,37 +196,70 @@ bool App::ensure_frame_target() {
     }
     frame_size_ = frame_ ? want : SDL_Point{0, 0};
     frame_drawn_ = false;
+    if (!frame_ && !told_no_frame_) {
+        tierfall::console_line(std::string("The frame could not be created: ") + SDL_GetError());
+        told_no_frame_ = true;
+    }
     return frame_ != nullptr;
 }
 
+bool App::straight_to_window() const {
+    // Making the frame costs the software renderer a clear of a whole window's pixels (about a
+    // millisecond at 1920x1080); the first frame, which has nothing to keep, goes without it.
+    // The window's own pixels stay until the next present, so it can still be read.
+    if (!software_ || started_frame_) return false;
+    int pw = 0, ph = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &pw, &ph) != 0) return false;
+    const SDL_Rect& c = letterbox_.content;
+    return c.x == 0 && c.y == 0 && c.w == pw && c.h == ph;
+}
+
+bool App::start_frame() {
+    if (in_frame_) return false;
+    in_window_ = straight_to_window();
+    started_frame_ = true;
+    if (!in_window_ && !ensure_frame_target()) return false;
+    bind_frame();
+    in_frame_ = true;
+    return true;
+}
+
 void App::bind_frame() {
+    if (in_window_) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderSetScale(renderer_, static_cast<float>(letterbox_.content.w) / letterbox_.design_width,
+                           static_cast<float>(letterbox_.content.h) / letterbox_.design_height);
+        return;
+    }
     SDL_SetRenderTarget(renderer_, frame_.get());
     SDL_RenderSetScale(renderer_, static_cast<float>(frame_size_.x) / letterbox_.design_width,
                        static_cast<float>(frame_size_.y) / letterbox_.design_height);
 }
 
 void App::begin_frame(SDL_Color background) {
-    if (in_frame_) return;
-    if (!ensure_frame_target()) return;
-    bind_frame();
+    if (!start_frame()) return;
     SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
     SDL_RenderClear(renderer_);
-    in_frame_ = true;
     frame_kept_ = false;
 }
 
 void App::resume_frame() {
-    if (in_frame_) return;
-    if (!ensure_frame_target()) return;
-    bind_frame();
-    in_frame_ = true;
-    frame_kept_ = frame_drawn_;
+    if (!start_frame()) return;
+    frame_kept_ = !in_window_ && frame_drawn_;
 }
 
 void App::end_frame() {
     if (!in_frame_) return;
     in_frame_ = false;
+    if (in_window_) {
+        in_window_ = false;
+        shown_in_window_ = true;
+        SDL_RenderSetScale(renderer_, 1.0f, 1.0f);
+        SDL_RenderPresent(renderer_);
+        return;
+    }
     frame_drawn_ = true;
+    shown_in_window_ = false;
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_RenderSetScale(renderer_, 1.0f, 1.0f);
     // Black bars around the frame, when it does not fill the window.
@@ -245,6 +281,8 @@ void App::handle_event(const SDL_Event& event) {
     } else if (event.type == SDL_WINDOWEVENT && SDL_GetWindowFromID(event.window.windowID) == window_ &&
                event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         refresh_letterbox();
+        // A frame drawn straight into the window went with its old pixels.
+        shown_in_window_ = false;
         const SDL_Point size = window_size();
         // A copy, so that listeners may add or remove listeners while they are called.
         const auto listeners = resize_listeners_;
@@ -304,6 +342,7 @@ void App::run(const Callbacks& callbacks) {
 }
 
 SurfacePtr App::read_frame(std::string& error) {
+    if (in_window_ || (!in_frame_ && shown_in_window_)) return read_window(error);
     if (!frame_ || (!in_frame_ && !frame_drawn_)) {
         error = "no frame has been drawn";
         return nullptr;
@@ -331,6 +370,26 @@ SurfacePtr App::read_frame(std::string& error) {
     } else {
         SDL_SetRenderTarget(renderer_, nullptr);
     }
+    if (read != 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    return surface;
+}
+
+SurfacePtr App::read_window(std::string& error) {
+    const SDL_Rect& c = letterbox_.content;
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, c.w, c.h, 32, SDL_PIXELFORMAT_ABGR8888));
+    if (!surface) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    float sx = 1.0f;
+    float sy = 1.0f;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    SDL_RenderSetScale(renderer_, 1.0f, 1.0f);
+    const int read = SDL_RenderReadPixels(renderer_, &c, SDL_PIXELFORMAT_ABGR8888, surface->pixels, surface->pitch);
+    SDL_RenderSetScale(renderer_, sx, sy);
     if (read != 0) {
         error = SDL_GetError();
         return nullptr;

@@ -3,7 +3,8 @@
 // The screens are laid out at a fixed design size (desktop 1920x1080, phone 720x1340). Each
 // frame is drawn at design coordinates into an off-screen frame as large as the design area's
 // share of the window in drawable pixels, then copied into the window with black bars around it
-// (see Letterbox). SDL itself never rescales input: mouse and touch events arrive in window
+// (see Letterbox); the software renderer's first frame, which has nothing to keep, goes straight
+// into the window when the design area fills it. SDL itself never rescales input: mouse and touch events arrive in window
 // coordinates and the input code maps them through letterbox(). Headless mode uses SDL's dummy
 // video driver and the software renderer, so frames can be rendered and written to PNG files
 // with no display.
@@ -164,6 +165,11 @@ public:
 private:
     void refresh_letterbox();
     bool ensure_frame_target();
+    // Whether the next frame is drawn straight into the window rather than into the frame.
+    bool straight_to_window() const;
+    // Points drawing at the next frame; false when a frame is being drawn or cannot be.
+    bool start_frame();
+    SurfacePtr read_window(std::string& error);
     void handle_event(const SDL_Event& event);
 
     AppConfig config_;
@@ -175,6 +181,12 @@ private:
     bool frame_drawn_ = false;
     bool frame_kept_ = false;
     Uint32 frame_format_ = SDL_PIXELFORMAT_ARGB8888;
+    bool software_ = false;
+    // The frame being drawn goes straight into the window; the last one drawn did.
+    bool in_window_ = false;
+    bool shown_in_window_ = false;
+    bool told_no_frame_ = false;
+    bool started_frame_ = false;
     Letterbox letterbox_;
     FrameClock clock_;
     bool vsync_active_ = false;
