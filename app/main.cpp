@@ -280,15 +280,15 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    // The start's music and the effects are made on worker threads while the media load (a
-    // screenshot plays none). Declared after the app, so the device closes before SDL does; and
-    // before the screens, which play into it.
+    // The start's music and the effects are made on worker threads once the first frame is up
+    // (a screenshot plays none). Declared after the app, so the device closes before SDL does;
+    // and before the screens, which play into it.
     tierfall::engine::Sound sound;
     if (!options.screenshot) sound.open();
     tierfall::engine::SoundMusic music_output(sound, *assets / "sound" / "music");
     tierfall::engine::MusicPlayer music(music_output);
     music_output.connect(music);
-    if (!options.screenshot) sound.load_recipes_ahead(*assets / "sound");
+    if (!options.screenshot) sound.load_recipes_later(*assets / "sound");
 
     tierfall::engine::MediaFiles media_files;
     tierfall::app::FlowTexts texts;
@@ -401,6 +401,11 @@ int main(int argc, char** argv) {
         flow->draw_fade(app.renderer());
         media.end_frame();
     };
+    // The first frame goes up before the music and the effects are made: their threads would
+    // slow it down.
+    app.step(callbacks);
+    sound.start_making();
+    music_output.start_making();
     app.run(callbacks);
     return 0;
 }

@@ -2,22 +2,19 @@
 
 #include <cstdio>
 #include <ctime>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 #include <vector>
 
+#include "engine/tsv.hpp"
 #include "rules/core/manifest.hpp"
 #include "rules/progression/achievements.hpp"
 
 namespace tierfall::app {
 
 std::optional<std::string> read_text(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    std::string text;
+    if (!engine::read_text_file(path, text)) return std::nullopt;
+    return text;
 }
 
 std::string local_day() {

@@ -1,5 +1,5 @@
 // What the game reads from its assets before the first frame (the media's lists, the fonts'
-// files, the texts of the player's language), read on a worker thread while the window and the
+// files, the texts of the player's language), read on worker threads while the window and the
 // sound open.
 #pragma once
 
@@ -26,13 +26,13 @@ public:
     bool take(engine::MediaFiles& media, FlowTexts& texts, std::string& error);
 
 private:
-    struct Read {
+    struct Media {
         bool ok = false;
         std::string error;
-        engine::MediaFiles media;
-        FlowTexts texts;
+        engine::MediaFiles files;
     };
-    std::future<Read> reading_;
+    std::future<Media> media_;
+    std::future<FlowTexts> texts_;
 };
 
 }  // namespace tierfall::app

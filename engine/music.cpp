@@ -357,8 +357,13 @@ bool MusicLibrary::made(std::string_view track) const {
 }
 
 SoundMusic::SoundMusic(Sound& sound, std::filesystem::path folder)
-    : sound_(sound), library_(std::move(folder), sound.sample_rate()) {
+    : sound_(sound), library_(std::move(folder), sound.sample_rate()) {}
+
+void SoundMusic::start_making() {
+    if (making_started_) return;
+    making_started_ = true;
     if (sound_.available()) library_.prepare(music::kStart);
+    update();
 }
 
 void SoundMusic::connect(MusicPlayer& player) {
@@ -375,6 +380,7 @@ void SoundMusic::start(std::string_view track) {
 }
 
 void SoundMusic::update() {
+    if (!making_started_) return;
     if (wants_all_ && !all_prepared_ &&
         std::all_of(std::begin(music::kStart), std::end(music::kStart), [this](std::string_view track) {
             return library_.made(track);

@@ -188,7 +188,8 @@ private:
 };
 
 // The music player's output on the sound device's music stream (on the Music bus). With a device,
-// the start's pieces are made ahead from the start, and the others once a piece other than the
+// the start's pieces are made ahead from start_making() on (the game calls it once its first
+// frame is up, which the making would slow down), and the others once a piece other than the
 // intro has been asked for and the start's pieces are made (so that they slow neither the intro
 // and the master nor the first frames down; a piece asked for sooner is made at once); a silent
 // game makes none. Nothing waits for a piece: one asked for before it is made starts once it is
@@ -198,6 +199,8 @@ public:
     SoundMusic(Sound& sound, std::filesystem::path folder);
     // Tells `player` when a piece has played out.
     void connect(MusicPlayer& player);
+    // Starts making the start's pieces and what was asked for before; nothing is made until then.
+    void start_making();
     void start(std::string_view track) override;
     void stop() override;
     void set_looping(bool loop) override;
@@ -209,6 +212,7 @@ private:
     // A piece other than the intro has been asked for: the others are to be made.
     bool wants_all_ = false;
     bool all_prepared_ = false;
+    bool making_started_ = false;
     // The piece asked for while it is still being made.
     std::optional<std::string> waiting_;
 };

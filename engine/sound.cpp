@@ -201,6 +201,15 @@ void Sound::load_recipes_ahead(const std::filesystem::path& folder) {
     make_effects_ahead([folder, rate = rate_] { return make_effects(folder, rate); });
 }
 
+void Sound::load_recipes_later(const std::filesystem::path& folder) {
+    wait_for_effects();
+    later_ = folder;
+}
+
+void Sound::start_making() {
+    if (auto folder = std::exchange(later_, std::nullopt)) load_recipes_ahead(*folder);
+}
+
 void Sound::make_effects_ahead(std::function<MadeEffects()> make) {
     wait_for_effects();
     making_ = std::async(std::launch::async, [make = std::move(make)] {
@@ -209,7 +218,10 @@ void Sound::make_effects_ahead(std::function<MadeEffects()> make) {
     });
 }
 
-void Sound::wait_for_effects() { take_made_effects(true); }
+void Sound::wait_for_effects() {
+    start_making();
+    take_made_effects(true);
+}
 
 void Sound::take_made_effects(bool wait) {
     if (!making_.valid()) return;
@@ -285,7 +297,7 @@ void Sound::free_unused_chunks() {
 
 int Sound::play(std::string_view name, double pitch, double volume_db) {
     take_made_effects(false);
-    if (making_.valid() && !effect(name)) {
+    if (making_effects() && !effect(name)) {
         // Played once the effects are made; a burst beyond the channels would not play anyway.
         if (asked_.size() < static_cast<std::size_t>(kChannels)) asked_.push_back({std::string(name), pitch, volume_db});
         return -1;

@@ -93,11 +93,16 @@ public:
     // Synthesises the recipes of `folder` as load_recipes does, on a worker thread. The effects
     // are taken in by update() (or play()) once made; an effect asked for before that plays then.
     void load_recipes_ahead(const std::filesystem::path& folder);
+    // As load_recipes_ahead, with the worker started only by start_making(): the game's first
+    // frame goes up before the making starts, which would slow it down. An effect asked for
+    // before the effects are made plays once they are.
+    void load_recipes_later(const std::filesystem::path& folder);
+    void start_making();
     // Makes the effects by `make` (which touches no Sound) on a worker thread, as
     // load_recipes_ahead does.
     void make_effects_ahead(std::function<MadeEffects()> make);
-    // True while effects are being made ahead and not yet taken in.
-    bool making_effects() const { return making_.valid(); }
+    // True while effects are to be made or being made ahead, and not yet taken in.
+    bool making_effects() const { return making_.valid() || later_.has_value(); }
     // Waits for the effects being made ahead, takes them in and plays what was asked meanwhile.
     void wait_for_effects();
     // Adds or replaces an effect: mono samples at sample_rate(). Effects still being made ahead
@@ -171,6 +176,8 @@ private:
     bool music_playing_ = false;
     std::function<void()> music_finished_;
     std::future<MadeEffects> making_;
+    // The folder whose recipes start_making() makes.
+    std::optional<std::filesystem::path> later_;
     std::vector<Asked> asked_;
 };
 

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "base/random.hpp"
+#include "engine/worker.hpp"
 
 namespace tierfall::engine {
 
@@ -257,6 +258,7 @@ double linear_to_db(double linear) {
 }
 
 void give_way_to_the_game() {
+    leave_the_starting_processor();
     // On Linux the niceness belongs to the thread; at worst the work just keeps its priority.
     (void)::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 10);
 }

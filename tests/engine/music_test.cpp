@@ -384,7 +384,14 @@ TEST(SoundMusic, PlaysThePlayersPiecesOnTheDevicesMusicStream) {
         }
         return sound.music_playing();
     };
+    // Nothing is made before the making starts: the intro asked for waits for it.
     player.play_intro();
+    for (int frame = 0; frame < 20; ++frame) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        player.update(0.002);
+    }
+    EXPECT_FALSE(sound.music_playing());
+    output.start_making();
     EXPECT_TRUE(update_until_playing());
     player.set_play_wave(1, true);
     EXPECT_TRUE(update_until_playing());

@@ -317,6 +317,34 @@ TEST(Sound, EffectsMadeAheadAreTheRecipesAndOlderThanAnEffectAddedLater) {
     }
 }
 
+// Held back for the game's first frame, the recipes are made only once the making starts: what is
+// asked for before plays once they are, and an effect added meanwhile is still the newer.
+TEST(Sound, RecipesHeldForLaterAreMadeOnceTheMakingStarts) {
+    const auto folder = std::filesystem::path(TIERFALL_ASSETS_DIR) / "sound";
+    testing::ConsoleCapture console;
+    Sound sound;
+    ASSERT_TRUE(sound.open()) << "the tests run with SDL_AUDIODRIVER=dummy";
+    sound.load_recipes_later(folder);
+    EXPECT_TRUE(sound.making_effects());
+    EXPECT_EQ(sound.play("win"), -1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    sound.update();
+    EXPECT_EQ(sound.effect("win"), nullptr);
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    sound.start_making();
+    update_until_made(sound);
+    ASSERT_NE(sound.effect("win"), nullptr);
+    EXPECT_EQ(Mix_Playing(-1), 1);
+    EXPECT_TRUE(console.lines.empty());
+
+    Sound replaced;
+    replaced.load_recipes_later(folder);
+    replaced.add_effect("pop", {0.5f});
+    EXPECT_FALSE(replaced.making_effects());
+    EXPECT_EQ(*replaced.effect("pop"), std::vector<float>{0.5f});
+    EXPECT_NE(replaced.effect("press"), nullptr);
+}
+
 // Seeking a device that is not there, the audio libraries under SDL would write lines of their
 // own; the game's standard error stays clean and its console has the one line.
 TEST(Sound, LooksForADeviceWithoutTheAudioLibrariesOwnLines) {
