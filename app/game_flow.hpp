@@ -77,6 +77,8 @@ public:
     GameFlow& operator=(const GameFlow&) = delete;
     ~GameFlow();
 
+    const FlowTexts& texts() const { return texts_; }
+
     // Called (from `update`) when the player leaves the run for the menu.
     std::function<void()> on_menu;
     // Where the sound effects of every run screen go, from now on.

@@ -12,9 +12,9 @@ MenuFlow::MenuFlow(engine::Media& media, engine::Layout layout, PlayerData& play
       layout_(layout),
       menu_layout_(view::menu::MenuLayout::for_layout(layout)),
       player_(player),
-      texts_(std::move(texts)),
       clipboard_(clipboard),
-      game_(std::make_unique<GameFlow>(media, layout, texts_, player.flow_player(), answer_all)) {
+      // The runs and the menus read one table of texts, the run's.
+      game_(std::make_unique<GameFlow>(media, layout, std::move(texts), player.flow_player(), answer_all)) {
     game_->on_menu = [this] { left_ = true; };
     game_->clipboard = clipboard;
     // A retry is a change of screen too.
@@ -31,7 +31,7 @@ MenuFlow::MenuFlow(engine::Media& media, engine::Layout layout, PlayerData& play
     const auto fresh_seed = [] { return (std::uint64_t{std::random_device{}()} << 32) | std::random_device{}(); };
     transition_ = &fade_tree_.root().make_child<view::Transition>(
         media, engine::Vec2{static_cast<float>(design.x), static_cast<float>(design.y)}, player.progression->record(),
-        [this](std::string_view key) { return texts_.table.translate(key); }, &sounds_, nullptr, fresh_seed());
+        [this](std::string_view key) { return game_->texts().table.translate(key); }, &sounds_, nullptr, fresh_seed());
     hint_random_.seed(fresh_seed());
     transition_->transitioned_in.connect([this] { covered_ = true; });
     transition_->transitioned_out.connect([this] { switched_ = true; });
@@ -81,7 +81,7 @@ void MenuFlow::open_menu() {
     view::menu::MenuContext context;
     context.progression = player_.progression.get();
     context.saved = &player_.saved;
-    context.translate = [this](std::string_view key) { return texts_.table.translate(key); };
+    context.translate = [this](std::string_view key) { return game_->texts().table.translate(key); };
     context.clipboard = clipboard_;
     context.today = std::stoll(local_day());
     context.sounds = &sounds_;

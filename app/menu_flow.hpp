@@ -96,7 +96,6 @@ private:
     engine::Layout layout_;
     view::menu::MenuLayout menu_layout_;
     PlayerData& player_;
-    FlowTexts texts_;
     platform::Clipboard* clipboard_ = nullptr;
     view::SoundSink sounds_;
     engine::SceneTree tree_;
