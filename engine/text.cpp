@@ -62,17 +62,25 @@ int Text::line_height(FontRole role, int size) {
     return font ? TTF_FontLineSkip(font) : 0;
 }
 
-std::vector<std::string> Text::wrap(std::string_view text, const TextStyle& style,
-                                    const std::vector<TTF_Font*>& fonts) {
+const Text::Wrapped& Text::wrap(std::string_view text, const TextStyle& style, const std::vector<TTF_Font*>& fonts) {
     check_fonts();
     TextStyle key = style;
     key.align = TextAlign::Left;
     if (const auto it = wraps_.find(KeyView{text, key, 0}); it != wraps_.end()) return it->second;
-    std::vector<std::string> lines =
-        wrap_text(text, style.wrap_width, [&](std::string_view line) { return measure(line, fonts); });
+    // Wrapping measures each line as it is before taking it: the widths are kept from there.
+    std::vector<std::pair<std::string, int>> measured;
+    Wrapped wrapped;
+    wrapped.lines = wrap_text(text, style.wrap_width, [&](std::string_view line) {
+        const int width = measure(line, fonts);
+        measured.emplace_back(line, width);
+        return width;
+    });
+    for (const std::string& line : wrapped.lines) {
+        const auto it = std::find_if(measured.rbegin(), measured.rend(), [&](const auto& m) { return m.first == line; });
+        wrapped.widths.push_back(it != measured.rend() ? it->second : measure(line, fonts));
+    }
     if (wraps_.size() >= kMostWraps) wraps_.clear();
-    wraps_.emplace(Key{std::string(text), key, 0}, lines);
-    return lines;
+    return wraps_.emplace(Key{std::string(text), key, 0}, std::move(wrapped)).first->second;
 }
 
 int Text::height_of(int line_count, const std::vector<TTF_Font*>& fonts) {
@@ -83,11 +91,10 @@ int Text::height_of(int line_count, const std::vector<TTF_Font*>& fonts) {
 TextLayout Text::layout_with(std::string_view text, const TextStyle& style, const std::vector<TTF_Font*>& fonts) {
     TextLayout layout;
     if (fonts.empty()) return layout;
-    layout.lines = wrap(text, style, fonts);
-    for (const std::string& line : layout.lines) {
-        layout.line_widths.push_back(measure(line, fonts));
-        layout.width = std::max(layout.width, layout.line_widths.back());
-    }
+    const Wrapped& wrapped = wrap(text, style, fonts);
+    layout.lines = wrapped.lines;
+    layout.line_widths = wrapped.widths;
+    for (const int width : layout.line_widths) layout.width = std::max(layout.width, width);
     layout.line_height = TTF_FontLineSkip(fonts.front());
     layout.height = height_of(layout.line_count(), fonts);
     return layout;
@@ -99,7 +106,7 @@ TextLayout Text::layout(std::string_view text, const TextStyle& style) {
 
 int Text::trial_height(std::string_view text, const TextStyle& style) {
     const auto fonts = fonts_.resized_chain(style.role, style.size);
-    return fonts.empty() ? 0 : height_of(static_cast<int>(wrap(text, style, fonts).size()), fonts);
+    return fonts.empty() ? 0 : height_of(static_cast<int>(wrap(text, style, fonts).lines.size()), fonts);
 }
 
 int Text::trial_line_width(std::string_view line, FontRole role, int size) {

@@ -125,8 +125,15 @@ private:
         std::uint64_t last_used = 0;
     };
 
+    // A text's lines and their widths.
+    struct Wrapped {
+        std::vector<std::string> lines;
+        std::vector<int> widths;
+    };
+
     int measure(std::string_view line, const std::vector<TTF_Font*>& fonts);
-    std::vector<std::string> wrap(std::string_view text, const TextStyle& style, const std::vector<TTF_Font*>& fonts);
+    // Valid until the next call.
+    const Wrapped& wrap(std::string_view text, const TextStyle& style, const std::vector<TTF_Font*>& fonts);
     static int height_of(int line_count, const std::vector<TTF_Font*>& fonts);
     TextLayout layout_with(std::string_view text, const TextStyle& style, const std::vector<TTF_Font*>& fonts);
     TexturePtr render(const TextLayout& layout, const TextStyle& style, const std::vector<TTF_Font*>& fonts,
@@ -142,7 +149,7 @@ private:
     // The lines of texts wrapped lately (by text, role, size and width): a fit's last trial is
     // the layout its label draws.
     static constexpr std::size_t kMostWraps = 256;
-    std::unordered_map<Key, std::vector<std::string>, KeyHash, KeyEqual> wraps_;
+    std::unordered_map<Key, Wrapped, KeyHash, KeyEqual> wraps_;
 };
 
 }  // namespace tierfall::engine

@@ -138,23 +138,38 @@ void wrap_paragraph(std::string_view paragraph, int max_width, const MeasureText
             lines.emplace_back(trim_end(line));
             line.clear();
         }
-        if (!fits(text_of(next, next + 1))) {
-            split_into_lines(starts[next], starts[next + 1]);
-            ++next;
-            continue;
-        }
-        // A line takes as many pieces as fit. A line only grows wider with every piece, so the
-        // last one that fits is found by halving rather than by trying each in turn.
-        std::size_t fitting = next + 1;
-        if (fits(text_of(next, pieces))) {
+        // A line takes as many pieces as fit. A line only grows wider with every piece: when the
+        // rest fits, it is the line; else the last piece that fits is searched for between one that
+        // fits (none at first) and one that does not: first where the line's share of the rest's
+        // width ends, then beside that guess, then by halving.
+        std::size_t fitting = next;
+        const int rest = measure(trim_end(text_of(next, pieces)));
+        if (rest <= max_width) {
             fitting = pieces;
         } else {
             std::size_t too_many = pieces;
-            while (too_many - fitting > 1) {
-                const std::size_t middle = fitting + (too_many - fitting) / 2;
-                if (fits(text_of(next, middle))) fitting = middle;
-                else too_many = middle;
+            const std::size_t from = offset(starts[next]);
+            const auto share = static_cast<std::size_t>(static_cast<double>(offset(starts[pieces]) - from) *
+                                                        max_width / std::max(rest, 1));
+            std::size_t guess = fitting + 1;
+            while (guess < too_many && offset(starts[guess]) - from < share) ++guess;
+            for (int guided = 0; too_many - fitting > 1; ++guided) {
+                const bool beside = guided < 2 && guess > fitting && guess < too_many;
+                const std::size_t middle = beside ? guess : fitting + (too_many - fitting) / 2;
+                if (fits(text_of(next, middle))) {
+                    fitting = middle;
+                    guess = middle + 1;
+                } else {
+                    too_many = middle;
+                    guess = middle - 1;
+                }
             }
+        }
+        if (fitting == next) {
+            // Not even its first piece fits.
+            split_into_lines(starts[next], starts[next + 1]);
+            ++next;
+            continue;
         }
         if (fitting == pieces) {
             line = std::string(text_of(next, pieces));

@@ -201,6 +201,10 @@ TEST_F(TextTest, ALatinLabelWrapsIntoLinesOfItsWidth) {
     const TextLayout layout = media.text().layout(text, style);
     ASSERT_GE(layout.line_count(), 2);
     for (int width : layout.line_widths) EXPECT_LE(width, 300);
+    // Each line's width is the line measured as it stands, whether wrapping measured it or not.
+    for (std::size_t line = 0; line < layout.lines.size(); ++line)
+        EXPECT_EQ(layout.line_widths[line], media.text().line_width(layout.lines[line], FontRole::Regular, 32))
+            << layout.lines[line];
     EXPECT_EQ(layout.height, (layout.line_count() - 1) * layout.line_height +
                                  TTF_FontHeight(media.fonts().get(FontRole::Regular, 32)));
     // One line is as wide as the shaped line measures.
