@@ -7,12 +7,22 @@
 
 namespace tierfall::app {
 
-// The media's lists and the texts are read side by side: each takes about as long as the window.
+// The fonts, the pictures' lists and the texts are read side by side: together they would take
+// longer than the window takes to open. The fonts are opened there too, with the text library
+// held here so that it is started and ended on this thread only.
 StartupFiles::StartupFiles(std::filesystem::path assets, std::string language)
-    : media_(std::async(std::launch::async, [assets] {
+    : library_(engine::TextLibrary::hold()),
+      fonts_(std::async(std::launch::async, [assets, library = library_] {
           engine::leave_the_starting_processor();
-          Media read;
-          read.ok = engine::read_media_files(assets, read.files, read.error);
+          Fonts read;
+          read.ok = engine::read_font_files(assets, read.fonts, read.error);
+          if (read.ok) read.fonts->open_ahead(library);
+          return read;
+      })),
+      lists_(std::async(std::launch::async, [assets] {
+          engine::leave_the_starting_processor();
+          Lists read;
+          read.ok = engine::read_picture_lists(assets, read.files, read.error);
           return read;
       })),
       texts_(std::async(std::launch::async, [i18n = assets / "i18n", language = std::move(language)] {
@@ -21,22 +31,25 @@ StartupFiles::StartupFiles(std::filesystem::path assets, std::string language)
       })) {}
 
 StartupFiles::~StartupFiles() {
-    if (media_.valid()) media_.wait();
+    if (fonts_.valid()) fonts_.wait();
+    if (lists_.valid()) lists_.wait();
     if (texts_.valid()) texts_.wait();
 }
 
 bool StartupFiles::take(engine::MediaFiles& media, FlowTexts& texts, std::string& error) {
-    if (!media_.valid() || !texts_.valid()) {
+    if (!fonts_.valid() || !lists_.valid() || !texts_.valid()) {
         error = "the start-up files were already taken";
         return false;
     }
-    Media read = media_.get();
+    Fonts fonts = fonts_.get();
+    Lists lists = lists_.get();
     FlowTexts read_texts = texts_.get();
-    if (!read.ok) {
-        error = std::move(read.error);
+    if (!fonts.ok || !lists.ok) {
+        error = std::move(fonts.ok ? lists.error : fonts.error);
         return false;
     }
-    media = std::move(read.files);
+    media = std::move(lists.files);
+    media.fonts = std::move(fonts.fonts);
     texts = std::move(read_texts);
     return true;
 }

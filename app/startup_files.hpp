@@ -1,10 +1,11 @@
 // What the game reads from its assets before the first frame (the media's lists, the fonts'
-// files, the texts of the player's language), read on worker threads while the window and the
-// sound open.
+// files and their fonts opened, the texts of the player's language), read on worker threads
+// while the window and the sound open.
 #pragma once
 
 #include <filesystem>
 #include <future>
+#include <memory>
 #include <string>
 
 #include "app/game_flow.hpp"
@@ -26,12 +27,20 @@ public:
     bool take(engine::MediaFiles& media, FlowTexts& texts, std::string& error);
 
 private:
-    struct Media {
+    struct Fonts {
+        bool ok = false;
+        std::string error;
+        std::unique_ptr<engine::Fonts> fonts;
+    };
+    struct Lists {
         bool ok = false;
         std::string error;
         engine::MediaFiles files;
     };
-    std::future<Media> media_;
+    // Let go last, after the fonts not taken.
+    std::shared_ptr<const engine::TextLibrary> library_;
+    std::future<Fonts> fonts_;
+    std::future<Lists> lists_;
     std::future<FlowTexts> texts_;
 };
 

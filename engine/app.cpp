@@ -44,7 +44,7 @@ App::~App() {
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     if (image_started_) IMG_Quit();
-    if (ttf_started_) TTF_Quit();
+    text_library_.reset();
     if (sdl_started_) SDL_Quit();
 }
 
@@ -90,11 +90,12 @@ bool App::init(const AppConfig& config, std::string& error) {
                 "--screenshot FILE to render one frame without a display.";
         return false;
     }
-    if (TTF_Init() != 0) {
+    text_library_ = TextLibrary::hold();
+    if (!text_library_->started()) {
         error = std::string("The text renderer could not start: ") + TTF_GetError();
+        text_library_.reset();
         return false;
     }
-    ttf_started_ = true;
     if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
         error = std::string("The picture loader could not start: ") + IMG_GetError();
         return false;

@@ -15,11 +15,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/draw.hpp"
+#include "engine/fonts.hpp"
 #include "engine/letterbox.hpp"
 
 namespace tierfall::engine {
@@ -197,7 +199,7 @@ private:
     bool drew_ = false;
     bool quitting_ = false;
     bool sdl_started_ = false;
-    bool ttf_started_ = false;
+    std::shared_ptr<const TextLibrary> text_library_;
     bool image_started_ = false;
     int next_listener_id_ = 1;
     std::vector<std::pair<int, ResizeListener>> resize_listeners_;

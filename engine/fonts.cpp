@@ -176,6 +176,34 @@ void Fonts::map_files() {
         if (const FontSpec* spec = table_.find(role, locale_)) mapped(spec->file);
 }
 
+std::shared_ptr<const TextLibrary> TextLibrary::hold() {
+    static std::weak_ptr<const TextLibrary> held;
+    if (auto current = held.lock()) return current;
+    auto made = std::make_shared<const TextLibrary>();
+    held = made;
+    return made;
+}
+
+TextLibrary::TextLibrary() : started_(TTF_Init() == 0) {}
+
+TextLibrary::~TextLibrary() {
+    if (started_) TTF_Quit();
+}
+
+void Fonts::open_ahead(std::shared_ptr<const TextLibrary> library) {
+    if (!library || !library->started()) return;
+    library_ = std::move(library);
+    for (FontRole role : kRoles) {
+        // The emoji font draws pictures, whose first use comes later.
+        if (role == FontRole::Emoji) continue;
+        const FontSpec* spec = table_.find(role, locale_);
+        TTF_Font* font = spec ? resized(*spec, kUnhintedFrom) : nullptr;
+        int w = 0;
+        int h = 0;
+        if (font) (void)TTF_SizeUTF8(font, "Tierfall 0123", &w, &h);
+    }
+}
+
 void Fonts::set_locale(std::string locale) {
     if (locale == locale_) return;
     bool changes = false;

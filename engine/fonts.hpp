@@ -53,6 +53,24 @@ private:
 // taken as it is.
 std::optional<std::filesystem::path> find_font_file(const std::string& file_name);
 
+// A hold on the text library (SDL_ttf and the FreeType under it): the first hold starts it and
+// the last one ends it. Holds are taken and let go on the thread that draws only; a worker may
+// use the library between (with fonts of its own) without starting or ending it.
+class TextLibrary {
+public:
+    // The hold there is, or a new one.
+    static std::shared_ptr<const TextLibrary> hold();
+    TextLibrary();
+    ~TextLibrary();
+    TextLibrary(const TextLibrary&) = delete;
+    TextLibrary& operator=(const TextLibrary&) = delete;
+    // False (with TTF_GetError()) when the library could not start.
+    bool started() const { return started_; }
+
+private:
+    bool started_ = false;
+};
+
 class Fonts {
 public:
     explicit Fonts(FontTable table);
@@ -74,6 +92,10 @@ public:
     std::vector<TTF_Font*> chain(FontRole role, int size);
     // Finds and maps the files of the current locale's fonts now rather than at their first use.
     void map_files();
+    // Opens the current locale's text fonts and sets a line in each, so that the first texts
+    // find their faces' tables read (the slow part of a font's first use). For the worker that
+    // reads the fonts before the first frame; the fonts keep `library` as long as they do.
+    void open_ahead(std::shared_ptr<const TextLibrary> library);
     // A listed font at a size, opened once; null (with one console line per file) on failure.
     TTF_Font* open(const FontSpec& spec, int size);
     // The chain for work done at once (measuring, drawing a text into an image): one font per
@@ -95,6 +117,8 @@ private:
     template <typename Open>
     std::vector<TTF_Font*> chain_with(FontRole role, Open&& open_font);
 
+    // Let go after the fonts are closed.
+    std::shared_ptr<const TextLibrary> library_;
     FontTable table_;
     std::string locale_ = "en";
     std::uint32_t generation_ = 0;

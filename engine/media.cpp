@@ -2,14 +2,21 @@
 
 namespace tierfall::engine {
 
-bool read_media_files(const std::filesystem::path& assets, MediaFiles& files, std::string& error) {
+bool read_font_files(const std::filesystem::path& assets, std::unique_ptr<Fonts>& fonts, std::string& error) {
     FontTable table;
     if (!table.load(assets / "fonts.tsv", error)) return false;
-    if (!files.panels.load(assets / "art" / "panels.tsv", error)) return false;
-    if (!files.emoji.load(assets / "art" / "emoji.tsv", error)) return false;
-    files.fonts = std::make_unique<Fonts>(std::move(table));
-    files.fonts->map_files();
+    fonts = std::make_unique<Fonts>(std::move(table));
+    fonts->map_files();
     return true;
+}
+
+bool read_picture_lists(const std::filesystem::path& assets, MediaFiles& files, std::string& error) {
+    return files.panels.load(assets / "art" / "panels.tsv", error) &&
+           files.emoji.load(assets / "art" / "emoji.tsv", error);
+}
+
+bool read_media_files(const std::filesystem::path& assets, MediaFiles& files, std::string& error) {
+    return read_font_files(assets, files.fonts, error) && read_picture_lists(assets, files, error);
 }
 
 bool Media::load(SDL_Renderer* renderer, const std::filesystem::path& assets, std::string& error) {

@@ -158,6 +158,18 @@ const Panels::Built& Panels::build(const std::string& name, const PanelStyle& st
     entry.texture = texture_from_image(renderer_, image);
     entry.slice = panel_slice(style);
     entry.size = image.width;
+    // Between the corners each edge is the same all along: its middle line stands for it.
+    const int n = image.width;
+    RgbaImage across(kStrip, n);
+    RgbaImage down(n, kStrip);
+    for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < kStrip; ++j) {
+            std::copy_n(image.at(entry.slice, i), 4, across.at(j, i));
+            std::copy_n(image.at(i, entry.slice), 4, down.at(i, j));
+        }
+    }
+    entry.across = texture_from_image(renderer_, across);
+    entry.down = texture_from_image(renderer_, down);
     entry.fill = style.fill;
     if (!entry.texture) tierfall::console_line("The panel " + name + " could not be built: " + SDL_GetError());
     return table.emplace(name, std::move(entry)).first->second;
@@ -209,12 +221,42 @@ bool Panels::draw(std::string_view style, const SDL_FRect& rect, const DrawOptio
         if (panel->fill.a == 255 && middle.w > 0 && middle.h > 0) {
             ok = fill_rect(renderer_, middle, multiply(panel->fill, options.modulate));
         }
+        // At the frame's own scale, with whole corners, an edge is its strip copied piece by piece
+        // as it is: the software renderer's stretched copies cost several times more.
+        const bool unscaled = sx == 1.0f && sy == 1.0f && corner == static_cast<float>(s) && panel->across &&
+                              panel->down;
+        if (unscaled) {
+            for (SDL_Texture* strip : {panel->across.get(), panel->down.get()}) {
+                SDL_SetTextureColorMod(strip, options.modulate.r, options.modulate.g, options.modulate.b);
+                SDL_SetTextureAlphaMod(strip, options.modulate.a);
+            }
+        }
+        const auto copy_strip = [&](SDL_Texture* strip, bool horizontal, int band, const SDL_FRect& dst) {
+            const float length = horizontal ? dst.w : dst.h;
+            bool copied = true;
+            for (float at = 0; at < length; at += kStrip) {
+                const float piece = std::min(static_cast<float>(kStrip), length - at);
+                const int whole = static_cast<int>(std::ceil(piece));
+                const SDL_Rect src = horizontal ? SDL_Rect{0, us[band], whole, us[band + 1] - us[band]}
+                                                : SDL_Rect{us[band], 0, us[band + 1] - us[band], whole};
+                const SDL_FRect to = horizontal ? SDL_FRect{dst.x + at, dst.y, piece, dst.h}
+                                                : SDL_FRect{dst.x, dst.y + at, dst.w, piece};
+                copied = SDL_RenderCopyF(renderer_, strip, &src, &to) == 0 && copied;
+            }
+            return copied;
+        };
         for (int row = 0; row < 3; ++row) {
             for (int column = 0; column < 3; ++column) {
                 if (row == 1 && column == 1 && panel->fill.a == 255) continue;
                 const SDL_Rect src{us[column], us[row], us[column + 1] - us[column], us[row + 1] - us[row]};
                 const SDL_FRect dst{ex[column], ey[row], ex[column + 1] - ex[column], ey[row + 1] - ey[row]};
                 if (dst.w <= 0 || dst.h <= 0) continue;
+                if (unscaled && (row == 1) != (column == 1)) {
+                    ok = (row == 1 ? copy_strip(panel->down.get(), false, column, dst)
+                                   : copy_strip(panel->across.get(), true, row, dst)) &&
+                         ok;
+                    continue;
+                }
                 ok = SDL_RenderCopyF(renderer_, texture, &src, &dst) == 0 && ok;
             }
         }

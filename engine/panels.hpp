@@ -70,10 +70,15 @@ public:
 private:
     struct Built {
         TexturePtr texture;
+        // The edges drawn out to kStrip pixels: `across` holds the top and bottom edges (the
+        // picture's middle column repeated), `down` the left and right ones (its middle row).
+        TexturePtr across;
+        TexturePtr down;
         int slice = 0;
         int size = 0;
         SDL_Color fill{};
     };
+    static constexpr int kStrip = 256;
     const Built* built(std::string_view style);
     // The picture of a known style of the current theme, built when first asked for.
     const Built& build(const std::string& name, const PanelStyle& style);

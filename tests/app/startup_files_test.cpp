@@ -1,6 +1,8 @@
-// The files read at the start on a worker thread: what the game gets from them, and what it
+// The files read at the start on worker threads: what the game gets from them, and what it
 // says when they cannot be read.
 #include <gtest/gtest.h>
+
+#include <SDL_ttf.h>
 
 #include <filesystem>
 #include <string>
@@ -11,17 +13,24 @@ namespace tierfall::app {
 namespace {
 
 TEST(StartupFiles, HandOverTheMediaListsAndTheTextsOnce) {
-    StartupFiles files(TIERFALL_ASSETS_DIR, "English");
     engine::MediaFiles media;
     FlowTexts texts;
     std::string error;
-    ASSERT_TRUE(files.take(media, texts, error)) << error;
+    {
+        StartupFiles files(TIERFALL_ASSETS_DIR, "English");
+        ASSERT_TRUE(files.take(media, texts, error)) << error;
+        EXPECT_FALSE(files.take(media, texts, error));
+        EXPECT_FALSE(error.empty());
+    }
+    // The fonts opened ahead keep the text library going after the files are gone.
     ASSERT_TRUE(media.fonts);
+    EXPECT_TRUE(TTF_WasInit());
+    int width = 0;
+    EXPECT_EQ(TTF_SizeUTF8(media.fonts->get(engine::FontRole::Display, 40), "Play", &width, nullptr), 0);
+    EXPECT_GT(width, 0);
     EXPECT_GT(media.emoji.size(), 0u);
     EXPECT_EQ(texts.locale, "en");
     EXPECT_EQ(texts.table.translate("BUTTON_PLAY"), "Play");
-    EXPECT_FALSE(files.take(media, texts, error));
-    EXPECT_FALSE(error.empty());
 }
 
 TEST(StartupFiles, AnAssetsFolderWithoutTheListsIsSaidAsItIs) {

@@ -104,10 +104,11 @@ TEST_F(PanelTest, CornersKeepTheirSizeWhenThePanelScales) {
     EXPECT_EQ(middle.r, 0xF6);
     EXPECT_EQ(middle.g, 0xD6);
     EXPECT_EQ(middle.b, 0x6B);
-    // The border runs along the whole edge.
-    const Rgba edge = pixel(shot.get(), large.x + large.w / 2, large.y + 1);
-    EXPECT_EQ(edge.r, 0xB8);
-    EXPECT_EQ(pixel(shot.get(), large.x + large.w - 2, large.y + large.h / 2).r, 0xB8);
+    // The border runs along the whole of each edge, longer than one piece of it is drawn.
+    for (int x = large.x + 20; x < large.x + large.w - 20; ++x)
+        ASSERT_EQ(pixel(shot.get(), x, large.y + 1).r, 0xB8) << x;
+    for (int y = large.y + 20; y < large.y + large.h - 20; ++y)
+        ASSERT_EQ(pixel(shot.get(), large.x + large.w - 2, y).r, 0xB8) << y;
 }
 
 TEST_F(PanelTest, TheDarkThemeDrawsItsOwnColoursAndUnknownStylesFallBack) {

@@ -193,6 +193,19 @@ TEST(FontTable, RejectsMalformedLists) {
     EXPECT_EQ(table.find(FontRole::Bold, "ko")->file, "c.ttf");
 }
 
+// One hold on the text library is shared while it is held; the library ends with the last.
+TEST(TextLibrary, OneHoldIsSharedAndTheLibraryEndsWithTheLast) {
+    ASSERT_EQ(TTF_WasInit(), 0) << "another test left the text library started";
+    {
+        const auto first = TextLibrary::hold();
+        const auto second = TextLibrary::hold();
+        EXPECT_EQ(first, second);
+        EXPECT_TRUE(first->started());
+        EXPECT_EQ(TTF_WasInit(), 1);
+    }
+    EXPECT_EQ(TTF_WasInit(), 0);
+}
+
 class TextTest : public testing::Headless {};
 
 TEST_F(TextTest, ALatinLabelWrapsIntoLinesOfItsWidth) {
