@@ -49,6 +49,16 @@ FontSizeBounds FontSizeBounds::down_to_half(int size) {
 std::optional<int> search_font_size(FontSizeBounds bounds, const FitsAt& fits) {
     int lo = bounds.min;
     int hi = bounds.max;
+    // Most texts fit at their largest size, where the search below would end after a trial at
+    // every halving: that size is tried first. A text it does not fit is searched for as ever.
+    if (lo < hi) {
+        const std::optional<bool> fit = fits(hi);
+        if (!fit) {
+            tierfall::console_line("Could not create a string!");
+            return std::nullopt;
+        }
+        if (*fit) return hi;
+    }
     while (true) {
         const int mid = lo + (hi - lo + 1) / 2;
         const std::optional<bool> fit = fits(mid);

@@ -15,18 +15,21 @@ namespace {
 
 using testing::ConsoleCapture;
 
-TEST(SearchFontSize, HalvesTheRangeFromTheMiddleRoundedUp) {
+// The largest size first; when it does not fit, the range halved from the middle rounded up.
+TEST(SearchFontSize, TriesTheLargestSizeThenHalvesTheRangeFromTheMiddleRoundedUp) {
     struct Case {
         int min, max, largest_fitting;
         std::vector<int> trials;
     };
     const Case cases[] = {
-        {8, 56, 56, {32, 44, 50, 53, 55, 56, 56}},
-        {8, 56, 7, {32, 20, 14, 11, 10, 9, 9}},
-        {8, 56, 20, {32, 20, 26, 23, 22, 21, 21}},
-        {8, 56, 43, {32, 44, 38, 41, 43, 44}},
-        {8, 9, 9, {9, 9}},
-        {8, 9, 8, {9}},
+        {8, 56, 56, {56}},
+        {8, 56, 60, {56}},
+        {8, 56, 7, {56, 32, 20, 14, 11, 10, 9, 9}},
+        {8, 56, 20, {56, 32, 20, 26, 23, 22, 21, 21}},
+        {8, 56, 43, {56, 32, 44, 38, 41, 43, 44}},
+        {8, 56, 55, {56, 32, 44, 50, 53, 55, 56}},
+        {8, 9, 9, {9}},
+        {8, 9, 8, {9, 9}},
         {12, 12, 40, {12}},
     };
     for (const Case& c : cases) {
