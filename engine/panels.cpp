@@ -24,7 +24,8 @@ double rounded_square_distance(double x, double y, double size, double radius) {
     const double half = size / 2.0;
     const double qx = std::abs(x - half) - (half - radius);
     const double qy = std::abs(y - half) - (half - radius);
-    const double outside = std::hypot(std::max(qx, 0.0), std::max(qy, 0.0));
+    // Off the corners the distance is along one axis; std::hypot is several times slower.
+    const double outside = qx > 0.0 && qy > 0.0 ? std::sqrt(qx * qx + qy * qy) : std::max({qx, qy, 0.0});
     return outside + std::min(std::max(qx, qy), 0.0) - radius;
 }
 

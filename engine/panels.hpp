@@ -78,7 +78,7 @@ private:
         int size = 0;
         SDL_Color fill{};
     };
-    static constexpr int kStrip = 256;
+    static constexpr int kStrip = 64;
     const Built* built(std::string_view style);
     // The picture of a known style of the current theme, built when first asked for.
     const Built& build(const std::string& name, const PanelStyle& style);
