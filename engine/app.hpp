@@ -4,10 +4,10 @@
 // frame is drawn at design coordinates into an off-screen frame as large as the design area's
 // share of the window in drawable pixels, then copied into the window with black bars around it
 // (see Letterbox); the software renderer's first frame, which has nothing to keep, goes straight
-// into the window when the design area fills it. SDL itself never rescales input: mouse and touch events arrive in window
-// coordinates and the input code maps them through letterbox(). Headless mode uses SDL's dummy
-// video driver and the software renderer, so frames can be rendered and written to PNG files
-// with no display.
+// into the window when the design area fills it. SDL itself never rescales input: mouse and
+// touch events arrive in window coordinates and the input code maps them through letterbox().
+// Headless mode uses SDL's dummy video driver and the software renderer, so frames can be
+// rendered and written to PNG files with no display.
 #pragma once
 
 #include <SDL.h>

@@ -1,7 +1,7 @@
 // The start of the game up to an interactive menu, as a player who clicks through the splash at
 // once, against a bare window's first present measured in the same run. Both are headless (the
 // dummy video driver and the software renderer) and timed by the wall clock: the start waits
-// for files, fonts and the sounds being synthesised, not only for the processor.
+// for its files and fonts read on worker threads, not only for the processor.
 //
 // The start is the game's own: a new player's data, the files read while the window and its
 // renderer and the sound device open, the media, the menu's flow, then frames with one click on
@@ -12,8 +12,6 @@
 #include <SDL.h>
 
 #include <chrono>
-#include <cstdio>
-#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,9 +26,6 @@
 #include "engine/sound.hpp"
 #include "platform/paths.hpp"
 
-static double cpu_ms(){timespec t; clock_gettime(CLOCK_THREAD_CPUTIME_ID,&t); return t.tv_sec*1e3+t.tv_nsec/1e6;}
-static double cpu0=0;
-#define TNOW() ms_since(start), cpu_ms()-cpu0
 namespace tierfall::bench {
 namespace {
 
@@ -76,7 +71,7 @@ SDL_Event mouse_button(Uint32 type, engine::Vec2 at) {
 
 // The game's start up to its interactive menu; 0 (and `error`) when something could not start.
 double startup_ms(engine::Layout layout, std::string& error) {
-    const Clock::time_point start = Clock::now(); cpu0 = cpu_ms();
+    const Clock::time_point start = Clock::now();
     const auto assets = platform::find_asset_dir();
     if (!assets) {
         error = "the assets were not found (set TIERFALL_ASSETS to their folder)";
@@ -85,13 +80,11 @@ double startup_ms(engine::Layout layout, std::string& error) {
     app::PlayerData player = app::player_data(std::nullopt);
     // As the game does: the files are read while the window and the sound open.
     app::StartupFiles startup_files(*assets, player.options.language);
-    std::fprintf(stderr, "%s %.2f %.2f\n", "player", TNOW());
     engine::AppConfig config;
     config.headless = true;
     config.layout = layout;
     engine::App app;
     if (!app.init(config, error)) return 0;
-    std::fprintf(stderr, "%s %.2f %.2f\n", "app", TNOW());
     // The dummy sound device, which plays nothing but takes the music as a real one does.
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     // As the game does: the start's music and the effects are made on worker threads once the
@@ -102,11 +95,9 @@ double startup_ms(engine::Layout layout, std::string& error) {
     engine::MusicPlayer music(music_output);
     music_output.connect(music);
     sound.load_recipes_later(*assets / "sound");
-    std::fprintf(stderr, "%s %.2f %.2f\n", "sound", TNOW());
     engine::MediaFiles media_files;
     app::FlowTexts texts;
     if (!startup_files.take(media_files, texts, error)) return 0;
-    std::fprintf(stderr, "%s %.2f %.2f\n", "taken", TNOW());
     engine::Media media;
     media.load(app.renderer(), std::move(media_files));
     auto flow = std::make_unique<app::MenuFlow>(media, layout, player, std::move(texts), nullptr);
@@ -115,7 +106,6 @@ double startup_ms(engine::Layout layout, std::string& error) {
     });
     flow->on_music = [&music](std::string_view track, bool now) { music.set_play(track, now); };
     flow->open_splash();
-    std::fprintf(stderr, "%s %.2f %.2f\n", "flow", TNOW());
 
     engine::Input input;
     const engine::Vec2 design{static_cast<float>(app.design_width()), static_cast<float>(app.design_height())};
@@ -130,14 +120,11 @@ double startup_ms(engine::Layout layout, std::string& error) {
         events.clear();
         sound.update();
         music.update(kFrame);
-        std::fprintf(stderr, "updated %.2f %.2f\n", TNOW());
         // Drawn as the game draws its frames.
         app.resume_frame();
         flow->tree().draw_changes(app.renderer(), app.frame_kept() && !flow->take_switched(), SDL_Color{0, 0, 0, 255});
         flow->draw_fade(app.renderer());
-        std::fprintf(stderr, "drawn %.2f %.2f\n", TNOW());
         app.end_frame();
-        std::fprintf(stderr, "presented %.2f %.2f\n", TNOW());
         media.end_frame();
         // Ready once this frame is presented; the making starts after the first frame, as in
         // the game, and holds up nothing before it.
