@@ -430,9 +430,8 @@ void RichText::draw(DrawContext& ctx) {
             if (!image.texture) continue;
             faded.modulate = Color{1, 1, 1, colour.a * ctx.modulate.a};
             const float h = static_cast<float>(image.height);
-            faded.draw_texture(image.texture, nullptr,
-                               Rect{box_.x + piece.x, top + line.y + (line.height - h) / 2,
-                                    static_cast<float>(image.width), h});
+            const SDL_FRect at = image.texture_rect(box_.x + piece.x, top + line.y + (line.height - h) / 2);
+            faded.draw_texture(image.texture, nullptr, Rect{at.x, at.y, at.w, at.h});
         }
     }
 }

@@ -113,6 +113,25 @@ int Text::trial_line_width(std::string_view line, FontRole role, int size) {
     return measure(line, fonts_.resized_chain(role, size));
 }
 
+namespace {
+
+// The rows of an ARGB picture that hold ink (alpha above 0), with a clear row kept on each side;
+// none when no pixel has ink.
+std::pair<int, int> ink_rows(const Uint32* pixels, int pitch, int w, int h) {
+    const auto inked = [&](int y) {
+        const Uint32* row = pixels + static_cast<std::ptrdiff_t>(y) * pitch;
+        return std::any_of(row, row + w, [](Uint32 px) { return (px >> 24) != 0; });
+    };
+    int top = 0;
+    while (top < h && !inked(top)) ++top;
+    if (top == h) return {0, 0};
+    int bottom = h;
+    while (bottom > top && !inked(bottom - 1)) --bottom;
+    return {std::max(0, top - 1), std::min(h, bottom + 1)};
+}
+
+}  // namespace
+
 TexturePtr Text::render(const TextLayout& layout, const TextStyle& style, const std::vector<TTF_Font*>& fonts,
                         Uint32 rgb, TextImage& image) {
     image = TextImage{nullptr, layout.width, layout.height, layout.line_count()};
@@ -124,13 +143,22 @@ TexturePtr Text::render(const TextLayout& layout, const TextStyle& style, const 
     }
     const int w = layout.width;
     const int h = layout.height;
-    TexturePtr texture(SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STATIC, w, h));
-    if (!texture) {
-        tierfall::console_line(std::string("A text could not be drawn: ") + SDL_GetError());
-        return nullptr;
-    }
-    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
-    image.texture = texture.get();
+    // Only the rows with ink go into the texture: most of a line's box above and below its
+    // letters is clear, and would be copied and blended for nothing.
+    const auto upload = [&](const Uint32* pixels, int pitch) -> TexturePtr {
+        const auto [top, bottom] = ink_rows(pixels, pitch, w, h);
+        if (bottom <= top) return nullptr;
+        TexturePtr texture(SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STATIC, w, bottom - top));
+        if (!texture) {
+            tierfall::console_line(std::string("A text could not be drawn: ") + SDL_GetError());
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+        SDL_UpdateTexture(texture.get(), nullptr, pixels + static_cast<std::ptrdiff_t>(top) * pitch, pitch * 4);
+        image.texture = texture.get();
+        image.ink = SDL_Rect{0, top, w, bottom - top};
+        return texture;
+    };
     const SDL_Color ink{static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb), 255};
     // Every run drawn in the colour; where runs overlap, the strongest coverage of each pixel.
     // Made only when a text has more than the one run that makes the whole image.
@@ -157,10 +185,8 @@ TexturePtr Text::render(const TextLayout& layout, const TextStyle& style, const 
             // Runs of other fonts share the line's baseline.
             const int y0 = top + ascent - TTF_FontAscent(font);
             // Most texts are one line of one font: that line, drawn in its colour, is the image.
-            if (layout.line_count() == 1 && runs.size() == 1 && x == 0 && y0 == 0 && drawn->w == w && drawn->h == h) {
-                SDL_UpdateTexture(texture.get(), nullptr, drawn->pixels, drawn->pitch);
-                return texture;
-            }
+            if (layout.line_count() == 1 && runs.size() == 1 && x == 0 && y0 == 0 && drawn->w == w && drawn->h == h)
+                return upload(static_cast<const Uint32*>(drawn->pixels), drawn->pitch / 4);
             if (argb.empty()) argb.assign(static_cast<std::size_t>(w) * h, rgb);
             const int rows_from = std::max(0, -y0);
             const int rows_to = std::min(drawn->h, h - y0);
@@ -174,9 +200,8 @@ TexturePtr Text::render(const TextLayout& layout, const TextStyle& style, const 
             x += drawn->w;
         }
     }
-    if (argb.empty()) argb.assign(static_cast<std::size_t>(w) * h, rgb);
-    SDL_UpdateTexture(texture.get(), nullptr, argb.data(), w * 4);
-    return texture;
+    if (argb.empty()) return nullptr;
+    return upload(argb.data(), w);
 }
 
 void Text::check_fonts() {
@@ -212,7 +237,9 @@ SDL_FPoint Text::draw(std::string_view text, const TextStyle& style, float x, fl
     if (img.texture) {
         DrawOptions faded = options;
         faded.modulate = SDL_Color{255, 255, 255, tint.a};
-        draw_texture(renderer_, img.texture, nullptr, SDL_FRect{x, y, size.x, size.y}, faded);
+        // The texture starts at its first row of ink: a pivot given from the image's corner moves up.
+        if (faded.pivot) faded.pivot = SDL_FPoint{faded.pivot->x - img.ink.x, faded.pivot->y - img.ink.y};
+        draw_texture(renderer_, img.texture, nullptr, img.texture_rect(x, y), faded);
     }
     return size;
 }

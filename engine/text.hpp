@@ -41,12 +41,21 @@ struct TextLayout {
     int line_count() const { return static_cast<int>(lines.size()); }
 };
 
-// One drawn text. `texture` is null for an empty text or when no font could be opened.
+// One drawn text. `texture` is null for a text with no ink (empty or blank) or when no font could
+// be opened.
 struct TextImage {
     SDL_Texture* texture = nullptr;
     int width = 0;
     int height = 0;
     int line_count = 0;
+    // The part of the image the texture holds: the rows with ink, and a clear row above and
+    // below them (a scaled copy filters its edges as it would over the whole image).
+    SDL_Rect ink{0, 0, 0, 0};
+    // Where the texture goes when the image's top left corner is at x, y.
+    SDL_FRect texture_rect(float x, float y) const {
+        return SDL_FRect{x + static_cast<float>(ink.x), y + static_cast<float>(ink.y), static_cast<float>(ink.w),
+                         static_cast<float>(ink.h)};
+    }
 };
 
 class Text {

@@ -78,7 +78,8 @@ void PictureNode::draw_stand_in(DrawContext& ctx, float side) {
     const float h = static_cast<float>(image->height);
     DrawContext ink = ctx;
     ink.modulate = ctx.modulate * (dark_ ? Color{0.6f, 0.6f, 0.6f, 1} : Color::rgb8(70, 62, 54));
-    ink.draw_texture(image->texture, nullptr, Rect{box.x + (box.w - w) / 2, box.y + (box.h - h) / 2, w, h});
+    const SDL_FRect at = image->texture_rect(box.x + (box.w - w) / 2, box.y + (box.h - h) / 2);
+    ink.draw_texture(image->texture, nullptr, Rect{at.x, at.y, at.w, at.h});
 }
 
 void LabelNode::draw(DrawContext& ctx) {
@@ -106,7 +107,8 @@ void LabelNode::draw(DrawContext& ctx) {
                                                                   : box_.x + box_.w - w;
     DrawContext faded = ctx;
     faded.modulate = Color{1, 1, 1, tint.a * ctx.modulate.a};
-    faded.draw_texture(image.texture, nullptr, Rect{x, box_.y + (box_.h - h) / 2, w, h});
+    const SDL_FRect at = image.texture_rect(x, box_.y + (box_.h - h) / 2);
+    faded.draw_texture(image.texture, nullptr, Rect{at.x, at.y, at.w, at.h});
 }
 
 void PanelNode::draw(DrawContext& ctx) {

@@ -305,6 +305,37 @@ TEST_F(TextTest, TheResizedFontsMeasureAsTheFontsOpenedAtEachSize) {
     }
 }
 
+// The texture holds the rows with ink and a clear row on each side, and is drawn where they are in
+// the whole image; a blank text has none.
+TEST_F(TextTest, ATextsTextureHoldsItsInkedRowsOnly) {
+    for (const char* words : {"TIERFALL", "Wave 3", "The quick brown fox jumps over the lazy dog"}) {
+        const TextStyle style{FontRole::Display, 60, 400};
+        const TextImage& image = media.text().image(words, style, SDL_Color{250, 200, 40, 255});
+        ASSERT_NE(image.texture, nullptr) << words;
+        int w = 0;
+        int h = 0;
+        SDL_QueryTexture(image.texture, nullptr, nullptr, &w, &h);
+        EXPECT_EQ(w, image.width);
+        EXPECT_EQ(h, image.ink.h);
+        EXPECT_GT(image.ink.y, 0) << words;
+        EXPECT_LE(image.ink.y + image.ink.h, image.height);
+        // Drawn, its ink lies in those rows, and nothing is drawn in the clear rows kept around
+        // them nor beyond.
+        app.end_frame();
+        app.begin_frame();
+        const SDL_FPoint size = media.text().draw(words, style, 100, 100, SDL_Color{250, 200, 40, 255});
+        EXPECT_EQ(size.y, image.height);
+        SurfacePtr shot = frame();
+        EXPECT_EQ(count_drawn(shot.get(), SDL_Rect{100, 100, image.width, image.ink.y + 1}), 0) << words;
+        EXPECT_GT(count_drawn(shot.get(), SDL_Rect{100, 100 + image.ink.y, image.width, image.ink.h}), 100) << words;
+        EXPECT_EQ(count_drawn(shot.get(), SDL_Rect{100, 100 + image.ink.y + image.ink.h - 1, image.width,
+                                                   image.height - image.ink.y - image.ink.h + 1}),
+                  0)
+            << words;
+    }
+    EXPECT_EQ(media.text().image("   ", TextStyle{FontRole::Regular, 30}).texture, nullptr);
+}
+
 TEST_F(TextTest, AnUnchangedTextIsNotDrawnAgain) {
     Text& text = media.text();
     const TextStyle style{FontRole::Bold, 40};
