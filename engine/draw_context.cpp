@@ -39,7 +39,6 @@ SDL_FRect around(const Transform2D& t, const Rect& local) {
     return SDL_FRect{x0, y0, x1 - x0, y1 - y0};
 }
 
-
 void DrawnArea::add(const SDL_FRect& r) {
     if (r.w <= 0 || r.h <= 0) return;
     if (!any) {

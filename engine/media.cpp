@@ -15,13 +15,9 @@ bool read_picture_lists(const std::filesystem::path& assets, MediaFiles& files, 
            files.emoji.load(assets / "art" / "emoji.tsv", error);
 }
 
-bool read_media_files(const std::filesystem::path& assets, MediaFiles& files, std::string& error) {
-    return read_font_files(assets, files.fonts, error) && read_picture_lists(assets, files, error);
-}
-
 bool Media::load(SDL_Renderer* renderer, const std::filesystem::path& assets, std::string& error) {
     MediaFiles files;
-    if (!read_media_files(assets, files, error)) return false;
+    if (!read_font_files(assets, files.fonts, error) || !read_picture_lists(assets, files, error)) return false;
     load(renderer, std::move(files));
     return true;
 }

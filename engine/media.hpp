@@ -23,11 +23,9 @@ struct MediaFiles {
     PanelStyles panels;
     EmojiTable emoji;
 };
-// Reads assets/fonts.tsv, assets/art/emoji.tsv and assets/art/panels.tsv. False and `error`
-// (for the player) when a list cannot be read.
-bool read_media_files(const std::filesystem::path& assets, MediaFiles& files, std::string& error);
-// The same in two parts that may be read side by side: the fonts (their list read, their files
-// mapped) and the pictures' lists (panels and emoji).
+// The lists read in two parts that may be read side by side, false and `error` (for the player)
+// when a list cannot be read: the fonts (assets/fonts.tsv read, the files mapped) and the
+// pictures' lists (assets/art/panels.tsv and assets/art/emoji.tsv).
 bool read_font_files(const std::filesystem::path& assets, std::unique_ptr<Fonts>& fonts, std::string& error);
 bool read_picture_lists(const std::filesystem::path& assets, MediaFiles& files, std::string& error);
 

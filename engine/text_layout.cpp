@@ -91,6 +91,8 @@ void wrap_paragraph(std::string_view paragraph, int max_width, const MeasureText
     }
     const auto cps = decode_utf8(paragraph);
     const auto fits = [&](std::string_view text) { return measure(trim_end(text)) <= max_width; };
+    // Where a code point starts in the paragraph (its end for the one past the last).
+    const auto offset = [&](std::size_t cp) { return cp < cps.size() ? cps[cp].offset : paragraph.size(); };
 
     std::string line;
     // A piece wider than a line: split it between characters (never before a mark), and keep
@@ -101,9 +103,7 @@ void wrap_paragraph(std::string_view paragraph, int max_width, const MeasureText
         while (i < last) {
             std::size_t j = i + 1;
             while (j < last && (is_combining(cps[j].value) || cps[j - 1].value == 0x200D)) ++j;
-            const std::size_t from = cps[i].offset;
-            const std::size_t to = j < cps.size() ? cps[j].offset : paragraph.size();
-            const std::string_view cluster = paragraph.substr(from, to - from);
+            const std::string_view cluster = paragraph.substr(offset(i), offset(j) - offset(i));
             if (!chunk.empty() && !fits(chunk + std::string(cluster))) {
                 lines.emplace_back(trim_end(chunk));
                 chunk.clear();
@@ -120,7 +120,6 @@ void wrap_paragraph(std::string_view paragraph, int max_width, const MeasureText
         if (may_break_before(cps, i)) starts.push_back(i);
     starts.push_back(cps.size());
     const std::size_t pieces = starts.size() - 1;
-    const auto offset = [&](std::size_t cp) { return cp < cps.size() ? cps[cp].offset : paragraph.size(); };
     const auto text_of = [&](std::size_t first, std::size_t end) {
         return paragraph.substr(offset(starts[first]), offset(starts[end]) - offset(starts[first]));
     };
